@@ -1,0 +1,100 @@
+// Report log, error-capture log, printf-style text formatting and the system queries of the start-up report.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdint>
+#include <string>
+
+#define V2_PRINTF(fmt, args) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, args)))
+
+// Size of the formatting work buffer: texts are cut to FORMAT_BUFFER_SIZE - 1 characters.
+constexpr int FORMAT_BUFFER_SIZE = 4196;
+// Size of the buffer of ReportAndEC / ReportAndShow: texts are cut to 1023 characters.
+constexpr int REPORT_LINE_BUFFER_SIZE = 1024;
+
+// ---------------------------------------------------------------------------
+// Program start-up: names the error-capture log (disabled), creates the report
+// log, writes "App : ver 262" and the system report. 0 when the report log
+// cannot be created (the program must end then).
+// ---------------------------------------------------------------------------
+enum LOG_PROGRAM { LOG_EDITOR, LOG_GAME };
+int StartProgramLogs(LOG_PROGRAM program);
+
+// ---------------------------------------------------------------------------
+// Report log (always on). Every call opens, appends and closes the file.
+// ---------------------------------------------------------------------------
+
+// Creates the file anew and remembers its name: 1, or 0 when it cannot be created.
+int CreateReportFile(const char* szName);
+// Name given to CreateReportFile (empty before).
+const char* GetReportFileName();
+// Appends the formatted text (no length limit) and a line end: 1, or 0 when the log cannot be opened.
+int Report(const char* szFormat, ...) V2_PRINTF(1, 2);
+// Report with a text taken as is (never used as a format).
+int ReportText(const char* szText);
+// Report and error-capture line of one text cut to 1023 characters; nothing at all when the report log cannot be opened.
+int ReportAndEC(const char* szFormat, ...) V2_PRINTF(1, 2);
+// As ReportAndEC, then an error box with the text; nothing when the report log cannot be opened.
+int ReportAndShow(const char* szFormat, ...) V2_PRINTF(1, 2);
+// Appends the seven system lines (OS, CPU, memory, virtual memory, disk): 1, or 0 when the log cannot be opened.
+int ReportSystemInfo();
+
+// ---------------------------------------------------------------------------
+// Error-capture log (debugging channel; both programs keep it disabled).
+// ---------------------------------------------------------------------------
+
+// Enables or disables the log and names its file; the file is created anew by the first line.
+void SetECFile(int bEnable, const char* szName);
+bool IsECEnabled();
+// One line ("\r\n" added); nothing while disabled.
+void ECWriteLine(const char* szText);
+// Formatted error-capture line (cut at 4195 characters, then a notice line); nothing while disabled.
+void ECSP(const char* szFormat, ...) V2_PRINTF(1, 2);
+// Formatted debugging box captioned "エラー" (cut at 4195 characters, then a notice box); nothing while disabled.
+void ECMSP(const char* szFormat, ...) V2_PRINTF(1, 2);
+
+// ---------------------------------------------------------------------------
+// Formatting: printf rules through a 4196-byte work buffer, cut at 4195 characters.
+// ---------------------------------------------------------------------------
+
+// Replaces str by the formatted text; returns str.
+std::string& FormatString(std::string& str, const char* szFormat, ...) V2_PRINTF(2, 3);
+// Appends the formatted text to str; returns str.
+std::string& AppendFormat(std::string& str, const char* szFormat, ...) V2_PRINTF(2, 3);
+// Formats with a byte limit (nMaxChars characters at most); returns the full length the text would have had.
+int FormatLimited(std::string& out, size_t nMaxChars, const char* szFormat, va_list args);
+
+// ---------------------------------------------------------------------------
+// System queries
+// ---------------------------------------------------------------------------
+
+// Windows name "<name> <service pack> PID <platform> Build <build>", major and minor
+// numbers (Windows 9x and Win32s report major 1); any output may be null.
+void GetWindowsVersionName(std::string* pName, int* pMajor, int* pMinor);
+// The same from given version data (the running system's come from GetVersionExA).
+void DescribeWindowsVersion(const OSVERSIONINFOA& vi, std::string* pName, int* pMajor, int* pMinor);
+// True when the running Windows is at least major.minor (numbers as above).
+bool IsWindowsVersionAtLeast(int nMajor, int nMinor);
+// Available physical memory in bytes, capped to 32 bits.
+uint32_t GetAvailPhysMemory();
+// Free bytes for the caller on the disk of szDir (null = current folder), capped to 2,147,483,647; 0 on failure.
+int GetDiskFreeBytes(const char* szDir);
+// Caps a free-byte count as GetDiskFreeBytes does.
+int CapDiskFreeBytes(uint64_t nBytes);
+// Processor clock in hertz, measured over one second of busy waiting.
+double MeasureCpuClock();
+
+struct CPU_INFO
+{
+    char szBrand[49];   // brand string, up to 48 characters
+    char szVendor[13];  // vendor id, 12 characters
+    int bMMX;
+    int bSSE;
+    int bSSE2;
+    int b3DNow;
+    int bExt3DNow;
+    double dClock;      // hertz
+};
+void GetCpuInfo(CPU_INFO* pInfo);
