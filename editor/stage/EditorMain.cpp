@@ -12,6 +12,7 @@ LRESULT CALLBACK PlaceholderProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
         HDC hDC = BeginPaint(hWnd, &ps);
         RECT rc;
         GetClientRect(hWnd, &rc);
+        SetBkMode(hDC, TRANSPARENT);
         DrawTextA(hDC, "エディタは建設中です (placeholder of the editor's start-up)", -1, &rc,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         EndPaint(hWnd, &ps);
