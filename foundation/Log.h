@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#define V2_PRINTF(fmt, args) __attribute__((format(__MINGW_PRINTF_FORMAT, fmt, args)))
+// Formatting runs on the MinGW C99 printf, so arguments are checked against its rules.
+#define V2_PRINTF(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
 
 // Size of the formatting work buffer: texts are cut to FORMAT_BUFFER_SIZE - 1 characters.
 constexpr int FORMAT_BUFFER_SIZE = 4196;
@@ -29,7 +30,7 @@ int StartProgramLogs(LOG_PROGRAM program);
 // Creates the file anew and remembers its name: 1, or 0 when it cannot be created.
 int CreateReportFile(const char* szName);
 // Name given to CreateReportFile (empty before).
-const char* GetReportFileName();
+std::string GetReportFileName();
 // Appends the formatted text (no length limit) and a line end: 1, or 0 when the log cannot be opened.
 int Report(const char* szFormat, ...) V2_PRINTF(1, 2);
 // Report with a text taken as is (never used as a format).
@@ -98,3 +99,18 @@ struct CPU_INFO
     double dClock;      // hertz
 };
 void GetCpuInfo(CPU_INFO* pInfo);
+
+// Figures of the system report, gathered from the running system.
+struct SYSTEM_FIGURES
+{
+    std::string strOS;     // GetWindowsVersionName text
+    CPU_INFO cpu;
+    uint32_t nMemTotal;    // physical memory, bytes
+    uint32_t nMemFree;
+    uint32_t nVirTotal;    // virtual address space, bytes
+    uint32_t nVirFree;
+    int nDiskFree;         // GetDiskFreeBytes of the current folder
+};
+void GatherSystemFigures(SYSTEM_FIGURES* pFig);
+// The seven report lines, each ending in "\n".
+std::string FormatSystemReport(const SYSTEM_FIGURES& fig);

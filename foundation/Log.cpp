@@ -1,0 +1,288 @@
+// Report log, error-capture log and printf-style formatting.
+#include "foundation/Log.h"
+
+#include "foundation/MessageBox.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+// Names are set at start-up before other threads run; the mutex only keeps
+// a late SetECFile from tearing a name another thread is reading.
+std::mutex g_nameLock;
+std::string g_strReportName;
+std::string g_strECName;
+std::atomic<int> g_bECEnable{0};
+std::atomic<int> g_bECCreated{0};
+
+std::string ReportName()
+{
+    std::lock_guard<std::mutex> lock(g_nameLock);
+    return g_strReportName;
+}
+
+std::string ECName()
+{
+    std::lock_guard<std::mutex> lock(g_nameLock);
+    return g_strECName;
+}
+
+// Appends one block of text to the existing report log (text mode, so
+// "\n" becomes "\r\n" on disk).
+int AppendToReport(const std::string& strText)
+{
+    std::string strName = ReportName();
+    if (strName.empty())
+        return 0;
+    FILE* fp = std::fopen(strName.c_str(), "r+t");
+    if (!fp)
+        return 0;
+    std::fseek(fp, 0, SEEK_END);
+    std::fwrite(strText.data(), 1, strText.size(), fp);
+    std::fclose(fp);
+    return 1;
+}
+
+bool WriteLineTo(HANDLE hFile, const char* szText)
+{
+    std::string strLine = szText;
+    strLine += "\r\n";
+    DWORD nWritten = 0;
+    return WriteFile(hFile, strLine.data(), static_cast<DWORD>(strLine.size()), &nWritten, nullptr)
+        && nWritten == strLine.size();
+}
+
+// The report line and, only when that worked, the error-capture line.
+int ReportAndECText(const std::string& strText)
+{
+    if (!ReportText(strText.c_str()))
+        return 0;
+    ECWriteLine(strText.c_str());
+    return 1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Formatting
+// ---------------------------------------------------------------------------
+
+int FormatLimited(std::string& out, size_t nMaxChars, const char* szFormat, va_list args)
+{
+    std::string strBuf(nMaxChars + 1, '\0');
+    int n = __mingw_vsnprintf(strBuf.data(), strBuf.size(), szFormat ? szFormat : "", args);
+    if (n < 0) {
+        out.clear();
+        return n;
+    }
+    strBuf.resize(static_cast<size_t>(n) < nMaxChars ? static_cast<size_t>(n) : nMaxChars);
+    out.swap(strBuf);
+    return n;
+}
+
+// The result is built apart first, so an argument may be str's own text.
+std::string& FormatString(std::string& str, const char* szFormat, ...)
+{
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    str.swap(strText);
+    return str;
+}
+
+std::string& AppendFormat(std::string& str, const char* szFormat, ...)
+{
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    str += strText;
+    return str;
+}
+
+// ---------------------------------------------------------------------------
+// Program start-up
+// ---------------------------------------------------------------------------
+
+int StartProgramLogs(LOG_PROGRAM program)
+{
+    bool bEditor = program == LOG_EDITOR;
+    SetECFile(0, bEditor ? "EC_Editor.txt" : "EC_Game.txt");
+    std::string strReport = bEditor ? "Report_Editor.txt" : "Report_Game.txt";
+    if (bEditor) {
+        // The editor may change folders later; its report stays where it started.
+        char szFull[MAX_PATH];
+        DWORD n = GetFullPathNameA(strReport.c_str(), MAX_PATH, szFull, nullptr);
+        if (n > 0 && n < MAX_PATH)
+            strReport = szFull;
+    }
+    if (!CreateReportFile(strReport.c_str()))
+        return 0;
+    Report("App : ver %s", "262");
+    ReportSystemInfo();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Report log
+// ---------------------------------------------------------------------------
+
+int CreateReportFile(const char* szName)
+{
+    if (!szName || !*szName)
+        return 0;
+    FILE* fp = std::fopen(szName, "wt");
+    if (!fp)
+        return 0;
+    std::fclose(fp);
+    std::lock_guard<std::mutex> lock(g_nameLock);
+    g_strReportName = szName;
+    return 1;
+}
+
+std::string GetReportFileName()
+{
+    return ReportName();
+}
+
+int ReportText(const char* szText)
+{
+    std::string strLine = szText ? szText : "";
+    strLine += '\n';
+    return AppendToReport(strLine);
+}
+
+int Report(const char* szFormat, ...)
+{
+    va_list args;
+    va_start(args, szFormat);
+    va_list argsCopy;
+    va_copy(argsCopy, args);
+    int n = __mingw_vsnprintf(nullptr, 0, szFormat ? szFormat : "", argsCopy);
+    va_end(argsCopy);
+    std::string strText;
+    if (n > 0)
+        FormatLimited(strText, static_cast<size_t>(n), szFormat, args);
+    va_end(args);
+    return ReportText(strText.c_str());
+}
+
+int ReportAndEC(const char* szFormat, ...)
+{
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    FormatLimited(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    return ReportAndECText(strText);
+}
+
+int ReportAndShow(const char* szFormat, ...)
+{
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    FormatLimited(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    if (!ReportAndECText(strText))
+        return 0;
+    ErrorBoxText(strText.c_str());
+    return 1;
+}
+
+int ReportSystemInfo()
+{
+    // Checked first so that a missing log costs no second of measuring.
+    std::string strName = ReportName();
+    if (strName.empty())
+        return 0;
+    FILE* fp = std::fopen(strName.c_str(), "r+t");
+    if (!fp)
+        return 0;
+    std::fclose(fp);
+    SYSTEM_FIGURES fig;
+    GatherSystemFigures(&fig);
+    return AppendToReport(FormatSystemReport(fig));
+}
+
+// ---------------------------------------------------------------------------
+// Error-capture log
+// ---------------------------------------------------------------------------
+
+void SetECFile(int bEnable, const char* szName)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_nameLock);
+        g_strECName = szName ? szName : "";
+    }
+    // A newly named log is created anew by its first line.
+    g_bECCreated = 0;
+    g_bECEnable = bEnable ? 1 : 0;
+}
+
+bool IsECEnabled()
+{
+    return g_bECEnable != 0;
+}
+
+void ECWriteLine(const char* szText)
+{
+    if (!g_bECEnable)
+        return;
+    std::string strName = ECName();
+    if (strName.empty())
+        return;
+    if (!szText)
+        szText = "";
+    if (!g_bECCreated) {
+        HANDLE hFile = CreateFileA(strName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (hFile == INVALID_HANDLE_VALUE)
+            return;  // dropped; the next line tries again
+        SetEndOfFile(hFile);
+        if (WriteLineTo(hFile, szText))
+            g_bECCreated = 1;
+        CloseHandle(hFile);
+        return;
+    }
+    HANDLE hFile = CreateFileA(strName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    SetFilePointer(hFile, 0, nullptr, FILE_END);
+    WriteLineTo(hFile, szText);
+    CloseHandle(hFile);
+}
+
+void ECSP(const char* szFormat, ...)
+{
+    if (!g_bECEnable)
+        return;
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    ECWriteLine(strText.c_str());
+    if (strText.size() >= FORMAT_BUFFER_SIZE - 1)
+        ECWriteLine("バッファ不足で表示失敗 ECSP()");
+}
+
+void ECMSP(const char* szFormat, ...)
+{
+    if (!g_bECEnable)
+        return;
+    std::string strText;
+    va_list args;
+    va_start(args, szFormat);
+    int n = FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
+    va_end(args);
+    ShowMessageBox(strText.c_str(), "エラー", MB_OK);
+    if (n > FORMAT_BUFFER_SIZE - 1)
+        ShowMessageBox("バッファ不足で表示失敗 ECMSP()", "エラー", MB_OK);
+}
