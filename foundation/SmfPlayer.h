@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Containers.h"
+
 class cMidiStreamApi;
 
 // Reads a MIDI variable-length number from [lpBytes, lpEnd); returns the bytes used (1 to 4),
@@ -62,7 +64,6 @@ public:
     bool IsStreamOpen() const { return m_hStream != nullptr; }
 
 private:
-    struct cLock;
     int OpenStream();
     void CloseStream();
     void FillBuffer();
@@ -70,6 +71,8 @@ private:
     void StopLocked(int bPause);
     void PlayLocked(int bLoop);
     void OnPositionCallback(const MIDIHDR* lpHdr);
+    void OnBufferDone();
+    void EndThread();
     void Log(const char* szWhat, MMRESULT mr) const;
     static DWORD WINAPI ThreadProc(LPVOID lpParam);
 
@@ -81,7 +84,7 @@ private:
     DWORD m_dwThreadId = 0;
 
     // Shared with the callback thread; guarded by m_csLock.
-    CRITICAL_SECTION m_csLock;
+    mutable CRITICAL_SECTION m_csLock;
     int m_nNextBuffer = 0;
     size_t m_nReadPos = EVENT_START;
     int m_nState = STATE_STOP;
@@ -100,15 +103,16 @@ public:
 
     // Deletes every player and gives the list one empty place per channel.
     void SetChannelCount(int nCount);
-    int GetChannelCount() const { return static_cast<int>(m_vPlayers.size()); }
+    int GetChannelCount() const { return static_cast<int>(m_lstPlayers.size()); }
 
     // Replaces every player by a new one for the file on the channel; 1 when it plays.
     int Play(int nChannel, const char* szFileName, int bLoop);
     void StopAll(int bPause);
     void DeleteAll();
 
+    // The channel's player, or nullptr (also for a channel outside the list).
     cSmfPlay* GetPlayer(int nChannel) const;
 
 private:
-    std::vector<cSmfPlay*> m_vPlayers;
+    LIST_CLASS<cSmfPlay*> m_lstPlayers;
 };
