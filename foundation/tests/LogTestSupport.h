@@ -1,0 +1,57 @@
+// Test helpers for log files and message boxes: line splitting and a recording message-box hook.
+#pragma once
+
+#include "foundation/MessageBox.h"
+
+#include <string>
+#include <vector>
+
+// Splits file bytes at "\r\n"; a last line without its line end is marked.
+inline std::vector<std::string> SplitCrLfLines(const std::string& strBytes)
+{
+    std::vector<std::string> v;
+    size_t nPos = 0;
+    for (size_t nEnd; (nEnd = strBytes.find("\r\n", nPos)) != std::string::npos; nPos = nEnd + 2)
+        v.push_back(strBytes.substr(nPos, nEnd - nPos));
+    if (nPos < strBytes.size())
+        v.push_back(strBytes.substr(nPos) + "<no line end>");
+    return v;
+}
+
+// One shown box as the seam saw it.
+struct SHOWN_BOX
+{
+    HWND hOwner;
+    std::string strText;
+    std::string strCaption;
+    UINT uType;
+};
+
+// Installs a hook for its lifetime that records every box and presses nAnswer.
+class BoxRecorder
+{
+public:
+    explicit BoxRecorder(int nAnswer = IDOK)
+    {
+        s_nAnswer = nAnswer;
+        s_vBoxes.clear();
+        m_pfnOld = SetMessageBoxHook(&BoxRecorder::Hook);
+    }
+    ~BoxRecorder() { SetMessageBoxHook(m_pfnOld); }
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    const std::vector<SHOWN_BOX>& Boxes() const { return s_vBoxes; }
+    void Answer(int nAnswer) { s_nAnswer = nAnswer; }
+
+private:
+    static int Hook(HWND hOwner, const char* szText, const char* szCaption, UINT uType)
+    {
+        s_vBoxes.push_back({hOwner, szText ? szText : "<null>", szCaption ? szCaption : "<null>", uType});
+        return s_nAnswer;
+    }
+
+    static inline std::vector<SHOWN_BOX> s_vBoxes;
+    static inline int s_nAnswer = IDOK;
+    MESSAGEBOX_HOOK m_pfnOld;
+};
