@@ -111,6 +111,7 @@ int DataFileReadCount(cDataFile* lpFile, size_t nMinElemBytes, int32_t* lpCount)
 // Nested records of a snapshot or measuring file are run through Serialize
 // directly (no Load/Save overrides, no normalising).
 bool DataFileIsDirect(cDataFile* lpFile);
+bool DataFileIsDamaged(cDataFile* lpFile);
 int DataFileVersion(cDataFile* lpFile);
 // Smallest number of bytes that one record of rec's class takes in a file of
 // data version nVersion (rec is reset for the measuring).
@@ -232,7 +233,7 @@ int ReadElement(T& elem, cDataFile* lpFile)
 {
     if constexpr (IsRecord<T>) {
         LoadNested(elem, lpFile);
-        return 1;
+        return !DataFileIsDamaged(lpFile);
     } else if constexpr (std::is_same_v<T, std::string>)
         return ReadString(elem, lpFile);
     else if constexpr (IsVector<T>::value)

@@ -1,0 +1,385 @@
+// Data files on disk and in memory, the version check, saving through a temporary file, and record files.
+#include "foundation/DataFile.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t MAX_DATA_FILE_NAME = 259;
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD MAX_CHUNK = 0x40000000;  // one ReadFile/WriteFile call at most
+
+int64_t g_nWriteLimit = -1;
+
+// Moves nBytes through ReadFile or WriteFile in chunks a DWORD can count.
+template <class Call>
+bool TransferAll(size_t nBytes, Call call)
+{
+    while (nBytes > 0) {
+        DWORD nChunk = nBytes > MAX_CHUNK ? MAX_CHUNK : static_cast<DWORD>(nBytes);
+        DWORD nDone = 0;
+        if (!call(nChunk, &nDone) || nDone != nChunk)
+            return false;
+        nBytes -= nChunk;
+    }
+    return true;
+}
+
+HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
+{
+    return CreateFileA(szName, dwAccess, SHARE_ALL, nullptr, dwCreation,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// cDataFile
+// ---------------------------------------------------------------------------
+
+cDataFile::~cDataFile()
+{
+    if (m_nMode == MODE_WRITE)
+        Discard();
+    else
+        Close();
+}
+
+void cDataFile::Reset()
+{
+    m_nMode = MODE_NONE;
+    m_hFile = INVALID_HANDLE_VALUE;
+    m_szTarget.clear();
+    m_szTemp.clear();
+    m_szMemory.clear();
+    m_nSize = 0;
+    m_nPos = 0;
+    m_nVersion = 0;
+    m_bDamaged = false;
+    m_bWriteFailed = false;
+    m_bDirect = false;
+}
+
+int cDataFile::Read(void* lpBuf, size_t nBytes)
+{
+    if (m_nMode != MODE_READ && m_nMode != MODE_MEMORY_READ)
+        return 0;
+    if (m_bDamaged)
+        return 0;
+    if (nBytes > Remaining()) {
+        m_bDamaged = true;
+        return 0;
+    }
+    if (m_nMode == MODE_MEMORY_READ) {
+        std::memcpy(lpBuf, m_szMemory.data() + m_nPos, nBytes);
+    } else {
+        char* lpDest = static_cast<char*>(lpBuf);
+        bool bDone = TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
+            BOOL bOk = ReadFile(m_hFile, lpDest, nChunk, lpDone, nullptr);
+            lpDest += *lpDone;
+            return bOk;
+        });
+        if (!bDone) {
+            m_bDamaged = true;
+            return 0;
+        }
+    }
+    m_nPos += nBytes;
+    return 1;
+}
+
+int cDataFile::Write(const void* lpBuf, size_t nBytes)
+{
+    switch (m_nMode) {
+    case MODE_MEMORY_WRITE:
+        m_szMemory.append(static_cast<const char*>(lpBuf), nBytes);
+        break;
+    case MODE_MEASURE:
+        break;
+    case MODE_WRITE: {
+        if (m_bWriteFailed)
+            return 0;
+        if (g_nWriteLimit >= 0 && m_nPos + nBytes > static_cast<uint64_t>(g_nWriteLimit)) {
+            m_bWriteFailed = true;
+            return 0;
+        }
+        const char* lpSrc = static_cast<const char*>(lpBuf);
+        bool bDone = TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
+            BOOL bOk = WriteFile(m_hFile, lpSrc, nChunk, lpDone, nullptr);
+            lpSrc += *lpDone;
+            return bOk;
+        });
+        if (!bDone) {
+            m_bWriteFailed = true;
+            return 0;
+        }
+        break;
+    }
+    default:
+        return 0;
+    }
+    m_nPos += nBytes;
+    return 1;
+}
+
+int cDataFile::ReadCount(size_t nMinElemBytes, int32_t* lpCount)
+{
+    int32_t nCount = 0;
+    if (!Read(&nCount, 4))
+        return 0;
+    // A count the rest of the file cannot hold comes only from damage.
+    uint64_t nMin = nMinElemBytes > 0 ? nMinElemBytes : 1;
+    if (nCount < 0 || static_cast<uint64_t>(nCount) > Remaining() / nMin) {
+        m_bDamaged = true;
+        return 0;
+    }
+    *lpCount = nCount;
+    return 1;
+}
+
+void cDataFile::OpenMemoryRead(std::string szBytes, int nVersion, bool bDirect)
+{
+    Close();
+    m_nMode = MODE_MEMORY_READ;
+    m_szMemory = std::move(szBytes);
+    m_nSize = m_szMemory.size();
+    m_nVersion = nVersion;
+    m_bDirect = bDirect;
+}
+
+void cDataFile::OpenMemoryWrite(int nVersion, bool bDirect)
+{
+    Close();
+    m_nMode = MODE_MEMORY_WRITE;
+    m_nVersion = nVersion;
+    m_bDirect = bDirect;
+}
+
+void cDataFile::OpenMeasure(int nVersion)
+{
+    Close();
+    m_nMode = MODE_MEASURE;
+    m_nVersion = nVersion;
+    m_bDirect = true;
+}
+
+int cDataFile::Close()
+{
+    int nResult = 1;
+    switch (m_nMode) {
+    case MODE_NONE:
+        return 0;
+    case MODE_READ:
+        CloseHandle(m_hFile);
+        nResult = !m_bDamaged;
+        break;
+    case MODE_MEMORY_READ:
+        nResult = !m_bDamaged;
+        break;
+    case MODE_MEMORY_WRITE:
+    case MODE_MEASURE:
+        break;
+    case MODE_WRITE:
+        // The old file is replaced only by a temporary file that holds every byte.
+        nResult = !m_bWriteFailed && FlushFileBuffers(m_hFile);
+        CloseHandle(m_hFile);
+        if (nResult)
+            nResult = MoveFileExA(m_szTemp.c_str(), m_szTarget.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (!nResult)
+            DeleteFileA(m_szTemp.c_str());
+        break;
+    }
+    Reset();
+    return nResult;
+}
+
+void cDataFile::Discard()
+{
+    if (m_nMode == MODE_WRITE) {
+        CloseHandle(m_hFile);
+        DeleteFileA(m_szTemp.c_str());
+        Reset();
+    } else {
+        Close();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Access for the field operations
+// ---------------------------------------------------------------------------
+
+int DataFileRead(cDataFile* lpFile, void* lpBuf, size_t nBytes) { return lpFile ? lpFile->Read(lpBuf, nBytes) : 0; }
+
+int DataFileWrite(cDataFile* lpFile, const void* lpBuf, size_t nBytes)
+{
+    return lpFile ? lpFile->Write(lpBuf, nBytes) : 0;
+}
+
+int DataFileReadCount(cDataFile* lpFile, size_t nMinElemBytes, int32_t* lpCount)
+{
+    return lpFile ? lpFile->ReadCount(nMinElemBytes, lpCount) : 0;
+}
+
+bool DataFileIsDirect(cDataFile* lpFile) { return lpFile && lpFile->IsDirect(); }
+bool DataFileIsDamaged(cDataFile* lpFile) { return !lpFile || lpFile->IsDamaged(); }
+int DataFileVersion(cDataFile* lpFile) { return lpFile ? lpFile->Version() : nDataVersion; }
+
+size_t MeasureMinRecordBytes(cSerial& rec, int nVersion)
+{
+    // After a reset every text and vector is empty: the smallest stored form.
+    rec.Reset();
+    cDataFile measure;
+    measure.OpenMeasure(nVersion);
+    rec.Serialize(SERIAL_WRITE, nullptr, &measure, nVersion);
+    return static_cast<size_t>(measure.BytesWritten());
+}
+
+// ---------------------------------------------------------------------------
+// Data files
+// ---------------------------------------------------------------------------
+
+int OpenDataFile(cDataFile& file, const char* szName)
+{
+    file.Close();
+    if (!szName || !*szName)
+        szName = "err";
+    if (std::strlen(szName) > MAX_DATA_FILE_NAME)
+        return 0;
+    HANDLE hFile = OpenShared(szName, GENERIC_READ, OPEN_EXISTING);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(hFile, &size)) {
+        CloseHandle(hFile);
+        return 0;
+    }
+    file.m_nMode = cDataFile::MODE_READ;
+    file.m_hFile = hFile;
+    file.m_nSize = static_cast<uint64_t>(size.QuadPart);
+
+    int32_t nVersion = 0;
+    if (!file.Read(&nVersion, 4)) {
+        bFileTooNew = 0;  // damaged, not newer
+        file.Close();
+        return 0;
+    }
+    nFileVersion = nVersion;
+    if (static_cast<uint32_t>(nVersion) > static_cast<uint32_t>(nDataVersion)) {
+        bFileTooNew = 1;
+        file.Close();
+        return 0;
+    }
+    bFileTooNew = 0;
+    file.m_nVersion = nVersion;
+    return 1;
+}
+
+std::string DataFileTempName(const char* szName) { return std::string(szName) + ".tmp"; }
+
+int CreateDataFile(cDataFile& file, const char* szName)
+{
+    file.Close();
+    if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME)
+        return 0;
+    std::string szTemp = DataFileTempName(szName);
+    HANDLE hFile = CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    file.m_nMode = cDataFile::MODE_WRITE;
+    file.m_hFile = hFile;
+    file.m_szTarget = szName;
+    file.m_szTemp = szTemp;
+    file.m_nVersion = nDataVersion;
+    if (!file.Write(&nDataVersion, 4)) {
+        file.Discard();
+        return 0;
+    }
+    return 1;
+}
+
+int CloseDataFile(cDataFile& file) { return file.Close(); }
+
+void SetDataFileWriteLimit(int64_t nBytes) { g_nWriteLimit = nBytes; }
+
+// ---------------------------------------------------------------------------
+// Record files
+// ---------------------------------------------------------------------------
+
+int cSerial::LoadFile(const char* szName)
+{
+    cDataFile file;
+    if (!OpenDataFile(file, szName))
+        return 0;
+    // A damaged file must not leave a half-read record: keep its fields to put back.
+    cDataFile snapshot;
+    snapshot.OpenMemoryWrite(nDataVersion, true);
+    Serialize(SERIAL_WRITE, nullptr, &snapshot, nDataVersion);
+
+    Load(&file);
+    if (CloseDataFile(file))
+        return 1;
+
+    cDataFile restore;
+    restore.OpenMemoryRead(snapshot.MemoryBytes(), nDataVersion, true);
+    Serialize(SERIAL_READ, nullptr, &restore, nDataVersion);
+    return 0;
+}
+
+int cSerial::SaveFile(const char* szName)
+{
+    cDataFile file;
+    if (!CreateDataFile(file, szName))
+        return 0;
+    Save(&file);
+    return CloseDataFile(file);
+}
+
+// ---------------------------------------------------------------------------
+// Plain handle wrappers
+// ---------------------------------------------------------------------------
+
+int OpenFileRead(HANDLE* lpHandle, const char* szName)
+{
+    *lpHandle = OpenShared(szName, GENERIC_READ, OPEN_EXISTING);
+    return *lpHandle != INVALID_HANDLE_VALUE;
+}
+
+int OpenFileWrite(HANDLE* lpHandle, const char* szName)
+{
+    *lpHandle = OpenShared(szName, GENERIC_WRITE, OPEN_EXISTING);
+    return *lpHandle != INVALID_HANDLE_VALUE;
+}
+
+int ReadBytes(HANDLE hFile, void* lpBuf, DWORD nBytes)
+{
+    DWORD nDone = 0;
+    return ReadFile(hFile, lpBuf, nBytes, &nDone, nullptr) && nDone == nBytes;
+}
+
+int ReadBytesH(HANDLE* lpHandle, void* lpBuf, DWORD nBytes) { return ReadBytes(*lpHandle, lpBuf, nBytes); }
+
+int WriteBytes(HANDLE hFile, const void* lpBuf, DWORD nBytes)
+{
+    DWORD nDone = 0;
+    return WriteFile(hFile, lpBuf, nBytes, &nDone, nullptr) && nDone == nBytes;
+}
+
+void SeekFileBegin(HANDLE hFile) { SetFilePointer(hFile, 0, nullptr, FILE_BEGIN); }
+
+void SeekFileEnd(HANDLE hFile) { SetFilePointer(hFile, 0, nullptr, FILE_END); }
+
+int CloseFileHandle(HANDLE* lpHandle)
+{
+    if (*lpHandle == INVALID_HANDLE_VALUE)
+        return 0;
+    int nResult = CloseHandle(*lpHandle) != 0;
+    *lpHandle = INVALID_HANDLE_VALUE;
+    return nResult;
+}
+
+void CloseFile(HANDLE hFile)
+{
+    if (hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(hFile);
+}

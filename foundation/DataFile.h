@@ -1,0 +1,175 @@
+// Versioned data files: opening with the version check, safe saving through a temporary file, record and table files.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "foundation/Serial.h"
+
+// ---------------------------------------------------------------------------
+// cDataFile: one open data file. A file read from disk, a file being written
+// (to a temporary file beside its target, renamed over the target when it is
+// closed with every write done), or bytes in memory.
+// It remembers a short read or a damaged count or length (the file is then
+// "damaged" and every later read answers 0) and any failed write.
+// ---------------------------------------------------------------------------
+class cDataFile
+{
+public:
+    cDataFile() = default;
+    // A file being written that was never closed is discarded (the target stays as it was).
+    ~cDataFile();
+    cDataFile(const cDataFile&) = delete;
+    cDataFile& operator=(const cDataFile&) = delete;
+
+    bool IsOpen() const { return m_nMode != MODE_NONE; }
+    bool IsDamaged() const { return m_bDamaged; }
+    bool WriteFailed() const { return m_bWriteFailed; }
+    // Data version of the contents (the file's when reading, nDataVersion when writing).
+    int Version() const { return m_nVersion; }
+    // Bytes left to read.
+    uint64_t Remaining() const { return m_nSize - m_nPos; }
+    // Bytes written so far (the version word included).
+    uint64_t BytesWritten() const { return m_nPos; }
+    // Nested records are run through Serialize directly (snapshots, measuring).
+    bool IsDirect() const { return m_bDirect; }
+    HANDLE Handle() const { return m_hFile; }
+
+    int Read(void* lpBuf, size_t nBytes);
+    int Write(const void* lpBuf, size_t nBytes);
+    int ReadCount(size_t nMinElemBytes, int32_t* lpCount);
+    void MarkDamaged() { m_bDamaged = true; }
+
+    // In-memory files: reading given bytes, collecting written bytes, or only
+    // counting them. No version word is read or written.
+    void OpenMemoryRead(std::string szBytes, int nVersion, bool bDirect);
+    void OpenMemoryWrite(int nVersion, bool bDirect);
+    void OpenMeasure(int nVersion);
+    const std::string& MemoryBytes() const { return m_szMemory; }
+
+    // Closes the file. Reading: 1 when nothing was damaged. Writing: the
+    // temporary file replaces the target only when every write succeeded: 1;
+    // otherwise it is deleted and the result is 0.
+    int Close();
+    // Ends a write without touching the target.
+    void Discard();
+
+private:
+    friend int OpenDataFile(cDataFile& file, const char* szName);
+    friend int CreateDataFile(cDataFile& file, const char* szName);
+
+    enum MODE { MODE_NONE, MODE_READ, MODE_WRITE, MODE_MEMORY_READ, MODE_MEMORY_WRITE, MODE_MEASURE };
+
+    void Reset();
+
+    MODE m_nMode = MODE_NONE;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    std::string m_szTarget;  // writing: the file that the temporary file replaces
+    std::string m_szTemp;
+    std::string m_szMemory;
+    uint64_t m_nSize = 0;
+    uint64_t m_nPos = 0;
+    int m_nVersion = 0;
+    bool m_bDamaged = false;
+    bool m_bWriteFailed = false;
+    bool m_bDirect = false;
+};
+
+// ---------------------------------------------------------------------------
+// Data files
+// ---------------------------------------------------------------------------
+
+// Opens a data file for reading and checks its version word: 1 with the file
+// positioned after it. A file of a newer data version (taken unsigned) is
+// refused and sets bFileTooNew; an accepted file clears it and sets
+// nFileVersion. A missing file changes neither; a file too short for its
+// version word is refused and clears bFileTooNew. An empty name means "err".
+int OpenDataFile(cDataFile& file, const char* szName);
+// Starts writing a data file: a temporary file beside szName receives
+// nDataVersion and then the body; Close() puts it in place. 0 when the
+// temporary file cannot be created.
+int CreateDataFile(cDataFile& file, const char* szName);
+// file.Close(): see above.
+int CloseDataFile(cDataFile& file);
+
+// Name of the temporary file a save of szName writes first.
+std::string DataFileTempName(const char* szName);
+
+// Test seam: every write to a data file on disk fails once the file holds
+// nBytes bytes (the version word included); -1 turns it off.
+void SetDataFileWriteLimit(int64_t nBytes);
+
+// ---------------------------------------------------------------------------
+// Tables: a table file is the version word, an int32 count, then the records.
+// ---------------------------------------------------------------------------
+
+// Reads a table body into the table: 1 on success. Records below the count
+// that the table already held keep the fields an older file lacks; new ones
+// start from T's constructor. On a damaged body the table is left as it was.
+template <class T>
+int ReadTable(VECTOR_CLASS<T>& table, cDataFile* lpFile)
+{
+    int32_t nCount = 0;
+    if (!DataFileReadCount(lpFile, serial_detail::MinElementBytes<T>(lpFile), &nCount))
+        return 0;
+    VECTOR_CLASS<T> work(table.begin(), table.begin() + std::min(table.size(), static_cast<size_t>(nCount)));
+    work.resize(static_cast<size_t>(nCount), T());
+    for (auto& rec : work) {
+        serial_detail::LoadNested(rec, lpFile);
+        if (lpFile->IsDamaged())
+            return 0;
+    }
+    table.swap(work);
+    return 1;
+}
+
+// Writes a table body: the count, then each record's Save.
+template <class T>
+void WriteTable(VECTOR_CLASS<T>& table, cDataFile* lpFile)
+{
+    int32_t nCount = static_cast<int32_t>(table.size());
+    DataFileWrite(lpFile, &nCount, 4);
+    for (auto& rec : table)
+        serial_detail::SaveNested(rec, lpFile);
+}
+
+// Whole table files: 1 when read (or written) in full. A failed load leaves
+// the table as it was; a failed save leaves the old file as it was.
+template <class T>
+int LoadTableFile(VECTOR_CLASS<T>& table, const char* szName)
+{
+    cDataFile file;
+    if (!OpenDataFile(file, szName))
+        return 0;
+    int nResult = ReadTable(table, &file);
+    return CloseDataFile(file) && nResult;
+}
+
+template <class T>
+int SaveTableFile(VECTOR_CLASS<T>& table, const char* szName)
+{
+    cDataFile file;
+    if (!CreateDataFile(file, szName))
+        return 0;
+    WriteTable(table, &file);
+    return CloseDataFile(file);
+}
+
+// ---------------------------------------------------------------------------
+// Plain handle wrappers for binary files that are not data files. Handles
+// share reading, writing and deleting and use sequential access.
+// ---------------------------------------------------------------------------
+int OpenFileRead(HANDLE* lpHandle, const char* szName);   // existing file; 1 when opened
+int OpenFileWrite(HANDLE* lpHandle, const char* szName);  // existing file; 1 when opened
+int ReadBytes(HANDLE hFile, void* lpBuf, DWORD nBytes);   // 1 when all bytes were read
+int ReadBytesH(HANDLE* lpHandle, void* lpBuf, DWORD nBytes);
+int WriteBytes(HANDLE hFile, const void* lpBuf, DWORD nBytes);  // 1 when all bytes were written
+void SeekFileBegin(HANDLE hFile);
+void SeekFileEnd(HANDLE hFile);
+int CloseFileHandle(HANDLE* lpHandle);  // closes and sets the handle invalid
+void CloseFile(HANDLE hFile);
