@@ -1,7 +1,12 @@
 // Test helpers for log files and message boxes: line splitting and a recording message-box hook.
 #pragma once
 
+#include "foundation/Containers.h"
+#include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "model/tests/ByteBuilder.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -54,4 +59,29 @@ private:
     static inline std::vector<SHOWN_BOX> s_vBoxes;
     static inline int s_nAnswer = IDOK;
     MESSAGEBOX_HOOK m_pfnOld;
+};
+
+// A fresh report log and an enabled error-capture log in a scratch folder;
+// afterwards error capture is off again and no end window is set.
+class LogFilesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateReportFile(ReportPath().c_str()));
+        SetECFile(1, ECPath().c_str());
+        SetEndWindow(nullptr, 0);
+    }
+    void TearDown() override
+    {
+        SetEndWindow(nullptr, 0);
+        SetECFile(0, "");
+    }
+    std::string ReportPath() const { return m_dir.File("report.txt"); }
+    std::string ECPath() const { return m_dir.File("ec.txt"); }
+    std::vector<std::string> ReportLines() const { return SplitCrLfLines(TempFolder::ReadAll(ReportPath())); }
+    std::vector<std::string> ECLines() const { return SplitCrLfLines(TempFolder::ReadAll(ECPath())); }
+    bool ECFileExists() const { return GetFileAttributesA(ECPath().c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    TempFolder m_dir;
 };

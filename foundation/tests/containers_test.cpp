@@ -1,10 +1,5 @@
 // Checked vector and list: editing by index and address, and the bad-index path with its logs and program end.
-#include "foundation/Containers.h"
-#include "foundation/Log.h"
 #include "foundation/tests/LogTestSupport.h"
-#include "model/tests/ByteBuilder.h"
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
@@ -177,25 +172,7 @@ bool TakeClose(HWND hWnd)
     return msg.wParam == 0 && msg.lParam == 0;
 }
 
-class BadIndex : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CreateReportFile(m_dir.File("report.txt").c_str()));
-        SetECFile(1, m_dir.File("ec.txt").c_str());
-        SetEndWindow(nullptr, 0);
-    }
-    void TearDown() override
-    {
-        SetEndWindow(nullptr, 0);
-        SetECFile(0, "");
-    }
-    std::vector<std::string> ReportLines() const { return SplitCrLfLines(TempFolder::ReadAll(m_dir.File("report.txt"))); }
-    std::vector<std::string> ECLines() const { return SplitCrLfLines(TempFolder::ReadAll(m_dir.File("ec.txt"))); }
-
-    TempFolder m_dir;
-};
+class BadIndex : public LogFilesTest {};
 
 struct BadIndexCase
 {
@@ -347,11 +324,11 @@ TEST_F(BadIndex, OtherThreadPostsCloseEvenForEditor)
 
 TEST_F(BadIndex, DisabledErrorCaptureKeepsReportLine)
 {
-    SetECFile(0, m_dir.File("ec.txt").c_str());
+    SetECFile(0, ECPath().c_str());
     VECTOR_CLASS<int> v;
     v.At(0);
     EXPECT_EQ(ReportLines(), (std::vector<std::string>{"err V[0] ( 0 , 4 )"}));
-    EXPECT_EQ(GetFileAttributesA(m_dir.File("ec.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(ECFileExists());
 }
 
 } // namespace
