@@ -143,7 +143,8 @@ public:
     }
 
 private:
-    T& BadAt(int32_t nIndex)
+    // Kept out of line so that every inlined At stays two comparisons.
+    [[gnu::noinline, gnu::cold]] T& BadAt(int32_t nIndex)
     {
         ReportBadIndex('V', nIndex, this->size(), sizeof(T));
         if (this->empty())
@@ -173,8 +174,7 @@ public:
                 ++it;
             return *it;
         }
-        ReportBadIndex('L', nIndex, this->size(), sizeof(T));
-        return FallbackElement<T>();
+        return BadAt(nIndex);
     }
     const T& At(int32_t nIndex) const
     {
@@ -191,5 +191,12 @@ public:
             }
         }
         return 0;
+    }
+
+private:
+    [[gnu::noinline, gnu::cold]] T& BadAt(int32_t nIndex)
+    {
+        ReportBadIndex('L', nIndex, this->size(), sizeof(T));
+        return FallbackElement<T>();
     }
 };

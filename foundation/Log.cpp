@@ -2,6 +2,7 @@
 #include "foundation/Log.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/PathUtil.h"
 
 #include <atomic>
 #include <cstdio>
@@ -86,10 +87,7 @@ int FormatLimited(std::string& out, size_t nMaxChars, const char* szFormat, va_l
 std::string& FormatString(std::string& str, const char* szFormat, ...)
 {
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, FORMAT_BUFFER_SIZE - 1, szFormat);
     str.swap(strText);
     return str;
 }
@@ -97,10 +95,7 @@ std::string& FormatString(std::string& str, const char* szFormat, ...)
 std::string& AppendFormat(std::string& str, const char* szFormat, ...)
 {
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, FORMAT_BUFFER_SIZE - 1, szFormat);
     str += strText;
     return str;
 }
@@ -113,15 +108,13 @@ int StartProgramLogs(LOG_PROGRAM program)
 {
     bool bEditor = program == LOG_EDITOR;
     SetECFile(0, bEditor ? "EC_Editor.txt" : "EC_Game.txt");
-    std::string strReport = bEditor ? "Report_Editor.txt" : "Report_Game.txt";
+    char szReport[MAX_PATH] = "Report_Game.txt";
     if (bEditor) {
         // The editor may change folders later; its report stays where it started.
-        char szFull[MAX_PATH];
-        DWORD n = GetFullPathNameA(strReport.c_str(), MAX_PATH, szFull, nullptr);
-        if (n > 0 && n < MAX_PATH)
-            strReport = szFull;
+        lstrcpyA(szReport, "Report_Editor.txt");
+        MakePathAbsolute(szReport);
     }
-    if (!CreateReportFile(strReport.c_str()))
+    if (!CreateReportFile(szReport))
         return 0;
     Report("App : ver %s", "262");
     ReportSystemInfo();
@@ -175,20 +168,14 @@ int Report(const char* szFormat, ...)
 int ReportAndEC(const char* szFormat, ...)
 {
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat);
     return ReportAndECText(strText);
 }
 
 int ReportAndShow(const char* szFormat, ...)
 {
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat);
     if (!ReportAndECText(strText))
         return 0;
     ErrorBoxText(strText.c_str());
@@ -264,10 +251,7 @@ void ECSP(const char* szFormat, ...)
     if (!g_bECEnable)
         return;
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, FORMAT_BUFFER_SIZE - 1, szFormat);
     ECWriteLine(strText.c_str());
     if (strText.size() >= FORMAT_BUFFER_SIZE - 1)
         ECWriteLine("バッファ不足で表示失敗 ECSP()");
@@ -278,10 +262,7 @@ void ECMSP(const char* szFormat, ...)
     if (!g_bECEnable)
         return;
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    int n = FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    int n = FORMAT_VARGS(strText, FORMAT_BUFFER_SIZE - 1, szFormat);
     ShowMessageBox(strText.c_str(), "エラー", MB_OK);
     if (n > FORMAT_BUFFER_SIZE - 1)
         ShowMessageBox("バッファ不足で表示失敗 ECMSP()", "エラー", MB_OK);

@@ -66,6 +66,16 @@ std::string& FormatString(std::string& str, const char* szFormat, ...) V2_PRINTF
 std::string& AppendFormat(std::string& str, const char* szFormat, ...) V2_PRINTF(2, 3);
 // Formats with a byte limit (nMaxChars characters at most); returns the full length the text would have had.
 int FormatLimited(std::string& out, size_t nMaxChars, const char* szFormat, va_list args);
+// Inside a variadic function whose last named parameter is szFmt: formats its
+// arguments into strOut (cut at nMaxChars) and yields the uncut length.
+#define FORMAT_VARGS(strOut, nMaxChars, szFmt) \
+    __extension__({ \
+        va_list args_; \
+        va_start(args_, szFmt); \
+        int n_ = FormatLimited(strOut, nMaxChars, szFmt, args_); \
+        va_end(args_); \
+        n_; \
+    })
 
 // ---------------------------------------------------------------------------
 // System queries

@@ -60,10 +60,7 @@ int ErrorBoxText(const char* szText)
 int ErrorBox(const char* szFormat, ...)
 {
     std::string strText;
-    va_list args;
-    va_start(args, szFormat);
-    FormatLimited(strText, FORMAT_BUFFER_SIZE - 1, szFormat, args);
-    va_end(args);
+    FORMAT_VARGS(strText, FORMAT_BUFFER_SIZE - 1, szFormat);
     return ErrorBoxText(strText.c_str());
 }
 
