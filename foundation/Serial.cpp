@@ -60,9 +60,10 @@ void cSerial::Normalize() { Serialize(SERIAL_NORMALIZE, nullptr, nullptr, nDataV
 int ReadString(std::string& str, cDataFile* lpFile)
 {
     int32_t nLength = 0;
-    if (!DataFileReadCount(lpFile, 1, &nLength))
+    if (!DataFileRead(lpFile, &nLength, 4))
         return 0;
-    if (nLength == 0) {  // even the empty text stores its NUL in the length
+    // Even the empty text counts its NUL; bytes follow only from length 2 on.
+    if (nLength <= 0 || (nLength > 1 && static_cast<uint64_t>(nLength) > lpFile->Remaining())) {
         lpFile->MarkDamaged();
         return 0;
     }

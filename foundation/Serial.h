@@ -148,13 +148,15 @@ int SerializeRecordField(int nOp, cSerial* lpField, const cSerial* lpOther, cDat
 // Vector forms (defined below): T = int32_t, char, uint8_t, std::pair<int32_t, int32_t>,
 // std::string, VECTOR_CLASS<int32_t>, VECTOR_CLASS<record>, or a record class.
 template <class T>
-int SerializeVector(int nOp, VECTOR_CLASS<T>* lpField, const VECTOR_CLASS<T>* lpOther, cDataFile* lpFile);
+int SerializeVector(int nOp, VECTOR_CLASS<T>* lpField, const std::type_identity_t<VECTOR_CLASS<T>>* lpOther,
+                    cDataFile* lpFile);
 // Fixed array of nCount records, no count stored.
 template <class T>
-int SerializeRecordArray(int nOp, T* lpField, const T* lpOther, cDataFile* lpFile, int nCount);
+int SerializeRecordArray(int nOp, T* lpField, const std::type_identity_t<T>* lpOther, cDataFile* lpFile, int nCount);
 // Fixed array of nCount int32 vectors, each with its count.
 template <class T>
-int SerializeVectorArray(int nOp, VECTOR_CLASS<T>* lpField, const VECTOR_CLASS<T>* lpOther, cDataFile* lpFile,
+int SerializeVectorArray(int nOp, VECTOR_CLASS<T>* lpField, const std::type_identity_t<VECTOR_CLASS<T>>* lpOther,
+                         cDataFile* lpFile,
                          int nCount);
 
 // ---------------------------------------------------------------------------
@@ -280,7 +282,8 @@ void NormalizeElement(T& elem)
 }  // namespace serial_detail
 
 template <class T>
-int SerializeVector(int nOp, VECTOR_CLASS<T>* lpField, const VECTOR_CLASS<T>* lpOther, cDataFile* lpFile)
+int SerializeVector(int nOp, VECTOR_CLASS<T>* lpField, const std::type_identity_t<VECTOR_CLASS<T>>* lpOther,
+                    cDataFile* lpFile)
 {
     using namespace serial_detail;
     switch (nOp) {
@@ -327,7 +330,7 @@ int SerializeVector(int nOp, VECTOR_CLASS<T>* lpField, const VECTOR_CLASS<T>* lp
 }
 
 template <class T>
-int SerializeRecordArray(int nOp, T* lpField, const T* lpOther, cDataFile* lpFile, int nCount)
+int SerializeRecordArray(int nOp, T* lpField, const std::type_identity_t<T>* lpOther, cDataFile* lpFile, int nCount)
 {
     static_assert(serial_detail::IsRecord<T>, "SerializeRecordArray holds records");
     for (int i = 0; i < nCount; ++i) {
@@ -338,7 +341,8 @@ int SerializeRecordArray(int nOp, T* lpField, const T* lpOther, cDataFile* lpFil
 }
 
 template <class T>
-int SerializeVectorArray(int nOp, VECTOR_CLASS<T>* lpField, const VECTOR_CLASS<T>* lpOther, cDataFile* lpFile,
+int SerializeVectorArray(int nOp, VECTOR_CLASS<T>* lpField, const std::type_identity_t<VECTOR_CLASS<T>>* lpOther,
+                         cDataFile* lpFile,
                          int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
