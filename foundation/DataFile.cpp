@@ -9,6 +9,9 @@ constexpr size_t MAX_DATA_FILE_NAME = 259;
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD MAX_CHUNK = 0x40000000;  // one ReadFile/WriteFile call at most
 
+constexpr int REPLACE_RETRIES = 20;
+constexpr DWORD REPLACE_RETRY_MS = 50;
+
 int64_t g_nWriteLimit = -1;
 
 // Moves nBytes through ReadFile or WriteFile in chunks a DWORD can count.
@@ -23,6 +26,20 @@ bool TransferAll(size_t nBytes, Call call)
         nBytes -= nChunk;
     }
     return true;
+}
+
+// A reader elsewhere may hold the old file for the moment of its load: the
+// rename is tried again for about a second before the save gives up.
+bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget)
+{
+    for (int nTry = 0;; ++nTry) {
+        if (MoveFileExA(szTemp.c_str(), szTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        DWORD dwError = GetLastError();
+        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nTry >= REPLACE_RETRIES)
+            return false;
+        Sleep(REPLACE_RETRY_MS);
+    }
 }
 
 HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
@@ -184,7 +201,7 @@ int cDataFile::Close()
         nResult = !m_bWriteFailed && FlushFileBuffers(m_hFile);
         CloseHandle(m_hFile);
         if (nResult)
-            nResult = MoveFileExA(m_szTemp.c_str(), m_szTarget.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+            nResult = PutTempFileInPlace(m_szTemp, m_szTarget);
         if (!nResult)
             DeleteFileA(m_szTemp.c_str());
         break;
@@ -280,6 +297,10 @@ int CreateDataFile(cDataFile& file, const char* szName)
 {
     file.Close();
     if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME)
+        return 0;
+    // A file the author made read-only is not replaced.
+    DWORD dwAttr = GetFileAttributesA(szName);
+    if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return 0;
     std::string szTemp = DataFileTempName(szName);
     HANDLE hFile = CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,

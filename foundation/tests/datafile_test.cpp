@@ -1,0 +1,383 @@
+// Tests of record and table files: version word, newer and damaged files, and saves that never lose the old file.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <thread>
+
+#include "foundation/tests/serial_test_records.h"
+
+namespace {
+
+const std::string VERSION_262 = Bytes({0x06, 0x01, 0x00, 0x00});
+
+class DataFileTest : public ::testing::Test
+{
+protected:
+    cPersistenceStateGuard m_guard;
+    cScratchFolder m_folder;
+};
+
+// The stored form of a table of cTestItem records (no version word).
+std::string ItemTableBody()
+{
+    return LE32(2) + LE32(1) + Bytes({2, 0, 0, 0, 'x', 0}) + LE32(-3) + Bytes({1, 0, 0, 0});
+}
+
+VECTOR_CLASS<cTestItem> ItemTable() { return {cTestItem(1, "x"), cTestItem(-3, "")}; }
+
+TEST_F(DataFileTest, RecordFileIsTheVersionWordAndTheFieldsAndRoundTripsByteForByte)
+{
+    cTestRecord rec;
+    rec.Fill();
+    std::string szFile = m_folder.File("Rec.dat");
+    ASSERT_EQ(rec.SaveFile(szFile.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+    EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
+
+    cTestRecord loaded;
+    ASSERT_EQ(loaded.LoadFile(szFile.c_str()), 1);
+    EXPECT_EQ(nFileVersion, 262);
+    EXPECT_EQ(cSerial::IsEqual(loaded, rec), 1);
+    std::string szAgain = m_folder.File("Again.dat");
+    ASSERT_EQ(loaded.SaveFile(szAgain.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szAgain), ReadWholeFile(szFile));
+}
+
+TEST_F(DataFileTest, TableFileIsTheVersionWordCountAndRecordsAndRoundTripsByteForByte)
+{
+    VECTOR_CLASS<cTestItem> table = ItemTable();
+    std::string szFile = m_folder.File("Table.dat");
+    ASSERT_EQ(SaveTableFile(table, szFile.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + ItemTableBody());
+
+    VECTOR_CLASS<cTestItem> loaded;
+    ASSERT_EQ(LoadTableFile(loaded, szFile.c_str()), 1);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1].m_nId, -3);
+    std::string szAgain = m_folder.File("Again.dat");
+    ASSERT_EQ(SaveTableFile(loaded, szAgain.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szAgain), ReadWholeFile(szFile));
+}
+
+TEST_F(DataFileTest, SaveOverALongerFileLeavesNoOldBytes)
+{
+    std::string szFile = m_folder.File("Rec.dat");
+    ASSERT_TRUE(WriteWholeFile(szFile, std::string(500, 'Z')));
+    cTestRecord rec;
+    rec.Fill();
+    ASSERT_EQ(rec.SaveFile(szFile.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+}
+
+TEST_F(DataFileTest, TableReadResizesToTheFileCountKeepingOldFieldsOfExistingRecords)
+{
+    // Records of version 150 lack m_nAdded.
+    std::string szOld = LE32(150);
+    std::string szRecord = LE32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + LE32(1) + Bytes({1, 0, 0, 0}) + LE32(0);
+    struct Case
+    {
+        size_t nBefore;
+        int nInFile;
+    };
+    for (Case c : {Case{5, 3}, Case{2, 4}, Case{3, 0}}) {
+        SCOPED_TRACE(std::to_string(c.nBefore) + " from " + std::to_string(c.nInFile));
+        std::string szBytes = szOld + LE32(c.nInFile);
+        for (int i = 0; i < c.nInFile; ++i)
+            szBytes += szRecord;
+        std::string szFile = m_folder.File("Old.dat");
+        ASSERT_TRUE(WriteWholeFile(szFile, szBytes));
+        VECTOR_CLASS<cTestRecord> table(c.nBefore);
+        for (auto& rec : table)
+            rec.m_nAdded = 1000;
+        ASSERT_EQ(LoadTableFile(table, szFile.c_str()), 1);
+        ASSERT_EQ(table.size(), static_cast<size_t>(c.nInFile));
+        for (size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(table[i].m_nBase, 7);
+            EXPECT_EQ(table[i].m_nAdded, i < c.nBefore ? 1000 : 77);  // appended: constructor's value
+        }
+    }
+}
+
+// A newer file is refused without touching the record; the flag names the reason.
+TEST_F(DataFileTest, NewerFileIsRefusedAndSetsTheTooNewFlagUntilTheNextGoodFile)
+{
+    std::string szGood = m_folder.File("Good.dat");
+    cTestRecord source;
+    source.Fill();
+    ASSERT_EQ(source.SaveFile(szGood.c_str()), 1);
+
+    for (const std::string& szVersion : {LE32(263), Bytes({0xFF, 0xFF, 0xFF, 0xFF}), LE32(INT_MIN)}) {
+        SCOPED_TRACE(szVersion);
+        std::string szNew = m_folder.File("New.dat");
+        ASSERT_TRUE(WriteWholeFile(szNew, szVersion + FilledRecordBytes()));
+        cTestRecord rec;
+        rec.m_szName = "keep";
+        cTestRecord before;
+        before.CopyFrom(rec);
+        bFileTooNew = 0;
+        EXPECT_EQ(rec.LoadFile(szNew.c_str()), 0);
+        EXPECT_EQ(bFileTooNew, 1);
+        EXPECT_EQ(cSerial::IsEqual(rec, before), 1);
+        VECTOR_CLASS<cTestItem> table = ItemTable();
+        EXPECT_EQ(LoadTableFile(table, szNew.c_str()), 0);
+        EXPECT_EQ(table.size(), 2u);
+        // The file is closed again: it can be deleted at once.
+        EXPECT_TRUE(DeleteFileA(szNew.c_str()));
+
+        EXPECT_EQ(rec.LoadFile(szGood.c_str()), 1);
+        EXPECT_EQ(bFileTooNew, 0);
+    }
+}
+
+TEST_F(DataFileTest, MissingFileLeavesTheFlagAndTheRecordAlone)
+{
+    std::string szMissing = m_folder.File("Missing.dat");
+    for (int bFlag : {0, 1}) {
+        bFileTooNew = bFlag;
+        cTestRecord rec;
+        rec.m_nBase = 3;
+        EXPECT_EQ(rec.LoadFile(szMissing.c_str()), 0);
+        EXPECT_EQ(bFileTooNew, bFlag);
+        EXPECT_EQ(rec.m_nBase, 3);
+    }
+}
+
+TEST_F(DataFileTest, OlderFileIsAcceptedAndSetsTheFileVersion)
+{
+    std::string szFile = m_folder.File("Old.dat");
+    std::string szRecord = LE32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + LE32(55) + LE32(1) + Bytes({1, 0, 0, 0}) +
+                           LE32(0);
+    ASSERT_TRUE(WriteWholeFile(szFile, LE32(60) + szRecord));
+    cTestRecord rec;
+    ASSERT_EQ(rec.LoadFile(szFile.c_str()), 1);
+    EXPECT_EQ(nFileVersion, 60);
+    EXPECT_EQ(rec.m_nDropped, 55);
+    EXPECT_EQ(rec.m_nAdded, 77);
+}
+
+// Damaged files: every one is refused, and the record or table stays as it was.
+struct DamagedCase
+{
+    const char* szName;
+    std::string szBytes;
+};
+
+std::string RecordHead() { return VERSION_262 + LE32(1) + Bytes({2, 0}); }  // m_nBase, m_sShort
+std::string RecordTailAfterName()
+{
+    return LE32(9) + Bytes({1, 0, 0, 0});  // nested item
+}
+
+std::vector<DamagedCase> DamagedRecordFiles()
+{
+    return {
+        {"empty file", ""},
+        {"shorter than the version word", Bytes({0x06, 0x01, 0x00})},
+        {"version word only", VERSION_262},
+        {"text length 0", RecordHead() + LE32(0)},
+        {"text length negative", RecordHead() + LE32(-5) + "abc"},
+        {"text length beyond the file", RecordHead() + LE32(1000) + Bytes({'a', 'b', 0}) + RecordTailAfterName()},
+        {"text length int max", RecordHead() + LE32(INT_MAX) + Bytes({'a', 0})},
+        {"vector count negative", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(-1)},
+        {"vector count int max", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(INT_MAX)},
+        // Three items need at least 24 bytes (id and empty text each); 20 follow.
+        {"vector count beyond the file",
+         RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0}) +
+             LE32(2) + Bytes({1, 0, 0, 0}) + LE32(300)},
+    };
+}
+
+cTestRecord RecordBeforeLoad()
+{
+    cTestRecord rec;
+    rec.m_nBase = -7;
+    rec.m_szName = "unchanged";
+    rec.m_vecItems = {cTestItem(4, "four")};
+    rec.m_Nested = cTestItem(6, "six");
+    return rec;
+}
+
+void ExpectRecordFileRefused(const std::string& szFile)
+{
+    cTestRecord rec = RecordBeforeLoad();
+    cTestRecord before = RecordBeforeLoad();
+    EXPECT_EQ(rec.LoadFile(szFile.c_str()), 0);
+    EXPECT_EQ(cSerial::IsEqual(rec, before), 1);
+    EXPECT_EQ(rec.m_szName, "unchanged");
+    EXPECT_EQ(bFileTooNew, 0);
+}
+
+TEST_F(DataFileTest, DamagedRecordFilesAreRefusedAndLeaveTheRecordAsItWas)
+{
+    std::string szFile = m_folder.File("Damaged.dat");
+    for (const DamagedCase& c : DamagedRecordFiles()) {
+        SCOPED_TRACE(c.szName);
+        ASSERT_TRUE(WriteWholeFile(szFile, c.szBytes));
+        bFileTooNew = 1;  // a refused damaged file is not a newer one
+        ExpectRecordFileRefused(szFile);
+    }
+}
+
+TEST_F(DataFileTest, RecordCutOffAnywhereIsRefused)
+{
+    std::string szFull = VERSION_262 + FilledRecordBytes();
+    std::string szFile = m_folder.File("Cut.dat");
+    for (size_t nLength = 0; nLength < szFull.size(); ++nLength) {
+        SCOPED_TRACE(nLength);
+        ASSERT_TRUE(WriteWholeFile(szFile, szFull.substr(0, nLength)));
+        ExpectRecordFileRefused(szFile);
+    }
+    ASSERT_TRUE(WriteWholeFile(szFile, szFull));
+    cTestRecord rec;
+    EXPECT_EQ(rec.LoadFile(szFile.c_str()), 1);
+}
+
+TEST_F(DataFileTest, DamagedTableFilesAreRefusedAndLeaveTheTableAsItWas)
+{
+    std::string szGood = VERSION_262 + ItemTableBody();
+    std::vector<DamagedCase> cases = {
+        {"count negative", VERSION_262 + LE32(-1)},
+        {"count int max", VERSION_262 + LE32(INT_MAX)},
+        {"count beyond the file", VERSION_262 + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0})},
+        {"no count", VERSION_262},
+        {"text length 0 in a record", VERSION_262 + LE32(1) + LE32(1) + LE32(0)},
+    };
+    for (size_t nLength = 4; nLength < szGood.size(); ++nLength)
+        cases.push_back({"cut off", szGood.substr(0, nLength)});
+
+    std::string szFile = m_folder.File("Table.dat");
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.szName) + " " + std::to_string(c.szBytes.size()));
+        ASSERT_TRUE(WriteWholeFile(szFile, c.szBytes));
+        VECTOR_CLASS<cTestItem> table = {cTestItem(8, "eight")};
+        EXPECT_EQ(LoadTableFile(table, szFile.c_str()), 0);
+        ASSERT_EQ(table.size(), 1u);
+        EXPECT_EQ(table[0].m_nId, 8);
+        EXPECT_EQ(table[0].m_szText, "eight");
+    }
+}
+
+// Saving never loses the old file.
+TEST_F(DataFileTest, FailedWriteAtAnyPointLeavesTheOldFileAndAnswersZero)
+{
+    std::string szFile = m_folder.File("Rec.dat");
+    cTestRecord old;
+    old.m_szName = "old";
+    ASSERT_EQ(old.SaveFile(szFile.c_str()), 1);
+    std::string szOldBytes = ReadWholeFile(szFile);
+
+    cTestRecord rec;
+    rec.Fill();
+    size_t nFull = 4 + FilledRecordBytes().size();
+    for (size_t nLimit = 0; nLimit < nFull; ++nLimit) {
+        SCOPED_TRACE(nLimit);
+        SetDataFileWriteLimit(static_cast<int64_t>(nLimit));
+        EXPECT_EQ(rec.SaveFile(szFile.c_str()), 0);
+        EXPECT_EQ(ReadWholeFile(szFile), szOldBytes);
+        EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
+    }
+    SetDataFileWriteLimit(static_cast<int64_t>(nFull));
+    EXPECT_EQ(rec.SaveFile(szFile.c_str()), 1);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+}
+
+TEST_F(DataFileTest, FailedTableSaveLeavesTheOldFile)
+{
+    std::string szFile = m_folder.File("Table.dat");
+    VECTOR_CLASS<cTestItem> table = ItemTable();
+    ASSERT_EQ(SaveTableFile(table, szFile.c_str()), 1);
+    table.push_back(cTestItem(9, "nine"));
+    SetDataFileWriteLimit(20);
+    EXPECT_EQ(SaveTableFile(table, szFile.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + ItemTableBody());
+}
+
+TEST_F(DataFileTest, SaveThatCannotCreateOrReplaceAnswersZero)
+{
+    cTestRecord rec;
+    EXPECT_EQ(rec.SaveFile(m_folder.File("NoSuchFolder\\Rec.dat").c_str()), 0);
+    EXPECT_EQ(rec.SaveFile(""), 0);
+
+    std::string szFolder = m_folder.File("Folder.dat");
+    ASSERT_TRUE(CreateDirectoryA(szFolder.c_str(), nullptr));
+    EXPECT_EQ(rec.SaveFile(szFolder.c_str()), 0);
+    RemoveDirectoryA(szFolder.c_str());
+
+    std::string szFile = m_folder.File("ReadOnly.dat");
+    ASSERT_TRUE(WriteWholeFile(szFile, "old"));
+    ASSERT_TRUE(SetFileAttributesA(szFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(rec.SaveFile(szFile.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(szFile), "old");
+    EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
+}
+
+TEST_F(DataFileTest, SaveWaitsForAReaderThatHoldsTheFileForAMoment)
+{
+    std::string szFile = m_folder.File("Shared.dat");
+    cTestRecord old;
+    ASSERT_EQ(old.SaveFile(szFile.c_str()), 1);
+
+    cDataFile reader;
+    ASSERT_EQ(OpenDataFile(reader, szFile.c_str()), 1);
+    cTestRecord readBack;
+    readBack.Load(&reader);
+    std::thread closer([&reader] {
+        Sleep(150);
+        CloseDataFile(reader);
+    });
+    cTestRecord rec;
+    rec.Fill();
+    EXPECT_EQ(rec.SaveFile(szFile.c_str()), 1);
+    closer.join();
+    EXPECT_EQ(cSerial::IsEqual(readBack, old), 1);
+    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+}
+
+TEST_F(DataFileTest, SaveGivesUpOnAFileThatStaysOpenAndKeepsIt)
+{
+    std::string szFile = m_folder.File("Held.dat");
+    cTestRecord old;
+    ASSERT_EQ(old.SaveFile(szFile.c_str()), 1);
+    std::string szOldBytes = ReadWholeFile(szFile);
+
+    cDataFile reader;
+    ASSERT_EQ(OpenDataFile(reader, szFile.c_str()), 1);
+    cTestRecord rec;
+    rec.Fill();
+    int nResult = rec.SaveFile(szFile.c_str());
+    CloseDataFile(reader);
+    // Where the platform lets a rename replace an open file the save succeeds.
+    EXPECT_EQ(ReadWholeFile(szFile), nResult ? VERSION_262 + FilledRecordBytes() : szOldBytes);
+    EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
+}
+
+TEST_F(DataFileTest, UnclosedWriteIsDiscarded)
+{
+    std::string szFile = m_folder.File("Rec.dat");
+    ASSERT_TRUE(WriteWholeFile(szFile, "old"));
+    {
+        cDataFile file;
+        ASSERT_EQ(CreateDataFile(file, szFile.c_str()), 1);
+        int32_t n = 1;
+        file.Write(&n, 4);
+    }
+    EXPECT_EQ(ReadWholeFile(szFile), "old");
+    EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
+}
+
+TEST_F(DataFileTest, HandleWrappersReportShortReads)
+{
+    std::string szFile = m_folder.File("Raw.bin");
+    ASSERT_TRUE(WriteWholeFile(szFile, "abc"));
+    HANDLE h = INVALID_HANDLE_VALUE;
+    ASSERT_EQ(OpenFileRead(&h, szFile.c_str()), 1);
+    char buf[4] = {};
+    EXPECT_EQ(ReadBytes(h, buf, 2), 1);
+    EXPECT_EQ(ReadBytesH(&h, buf, 2), 0);  // one byte left
+    EXPECT_EQ(CloseFileHandle(&h), 1);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OpenFileRead(&h, m_folder.File("None.bin").c_str()), 0);
+}
+
+}  // namespace
