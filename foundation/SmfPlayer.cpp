@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MidiStream.h"
+#include "foundation/PathUtil.h"
 
 namespace {
 
@@ -633,17 +634,6 @@ DWORD WINAPI cSmfPlay::ThreadProc(LPVOID lpParam)
 // cSmfPlayList
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The player takes only names whose extension is exactly "mid".
-bool IsMidName(const char* szFileName)
-{
-    const char* szDot = szFileName ? strrchr(szFileName, '.') : nullptr;
-    return szDot && strcmp(szDot + 1, "mid") == 0;
-}
-
-} // namespace
-
 cSmfPlayList::~cSmfPlayList()
 {
     DeleteAll();
@@ -663,7 +653,9 @@ int cSmfPlayList::Play(int nChannel, const char* szFileName, int bLoop)
         delete lpPlayer;
         lpPlayer = nullptr;
     }
-    if (!IsMidName(szFileName))
+    // Only an extension of exactly "mid": the music manager writes registered names so.
+    char szExt[MAX_PATH];
+    if (!szFileName || !GetExtension(szExt, szFileName) || strcmp(szExt, "mid") != 0)
         return 0;
     if (nChannel < 0 || size_t(nChannel) >= m_lstPlayers.size()) {
         m_lstPlayers.At(nChannel);   // reports the bad channel; nothing is created
