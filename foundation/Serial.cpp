@@ -106,7 +106,7 @@ int StringDiffers(const std::string& a, const std::string& b) { return lstrcmpA(
 // ---------------------------------------------------------------------------
 namespace {
 
-// One plain value of nBytes stored raw. A short read leaves the field as it was.
+// One plain value stored raw. A short read leaves the field as it was.
 template <class T>
 int SerializeScalar(int nOp, T* lpField, const T* lpOther, cDataFile* lpFile)
 {
@@ -172,6 +172,15 @@ int SerializeInt(int nOp, int32_t* lpField, const int32_t* lpOther, cDataFile* l
     return SerializeScalar(nOp, lpField, lpOther, lpFile);
 }
 int SerializeInt(int nOp, uint32_t* lpField, const uint32_t* lpOther, cDataFile* lpFile)
+{
+    return SerializeScalar(nOp, lpField, lpOther, lpFile);
+}
+int SerializeInt(int nOp, long* lpField, const long* lpOther, cDataFile* lpFile)
+{
+    static_assert(sizeof(long) == 4, "LONG fields are stored as int32");
+    return SerializeScalar(nOp, lpField, lpOther, lpFile);
+}
+int SerializeInt(int nOp, unsigned long* lpField, const unsigned long* lpOther, cDataFile* lpFile)
 {
     return SerializeScalar(nOp, lpField, lpOther, lpFile);
 }

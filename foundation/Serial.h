@@ -134,6 +134,8 @@ int StringDiffers(const std::string& a, const std::string& b);  // lstrcmpA != 0
 // ---------------------------------------------------------------------------
 int SerializeInt(int nOp, int32_t* lpField, const int32_t* lpOther, cDataFile* lpFile);
 int SerializeInt(int nOp, uint32_t* lpField, const uint32_t* lpOther, cDataFile* lpFile);
+int SerializeInt(int nOp, long* lpField, const long* lpOther, cDataFile* lpFile);                    // LONG
+int SerializeInt(int nOp, unsigned long* lpField, const unsigned long* lpOther, cDataFile* lpFile);  // DWORD
 int SerializeShort(int nOp, int16_t* lpField, const int16_t* lpOther, cDataFile* lpFile);
 int SerializeShort(int nOp, uint16_t* lpField, const uint16_t* lpOther, cDataFile* lpFile);
 int SerializeByte(int nOp, uint8_t* lpField, const uint8_t* lpOther, cDataFile* lpFile);
@@ -356,7 +358,7 @@ int SerializeVectorArray(int nOp, VECTOR_CLASS<T>* lpField, const std::type_iden
 // cFieldList<T>: runs one Serialize call's operation over the fields of T,
 // named by member pointers; after a field answered 0 the rest are skipped and
 // Result() is 0. The field form follows the member's type:
-//   int32_t / uint32_t, int16_t / uint16_t, uint8_t / char, double, std::string,
+//   int32_t / uint32_t / LONG / DWORD, int16_t / uint16_t, uint8_t / char, double, std::string,
 //   VECTOR_CLASS<...>, a record class; arrays T[N] of int32_t, double, records
 //   or VECTOR_CLASS<int>. Field(member, n) takes only the first n elements of
 //   an array member.
