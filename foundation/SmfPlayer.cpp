@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "foundation/Log.h"
@@ -302,25 +303,8 @@ int SmfFormat::MergeTracks(const uint8_t* lpData, size_t nSize)
 // cSmfPlay
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// Holds a critical section for one scope.
-class cCsHold {
-public:
-    explicit cCsHold(CRITICAL_SECTION& cs) : m_cs(cs) { EnterCriticalSection(&m_cs); }
-    ~cCsHold() { LeaveCriticalSection(&m_cs); }
-    cCsHold(const cCsHold&) = delete;
-    cCsHold& operator=(const cCsHold&) = delete;
-
-private:
-    CRITICAL_SECTION& m_cs;
-};
-
-} // namespace
-
 cSmfPlay::cSmfPlay(const char* szFileName) : SmfFormat(szFileName)
 {
-    InitializeCriticalSection(&m_csLock);
     if (HasImage())
         OpenStream();
 }
@@ -328,7 +312,6 @@ cSmfPlay::cSmfPlay(const char* szFileName) : SmfFormat(szFileName)
 cSmfPlay::~cSmfPlay()
 {
     CloseStream();
-    DeleteCriticalSection(&m_csLock);
 }
 
 void cSmfPlay::Log(const char* szWhat, MMRESULT mr) const
@@ -338,7 +321,7 @@ void cSmfPlay::Log(const char* szWhat, MMRESULT mr) const
 
 int cSmfPlay::GetState() const
 {
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     return m_nState;
 }
 
@@ -382,7 +365,7 @@ int cSmfPlay::OpenStream()
     if (mr != MMSYSERR_NOERROR)
         Log("Property", mr);
 
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     m_hStream = hStream;
     m_nReadPos = EVENT_START;
     m_nState = STATE_STOP;
@@ -408,7 +391,7 @@ void cSmfPlay::CloseStream()
     HMIDISTRM hStream;
     {
         // From here on the callback thread leaves the stream alone.
-        cCsHold hold(m_csLock);
+        std::lock_guard<std::mutex> hold(m_mtxLock);
         m_bClosing = true;
         hStream = m_hStream;
     }
@@ -428,7 +411,7 @@ void cSmfPlay::CloseStream()
             Log("Close", mr);
     }
     EndThread();
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     m_hStream = nullptr;
 }
 
@@ -545,13 +528,13 @@ void cSmfPlay::FillBuffer()
 
 void cSmfPlay::Play(int bLoop)
 {
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     PlayLocked(bLoop);
 }
 
 void cSmfPlay::Stop(int bPause)
 {
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     StopLocked(bPause);
 }
 
@@ -592,7 +575,7 @@ void cSmfPlay::StopLocked(int bPause)
 
 void cSmfPlay::OnPositionCallback(const MIDIHDR* lpHdr)
 {
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     if (!m_hStream || m_bClosing)
         return;
     // Only our own headers, and only an offset inside what was written there.
@@ -612,7 +595,7 @@ void cSmfPlay::OnPositionCallback(const MIDIHDR* lpHdr)
 void cSmfPlay::OnBufferDone()
 {
     // A returned buffer can take the next block at once, so two stay in flight.
-    cCsHold hold(m_csLock);
+    std::lock_guard<std::mutex> hold(m_mtxLock);
     FillBuffer();
 }
 

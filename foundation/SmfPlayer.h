@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,8 @@ private:
     HANDLE m_hThread = nullptr;
     DWORD m_dwThreadId = 0;
 
-    // Shared with the callback thread; guarded by m_csLock.
-    mutable CRITICAL_SECTION m_csLock;
+    // Shared with the callback thread; guarded by m_mtxLock.
+    mutable std::mutex m_mtxLock;
     int m_nNextBuffer = 0;
     size_t m_nReadPos = EVENT_START;
     int m_nState = STATE_STOP;
