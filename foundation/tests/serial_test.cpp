@@ -236,7 +236,7 @@ TEST(Operations, CompareFindsADifferenceAnywhereInTheList)
         {"base class field", [](cTestRecord& r) { r.m_nBase++; }},
         {"int16", [](cTestRecord& r) { r.m_sShort = 5; }},
         {"text", [](cTestRecord& r) { r.m_szName[1] = 'c'; }},
-        {"nested record", [](cTestRecord& r) { r.m_Nested.m_szText = "n"; }},
+        {"nested record", [](cTestRecord& r) { r.m_Nested.m_szText.push_back('n'); }},
         {"vector count", [](cTestRecord& r) { r.m_vecItems.pop_back(); }},
         {"vector element", [](cTestRecord& r) { r.m_vecItems[1].m_nId = 8; }},
         {"added field", [](cTestRecord& r) { r.m_nAdded = 1; }},
