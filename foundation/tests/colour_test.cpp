@@ -2,6 +2,7 @@
 #include "foundation/Colour.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <cstdint>
 
@@ -27,12 +28,16 @@ RGB ToRgb(HSV c, RGB before = {0, 0, 0})
 
 std::string Text(RGB c)
 {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    char sz[48];
+    std::snprintf(sz, sizeof(sz), "(%d,%d,%d)", c.r, c.g, c.b);
+    return sz;
 }
 
 std::string Text(HSV c)
 {
-    return "h" + std::to_string(c.h) + " s" + std::to_string(c.s) + " v" + std::to_string(c.v);
+    char sz[48];
+    std::snprintf(sz, sizeof(sz), "h%d s%d v%d", c.h, c.s, c.v);
+    return sz;
 }
 
 TEST(Colour, RgbToHsvWorkedValues)
