@@ -1,0 +1,88 @@
+// Test support for the database tables: a scratch project folder as working folder, captured boxes, versioned files.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Serial.h"
+#include "model/Database.h"
+#include "model/tests/ByteBuilder.h"
+
+// A data file as stored: the version word, then the body.
+inline std::string VersionedFile(int32_t nVersion, const ByteBuilder& body)
+{
+    return ByteBuilder().Int(nVersion).Append(body).Bytes();
+}
+
+// A table file: the version word, the record count, then the records.
+inline std::string TableFile(int32_t nVersion, int32_t nCount, const ByteBuilder& records)
+{
+    return ByteBuilder().Int(nVersion).Int(nCount).Append(records).Bytes();
+}
+
+// Writes or reads a file of the project, relative to the working folder.
+inline void Put(const std::string& szPath, const std::string& szBytes)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(szPath, szBytes)) << szPath;
+}
+inline std::string Get(const std::string& szPath) { return TempFolder::ReadAll(szPath); }
+
+// A fresh project folder set as the working folder (data\database\ made),
+// with its own report log and every message box answered OK and recorded.
+// The database and the persistence state are back at their defaults before
+// and after each test.
+class ScratchProject : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szOld[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, szOld);
+        m_szOldDir = szOld;
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
+        CreateDirectoryA("data", nullptr);
+        CreateDirectoryA("data\\database", nullptr);
+        ASSERT_TRUE(CreateReportFile(m_Folder.File("Report_Test.txt").c_str()));
+        Boxes().clear();
+        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
+        RestoreState();
+    }
+
+    void TearDown() override
+    {
+        RestoreState();
+        SetMessageBoxHook(m_pfnOldHook);
+        SetCurrentDirectoryA(m_szOldDir.c_str());
+    }
+
+    static std::vector<std::string>& Boxes()
+    {
+        static std::vector<std::string> s_vecBoxes;
+        return s_vecBoxes;
+    }
+
+private:
+    static int RecordBox(HWND, const char* szText, const char*, UINT)
+    {
+        Boxes().push_back(szText);
+        return IDOK;
+    }
+
+    static void RestoreState()
+    {
+        nDataVersion = CURRENT_DATA_VERSION;
+        bNormalizeOnLoad = 0;
+        bFileTooNew = 0;
+        Database.MakeDefaultTables();
+    }
+
+    TempFolder m_Folder;
+    std::string m_szOldDir;
+    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+};
