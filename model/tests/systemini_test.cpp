@@ -171,13 +171,12 @@ TEST(ApplyIniSettings, TakesTheEntriesValuesInTheirPlaces)
     settings.bDirect3D = 0;
     ApplyIniSettings(settings, entries);
     EXPECT_EQ(1, settings.bDirect3D);
-    EXPECT_EQ(100, settings.WindowMode);
-    EXPECT_EQ(101, settings.Color);
+    // Entry 2 feeds VSync and entry 3 FrameRate, whatever the record's field order.
     EXPECT_EQ(102, settings.VSync);
     EXPECT_EQ(103, settings.FrameRate);
-    EXPECT_EQ(104, settings.ShowFps);
-    EXPECT_EQ(105, settings.English);
-    EXPECT_EQ(106, settings.Midi_DirectMusic);
+    const Seven actual = SevenOf(settings);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(100 + i, actual.an[i]) << "entry " << i;
 }
 
 // ---------------------------------------------------------------------------

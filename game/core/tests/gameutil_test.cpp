@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/Log.h"
+#include "model/tests/ByteBuilder.h"
 
 namespace
 {
@@ -182,21 +183,6 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-std::string ReadWholeFile(const std::string& szName)
-{
-    std::string szBytes;
-    HANDLE h = CreateFileA(szName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return szBytes;
-    char buf[1024];
-    DWORD dwDone = 0;
-    while (ReadFile(h, buf, sizeof(buf), &dwDone, nullptr) && dwDone > 0)
-        szBytes.append(buf, dwDone);
-    CloseHandle(h);
-    return szBytes;
-}
-
 TEST(CloseOnError, PostsCloseAndWritesNothingWhileCaptureIsOff)
 {
     MessageWindow wnd;
@@ -208,10 +194,8 @@ TEST(CloseOnError, PostsCloseAndWritesNothingWhileCaptureIsOff)
 
 TEST(CloseOnError, WritesTheFormattedTextOnceWhenCaptureIsOn)
 {
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    const std::string szLog = std::string(szTemp) + "v2_gameutil_ec_" + std::to_string(GetCurrentProcessId()) + ".txt";
-    DeleteFileA(szLog.c_str());
+    TempFolder folder;
+    const std::string szLog = folder.File("EC_Game.txt");
 
     MessageWindow wnd;
     ASSERT_NE(nullptr, wnd.Handle());
@@ -221,8 +205,7 @@ TEST(CloseOnError, WritesTheFormattedTextOnceWhenCaptureIsOn)
     SetECFile(0, "EC_unused.txt");
 
     EXPECT_TRUE(wnd.TakeClose());
-    EXPECT_EQ("Init: 100%d done (7)\r\n", ReadWholeFile(szLog));
-    DeleteFileA(szLog.c_str());
+    EXPECT_EQ("Init: 100%d done (7)\r\n", TempFolder::ReadAll(szLog));
 }
 
 } // namespace
