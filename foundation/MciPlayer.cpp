@@ -9,6 +9,10 @@
 
 cMciPlayer g_MciPlayer;
 
+const char* const EDITOR_WAVE_FILES[6] = {
+    "wave\\決定.wav", "wave\\キャンセル.wav", "wave\\エラー.wav", "wave\\コピー.wav", "wave\\free.wav", nullptr,
+};
+
 namespace {
 
 const char SEQUENCER[] = "sequencer";

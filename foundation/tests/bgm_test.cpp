@@ -330,6 +330,16 @@ TEST_F(BgmManagerTest, QuietPieceDoesNotLeaveTheNextOneQuiet)
     EXPECT_FLOAT_EQ(Stream(0)->GetVolume(), 1.0f);
 }
 
+TEST_F(BgmManagerTest, InitRefusesEmptyTables)
+{
+    EXPECT_EQ(m_Manager.Init(0, m_Tables.vOgg.data(), m_Tables.vMidi.data(), 5, 0), 0);
+    EXPECT_FALSE(m_Manager.IsInitialised());
+    EXPECT_EQ(m_Manager.Init(2, m_Tables.vOgg.data(), m_Tables.vMidi.data(), 0, 0), 0);
+    EXPECT_EQ(m_Manager.Init(2, nullptr, m_Tables.vMidi.data(), 5, 0), 0);
+    EXPECT_FALSE(m_Manager.IsInitialised());
+    EXPECT_EQ(InitGame(), 1);
+}
+
 TEST_F(BgmManagerTest, ReleaseMakesEveryCallSilent)
 {
     ASSERT_EQ(InitGame(), 1);
