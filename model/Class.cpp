@@ -3,6 +3,7 @@
 
 #include "foundation/DataFile.h"
 #include "model/Skill.h"
+#include "model/System.h"
 
 VECTOR_CLASS<cClass> ClassTable;
 
@@ -10,7 +11,7 @@ int32_t nSystemElemCount_Placeholder = 2;
 
 uint32_t CountSystemElems()
 {
-    return nSystemElemCount_Placeholder > 0 ? static_cast<uint32_t>(nSystemElemCount_Placeholder) : 0;
+    return static_cast<uint32_t>(System.m_vecElem.size());
 }
 
 // ---------------------------------------------------------------------------

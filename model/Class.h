@@ -94,12 +94,13 @@ public:
 // The class table (data\database\Class.dat).
 extern VECTOR_CLASS<cClass> ClassTable;
 
-// Number of attributes of the system settings, which class resistances and
-// skill attributes follow. PLACEHOLDER until the system settings record is
-// built: it then answers the size of that record's attribute table, and this
-// stand-in count (2, the settings' default) goes away.
-extern int32_t nSystemElemCount_Placeholder;
+// Number of attributes of the system settings, which class resistances,
+// terrain corrections and skill attributes follow.
 uint32_t CountSystemElems();
+
+// No longer read: the attribute count comes from the system settings. Kept
+// only while tests of other records still assign it.
+extern int32_t nSystemElemCount_Placeholder;
 
 // Reads and discards a field of type F that only files older than
 // nDroppedAt hold; no other operation sees it.

@@ -3,19 +3,9 @@
 
 #include "foundation/DataFile.h"
 #include "model/Database.h"
+#include "model/Land.h"
 
 VECTOR_CLASS<cSkillList> SkillListTable;
-
-namespace {
-
-// True when an index, taken unsigned (a negative one counts as past the end),
-// names no entry of a table of nCount entries.
-bool PastEnd(int32_t nIndex, size_t nCount)
-{
-    return static_cast<uint32_t>(nIndex) >= nCount;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // cCateg
@@ -159,15 +149,15 @@ void cSkill::SetDefaults()
 
 void cSkill::FixReferences()
 {
-    if (PastEnd(m_nCompatiType, Database.m_vecCompatiType.size()))
+    if (IsIndexPastEnd(m_nCompatiType, Database.m_vecCompatiType.size()))
         m_nCompatiType = 0;
-    if (PastEnd(m_nElem, CountSystemElems()))
+    if (IsIndexPastEnd(m_nElem, CountSystemElems()))
         m_nElem = 0;
 }
 
 void cSkill::FixClassReference()
 {
-    if (PastEnd(m_nLearnClass, ClassTable.size()))
+    if (IsIndexPastEnd(m_nLearnClass, ClassTable.size()))
         m_nLearnClass = 0;
 }
 
@@ -292,12 +282,12 @@ void cSkillList::FixReferences()
 {
     const size_t nCategs = m_vecCateg.size();
     for (cSkill& skill : m_vecSkill)
-        if (PastEnd(skill.m_nCateg, nCategs))
+        if (IsIndexPastEnd(skill.m_nCateg, nCategs))
             skill.m_nCateg = 0;
     for (cSlot& slot : m_vecSlot) {
         VECTOR_CLASS<cAcqCond>& conds = slot.m_vecAcqCond;
         for (size_t i = 0; i < conds.size();) {
-            if (PastEnd(conds[i].m_nCateg, nCategs))
+            if (IsIndexPastEnd(conds[i].m_nCateg, nCategs))
                 conds.Erase(static_cast<int32_t>(i));
             else
                 ++i;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/DataFile.h"
+#include "model/System.h"
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
@@ -262,19 +264,23 @@ protected:
     void SetUp() override
     {
         ScratchProject::SetUp();
-        ClearTables();
+        m_vecElemKept = System.m_vecElem;
+        SkillListTable.clear();
+        ClassTable.clear();
+        SetElemCount(2);
     }
     void TearDown() override
     {
-        ClearTables();
-        ScratchProject::TearDown();
-    }
-    static void ClearTables()
-    {
         SkillListTable.clear();
         ClassTable.clear();
-        nSystemElemCount_Placeholder = 2;
+        System.m_vecElem = m_vecElemKept;
+        ScratchProject::TearDown();
     }
+    // Attributes of the system settings.
+    static void SetElemCount(int nCount) { System.m_vecElem.resize(static_cast<size_t>(nCount)); }
+
+private:
+    VECTOR_CLASS<cElem> m_vecElemKept;
 };
 
 // ---------------------------------------------------------------------------
@@ -439,6 +445,11 @@ struct SkillUpgradeCase
     std::function<void(const cSkill&)> check;  // the record after it
 };
 
+void PrintTo(const SkillUpgradeCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
+
 const SkillUpgradeCase kSkillUpgrades[] = {
     {"ScaleBelow36Becomes200", 35, {}, [](cSkill& s) { s.m_nScale = 50; },
      [](const cSkill& s) { EXPECT_EQ(s.m_nScale, 200); }},
@@ -513,6 +524,11 @@ struct CategUpgradeCase
     double dExpected;
 };
 
+void PrintTo(const CategUpgradeCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
+
 const CategUpgradeCase kCategUpgrades[] = {
     {"NoRateBelow70", 69, 0.0, 0.5, 1.0},
     {"StoredRateBelow122", 121, 0.3, 0.5, 1.0},
@@ -548,6 +564,11 @@ struct ListUpgradeCase
     std::vector<int32_t> scenesExpected;
     int32_t bTestFlagsExpected;  // both F8 flags; the file stores 0 where it holds them
 };
+
+void PrintTo(const ListUpgradeCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
 
 const std::vector<int32_t> kScenes11 = {1, 0, 0, 1, 1, 0, 1, 1, 0, 1, 0};
 
@@ -615,6 +636,11 @@ struct SkillRefCase
     int32_t nElems, nElem, nElemExpected;
 };
 
+void PrintTo(const SkillRefCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
+
 const SkillRefCase kSkillRefs[] = {
     {"InRange", 3, 2, 2, 3, 2, 2},
     {"AtTheEnd", 2, 2, 0, 2, 2, 0},
@@ -630,7 +656,7 @@ TEST_P(SkillRefTest, SaveAndLoadResetReferencesPastTheirTables)
 {
     const SkillRefCase& c = GetParam();
     Database.m_vecCompatiType.resize(static_cast<size_t>(c.nCompatiTypes));
-    nSystemElemCount_Placeholder = c.nElems;
+    SetElemCount(c.nElems);
 
     // Save corrects the record itself before writing it.
     cSkill skill;
@@ -791,6 +817,11 @@ struct DamageCase
     const char* szName;
     std::function<std::string()> bytes;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.szName;
+}
 
 std::string ListTableWith(const char* szVector, const ByteBuilder& bytes)
 {
