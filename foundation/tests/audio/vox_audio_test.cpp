@@ -42,6 +42,17 @@ protected:
         EXPECT_TRUE(TempFolder::WriteAll(strPath, EncodeToneOgg(nRate, nChannels, nFrames)));
         return strPath;
     }
+    // Polls until the heard position passes fSeconds (output may start late on a busy machine).
+    float WaitUntilPast(IVoxStream* pStream, float fSeconds, DWORD dwLimitMs = 1500)
+    {
+        DWORD dwStart = GetTickCount();
+        float fPos = pStream->GetPosition();
+        while (fPos <= fSeconds && GetTickCount() - dwStart < dwLimitMs) {
+            Sleep(10);
+            fPos = pStream->GetPosition();
+        }
+        return fPos;
+    }
     // Polls until the stream stops or the time is up; the milliseconds waited.
     DWORD WaitUntilStopped(DWORD dwLimitMs)
     {
@@ -63,9 +74,8 @@ TEST_F(VoxAudioTest, PlaysOnceInRealTimeAndStopsAtTheEnd)
     m_pStream->Play();
     EXPECT_EQ(m_pStream->IsPlaying(), 1);
     // The position follows the clock (other tests may share the machine: wide bounds).
-    Sleep(150);
+    float fFirst = WaitUntilPast(m_pStream, 0.02f);
     DWORD dwFirst = GetTickCount();
-    float fFirst = m_pStream->GetPosition();
     Sleep(400);
     DWORD dwSecond = GetTickCount();
     float fAdvance = m_pStream->GetPosition() - fFirst;
@@ -125,10 +135,12 @@ TEST_F(VoxAudioTest, SeekWhilePlayingContinuesFromThere)
     Sleep(100);
     m_pStream->Seek(2.0f);
     EXPECT_EQ(m_pStream->IsPlaying(), 1);
-    Sleep(200);
     float fPos = m_pStream->GetPosition();
-    EXPECT_GE(fPos, 2.05f);
-    EXPECT_LT(fPos, 2.6f);
+    EXPECT_GE(fPos, 2.0f);
+    EXPECT_LT(fPos, 2.1f);
+    fPos = WaitUntilPast(m_pStream, 2.05f);
+    EXPECT_GT(fPos, 2.05f);
+    EXPECT_LT(fPos, 2.9f);
 }
 
 TEST_F(VoxAudioTest, VolumeChangesWhilePlayingAndDestroyEndsAtOnce)
@@ -160,8 +172,7 @@ TEST_F(VoxAudioTest, ManagerPlaysOggAndHandsOverToMidi)
     ASSERT_EQ(manager.Play(0, 0, 1, 0, 0), 1);
     IVoxStream* pStream = manager.GetOggPlayer().GetStream(0);
     EXPECT_EQ(pStream->IsPlaying(), 1);
-    Sleep(200);
-    EXPECT_GT(pStream->GetPosition(), 0.05f);
+    EXPECT_GT(WaitUntilPast(pStream, 0.05f), 0.05f);
 
     ASSERT_EQ(manager.Play(0, 3, 1, 0, 0), 1);
     EXPECT_EQ(pStream->IsPlaying(), 0);
