@@ -1,0 +1,16 @@
+// Reading png files into decoded pixels through libpng.
+#pragma once
+
+#include "foundation/ImagePixels.h"
+
+// Reads a png with these conversions: 16-bit channels stripped to their high
+// byte, grey turned into RGB, palettes and low-bit grey expanded to 8 bits,
+// transparency (tRNS) turned into an alpha channel, blue-green-red order,
+// and gamma correction for a screen gamma of 2.2 against the file's gamma
+// (0.45455 when the file names none). Interlaced files are read whole.
+// out gets 3 channels (24 bits) or 4 with alpha (32 bits). *pnPixelBits (may
+// be null) receives the pixel size after conversion; any size but 24 and 32
+// gives IMAGE_READ_BAD_DEPTH. Everything libpng refuses (broken chunks,
+// truncated data, zero or oversized dimensions, invalid depths) gives
+// IMAGE_READ_DAMAGED with libpng's text in the error-capture log.
+IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits);
