@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "foundation/DataFile.h"
 #include "model/tests/ByteBuilder.h"
 
 // One stored field: its form, the versions whose files hold it, its default
@@ -91,4 +94,51 @@ inline FieldValues SamplesInVersion(const std::vector<StoredField>& fields, int 
             v.text[fd.szName] = all.text[fd.szName];
     }
     return v;
+}
+
+// A vector of int32 as stored: the count, then the values.
+inline ByteBuilder IntVectorBytes(const std::vector<int32_t>& values)
+{
+    ByteBuilder b;
+    b.Int(static_cast<int32_t>(values.size()));
+    for (int32_t n : values)
+        b.Int(n);
+    return b;
+}
+
+// A skill slot as stored: any category, show all symbols, empty symbol, conditions.
+inline ByteBuilder SlotBytes(int32_t bAny, int32_t bShowAll, int32_t nSymbol, const std::vector<int32_t>& conds)
+{
+    return ByteBuilder().Int(bAny).Int(bShowAll).Int(nSymbol).Append(IntVectorBytes(conds));
+}
+
+// Numbers to store, by field name.
+inline FieldValues NumValues(std::initializer_list<std::pair<const std::string, double>> nums)
+{
+    FieldValues v;
+    v.num = nums;
+    return v;
+}
+
+// The bytes with an int32 written over the four at nOffset.
+inline std::string PatchInt32(std::string szBytes, size_t nOffset, int32_t n)
+{
+    szBytes.replace(nOffset, 4, std::string(reinterpret_cast<const char*>(&n), 4));
+    return szBytes;
+}
+
+// Every prefix of a table file (every nStep-th length) must be refused by
+// the table load and leave a table holding kept exactly as it was.
+template <class T>
+void ExpectEveryTruncationRefused(const std::string& szFull, const VECTOR_CLASS<T>& kept, size_t nStep = 1)
+{
+    const char* const szFile = "truncated.dat";
+    for (size_t nLength = 0; nLength < szFull.size(); nLength += nStep) {
+        ASSERT_TRUE(TempFolder::WriteAll(szFile, szFull.substr(0, nLength)));
+        VECTOR_CLASS<T> table = kept;
+        ASSERT_FALSE(LoadTableFile(table, szFile)) << "length " << nLength << " of " << szFull.size();
+        ASSERT_EQ(table.size(), kept.size()) << "length " << nLength;
+        for (size_t i = 0; i < kept.size(); ++i)
+            ASSERT_TRUE(cSerial::IsEqual(table[i], kept[i])) << "length " << nLength << ", record " << i;
+    }
 }

@@ -47,20 +47,6 @@ const std::vector<StoredField>& ClassFields()
     return fields;
 }
 
-ByteBuilder IntVector(const std::vector<int32_t>& values)
-{
-    ByteBuilder b;
-    b.Int(static_cast<int32_t>(values.size()));
-    for (int32_t n : values)
-        b.Int(n);
-    return b;
-}
-
-ByteBuilder SlotBytes(int32_t bAny, int32_t bShowAll, int32_t nSymbol, const std::vector<int32_t>& conds)
-{
-    return ByteBuilder().Int(bAny).Int(bShowAll).Int(nSymbol).Append(IntVector(conds));
-}
-
 // A new organisation-slot list: own slots off, one default slot.
 ByteBuilder DefaultOrgBytes()
 {
@@ -72,7 +58,7 @@ ByteBuilder Senses(const std::vector<std::vector<int32_t>>& rows)
     ByteBuilder b;
     b.Int(static_cast<int32_t>(rows.size()));
     for (const auto& row : rows)
-        b.Append(IntVector(row));
+        b.Append(IntVectorBytes(row));
     return b;
 }
 
@@ -90,13 +76,6 @@ FieldValues WithRaw(FieldValues v, const ByteBuilder& org, const ByteBuilder& se
     v.raw["orgSlots"] = org;
     v.raw["senses"] = senses;
     v.raw["elemRates"] = rates;
-    return v;
-}
-
-FieldValues Nums(std::initializer_list<std::pair<const std::string, double>> nums)
-{
-    FieldValues v;
-    v.num = nums;
     return v;
 }
 
@@ -131,7 +110,7 @@ protected:
     static FieldValues DefaultValues(FieldValues v = {})
     {
         return WithRaw(std::move(v), OrgSlots({DefaultOrgBytes(), DefaultOrgBytes()}), Senses({{0}, {0, 0, 0}}),
-                       IntVector({100, 100, 100}));
+                       IntVectorBytes({100, 100, 100}));
     }
 
 private:
@@ -207,7 +186,7 @@ TEST_F(ClassTest, ClassFieldsAreWrittenInLayoutOrder)
 
     ByteBuilder org1 = ByteBuilder().Int(1).Int(2).Append(SlotBytes(0, 1, 0, {2})).Append(SlotBytes(1, 1, 7, {}));
     FieldValues v = WithRaw(SampleValues(ClassFields()), OrgSlots({DefaultOrgBytes(), org1}),
-                            Senses({{5}, {6, 7, 8}}), IntVector({50, 60, 70}));
+                            Senses({{5}, {6, 7, 8}}), IntVectorBytes({50, 60, 70}));
     EXPECT_EQ(Get("class.dat"), VersionedFile(262, BuildRecord(ClassFields(), 262, v)));
 }
 
@@ -224,7 +203,7 @@ TEST_P(ClassVersionTest, ClassTableOfThisVersionReadsItsFields)
     const int nVersion = GetParam();
     ByteBuilder org1 = ByteBuilder().Int(1).Int(1).Append(SlotBytes(0, 0, 4, {1}));
     FieldValues file = WithRaw(SampleValues(ClassFields()), OrgSlots({DefaultOrgBytes(), org1}),
-                               Senses({{5}, {6, 7, 8}}), IntVector({50, 60, 70}));
+                               Senses({{5}, {6, 7, 8}}), IntVectorBytes({50, 60, 70}));
     Put("Class.dat", TableFile(nVersion, 1, BuildRecord(ClassFields(), nVersion, file)));
 
     VECTOR_CLASS<cClass> table;
@@ -235,7 +214,7 @@ TEST_P(ClassVersionTest, ClassTableOfThisVersionReadsItsFields)
     FieldValues after = WithRaw(SamplesInVersion(ClassFields(), nVersion),
                                 nVersion >= 83 ? OrgSlots({DefaultOrgBytes(), org1})
                                                : OrgSlots({DefaultOrgBytes(), DefaultOrgBytes()}),
-                                Senses({{5}, {6, 7, 8}}), IntVector({50, 60, 70}));
+                                Senses({{5}, {6, 7, 8}}), IntVectorBytes({50, 60, 70}));
     EXPECT_EQ(Get("again.dat"), TableFile(262, 1, BuildRecord(ClassFields(), 262, after)));
 }
 
@@ -262,7 +241,7 @@ void PrintTo(const ClassUpgradeCase& c, std::ostream* os)
 }
 
 const ClassUpgradeCase kClassUpgrades[] = {
-    {"DroppedIntBelow35IsSkipped", 34, Nums({{"dropped35", 99}, {"attackList", 1}, {"attackSkill", 7}}),
+    {"DroppedIntBelow35IsSkipped", 34, NumValues({{"dropped35", 99}, {"attackList", 1}, {"attackSkill", 7}}),
      [](cClass&) {},
      [](const cClass& c) {
          EXPECT_EQ(c.m_nAttackSkillList, 1);
@@ -270,7 +249,7 @@ const ClassUpgradeCase kClassUpgrades[] = {
      }},
     {"ScaleBelow36Becomes200", 35, {}, [](cClass& c) { c.m_nScale = 50; },
      [](const cClass& c) { EXPECT_EQ(c.m_nScale, 200); }},
-    {"ScaleFrom36IsRead", 36, Nums({{"scale", 150}}), [](cClass& c) { c.m_nScale = 50; },
+    {"ScaleFrom36IsRead", 36, NumValues({{"scale", 150}}), [](cClass& c) { c.m_nScale = 50; },
      [](const cClass& c) { EXPECT_EQ(c.m_nScale, 150); }},
     {"NormalAttackBelow16KeepsDefaults", 15, {}, [](cClass&) {},
      [](const cClass& c) {
@@ -387,7 +366,7 @@ TEST_P(ClassFixTest, LoadSizesTheClassToTheProject)
                                  ByteBuilder().Int(1).Int(1).Append(SlotBytes(1, 1, 0, {})));
     Put("class.dat", VersionedFile(262, BuildRecord(ClassFields(), 262,
                                                     WithRaw({}, OrgSlots(org), Senses(c.sensesBefore),
-                                                            IntVector(c.ratesBefore)))));
+                                                            IntVectorBytes(c.ratesBefore)))));
     SetSkillLists(c.categCounts);
     SetElemCount(c.nElems);
     cClass cls;
@@ -446,32 +425,16 @@ VECTOR_CLASS<cClass> KeptClasses()
     return table;
 }
 
-std::string PatchInt(std::string sz, size_t nOffset, int32_t n)
-{
-    sz.replace(nOffset, 4, std::string(reinterpret_cast<const char*>(&n), 4));
-    return sz;
-}
-
 TEST_F(ClassTest, EveryTruncationOfAClassTableIsRefusedAndChangesNothing)
 {
     for (int nVersion : {262, 34}) {
-        FieldValues v = DefaultValues(SampleValues(ClassFields()));
-        const std::string szFull = TableFile(
-            nVersion, 2,
-            ByteBuilder().Append(BuildRecord(ClassFields(), nVersion, v)).Append(BuildRecord(ClassFields(), nVersion, v)));
+        const ByteBuilder cls = BuildRecord(ClassFields(), nVersion, DefaultValues(SampleValues(ClassFields())));
+        const std::string szFull = TableFile(nVersion, 2, ByteBuilder().Append(cls).Append(cls));
         Put("Class.dat", szFull);
         VECTOR_CLASS<cClass> whole;
         ASSERT_TRUE(LoadTableFile(whole, "Class.dat"));
         ASSERT_EQ(whole.size(), 2u);
-
-        const VECTOR_CLASS<cClass> kept = KeptClasses();
-        for (size_t nLength = 0; nLength < szFull.size(); ++nLength) {
-            Put("Class.dat", szFull.substr(0, nLength));
-            VECTOR_CLASS<cClass> table = KeptClasses();
-            ASSERT_FALSE(LoadTableFile(table, "Class.dat")) << "version " << nVersion << ", length " << nLength;
-            ASSERT_EQ(table.size(), 1u);
-            ASSERT_TRUE(cSerial::IsEqual(table[0], kept[0])) << "length " << nLength;
-        }
+        ExpectEveryTruncationRefused(szFull, KeptClasses());
     }
 }
 
@@ -489,14 +452,14 @@ void PrintTo(const ClassDamageCase& c, std::ostream* os)
 std::string ClassTableWith(const char* szVector, const ByteBuilder& bytes)
 {
     FieldValues v = WithRaw({}, OrgSlots({DefaultOrgBytes(), DefaultOrgBytes()}), Senses({{0}, {0, 0, 0}}),
-                            IntVector({100, 100, 100}));
+                            IntVectorBytes({100, 100, 100}));
     v.raw[szVector] = bytes;
     return TableFile(262, 1, BuildRecord(ClassFields(), 262, v));
 }
 
 const ClassDamageCase kClassDamages[] = {
-    {"NegativeRecordCount", [] { return PatchInt(ClassTableWith("senses", Senses({})), 4, -3); }},
-    {"RecordCountBeyondTheFile", [] { return PatchInt(ClassTableWith("senses", Senses({})), 4, 5); }},
+    {"NegativeRecordCount", [] { return PatchInt32(ClassTableWith("senses", Senses({})), 4, -3); }},
+    {"RecordCountBeyondTheFile", [] { return PatchInt32(ClassTableWith("senses", Senses({})), 4, 5); }},
     {"NegativeSenseCount", [] { return ClassTableWith("senses", ByteBuilder().Int(-1)); }},
     {"InnerSenseCountBeyondTheFile", [] { return ClassTableWith("senses", ByteBuilder().Int(1).Int(1000)); }},
     {"HugeRateCount", [] { return ClassTableWith("elemRates", ByteBuilder().Int(0x7FFFFFFF)); }},
@@ -523,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClassDamageTest, ::testing::ValuesIn(kClassDamag
 
 TEST_F(ClassTest, NewerClassTableIsRefused)
 {
-    Put("Class.dat", PatchInt(ClassTableWith("senses", Senses({})), 0, 263));
+    Put("Class.dat", PatchInt32(ClassTableWith("senses", Senses({})), 0, 263));
     VECTOR_CLASS<cClass> table = KeptClasses();
     EXPECT_FALSE(LoadTableFile(table, "Class.dat"));
     EXPECT_EQ(bFileTooNew, 1);

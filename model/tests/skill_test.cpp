@@ -138,15 +138,6 @@ const std::vector<StoredField>& ListFields()
 // Shift-JIS of "スキル", the default display word.
 const char* const kSkillWordSjis = "\x83\x58\x83\x4c\x83\x8b";
 
-ByteBuilder IntVector(const std::vector<int32_t>& values)
-{
-    ByteBuilder b;
-    b.Int(static_cast<int32_t>(values.size()));
-    for (int32_t n : values)
-        b.Int(n);
-    return b;
-}
-
 // A menu: count, then each word with its enabled flag.
 ByteBuilder CmdVector(const std::vector<std::string>& words, const std::vector<int32_t>& enabled = {})
 {
@@ -155,12 +146,6 @@ ByteBuilder CmdVector(const std::vector<std::string>& words, const std::vector<i
     for (size_t i = 0; i < words.size(); ++i)
         b.Text(words[i]).Int(i < enabled.size() ? enabled[i] : 1);
     return b;
-}
-
-// A slot: any category, show all symbols, empty symbol, conditions.
-ByteBuilder SlotBytes(int32_t bAny, int32_t bShowAll, int32_t nSymbol, const std::vector<int32_t>& conds)
-{
-    return ByteBuilder().Int(bAny).Int(bShowAll).Int(nSymbol).Append(IntVector(conds));
 }
 
 ByteBuilder CategBytes(int nVersion, int32_t nSymbol, const std::string& szName, double dRate)
@@ -184,7 +169,7 @@ FieldValues DefaultListValues(int nVersion = 262)
     v.text["word"] = kSkillWordSjis;
     v.raw["slots"] = ByteBuilder().Int(1).Append(SlotBytes(1, 1, 0, {}));
     v.raw["categs"] = ByteBuilder().Int(1).Append(CategBytes(nVersion, 0, "", 1.0));
-    v.raw["scenes"] = IntVector(std::vector<int32_t>(11, 1));
+    v.raw["scenes"] = IntVectorBytes(std::vector<int32_t>(11, 1));
     v.raw["orgMenu"] = CmdVector({"覚える", "リザーブ", "装備", "復元", "売る", "忘れる", "戻る"});
     v.raw["learnCmd"] = CmdVector({"習得する", "やっぱりやめる"});
     v.raw["sellCmd"] = CmdVector({"売る", "やっぱりやめる"});
@@ -217,13 +202,6 @@ void SetSkillSamples(cSkill& s)
     s.m_nLearnLvMin = 1047, s.m_nLearnLvMax = 1048, s.m_nWord2 = 1049, s.m_dLearnLvSense = 0.25;
     s.m_nRankMin = 1050, s.m_nRankMax = 1051, s.m_nRarity = 1052;
     s.m_szName = "炎の剣", s.m_szText = "説明\r\n二行目", s.m_nSound = 1053, s.m_szMemo = "メモ";
-}
-
-FieldValues Nums(std::initializer_list<std::pair<const std::string, double>> nums)
-{
-    FieldValues v;
-    v.num = nums;
-    return v;
 }
 
 // What a skill holds after reading a file of nVersion made of sample
@@ -355,7 +333,7 @@ TEST_F(SkillTest, ListFieldsAreWrittenInLayoutOrder)
     FieldValues v = WithSamples(DefaultListValues(), SampleValues(ListFields()));
     v.raw["slots"] = ByteBuilder().Int(1).Append(SlotBytes(0, 1, 9, {0}));
     v.raw["categs"] = ByteBuilder().Int(2).Append(CategBytes(262, 0, "", 1.0)).Append(CategBytes(262, 4, "剣", 0.5));
-    v.raw["scenes"] = IntVector({1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1});
+    v.raw["scenes"] = IntVectorBytes({1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1});
     v.raw["orgMenu"] =
         CmdVector({"覚える", "リザーブ", "装備", "復元", "売る", "忘れる", "戻る"}, {1, 1, 0, 1, 1, 1, 1});
     v.raw["sellCmd"] = CmdVector({"売却", "やっぱりやめる"});
@@ -398,7 +376,7 @@ TEST_P(SkillVersionTest, SkillListTableOfThisVersionReadsItsFields)
     FieldValues file = WithSamples(DefaultListValues(nVersion), SampleValues(ListFields()));
     file.raw["categs"] = ByteBuilder().Int(2).Append(CategBytes(nVersion, 3, "a", 0.5)).Append(
         CategBytes(nVersion, 4, "b", 0.25));
-    file.raw["scenes"] = IntVector(nVersion < 77 ? scenes10 : scenes11);
+    file.raw["scenes"] = IntVectorBytes(nVersion < 77 ? scenes10 : scenes11);
     file.raw["orgMenu"] = CmdVector({"m0", "m1", "m2", "m3", "m4", "m5", "m6"}, {1, 0, 1, 0, 1, 0, 1});
     file.raw["skills"] = ByteBuilder().Int(2).Append(DefaultSkillBytes(nVersion)).Append(
         BuildRecord(SkillFields(), nVersion, skillSample));
@@ -415,13 +393,13 @@ TEST_P(SkillVersionTest, SkillListTableOfThisVersionReadsItsFields)
     const double dRate2 = nVersion >= 122 ? 0.25 : 1.0;
     after.raw["categs"] = ByteBuilder().Int(2).Append(CategBytes(262, 3, "a", dRate)).Append(
         CategBytes(262, 4, "b", dRate2));
-    after.raw["scenes"] = IntVector(nVersion < 77 ? std::vector<int32_t>{11, 12, 1, 13, 14, 15, 16, 17, 18, 19, 20}
+    after.raw["scenes"] = IntVectorBytes(nVersion < 77 ? std::vector<int32_t>{11, 12, 1, 13, 14, 15, 16, 17, 18, 19, 20}
                                                   : scenes11);
     after.raw["orgMenu"] = nVersion < 56 ? CmdVector({"m0", "m1", "m2", "m3", "m5", "m6"}, {1, 0, 1, 0, 0, 1})
                                          : CmdVector({"m0", "m1", "m2", "m3", "m4", "m5", "m6"}, {1, 0, 1, 0, 1, 0, 1});
     // The empty skill read from the file holds its defaults.
     after.raw["skills"] = ByteBuilder().Int(2).Append(DefaultSkillBytes()).Append(
-        BuildRecord(SkillFields(), 262, SkillAfterLoad(nVersion, Nums({{"categ", 1}}))));
+        BuildRecord(SkillFields(), 262, SkillAfterLoad(nVersion, NumValues({{"categ", 1}}))));
     EXPECT_EQ(Get("again.dat"), TableFile(262, 1, BuildRecord(ListFields(), 262, after)));
 }
 
@@ -453,29 +431,29 @@ void PrintTo(const SkillUpgradeCase& c, std::ostream* os)
 const SkillUpgradeCase kSkillUpgrades[] = {
     {"ScaleBelow36Becomes200", 35, {}, [](cSkill& s) { s.m_nScale = 50; },
      [](const cSkill& s) { EXPECT_EQ(s.m_nScale, 200); }},
-    {"ScaleFrom36IsRead", 36, Nums({{"scale", 150}}), [](cSkill& s) { s.m_nScale = 50; },
+    {"ScaleFrom36IsRead", 36, NumValues({{"scale", 150}}), [](cSkill& s) { s.m_nScale = 50; },
      [](const cSkill& s) { EXPECT_EQ(s.m_nScale, 150); }},
     {"DamageBelow79Becomes100", 78, {}, [](cSkill& s) { s.m_nDamageRate = 50; },
      [](const cSkill& s) { EXPECT_EQ(s.m_nDamageRate, 100); }},
-    {"DamageFrom79IsRead", 79, Nums({{"damage", 70}}), [](cSkill& s) { s.m_nDamageRate = 50; },
+    {"DamageFrom79IsRead", 79, NumValues({{"damage", 70}}), [](cSkill& s) { s.m_nDamageRate = 50; },
      [](const cSkill& s) { EXPECT_EQ(s.m_nDamageRate, 70); }},
-    {"LearnRateSenseBelow122FromOldInt", 121, Nums({{"learnRateSenseOld", 7}}),
+    {"LearnRateSenseBelow122FromOldInt", 121, NumValues({{"learnRateSenseOld", 7}}),
      [](cSkill& s) { s.m_dLearnRateSense = 9.5; },
      [](const cSkill& s) { EXPECT_EQ(s.m_dLearnRateSense, 7.0); }},
-    {"LearnRateSenseFrom122IsRead", 122, Nums({{"learnRateSenseOld", 7}, {"learnRateSense", 2.5}}),
+    {"LearnRateSenseFrom122IsRead", 122, NumValues({{"learnRateSenseOld", 7}, {"learnRateSense", 2.5}}),
      [](cSkill& s) { s.m_dLearnRateSense = 9.5; },
      [](const cSkill& s) { EXPECT_EQ(s.m_dLearnRateSense, 2.5); }},
-    {"Kind8Below261BecomesArmour", 260, Nums({{"kind", 8}}), [](cSkill& s) { s.m_nWeaponKind = 1; },
+    {"Kind8Below261BecomesArmour", 260, NumValues({{"kind", 8}}), [](cSkill& s) { s.m_nWeaponKind = 1; },
      [](const cSkill& s) {
          EXPECT_EQ(s.m_nKind, 9);
          EXPECT_EQ(s.m_nWeaponKind, 0);
      }},
-    {"Kind7Below261Stays", 260, Nums({{"kind", 7}}), [](cSkill& s) { s.m_nWeaponKind = 1; },
+    {"Kind7Below261Stays", 260, NumValues({{"kind", 7}}), [](cSkill& s) { s.m_nWeaponKind = 1; },
      [](const cSkill& s) {
          EXPECT_EQ(s.m_nKind, 7);
          EXPECT_EQ(s.m_nWeaponKind, 0);
      }},
-    {"Kind8From261Stays", 261, Nums({{"kind", 8}, {"weaponKind", 1}}), [](cSkill&) {},
+    {"Kind8From261Stays", 261, NumValues({{"kind", 8}, {"weaponKind", 1}}), [](cSkill&) {},
      [](const cSkill& s) {
          EXPECT_EQ(s.m_nKind, 8);
          EXPECT_EQ(s.m_nWeaponKind, 1);
@@ -491,7 +469,7 @@ const SkillUpgradeCase kSkillUpgrades[] = {
          EXPECT_EQ(s.m_nSound, 1);
          EXPECT_EQ(s.m_szMemo, "note");
      }},
-    {"DroppedIntBelow39IsSkipped", 38, Nums({{"dropped39", 77}, {"learnRate", 40}, {"hue", 120}}), [](cSkill&) {},
+    {"DroppedIntBelow39IsSkipped", 38, NumValues({{"dropped39", 77}, {"learnRate", 40}, {"hue", 120}}), [](cSkill&) {},
      [](const cSkill& s) {
          EXPECT_EQ(s.m_sHue, 120);
          EXPECT_EQ(s.m_nLearnRate, 40);
@@ -601,7 +579,7 @@ TEST_P(ListUpgradeTest, AppliesOnlyBelowItsVersion)
     FieldValues v = DefaultListValues(c.nVersion);
     v.num["testLearnAll"] = v.num["testObtainAll"] = 0;
     v.raw["orgMenu"] = CmdVector(c.orgStored);
-    v.raw["scenes"] = IntVector(c.scenesStored);
+    v.raw["scenes"] = IntVectorBytes(c.scenesStored);
     Put("list.dat", VersionedFile(c.nVersion, BuildRecord(ListFields(), c.nVersion, v)));
 
     cSkillList list;
@@ -667,7 +645,7 @@ TEST_P(SkillRefTest, SaveAndLoadResetReferencesPastTheirTables)
     EXPECT_EQ(skill.m_nElem, c.nElemExpected);
 
     // Load corrects what the file holds.
-    Put("bad.dat", VersionedFile(262, BuildRecord(SkillFields(), 262, Nums({{"compat", c.nCompati}, {"elem", c.nElem}}))));
+    Put("bad.dat", VersionedFile(262, BuildRecord(SkillFields(), 262, NumValues({{"compat", c.nCompati}, {"elem", c.nElem}}))));
     cSkill loaded;
     ASSERT_TRUE(loaded.LoadFile("bad.dat"));
     EXPECT_EQ(loaded.m_nCompatiType, c.nCompatiExpected);
@@ -726,7 +704,7 @@ TEST_F(SkillTest, CategoriesPastTheEndAreResetInSkillsAndDroppedFromSlots)
     FieldValues v = DefaultListValues();
     v.raw["slots"] = ByteBuilder().Int(1).Append(SlotBytes(0, 1, 0, {1, 0, 7}));
     v.raw["skills"] = ByteBuilder().Int(2).Append(DefaultSkillBytes()).Append(
-        BuildRecord(SkillFields(), 262, Nums({{"categ", 1}})));
+        BuildRecord(SkillFields(), 262, NumValues({{"categ", 1}})));
     Put("bad.dat", VersionedFile(262, BuildRecord(ListFields(), 262, v)));
     cSkillList loaded;
     ASSERT_TRUE(loaded.LoadFile("bad.dat"));
@@ -793,22 +771,13 @@ TEST_F(SkillTest, EveryTruncationOfASkillTableIsRefusedAndChangesNothing)
 {
     // Every length of a current file; every fifth of an old one.
     for (auto [nVersion, nStep] : {std::pair{262, 1}, std::pair{40, 5}}) {
-        const std::string szFull =
-            TableFile(nVersion, 2, ByteBuilder().Append(BuildRecord(ListFields(), nVersion, DefaultListValues(nVersion)))
-                                       .Append(BuildRecord(ListFields(), nVersion, DefaultListValues(nVersion))));
+        const ByteBuilder list = BuildRecord(ListFields(), nVersion, DefaultListValues(nVersion));
+        const std::string szFull = TableFile(nVersion, 2, ByteBuilder().Append(list).Append(list));
         Put("Skill.dat", szFull);
         VECTOR_CLASS<cSkillList> whole;
         ASSERT_TRUE(LoadTableFile(whole, "Skill.dat"));
         ASSERT_EQ(whole.size(), 2u);
-
-        const VECTOR_CLASS<cSkillList> kept = KeptTable();
-        for (size_t nLength = 0; nLength < szFull.size(); nLength += static_cast<size_t>(nStep)) {
-            Put("Skill.dat", szFull.substr(0, nLength));
-            VECTOR_CLASS<cSkillList> table = KeptTable();
-            ASSERT_FALSE(LoadTableFile(table, "Skill.dat")) << "version " << nVersion << ", length " << nLength;
-            ASSERT_EQ(table.size(), 1u);
-            ASSERT_TRUE(cSerial::IsEqual(table[0], kept[0])) << "length " << nLength;
-        }
+        ExpectEveryTruncationRefused(szFull, KeptTable(), static_cast<size_t>(nStep));
     }
 }
 
@@ -830,24 +799,18 @@ std::string ListTableWith(const char* szVector, const ByteBuilder& bytes)
     return TableFile(262, 1, BuildRecord(ListFields(), 262, v));
 }
 
-std::string PatchInt(std::string sz, size_t nOffset, int32_t n)
-{
-    sz.replace(nOffset, 4, std::string(reinterpret_cast<const char*>(&n), 4));
-    return sz;
-}
-
 std::string DefaultListTable()
 {
     return TableFile(262, 1, BuildRecord(ListFields(), 262, DefaultListValues()));
 }
 
 const DamageCase kDamages[] = {
-    {"NegativeRecordCount", [] { return PatchInt(DefaultListTable(), 4, -1); }},
-    {"RecordCountBeyondTheFile", [] { return PatchInt(DefaultListTable(), 4, 2); }},
-    {"HugeRecordCount", [] { return PatchInt(DefaultListTable(), 4, 0x7FFFFFFF); }},
-    {"NameLengthZero", [] { return PatchInt(DefaultListTable(), 12, 0); }},  // version, count, number, then the name
-    {"NameLengthNegative", [] { return PatchInt(DefaultListTable(), 12, -5); }},
-    {"NameLengthBeyondTheFile", [] { return PatchInt(DefaultListTable(), 12, 0x10000000); }},
+    {"NegativeRecordCount", [] { return PatchInt32(DefaultListTable(), 4, -1); }},
+    {"RecordCountBeyondTheFile", [] { return PatchInt32(DefaultListTable(), 4, 2); }},
+    {"HugeRecordCount", [] { return PatchInt32(DefaultListTable(), 4, 0x7FFFFFFF); }},
+    {"NameLengthZero", [] { return PatchInt32(DefaultListTable(), 12, 0); }},  // version, count, number, then the name
+    {"NameLengthNegative", [] { return PatchInt32(DefaultListTable(), 12, -5); }},
+    {"NameLengthBeyondTheFile", [] { return PatchInt32(DefaultListTable(), 12, 0x10000000); }},
     {"NegativeSlotCount", [] { return ListTableWith("slots", ByteBuilder().Int(-1)); }},
     {"HugeCategoryCount", [] { return ListTableWith("categs", ByteBuilder().Int(0x40000000)); }},
     {"SkillCountBeyondTheFile", [] { return ListTableWith("skills", ByteBuilder().Int(3).Append(DefaultSkillBytes())); }},
@@ -873,7 +836,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkillDamageTest, ::testing::ValuesIn(kDamages),
 
 TEST_F(SkillTest, NewerSkillTableIsRefusedAndMarkedTooNew)
 {
-    Put("Skill.dat", PatchInt(DefaultListTable(), 0, 263));
+    Put("Skill.dat", PatchInt32(DefaultListTable(), 0, 263));
     VECTOR_CLASS<cSkillList> table = KeptTable();
     EXPECT_FALSE(LoadTableFile(table, "Skill.dat"));
     EXPECT_EQ(bFileTooNew, 1);
