@@ -1,6 +1,7 @@
 // The music manager and the ogg binding: registration by extension, engine choice, fallbacks, restarts and volumes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "foundation/BgmManager.h"
@@ -78,6 +79,8 @@ struct REGISTER_CASE
     int nOggVolume;         // -1 keeps the old volume
     int nMidiVolume;
 };
+
+void PrintTo(const REGISTER_CASE& c, std::ostream* pOut) { *pOut << c.szName; }
 
 class BgmRegisterTest : public BgmManagerTest, public testing::WithParamInterface<REGISTER_CASE>
 {};
@@ -159,6 +162,8 @@ struct DAMAGED_MUSIC
     std::string strOgg;
     std::string strMidi;
 };
+
+void PrintTo(const DAMAGED_MUSIC& c, std::ostream* pOut) { *pOut << c.szName; }
 
 class BgmDamagedTest : public BgmManagerTest, public testing::WithParamInterface<DAMAGED_MUSIC>
 {};

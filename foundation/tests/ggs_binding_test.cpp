@@ -1,6 +1,7 @@
 // The outside MIDI player binding against a stand-in library that records the calls it gets.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "foundation/BgmManager.h"
@@ -71,6 +72,8 @@ struct OPEN_CASE
     int bDirectMusic;
     const char* szLog;
 };
+
+void PrintTo(const OPEN_CASE& c, std::ostream* pOut) { *pOut << c.szName; }
 
 class GgsOpenTest : public GgsBindingTest, public testing::WithParamInterface<OPEN_CASE>
 {};

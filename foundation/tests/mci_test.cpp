@@ -1,6 +1,7 @@
 // The editor's MCI preview player: which files it accepts, slot replacement and its debugging lines.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "foundation/MciPlayer.h"
@@ -66,6 +67,8 @@ struct REFUSED_CASE
     const char* szName;
     const char* szFile;
 };
+
+void PrintTo(const REFUSED_CASE& c, std::ostream* pOut) { *pOut << c.szName; }
 
 class MciRefusedTest : public MciPlayerTest, public testing::WithParamInterface<REFUSED_CASE>
 {};

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "foundation/tests/MusicTestSupport.h"
@@ -45,6 +46,8 @@ struct TONE_CASE
     long nFrames;
 };
 
+void PrintTo(const TONE_CASE& c, std::ostream* pOut) { *pOut << c.szName; }
+
 class VoxToneTest : public VoxTest, public testing::WithParamInterface<TONE_CASE>
 {};
 
@@ -72,6 +75,8 @@ struct DAMAGED_CASE
     const char* szName;
     std::string (*pfnMake)();
 };
+
+void PrintTo(const DAMAGED_CASE& c, std::ostream* pOut) { *pOut << c.szName; }
 
 std::string MakeJunk() { return std::string(5000, 'x'); }
 std::string MakeEmpty() { return std::string(); }
