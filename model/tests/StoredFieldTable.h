@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -127,18 +128,40 @@ inline std::string PatchInt32(std::string szBytes, size_t nOffset, int32_t n)
     return szBytes;
 }
 
-// Every prefix of a table file (every nStep-th length) must be refused by
-// the table load and leave a table holding kept exactly as it was.
+// A damaged table file: the load must fail and leave a table holding kept
+// exactly as it was.
+template <class T>
+void ExpectTableRefused(const std::string& szBytes, const VECTOR_CLASS<T>& kept)
+{
+    const char* const szFile = "refused.dat";
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, szBytes));
+    VECTOR_CLASS<T> table = kept;
+    ASSERT_FALSE(LoadTableFile(table, szFile));
+    ASSERT_EQ(table.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        ASSERT_TRUE(cSerial::IsEqual(table[i], kept[i])) << "record " << i;
+}
+
+// Every prefix of a table file (every nStep-th length) is such a file.
 template <class T>
 void ExpectEveryTruncationRefused(const std::string& szFull, const VECTOR_CLASS<T>& kept, size_t nStep = 1)
 {
-    const char* const szFile = "truncated.dat";
     for (size_t nLength = 0; nLength < szFull.size(); nLength += nStep) {
-        ASSERT_TRUE(TempFolder::WriteAll(szFile, szFull.substr(0, nLength)));
-        VECTOR_CLASS<T> table = kept;
-        ASSERT_FALSE(LoadTableFile(table, szFile)) << "length " << nLength << " of " << szFull.size();
-        ASSERT_EQ(table.size(), kept.size()) << "length " << nLength;
-        for (size_t i = 0; i < kept.size(); ++i)
-            ASSERT_TRUE(cSerial::IsEqual(table[i], kept[i])) << "length " << nLength << ", record " << i;
+        SCOPED_TRACE("length " + std::to_string(nLength) + " of " + std::to_string(szFull.size()));
+        ExpectTableRefused(szFull.substr(0, nLength), kept);
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
+}
+
+// A named way of damaging a file, for tables of cases.
+struct DamagedFileCase
+{
+    const char* szName;
+    std::string (*pfnBytes)();
+};
+
+inline void PrintTo(const DamagedFileCase& c, std::ostream* os)
+{
+    *os << c.szName;
 }

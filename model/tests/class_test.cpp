@@ -438,17 +438,6 @@ TEST_F(ClassTest, EveryTruncationOfAClassTableIsRefusedAndChangesNothing)
     }
 }
 
-struct ClassDamageCase
-{
-    const char* szName;
-    std::function<std::string()> bytes;
-};
-
-void PrintTo(const ClassDamageCase& c, std::ostream* os)
-{
-    *os << c.szName;
-}
-
 std::string ClassTableWith(const char* szVector, const ByteBuilder& bytes)
 {
     FieldValues v = WithRaw({}, OrgSlots({DefaultOrgBytes(), DefaultOrgBytes()}), Senses({{0}, {0, 0, 0}}),
@@ -457,7 +446,7 @@ std::string ClassTableWith(const char* szVector, const ByteBuilder& bytes)
     return TableFile(262, 1, BuildRecord(ClassFields(), 262, v));
 }
 
-const ClassDamageCase kClassDamages[] = {
+const DamagedFileCase kClassDamages[] = {
     {"NegativeRecordCount", [] { return PatchInt32(ClassTableWith("senses", Senses({})), 4, -3); }},
     {"RecordCountBeyondTheFile", [] { return PatchInt32(ClassTableWith("senses", Senses({})), 4, 5); }},
     {"NegativeSenseCount", [] { return ClassTableWith("senses", ByteBuilder().Int(-1)); }},
@@ -468,21 +457,17 @@ const ClassDamageCase kClassDamages[] = {
      [] { return ClassTableWith("orgSlots", ByteBuilder().Int(1).Int(0).Int(1).Append(SlotBytes(0, 1, 0, {})).Int(9)); }},
 };
 
-class ClassDamageTest : public ClassTest, public ::testing::WithParamInterface<ClassDamageCase>
+class ClassDamageTest : public ClassTest, public ::testing::WithParamInterface<DamagedFileCase>
 {
 };
 
 TEST_P(ClassDamageTest, DamagedTableIsRefusedAndChangesNothing)
 {
-    Put("Class.dat", GetParam().bytes());
-    VECTOR_CLASS<cClass> table = KeptClasses();
-    EXPECT_FALSE(LoadTableFile(table, "Class.dat"));
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_TRUE(cSerial::IsEqual(table[0], KeptClasses()[0]));
+    ExpectTableRefused(GetParam().pfnBytes(), KeptClasses());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClassDamageTest, ::testing::ValuesIn(kClassDamages),
-                         [](const ::testing::TestParamInfo<ClassDamageCase>& info) { return info.param.szName; });
+                         [](const ::testing::TestParamInfo<DamagedFileCase>& info) { return info.param.szName; });
 
 TEST_F(ClassTest, NewerClassTableIsRefused)
 {

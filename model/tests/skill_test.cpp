@@ -781,17 +781,6 @@ TEST_F(SkillTest, EveryTruncationOfASkillTableIsRefusedAndChangesNothing)
     }
 }
 
-struct DamageCase
-{
-    const char* szName;
-    std::function<std::string()> bytes;
-};
-
-void PrintTo(const DamageCase& c, std::ostream* os)
-{
-    *os << c.szName;
-}
-
 std::string ListTableWith(const char* szVector, const ByteBuilder& bytes)
 {
     FieldValues v = DefaultListValues();
@@ -804,7 +793,7 @@ std::string DefaultListTable()
     return TableFile(262, 1, BuildRecord(ListFields(), 262, DefaultListValues()));
 }
 
-const DamageCase kDamages[] = {
+const DamagedFileCase kDamages[] = {
     {"NegativeRecordCount", [] { return PatchInt32(DefaultListTable(), 4, -1); }},
     {"RecordCountBeyondTheFile", [] { return PatchInt32(DefaultListTable(), 4, 2); }},
     {"HugeRecordCount", [] { return PatchInt32(DefaultListTable(), 4, 0x7FFFFFFF); }},
@@ -818,21 +807,17 @@ const DamageCase kDamages[] = {
     {"SceneCountNegative", [] { return ListTableWith("scenes", ByteBuilder().Int(-11)); }},
 };
 
-class SkillDamageTest : public SkillTest, public ::testing::WithParamInterface<DamageCase>
+class SkillDamageTest : public SkillTest, public ::testing::WithParamInterface<DamagedFileCase>
 {
 };
 
 TEST_P(SkillDamageTest, DamagedTableIsRefusedAndChangesNothing)
 {
-    Put("Skill.dat", GetParam().bytes());
-    VECTOR_CLASS<cSkillList> table = KeptTable();
-    EXPECT_FALSE(LoadTableFile(table, "Skill.dat"));
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_TRUE(cSerial::IsEqual(table[0], KeptTable()[0]));
+    ExpectTableRefused(GetParam().pfnBytes(), KeptTable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkillDamageTest, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.szName; });
+                         [](const ::testing::TestParamInfo<DamagedFileCase>& info) { return info.param.szName; });
 
 TEST_F(SkillTest, NewerSkillTableIsRefusedAndMarkedTooNew)
 {
