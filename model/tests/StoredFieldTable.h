@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -164,4 +165,34 @@ struct DamagedFileCase
 inline void PrintTo(const DamagedFileCase& c, std::ostream* os)
 {
     *os << c.szName;
+}
+
+// One upgrade rule of a record class: a small file of an older version read
+// over a record that holds other values.
+template <class T>
+struct UpgradeCase
+{
+    const char* szName;
+    int nVersion;
+    FieldValues file;                     // stored values beyond the defaults
+    std::function<void(T&)> before;       // the record before the read
+    std::function<void(const T&)> check;  // the record after it
+};
+
+template <class T>
+void PrintTo(const UpgradeCase<T>& c, std::ostream* os)
+{
+    *os << c.szName;
+}
+
+// Reads the record file of the case's version, made of body, over a
+// record prepared by the case, and checks the result.
+template <class T>
+void ExpectUpgrade(const UpgradeCase<T>& c, const ByteBuilder& body)
+{
+    ASSERT_TRUE(TempFolder::WriteAll("upgrade.dat", ByteBuilder().Int(c.nVersion).Append(body).Bytes()));
+    T rec;
+    c.before(rec);
+    ASSERT_TRUE(rec.LoadFile("upgrade.dat"));
+    c.check(rec);
 }

@@ -226,19 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ClassVersionTest,
 // Upgrade rules, one case each
 // ---------------------------------------------------------------------------
 
-struct ClassUpgradeCase
-{
-    const char* szName;
-    int nVersion;
-    FieldValues file;
-    std::function<void(cClass&)> before;
-    std::function<void(const cClass&)> check;
-};
-
-void PrintTo(const ClassUpgradeCase& c, std::ostream* os)
-{
-    *os << c.szName;
-}
+using ClassUpgradeCase = UpgradeCase<cClass>;
 
 const ClassUpgradeCase kClassUpgrades[] = {
     {"DroppedIntBelow35IsSkipped", 34, NumValues({{"dropped35", 99}, {"attackList", 1}, {"attackSkill", 7}}),
@@ -272,12 +260,7 @@ class ClassUpgradeTest : public ClassTest, public ::testing::WithParamInterface<
 TEST_P(ClassUpgradeTest, AppliesOnlyBelowItsVersion)
 {
     const ClassUpgradeCase& c = GetParam();
-    FieldValues v = DefaultValues(c.file);
-    Put("class.dat", VersionedFile(c.nVersion, BuildRecord(ClassFields(), c.nVersion, v)));
-    cClass cls;
-    c.before(cls);
-    ASSERT_TRUE(cls.LoadFile("class.dat"));
-    c.check(cls);
+    ExpectUpgrade(c, BuildRecord(ClassFields(), c.nVersion, DefaultValues(c.file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ClassUpgradeTest, ::testing::ValuesIn(kClassUpgrades),

@@ -414,19 +414,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, SkillVersionTest,
 // a record that holds other values.
 // ---------------------------------------------------------------------------
 
-struct SkillUpgradeCase
-{
-    const char* szName;
-    int nVersion;
-    FieldValues file;                          // stored values beyond the defaults
-    std::function<void(cSkill&)> before;       // the record before the read
-    std::function<void(const cSkill&)> check;  // the record after it
-};
-
-void PrintTo(const SkillUpgradeCase& c, std::ostream* os)
-{
-    *os << c.szName;
-}
+using SkillUpgradeCase = UpgradeCase<cSkill>;
 
 const SkillUpgradeCase kSkillUpgrades[] = {
     {"ScaleBelow36Becomes200", 35, {}, [](cSkill& s) { s.m_nScale = 50; },
@@ -483,11 +471,7 @@ class SkillUpgradeTest : public SkillTest, public ::testing::WithParamInterface<
 TEST_P(SkillUpgradeTest, AppliesOnlyBelowItsVersion)
 {
     const SkillUpgradeCase& c = GetParam();
-    Put("skill.dat", VersionedFile(c.nVersion, BuildRecord(SkillFields(), c.nVersion, c.file)));
-    cSkill skill;
-    c.before(skill);
-    ASSERT_TRUE(skill.LoadFile("skill.dat"));
-    c.check(skill);
+    ExpectUpgrade(c, BuildRecord(SkillFields(), c.nVersion, c.file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, SkillUpgradeTest, ::testing::ValuesIn(kSkillUpgrades),
