@@ -43,6 +43,12 @@ cSkill::cSkill()
     SetDefaults();
 }
 
+cSkill& cSkill::operator=(const cSkill& other)
+{
+    CopyFrom(other);
+    return *this;
+}
+
 int cSkill::Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int nVersion)
 {
     cFieldList<cSkill> f(this, nOp, lpOther, lpFile, nVersion);

@@ -112,6 +112,8 @@ public:
     std::string m_szMemo;                  // the author's note
 
     cSkill();
+    cSkill(const cSkill&) = default;
+    cSkill& operator=(const cSkill& other);
     int Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int nVersion) override;
     void Load(cDataFile* lpFile) override;
     void Save(cDataFile* lpFile) override;
