@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 proj=${PROJECT_DIR:-$top/project}
-cp "$build/Vantrel2.exe" "$build/Vantrel2_Game.exe" "$proj/"
+cp "$build/Vantrel2.exe" "$build/Vantrel2_Game.exe" "$build/Vox.dll" "$proj/"
 cd "$proj"
 export WINEPREFIX=${WINEPREFIX:-$top/.wine-ci}
 if [ -n "${DISPLAY:-}" ]; then
