@@ -242,19 +242,6 @@ void cChara::FixLastSkillRefs()
     fix(&m_nQuickSkillList, &m_nQuickSkillEntry);
 }
 
-// PLACEHOLDER until the unit rules are built: the slot rebuild from the
-// skill lists and the class. It leaves the slot and reserve entries as they
-// are, so the fix-up above checks the entries as loaded.
-void cChara::BuildSkillSlots(int /*bClear*/)
-{
-}
-
-// PLACEHOLDER until the unit rules are built: the passive-skill bonuses on
-// the battle parameters. It leaves the current values as they are.
-void cChara::ApplyPassiveSkills()
-{
-}
-
 // ---------------------------------------------------------------------------
 // cFriend
 // ---------------------------------------------------------------------------

@@ -157,6 +157,35 @@ public:
     // Current values of the battle parameters from held passive and equipped skills.
     void ApplyPassiveSkills();
 
+    // Unit rules (model/UnitRules.cpp).
+    // Growth carries and saved offsets: 50 each, the saved ones, or drawn 0..90.
+    void InitStatRandom(int bAllFifty, int bRestore);
+    // Base and cap values, level cap and senses from the class.
+    void ApplyClass(int bKeepSenses);
+    // Every parameter at its level-1 value; senses from the class.
+    void InitParams();
+    // Rebuilds the unit at a level (at most the cap) plus extra experience.
+    void SetLevel(int nLevel, int nExtraExp, int bAverage, int bRestore);
+    // Turns experience into levels with the program's level-up rule.
+    void UpdateLevel(int bNoLearn);
+    // The editor's level-up rule; in average mode no skills are learned and
+    // the cap gives exactly the cap values.
+    void ApplyLevelUps(int bAverage);
+    // Learns (and drops) the skills to learn up to the level.
+    void LearnSkillsForLevel(int nLevel);
+    // Into the first fitting empty slot, else the reserve: 1 placed, 0 not.
+    int LearnSkill(int nSkillList, int nSkill, int bNoDuplicate);
+    bool SkillConditionMet(int nSkillList, int nSkill, int bCheckSense) const;
+    bool CanLearnSkill(int nSkillList, const cSlot& slot, int nSkill, int bCheckSense, int bNoDuplicate) const;
+    bool CanLearnSkillAt(int nSkillList, int nEntry, int nSkill, int bCheckSense, int bNoDuplicate) const;
+    // The reserve's acceptance test.
+    bool CanTakeSkill(int nSkillList, const cSlot& slot, int nCateg, int nNeedSense) const;
+    bool SenseAtLeast(int nSkillList, int nCateg, int nAmount) const;
+    // Drops the equipped mark of a skill that may not be equipped (auto battle mode).
+    void ClearInvalidMarkedSkill();
+    // Builds this unit (a copy of tmpl) from the template's resolved values.
+    void CreateFromTemplate(int bRandomGrowth, int nScout, int bAverage, int bKeep, const cChara& tmpl);
+
 protected:
     // The last-chosen skill menu entries stay inside the slot entries.
     void FixLastSkillRefs();
@@ -207,6 +236,8 @@ public:
     void SetDefaults() override;
     // FixReferences, every battle-AI entry's check, then ApplyPassiveSkills.
     void FixEnemy();
+    // Scales the values that come from the class (or all) by percentages (unit rules).
+    void ApplyLevelPercent(const int32_t anPercent[PARAM_NUM], int bAll);
 };
 
 // The ally and enemy tables (data\database\Friend.dat, Enemy.dat).
