@@ -1,0 +1,56 @@
+// Unit rules shared by the editor's stat previews and the game: percentages, clamped adds, growth curves, range draws and the program's level-up and recalculation rules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/Containers.h"
+
+class cChara;
+
+// Experience that makes one level.
+constexpr int32_t EXP_PER_LEVEL = 100;
+
+// nValue * nPercent / 100, rounded half away from zero (7 * 50 % = 4,
+// -7 * 50 % = -4). The product is formed exactly; a result outside the int
+// range is held at its end.
+int ScalePercent(int nValue, int nPercent);
+
+// Adds nDelta to *lpValue, clamps the sum to [nLow, nHigh] (low tested first),
+// stores and returns it. The sum is formed wide, so it never wraps.
+int AddClampInt(int32_t* lpValue, int nDelta, int nLow, int nHigh);
+
+// Maximum of unit parameter k from the system settings' parameter
+// descriptions (the description default when the settings lack one).
+int32_t GetParamMax(int k);
+
+// A draw of nMin + rand() % (nMax - nMin + 1); a range given upside down is
+// drawn between the same two ends.
+int32_t DrawInRange(int32_t nMin, int32_t nMax);
+
+// The straight-line growth curve of one parameter: exactly nLvCap entries of
+// hundredths, entry lv - 1 gained on the level-up into level lv, entry 0 = 0.
+// The slope follows the growth timing (-10 early .. 10 late); caps of 2 or
+// less have no curve.
+void BuildGrowthCurve(VECTOR_CLASS<int32_t>& vecCurve, int32_t nBase, int32_t nCapValue, int32_t nLvCap,
+                      int32_t nGrowthTime);
+
+// The editor turns experience into levels with cChara::ApplyLevelUps and
+// recomputes parameters with cChara::ApplyPassiveSkills; the game installs
+// its own two rules at start-up. nullptr restores the editor's rule.
+using UNIT_LEVELUP_RULE = void (*)(cChara& chara, int bNoLearn);
+using UNIT_RECALC_RULE = void (*)(cChara& chara);
+void SetUnitRules(UNIT_LEVELUP_RULE pfnLevelUp, UNIT_RECALC_RULE pfnRecalc);
+// Recomputes the current parameter values with the program's rule.
+void RecalcUnitParams(cChara& chara);
+
+// Set by the game in a test play whose settings switch random growth off:
+// every growth offset is then 50.
+extern int bNoRandomGrowth;
+
+// Cuts nLength bytes from nStart: a negative start shortens the length by as
+// much and starts at 0; a start past the end or a length of 0 or less gives
+// the empty text; a length past the end takes the rest.
+std::string SubstringToGlobal(const std::string& str, int nStart, int nLength);
+// Exchanges the two texts.
+void SwapStrings(std::string& strA, std::string& strB);
