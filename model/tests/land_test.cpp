@@ -78,12 +78,14 @@ protected:
     {
         ScratchProject::SetUp();
         LandTable.clear();
+        m_SavedSystem = System;
         SetElemCount(2);
     }
     void TearDown() override
     {
         LandTable.clear();
-        SetElemCount(2);
+        System = m_SavedSystem;
+        nSystemElemCount_Placeholder = static_cast<int32_t>(System.m_vecElem.size());
         ScratchProject::TearDown();
     }
 
@@ -95,6 +97,9 @@ protected:
         EXPECT_EQ(LandTable.size(), 1u);
         return LandTable.At(0);
     }
+
+private:
+    cSystem m_SavedSystem;
 };
 
 // ---------------------------------------------------------------------------
