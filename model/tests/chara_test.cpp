@@ -681,6 +681,30 @@ TEST_F(CharaTest, SkillsPastTheirListsAreDropped)
     }
 }
 
+// An ally's reserve of a list with a reserve is rebuilt empty at its size;
+// the skills held in the slots stay.
+TEST_F(CharaTest, AllyReserveIsRebuiltEmptyWhereTheListHasOne)
+{
+    MakeTables();
+    SkillListTable[0].m_bReserve = 1;
+    SkillListTable[0].m_nReserveNum = 2;
+    cFriend ally;
+    GiveSlots(ally);
+    ally.m_vecAcqSkill[0][1].m_nSkill = 2;
+    ally.m_vecReserve[0].resize(3);
+    ally.m_vecReserve[0][0].m_nSkill = 1;
+    ally.m_vecReserve[0][2].m_nSkill = 9;
+    ally.m_vecReserve[1].resize(1);
+    ally.m_vecReserve[1][0].m_nSkill = 1;
+    ally.FixFriend();
+    EXPECT_EQ(ally.m_vecAcqSkill[0][1].m_nSkill, 2);
+    ASSERT_EQ(ally.m_vecReserve[0].size(), 2u);
+    EXPECT_EQ(ally.m_vecReserve[0][0].m_nSkill, 0);
+    EXPECT_EQ(ally.m_vecReserve[0][1].m_nSkill, 0);
+    ASSERT_EQ(ally.m_vecReserve[1].size(), 1u);  // list 1 has no reserve: left alone
+    EXPECT_EQ(ally.m_vecReserve[1][0].m_nSkill, 1);
+}
+
 // The last-chosen menu entries point into the slot entries (two lists of 2 and 1 entries).
 TEST_F(CharaTest, LastChosenSkillsStayInsideTheSlots)
 {
