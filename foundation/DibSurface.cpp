@@ -22,16 +22,16 @@ uint8_t byKeyBlue = 0;
 // Buffer limit of TextOutF: 1023 characters and the NUL.
 constexpr size_t TEXTOUTF_MAX_CHARS = 1023;
 
-// Header of a new DIB section: a plain header with a 256-entry palette for
-// 8 bits, a V5 header with channel masks for 32 bits.
-struct DIB_HEADER
+// Header of a new DIB section: a plain header followed by a 256-entry
+// palette for 8 bits, a V5 header with channel masks for 32 bits.
+union DIB_HEADER
 {
-    union
+    struct
     {
         BITMAPINFOHEADER bmih;
-        BITMAPV5HEADER v5;
-    };
-    RGBQUAD aColors[256];
+        RGBQUAD aColors[256];
+    } plain;
+    BITMAPV5HEADER v5;
 };
 
 void FillDibHeader(DIB_HEADER& hdr, int nWidth, int nHeight, int nBitCount)
@@ -51,15 +51,16 @@ void FillDibHeader(DIB_HEADER& hdr, int nWidth, int nHeight, int nBitCount)
         hdr.v5.bV5AlphaMask = 0xFF000000;
         return;
     }
-    hdr.bmih.biSize = sizeof(BITMAPINFOHEADER);
-    hdr.bmih.biWidth = nWidth;
-    hdr.bmih.biHeight = -nHeight;  // top-down rows
-    hdr.bmih.biPlanes = 1;
-    hdr.bmih.biBitCount = WORD(nBitCount);
-    hdr.bmih.biCompression = BI_RGB;
+    BITMAPINFOHEADER& bmih = hdr.plain.bmih;
+    bmih.biSize = sizeof(BITMAPINFOHEADER);
+    bmih.biWidth = nWidth;
+    bmih.biHeight = -nHeight;  // top-down rows
+    bmih.biPlanes = 1;
+    bmih.biBitCount = WORD(nBitCount);
+    bmih.biCompression = BI_RGB;
     if (nBitCount == 8) {
-        hdr.bmih.biClrUsed = 256;
-        hdr.aColors[255] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
+        bmih.biClrUsed = 256;
+        hdr.plain.aColors[255] = RGBQUAD{0xFF, 0xFF, 0xFF, 0};
     }
 }
 
