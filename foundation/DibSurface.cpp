@@ -565,7 +565,7 @@ void cDibSurface::DrawRect(int x, int y, int nWidth, int nHeight)
 
 void cDibSurface::DrawGrid(int x, int y, int nWidth, int nHeight, int nCellWidth, int nCellHeight, COLORREF rgb)
 {
-    if (nCellWidth <= 0 || nCellHeight <= 0 || !SetPen(PS_SOLID, 1, rgb))
+    if (nCellWidth <= 0 || nCellHeight <= 0 || nWidth <= 0 || nHeight <= 0 || !SetPen(PS_SOLID, 1, rgb))
         return;
     for (int i = x; i < x + nWidth; i += nCellWidth)
         DrawLine(i, y, i, y + nHeight);
