@@ -1,0 +1,151 @@
+// The window registry: registered windows and sheets, the idle pass and the main loop's message filter.
+#include "editor/ui/WndList.h"
+
+#include <prsht.h>
+
+#include <algorithm>
+
+#include "editor/ui/Wnd.h"
+
+void WND_LIST_CLASS::AddWindow(WND_CLASS* lpWnd)
+{
+    if (lpWnd && !HasWindow(lpWnd))
+        m_lWnd.push_back(lpWnd);
+}
+
+int WND_LIST_CLASS::RemoveWindow(WND_CLASS* lpWnd)
+{
+    return m_lWnd.Remove(lpWnd);
+}
+
+bool WND_LIST_CLASS::HasWindow(const WND_CLASS* lpWnd) const
+{
+    return std::find(m_lWnd.begin(), m_lWnd.end(), lpWnd) != m_lWnd.end();
+}
+
+void WND_LIST_CLASS::AddSheetEntry(const SHEET_ENTRY& entry)
+{
+    if (entry.lpSheet && !HasSheet(entry.lpSheet))
+        m_lSheet.push_back(entry);
+}
+
+int WND_LIST_CLASS::RemoveSheet(void* lpSheet)
+{
+    return m_lSheet.Remove(SHEET_ENTRY{lpSheet, nullptr, nullptr});
+}
+
+bool WND_LIST_CLASS::HasSheet(const void* lpSheet) const
+{
+    return std::any_of(m_lSheet.begin(), m_lSheet.end(),
+                       [lpSheet](const SHEET_ENTRY& e) { return e.lpSheet == lpSheet; });
+}
+
+VECTOR_CLASS<WND_CLASS*> WND_LIST_CLASS::SnapshotWindows() const
+{
+    return VECTOR_CLASS<WND_CLASS*>(m_lWnd.begin(), m_lWnd.end());
+}
+
+VECTOR_CLASS<SHEET_ENTRY> WND_LIST_CLASS::SnapshotSheets() const
+{
+    return VECTOR_CLASS<SHEET_ENTRY>(m_lSheet.begin(), m_lSheet.end());
+}
+
+int WND_LIST_CLASS::PreTranslateMessage(MSG* lpMsg)
+{
+    HWND hActive = GetActiveWindow();
+    if (TranslateAccelerators(lpMsg, hActive))
+        return 1;
+    if (CloseFinishedSheet())
+        return 1;
+    return DialogMessage(lpMsg);
+}
+
+// The active registered window's tables; a table bound to a control needs that control's focus.
+int WND_LIST_CLASS::TranslateAccelerators(MSG* lpMsg, HWND hActive)
+{
+    for (WND_CLASS* lpWnd : SnapshotWindows()) {
+        if (!HasWindow(lpWnd) || !lpWnd->m_hWnd)
+            continue;
+        if (lpWnd->GetActiveCompareWindow(hActive) != lpWnd->m_hWnd)
+            continue;
+        for (const WND_ACCEL& accel : lpWnd->m_vAccel) {
+            if (!accel.hAccel)
+                continue;
+            if (accel.hTarget != lpWnd->m_hWnd && GetFocus() != accel.hTarget)
+                continue;
+            if (TranslateAcceleratorA(lpWnd->m_hWnd, accel.hAccel, lpMsg))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+// A sheet closed with OK or Cancel has no current page: its window goes and the sheet is deleted.
+int WND_LIST_CLASS::CloseFinishedSheet()
+{
+    for (const SHEET_ENTRY& entry : SnapshotSheets()) {
+        if (!HasSheet(entry.lpSheet))
+            continue;
+        HWND hSheet = entry.lpOps->pfnGetWindow(entry.lpSheet);
+        if (!hSheet || SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0)
+            continue;
+        entry.lpOps->pfnClose(entry.lpSheet, entry.lplpOwner);
+        // The sheet's destructor normally leaves the list itself.
+        RemoveSheet(entry.lpSheet);
+        return 1;
+    }
+    return 0;
+}
+
+int WND_LIST_CLASS::DialogMessage(MSG* lpMsg)
+{
+    for (WND_CLASS* lpWnd : SnapshotWindows()) {
+        if (HasWindow(lpWnd) && lpWnd->m_hWnd && IsDialogMessageA(lpWnd->m_hWnd, lpMsg))
+            return 1;
+    }
+    for (const SHEET_ENTRY& entry : SnapshotSheets()) {
+        if (!HasSheet(entry.lpSheet))
+            continue;
+        HWND hSheet = entry.lpOps->pfnGetWindow(entry.lpSheet);
+        if (hSheet && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(lpMsg)))
+            return 1;
+    }
+    return 0;
+}
+
+void WND_LIST_CLASS::CallIdle()
+{
+    for (WND_CLASS* lpWnd : SnapshotWindows()) {
+        if (HasWindow(lpWnd))
+            lpWnd->OnIdle();
+    }
+}
+
+void WND_LIST_CLASS::ShowAll(int bShow)
+{
+    for (WND_CLASS* lpWnd : SnapshotWindows()) {
+        if (HasWindow(lpWnd) && lpWnd->m_hWnd)
+            ShowWindow(lpWnd->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
+    }
+    for (const SHEET_ENTRY& entry : SnapshotSheets()) {
+        HWND hSheet = HasSheet(entry.lpSheet) ? entry.lpOps->pfnGetWindow(entry.lpSheet) : nullptr;
+        if (hSheet)
+            ShowWindow(hSheet, bShow ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void WND_LIST_CLASS::EnableAll(int bEnable)
+{
+    for (WND_CLASS* lpWnd : SnapshotWindows()) {
+        if (!HasWindow(lpWnd))
+            continue;
+        if (bEnable)
+            lpWnd->RemoveStyle(WS_DISABLED);
+        else
+            lpWnd->AddStyle(WS_DISABLED);
+    }
+    for (const SHEET_ENTRY& entry : SnapshotSheets()) {
+        if (HasSheet(entry.lpSheet) && entry.lpOps->pfnGetWindow(entry.lpSheet))
+            entry.lpOps->pfnChangeStyle(entry.lpSheet, WS_DISABLED, !bEnable);
+    }
+}
