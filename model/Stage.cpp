@@ -43,6 +43,11 @@ public:
     GROUPS_PENDING_SCOPE& operator=(const GROUPS_PENDING_SCOPE&) = delete;
 };
 
+// Version from which position groups precede the placed enemies and events.
+constexpr int GROUPS_FIRST_VERSION = 68;
+
+}  // namespace
+
 uint32_t CountWorkingStageGroups()
 {
     // Groups not read yet: keep every group number until they are.
@@ -57,12 +62,11 @@ STAGE_SIZE WorkingStageSize()
     return STAGE_SIZE{stage.m_nWidth, stage.m_nHeight};
 }
 
+namespace {
+
 // The records that check against the stage ask through these two.
 const bool bStageSourcesInstalled =
     (SetStageGroupCounter(&CountWorkingStageGroups), SetStageSizeSource(&WorkingStageSize), true);
-
-// Version from which position groups precede the placed enemies and events.
-constexpr int GROUPS_FIRST_VERSION = 68;
 
 }  // namespace
 
@@ -265,6 +269,9 @@ void cStage::Load(cDataFile* lpFile)
     } else {
         cSerial::Load(lpFile);
     }
+    // A damaged read is put back by the caller; its fields are not to be trusted.
+    if (DataFileIsDamaged(lpFile))
+        return;
     if (nFileVersion < GROUPS_FIRST_VERSION)
         RecheckOldFileEvents();
     FixReferences();

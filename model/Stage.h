@@ -179,3 +179,9 @@ void ResetStage(cStage& stage);
 // The one stage of the program: being edited (editor) or played (game). The
 // fix-ups of movement rules, event pages and actions check against it.
 extern cStage Stage;
+
+// How movement rules, event pages and actions see the stage: the one being
+// read, saved or fixed, otherwise Stage. Installed at program start through
+// SetStageGroupCounter and SetStageSizeSource; a test may install them again.
+uint32_t CountWorkingStageGroups();
+STAGE_SIZE WorkingStageSize();

@@ -154,6 +154,9 @@ int cWorldMap::Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int nVers
 void cWorldMap::Load(cDataFile* lpFile)
 {
     cSerial::Load(lpFile);
+    // A damaged read is put back by the caller; its fields are not to be trusted.
+    if (DataFileIsDamaged(lpFile))
+        return;
     if (nFileVersion < 98)
         UpgradeChips();
     FixReferences();
