@@ -313,6 +313,12 @@ INT_PTR WND_CLASS::OnMessage(HWND, UINT, WPARAM, LPARAM)
 
 INT_PTR WND_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // The last message of a window must not bring back the handle that WM_DESTROY cleared.
+    if (uMsg == WM_NCDESTROY) {
+        m_hWnd = nullptr;
+        LeaveRegistry();
+        return 0;
+    }
     m_hWnd = hWnd;
     if (uMsg == WM_COMMAND) {
         // A command sent while another is handled (say, from its modal dialog) is refused.
