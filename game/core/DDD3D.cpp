@@ -323,6 +323,7 @@ void DDUnInit()
         ReleaseDevice();
     }
     g_bSimulatedLoss = false;
+    g_PendingTransmit = {};
     DDRemoveBoxRoute();
     DDClearSettings();
 }
