@@ -1,6 +1,8 @@
 // Background scroll positions, wrap rule, start offsets and the tiles of chip and picture backgrounds.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/core/ScrollBack.h"
 
 namespace
@@ -15,6 +17,12 @@ cEdBack MakeBack(int nType, int nChipWidth, int nChipHeight, double dScrollX, do
     back.m_dScrollX = dScrollX;
     back.m_dScrollY = dScrollY;
     return back;
+}
+
+// A tile as one comparable value: destination x, y, size, source x, y.
+std::tuple<int, int, int, int, int, int> Tile(const BACK_TILE& t)
+{
+    return {t.dx, t.dy, t.w, t.h, t.sx, t.sy};
 }
 
 TEST(BackScroll, WrapJumpsToTheOtherBound)
@@ -102,15 +110,14 @@ TEST(BackTiles, ChipCellsCoverTheScreen)
     PlanChipTiles(0.0, 0.0, 64, 64, tiles);
     // 10 columns (x 0..576) by 8 rows (y 0..448).
     ASSERT_EQ(tiles.size(), 80u);
-    EXPECT_EQ(tiles[9].dx, 576);
-    EXPECT_EQ(tiles[79].dy, 448);
+    EXPECT_EQ(Tile(tiles[9]), Tile({576, 0, 64, 64, 0, 0}));
+    EXPECT_EQ(Tile(tiles[79]), Tile({576, 448, 64, 64, 0, 0}));
     PlanChipTiles(10.5, 0.0, 64, 64, tiles);
     // x = int(j x 64 - 10.5): -10, 53, ..., 629 and then 693 stops the row.
-    EXPECT_EQ(tiles[0].dx, -10);
-    EXPECT_EQ(tiles[1].dx, 53);
-    EXPECT_EQ(tiles[10].dx, 629);
-    EXPECT_EQ(tiles[11].dx, -10);
-    EXPECT_EQ(tiles[0].w, 64);
+    EXPECT_EQ(Tile(tiles[0]), Tile({-10, 0, 64, 64, 0, 0}));
+    EXPECT_EQ(Tile(tiles[1]), Tile({53, 0, 64, 64, 0, 0}));
+    EXPECT_EQ(Tile(tiles[10]), Tile({629, 0, 64, 64, 0, 0}));
+    EXPECT_EQ(Tile(tiles[11]), Tile({-10, 64, 64, 64, 0, 0}));
     PlanChipTiles(0.0, 0.0, 0, 64, tiles);
     EXPECT_TRUE(tiles.empty());
 }
@@ -121,27 +128,17 @@ TEST(BackTiles, PictureTilesStartInsideThePicture)
     PlanPictureTiles(639, 0, 640, 480, tiles);
     // One column of the picture's right edge, then the whole picture.
     ASSERT_EQ(tiles.size(), 2u);
-    EXPECT_EQ(tiles[0].dx, 0);
-    EXPECT_EQ(tiles[0].sx, 639);
-    EXPECT_EQ(tiles[0].w, 1);
-    EXPECT_EQ(tiles[0].h, 480);
-    EXPECT_EQ(tiles[1].dx, 1);
-    EXPECT_EQ(tiles[1].sx, 0);
-    EXPECT_EQ(tiles[1].w, 640);
+    EXPECT_EQ(Tile(tiles[0]), Tile({0, 0, 1, 480, 639, 0}));
+    EXPECT_EQ(Tile(tiles[1]), Tile({1, 0, 640, 480, 0, 0}));
 
     PlanPictureTiles(-50, 130, 200, 150, tiles);
     // Row 0 from source row 130 (20 high), then whole rows at 20, 170, 320, 470.
     // Columns from source column 150 (50 wide), then whole tiles at 50, 250, 450.
     ASSERT_EQ(tiles.size(), 5u * 4u);
-    EXPECT_EQ(tiles[0].sx, 150);
-    EXPECT_EQ(tiles[0].sy, 130);
-    EXPECT_EQ(tiles[0].w, 50);
-    EXPECT_EQ(tiles[0].h, 20);
-    EXPECT_EQ(tiles[3].dx, 450);
-    EXPECT_EQ(tiles[4].dy, 20);
-    EXPECT_EQ(tiles[4].sy, 0);
-    EXPECT_EQ(tiles[4].h, 150);
-    EXPECT_EQ(tiles[19].dy, 470);
+    EXPECT_EQ(Tile(tiles[0]), Tile({0, 0, 50, 20, 150, 130}));
+    EXPECT_EQ(Tile(tiles[3]), Tile({450, 0, 200, 20, 0, 130}));
+    EXPECT_EQ(Tile(tiles[4]), Tile({0, 20, 50, 150, 150, 0}));
+    EXPECT_EQ(Tile(tiles[19]), Tile({450, 470, 200, 150, 0, 0}));
     PlanPictureTiles(0, 0, 0, 10, tiles);
     EXPECT_TRUE(tiles.empty());
 }
