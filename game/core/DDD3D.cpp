@@ -194,8 +194,15 @@ bool DDInitD3D()
     else
         return false;
     FillPresentParameters(lpDTCon, s);
-    if (!CreateTheDevice(lpDTCon, s.hWnd))
-        return false;
+    if (!CreateTheDevice(lpDTCon, s.hWnd)) {
+        // Not every display takes an alpha bit in a 16-bit window; its own format serves as well.
+        if (!(s.nBpp == 16 && s.bWindowed))
+            return false;
+        lpDTCon->m_BackFormat = D3DFMT_R5G6B5;
+        lpDTCon->m_d3dpp.BackBufferFormat = D3DFMT_R5G6B5;
+        if (!CreateTheDevice(lpDTCon, s.hWnd))
+            return false;
+    }
     DDSetDefaultRenderStates();
     if (!TakeBackBuffer(lpDTCon))
         return false;

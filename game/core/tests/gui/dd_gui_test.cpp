@@ -138,10 +138,10 @@ protected:
         LogFilesTest::TearDown();
     }
 
-    bool Init(const DD_TEST_OVERRIDES& overrides, int bVSync = 0)
+    bool Init(const DD_TEST_OVERRIDES& overrides, int bVSync = 0, int nBpp = 32)
     {
         DDSetTestOverrides(&overrides);
-        if (!DDInit(m_hWnd, DD_SCREEN_WIDTH, DD_SCREEN_HEIGHT, 32, 1, bVSync, FixedSurfaces, ImagePathTable,
+        if (!DDInit(m_hWnd, DD_SCREEN_WIDTH, DD_SCREEN_HEIGHT, nBpp, 1, bVSync, FixedSurfaces, ImagePathTable,
                     FIXED_SURFACE_COUNT))
             return false;
         DDSetTransmit(0xFF, 0x00, 0xFF);
@@ -154,25 +154,25 @@ protected:
     DD_SURFACE& New() { return m_lSurfaces.emplace_back(DD_SURFACE{}); }
 
     // Loads a file surface.
-    DD_SURFACE* Load(DD_SURFACE& sd, const std::string& strFile, int bTransparent = 1, int nMirrorWidth = 0)
+    DD_SURFACE& Load(DD_SURFACE& sd, const std::string& strFile, int bTransparent = 1, int nMirrorWidth = 0)
     {
         EXPECT_EQ(DDCreateSurfaceFromFile(&sd, strFile.c_str(), bTransparent, DTMEMORYTYPE_VIDEO_RT, 0, 0,
                                           nMirrorWidth, 0, 0),
                   DD_RESULT_OK)
             << strFile;
-        return &sd;
+        return sd;
     }
-    DD_SURFACE* Sheet(DD_SURFACE& sd)
+    DD_SURFACE& Sheet(DD_SURFACE& sd)
     {
         EXPECT_TRUE(WriteBmp24(Path("sheet.bmp"), 96, 8, SheetPixel));
         return Load(sd, Path("sheet.bmp"));
     }
     // An empty render-target surface.
-    DD_SURFACE* Empty(DD_SURFACE& sd, int nWidth, int nHeight, int bTransparent = 1,
+    DD_SURFACE& Empty(DD_SURFACE& sd, int nWidth, int nHeight, int bTransparent = 1,
                       int nMemoryType = DTMEMORYTYPE_VIDEO_RT)
     {
         EXPECT_TRUE(DDCreateSurface(&sd, nWidth, nHeight, bTransparent, nMemoryType, 0, 0));
-        return &sd;
+        return sd;
     }
     bool Reported(const std::string& strLine) const
     {
@@ -234,6 +234,62 @@ TEST_F(DeviceTest, PresentWaitsForTheFrameWithoutVerticalSync)
     const DWORD dwSpent = timeGetTime() - dwStart;
     EXPECT_GE(dwSpent, 190u);   // four frames 50 ms apart
     EXPECT_LT(dwSpent, 1000u);
+}
+
+// The back buffer's 16-bit pixels, read through GetRenderTargetData.
+std::vector<uint16_t> ReadBackBuffer16()
+{
+    std::vector<uint16_t> v;
+    LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
+    LPDIRECT3DSURFACE9 lpBack = DDGetBackBuffer()->lpDT->lpSurface;
+    D3DSURFACE_DESC desc;
+    lpBack->GetDesc(&desc);
+    LPDIRECT3DSURFACE9 lpCopy = nullptr;
+    DDEndSceneIfActive();
+    if (FAILED(lpDevice->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                     &lpCopy, nullptr)))
+        return v;
+    D3DLOCKED_RECT lock;
+    if (SUCCEEDED(lpDevice->GetRenderTargetData(lpBack, lpCopy)) &&
+        SUCCEEDED(lpCopy->LockRect(&lock, nullptr, D3DLOCK_READONLY))) {
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const auto* lpRow = reinterpret_cast<const uint16_t*>(static_cast<const char*>(lock.pBits) + y * lock.Pitch);
+            v.insert(v.end(), lpRow, lpRow + desc.Width);
+        }
+        lpCopy->UnlockRect();
+    }
+    lpCopy->Release();
+    return v;
+}
+
+TEST_F(DeviceTest, SixteenBitScreenTakesPackedPixels)
+{
+    ASSERT_TRUE(Init(DD_TEST_OVERRIDES(), 0, 16));
+    EXPECT_EQ(DDGetSettings().nBytesPerPixel, 2);
+    EXPECT_TRUE(Reported("R5G6B5") || Reported("A1R5G5B5"));
+    DD_SURFACE* lpBack = DDGetBackBuffer();
+    DD_LOCK lock;
+    ASSERT_TRUE(DDLockTexture(lpBack, &lock));
+    EXPECT_EQ(lock.m_nBits, 16);
+    EXPECT_EQ(lock.m_nBytes, 2);
+    EXPECT_GE(lock.m_nPitch, 640);
+    const int nFormat = lock.m_nFormat;
+    DDUnlockTexture(&lock);
+    // Textures stay 32-bit; a system-memory texture reaches the screen pixel by pixel.
+    DD_SURFACE& system = Empty(New(), 8, 8, 1, DTMEMORYTYPE_SYSTEM);
+    DDFillRect(&system, 0, 0, 8, 8, 0xFFFFFF00);
+    DDFillRect(&system, 0, 0, 4, 8, 0x00000000);
+    DDFillRect(lpBack, 0, 0, 640, 480, BLUE);
+    DDBlt(lpBack, 10, 10, 8, 8, &system, 0, 0, 1);
+    const std::vector<uint16_t> v = ReadBackBuffer16();
+    ASSERT_EQ(v.size(), 640u * 480u);
+    const uint16_t wBlue = DDPackPixel16(BLUE, nFormat);
+    const uint16_t wYellow = DDPackPixel16(0xFFFFFF00, nFormat);
+    EXPECT_EQ(v[10 * 640 + 9], wBlue);
+    EXPECT_EQ(v[10 * 640 + 10], wBlue);     // transparent part of the copy
+    EXPECT_EQ(v[12 * 640 + 14], wYellow);
+    EXPECT_EQ(v[17 * 640 + 17], wYellow);
+    EXPECT_EQ(v[18 * 640 + 17], wBlue);
 }
 
 // ---------------------------------------------------------------------------
@@ -687,6 +743,18 @@ TEST_F(DeviceTest, ForcedLossRestoresEveryTexture)
     DDReleaseSurfaces(vClasses);
 }
 
+TEST_F(DeviceTest, RestoreAskedForTwiceStillBringsThePicturesBack)
+{
+    DD_SURFACE& sheet = New();
+    Sheet(sheet);
+    DD_SURFACE& target = Empty(New(), 48, 8);
+    ASSERT_TRUE(DDRestoreDevice());   // the device was never lost
+    EXPECT_TRUE(DDHasTexture(&sheet));
+    DDBlt(&target, 0, 0, 48, 8, &sheet, 48, 0, 0);
+    EXPECT_EQ(ReadPixels(&target).At(10, 3), SheetPixel(58, 3));
+    EXPECT_TRUE(DDFlip(60));
+}
+
 // ---------------------------------------------------------------------------
 // Boxes and report
 // ---------------------------------------------------------------------------
@@ -702,8 +770,11 @@ TEST_F(DeviceTest, BoxInAWindowIsOwnedByTheGameWindow)
 
 TEST_F(DeviceTest, ReportAddsModeDepthAndDisplayLines)
 {
+    const std::string strHead = ReportLines().at(0);
     ASSERT_EQ(ReportDisplayMode(1), 1);
     const auto v = ReportLines();
+    // The lines go after what the log held.
+    EXPECT_EQ(v.at(0), strHead);
     auto at = std::find(v.begin(), v.end(), "Mode : Window");
     ASSERT_NE(at, v.end());
     ASSERT_LT(at + 1, v.end());
