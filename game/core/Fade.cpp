@@ -213,3 +213,13 @@ void ApplyWindowColor(const cPartyWindowColor& color)
 {
     ShiftWindowColor(color, FixedSurfaces[SD_WINDOW_SOURCE].nHeight);
 }
+
+bool RestoreWindowColorIfLost(const cPartyWindowColor& color)
+{
+    DD_SURFACE* lpWindow = &FixedSurfaces[SD_WINDOW];
+    if (!DDIsSurfaceLost(lpWindow))
+        return false;
+    ApplyWindowColor(color);
+    DDSetSurfaceLost(lpWindow, false);
+    return true;
+}

@@ -77,3 +77,6 @@ extern cPartyWindowColor PartyWindowColor;
 void ShiftWindowColor(const cPartyWindowColor& color, int nHeight);
 // The same over the whole height of the window image.
 void ApplyWindowColor(const cPartyWindowColor& color);
+// After a device restore emptied the window copy: rebuilds it and clears its
+// lost flag; true when it rebuilt it.
+bool RestoreWindowColorIfLost(const cPartyWindowColor& color);

@@ -99,6 +99,11 @@ struct FONT_SIZE
 class Font
 {
 public:
+    Font() = default;
+    // The device part is owned: a font is never copied.
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
     int32_t m_nId = 0;
     FONT_DEVICE* m_lpDevice = nullptr;
     char m_szFaceName[FONT_FACE_NAME_SIZE] = {};

@@ -197,6 +197,22 @@ TEST_F(EffectsStubTest, WindowColourRecoloursTheCopyOfTheWindowImage)
     EXPECT_EQ(v[4], 0x11111111u);
 }
 
+TEST_F(EffectsStubTest, WindowCopyIsRebuiltAfterALostDevice)
+{
+    MakePixels(&FixedSurfaces[SD_WINDOW_SOURCE], 2, 1, {0xFF2040A0, 0x00000000});
+    MakePixels(&FixedSurfaces[SD_WINDOW], 2, 1, {0, 0});
+    EXPECT_FALSE(RestoreWindowColorIfLost(cPartyWindowColor()));
+    ASSERT_TRUE(DDRestoreDevice());
+    ASSERT_TRUE(DDIsSurfaceLost(&FixedSurfaces[SD_WINDOW]));
+    cPartyWindowColor color;
+    color.m_nWindowAlpha = 128;
+    EXPECT_TRUE(RestoreWindowColorIfLost(color));
+    EXPECT_FALSE(DDIsSurfaceLost(&FixedSurfaces[SD_WINDOW]));
+    // The restore emptied the stand-in's source as well: its pixels are the
+    // key colour now, at half opacity.
+    EXPECT_EQ(ReadPixels(&FixedSurfaces[SD_WINDOW])[0] >> 24, 128u);
+}
+
 // ---------------------------------------------------------------------------
 // Class character textures
 // ---------------------------------------------------------------------------
@@ -352,6 +368,23 @@ TEST_F(EffectsStubTest, ChipBackgroundTilesTheTerrainsChip)
     EXPECT_EQ(copies[3].vArgs, (std::vector<int64_t>{320, 240, 320, 240, 64, 32, 32, 32, 0}));
     EXPECT_EQ(DDStubCallsNamed("DDBeginDrawQueue").size(), 1u);
     EXPECT_EQ(DDStubCallsNamed("DDFlushDrawQueue").size(), 1u);
+}
+
+TEST_F(EffectsStubTest, ChipOfNoSizeShowsTheColour)
+{
+    DDStubAddImage("chips", 256, 256);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&FixedSurfaces[SD_MAPCHIP], "chips", 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0),
+              0);
+    cEdBack back = Back(0);
+    back.m_nChipWidth = 0;
+    back.m_nChipHeight = 32;
+    DDStubClearCalls();
+    cBackView view;
+    view.DrawEx(DDGetBackBuffer(), nullptr, back, 0);
+    EXPECT_TRUE(DDStubCallsNamed("DDBltStretch").empty());
+    const std::vector<DD_STUB_CALL> fills = DDStubCallsNamed("DDFillRect");
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].vArgs, (std::vector<int64_t>{0, 0, 640, 480, 0xFFFF0000}));
 }
 
 TEST_F(EffectsStubTest, PictureBackgroundScrollsRight)

@@ -38,7 +38,6 @@ protected:
     void CreateFont(const char* szFace, int bCentre)
     {
         m_font.Release();
-        m_font = Font();
         m_font.m_bCenter = bCentre;
         ASSERT_TRUE(m_font.Create(szFace, 0, 16, 16, 16, 0xFFFAFAFA, &FixedSurfaces[SD_WINDOW], 1, 0xFF102030,
                                   &FixedSurfaces[SD_SYMBOL]));
