@@ -311,6 +311,23 @@ INT_PTR WND_CLASS::OnMessage(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
+namespace {
+
+// The mouse messages and their handlers.
+struct MOUSE_ROUTE
+{
+    UINT uMsg;
+    void (WND_CLASS::*pfnHandler)(WPARAM, LPARAM);
+};
+const MOUSE_ROUTE s_MouseRoutes[] = {
+    {WM_MOUSEMOVE, &WND_CLASS::OnMouseMove},         {WM_LBUTTONDOWN, &WND_CLASS::OnLButtonDown},
+    {WM_LBUTTONUP, &WND_CLASS::OnLButtonUp},         {WM_LBUTTONDBLCLK, &WND_CLASS::OnLButtonDblClk},
+    {WM_RBUTTONDOWN, &WND_CLASS::OnRButtonDown},     {WM_RBUTTONUP, &WND_CLASS::OnRButtonUp},
+    {WM_RBUTTONDBLCLK, &WND_CLASS::OnRButtonDblClk},
+};
+
+}  // namespace
+
 INT_PTR WND_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     // The last message of a window must not bring back the handle that WM_DESTROY cleared.
@@ -360,27 +377,12 @@ INT_PTR WND_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnCommand(wParam, lParam);
         m_bInCommand = 0;
         return 1;
-    case WM_MOUSEMOVE:
-        OnMouseMove(wParam, lParam);
-        return 1;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(wParam, lParam);
-        return 1;
-    case WM_LBUTTONUP:
-        OnLButtonUp(wParam, lParam);
-        return 1;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(wParam, lParam);
-        return 1;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(wParam, lParam);
-        return 1;
-    case WM_RBUTTONUP:
-        OnRButtonUp(wParam, lParam);
-        return 1;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(wParam, lParam);
-        return 1;
+    }
+    for (const MOUSE_ROUTE& route : s_MouseRoutes) {
+        if (route.uMsg == uMsg) {
+            (this->*route.pfnHandler)(wParam, lParam);
+            return 1;
+        }
     }
     return 0;
 }
@@ -456,23 +458,28 @@ int WND_CLASS::MenuHeight() const
     return nHeight > 0 ? nHeight : 0;
 }
 
+namespace {
+
+void AddBorder(WND_MARGINS& margins, int cx, int cy)
+{
+    margins.nLeft += cx;
+    margins.nRight += cx;
+    margins.nTop += cy;
+    margins.nBottom += cy;
+}
+
+}  // namespace
+
 int WND_CLASS::ComputeFrame()
 {
     m_rcOuter = m_rcClient;
     m_Frame = WND_MARGINS{};
     if (m_dwStyle & WS_CAPTION)
         m_Frame.nTop += GetSystemMetrics(SM_CYCAPTION);
-    if (m_dwStyle & WS_THICKFRAME) {
-        m_Frame.nLeft += GetSystemMetrics(SM_CXFRAME);
-        m_Frame.nRight += GetSystemMetrics(SM_CXFRAME);
-        m_Frame.nTop += GetSystemMetrics(SM_CYFRAME);
-        m_Frame.nBottom += GetSystemMetrics(SM_CYFRAME);
-    } else if (m_dwStyle & WS_DLGFRAME) {
-        m_Frame.nLeft += GetSystemMetrics(SM_CXDLGFRAME);
-        m_Frame.nRight += GetSystemMetrics(SM_CXDLGFRAME);
-        m_Frame.nTop += GetSystemMetrics(SM_CYDLGFRAME);
-        m_Frame.nBottom += GetSystemMetrics(SM_CYDLGFRAME);
-    }
+    if (m_dwStyle & WS_THICKFRAME)
+        AddBorder(m_Frame, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+    else if (m_dwStyle & WS_DLGFRAME)
+        AddBorder(m_Frame, GetSystemMetrics(SM_CXDLGFRAME), GetSystemMetrics(SM_CYDLGFRAME));
     if (m_dwStyle & WS_HSCROLL)
         m_Frame.nBottom += GetSystemMetrics(SM_CYHSCROLL);
     if (m_dwStyle & WS_VSCROLL)

@@ -436,11 +436,15 @@ TEST(WndBars, ToolBarButtonsCountImagesFromTheAddedBitmapAndKeepTheTable)
     view.AddStdToolbarButtons(buttons, 3);
     ASSERT_EQ(SendMessageA(view.m_hToolBar, TB_BUTTONCOUNT, 0, 0), 4);
     TBBUTTON first{}, tb{};
+    // The same standard bitmap twice: the tool bar gives both additions the same base.
     SendMessageA(view.m_hToolBar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&first));
     SendMessageA(view.m_hToolBar, TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&tb));
     EXPECT_EQ(tb.idCommand, 40001);
+    EXPECT_EQ(first.iBitmap, tb.iBitmap);
     int nBase = tb.iBitmap - STD_FILENEW;
-    EXPECT_EQ(first.iBitmap, STD_FILENEW + (first.iBitmap - STD_FILENEW));
+    // A separator keeps its own number.
+    SendMessageA(view.m_hToolBar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&tb));
+    EXPECT_EQ(tb.iBitmap, 0);
     SendMessageA(view.m_hToolBar, TB_GETBUTTON, 3, reinterpret_cast<LPARAM>(&tb));
     EXPECT_EQ(tb.idCommand, 40002);
     EXPECT_EQ(tb.iBitmap, nBase + STD_FILESAVE);
@@ -799,41 +803,26 @@ TEST(WndRegistry, ShowAllAndEnableAllReachEveryRegisteredWindow)
     DestroyWindow(hB);
 }
 
-// An in-memory dialog with one edit and one button, for dialog navigation.
-std::vector<WORD> DialogTemplate()
+// An in-memory dialog template: the given style and size, an edit (1077) and a button (1006).
+std::vector<WORD> DialogTemplate(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODALFRAME, short cx = 120,
+                                 short cy = 60)
 {
     std::vector<WORD> v;
     auto dword = [&v](DWORD d) {
         v.push_back(LOWORD(d));
         v.push_back(HIWORD(d));
     };
-    auto align = [&v]() {
+    dword(dwStyle);
+    dword(0);
+    for (WORD w : {WORD(2), WORD(0), WORD(0), WORD(cx), WORD(cy), WORD(0), WORD(0), WORD(0)})
+        v.push_back(w);  // items, x, y, cx, cy, no menu, class or title
+    auto item = [&](DWORD dwItemStyle, WORD wId, WORD wClass, short y) {
         if (v.size() % 2)
             v.push_back(0);
-    };
-    dword(WS_POPUP | WS_CAPTION | DS_MODALFRAME);
-    dword(0);
-    v.push_back(2);  // items
-    v.push_back(0);
-    v.push_back(0);
-    v.push_back(120);
-    v.push_back(60);
-    v.push_back(0);  // menu
-    v.push_back(0);  // class
-    v.push_back(0);  // title
-    auto item = [&](DWORD dwStyle, WORD wId, WORD wClass, short y) {
-        align();
-        dword(dwStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+        dword(dwItemStyle | WS_CHILD | WS_VISIBLE | WS_TABSTOP);
         dword(0);
-        v.push_back(5);
-        v.push_back(static_cast<WORD>(y));
-        v.push_back(80);
-        v.push_back(12);
-        v.push_back(wId);
-        v.push_back(0xFFFF);
-        v.push_back(wClass);
-        v.push_back(0);  // text
-        v.push_back(0);  // creation data
+        for (WORD w : {WORD(5), WORD(y), WORD(80), WORD(12), wId, WORD(0xFFFF), wClass, WORD(0), WORD(0)})
+            v.push_back(w);  // x, y, cx, cy, id, class atom, no text or creation data
     };
     item(ES_AUTOHSCROLL | WS_BORDER, 1077, 0x0081, 5);
     item(BS_PUSHBUTTON, 1006, 0x0080, 25);
@@ -889,25 +878,22 @@ TEST(WndRegistry, RegisteredDialogGetsItsKeyboardNavigation)
     DestroyWindow(hDlg);
 }
 
-// A stand-in sheet: a plain window answers no current page, as a closed sheet does.
-class FakeSheet
+// What the registry needs of a sheet: its window, its destruction and its style.
+class SheetStandIn
 {
 public:
     static inline int s_nDeleted = 0;
+    WND_LIST_CLASS* m_lpWndList;
     HWND m_hSheetWnd = nullptr;
-    WND_LIST_CLASS* m_lpWndList = nullptr;
 
-    FakeSheet(WND_LIST_CLASS* lpList, FakeSheet** lplpOwner) : m_lpWndList(lpList)
-    {
-        m_hSheetWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                      GetModuleHandleA(nullptr), nullptr);
-        lpList->AddSheet(this, lplpOwner);
-    }
-    ~FakeSheet()
+    explicit SheetStandIn(WND_LIST_CLASS* lpList) : m_lpWndList(lpList) {}
+    ~SheetStandIn()
     {
         m_lpWndList->RemoveSheet(this);
         ++s_nDeleted;
     }
+    SheetStandIn(const SheetStandIn&) = delete;
+    SheetStandIn& operator=(const SheetStandIn&) = delete;
     HWND GetSheetWindow() const { return m_hSheetWnd; }
     int Destroy(int)
     {
@@ -925,6 +911,18 @@ public:
     }
 };
 
+// A plain window answers no current page, as a closed sheet does.
+class FakeSheet : public SheetStandIn
+{
+public:
+    FakeSheet(WND_LIST_CLASS* lpList, FakeSheet** lplpOwner) : SheetStandIn(lpList)
+    {
+        m_hSheetWnd = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+        lpList->AddSheet(this, lplpOwner);
+    }
+};
+
 TEST(WndRegistry, ClosedSheetIsDestroyedAndDeletedThroughItsOwner)
 {
     WND_LIST_CLASS list;
@@ -939,15 +937,141 @@ TEST(WndRegistry, ClosedSheetIsDestroyedAndDeletedThroughItsOwner)
     list.EnableAll(1);
     EXPECT_TRUE(IsWindowEnabled(hSheet));
 
-    FakeSheet::s_nDeleted = 0;
+    SheetStandIn::s_nDeleted = 0;
     MSG msg = KeyMessage(nullptr, VK_F5);
     EXPECT_EQ(list.PreTranslateMessage(&msg), 1);
     EXPECT_EQ(lpSheet, nullptr);
-    EXPECT_EQ(FakeSheet::s_nDeleted, 1);
+    EXPECT_EQ(SheetStandIn::s_nDeleted, 1);
     EXPECT_FALSE(IsWindow(hSheet));
     EXPECT_EQ(list.GetSheetCount(), 0);
     EXPECT_EQ(list.PreTranslateMessage(&msg), 0);
     EXPECT_EQ(list.RemoveSheet(hSheet), 0);
+}
+
+// A page of a real modeless property sheet.
+class TestPage : public WND_CLASS
+{
+public:
+    std::vector<WPARAM> vCommands;
+    TestPage(WND_LIST_CLASS* lpList)
+    {
+        m_nKind = WND_KIND_PAGE;
+        SetCreateParams(0, nullptr, lpList);
+    }
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        INT_PTR nResult = WndProc(hWnd, uMsg, wParam, lParam);
+        if (uMsg == WM_INITDIALOG) {
+            Register();
+            return 1;
+        }
+        return nResult;
+    }
+    void OnCommand(WPARAM wParam, LPARAM) override { vCommands.push_back(wParam); }
+    int CountCommand(WORD wId) const
+    {
+        int n = 0;
+        for (WPARAM w : vCommands)
+            n += LOWORD(w) == wId;
+        return n;
+    }
+};
+
+INT_PTR CALLBACK TestPageProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_INITDIALOG) {
+        const PROPSHEETPAGEA* lpPage = reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
+        SetWindowLongPtrA(hWnd, GWLP_USERDATA, lpPage->lParam);
+    }
+    TestPage* lpPage = reinterpret_cast<TestPage*>(GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    return lpPage ? lpPage->OnMessage(hWnd, uMsg, wParam, lParam) : 0;
+}
+
+// The sheet as the registry sees it: two pages in a modeless sheet.
+class TestSheet : public SheetStandIn
+{
+public:
+    std::vector<WORD> m_vTemplate = DialogTemplate(WS_CHILD | WS_CAPTION | DS_CONTROL, 150, 80);
+    TestPage m_Page1, m_Page2;
+
+    TestSheet(WND_LIST_CLASS* lpList, TestSheet** lplpOwner) : SheetStandIn(lpList), m_Page1(lpList), m_Page2(lpList)
+    {
+        lpList->AddSheet(this, lplpOwner);
+    }
+    bool Create()
+    {
+        HPROPSHEETPAGE hPages[2];
+        TestPage* lpPages[2] = {&m_Page1, &m_Page2};
+        for (int i = 0; i < 2; ++i) {
+            PROPSHEETPAGEA psp{};
+            psp.dwSize = sizeof(psp);
+            psp.dwFlags = PSP_DLGINDIRECT;
+            psp.hInstance = GetModuleHandleA(nullptr);
+            psp.pResource = reinterpret_cast<LPCDLGTEMPLATEA>(m_vTemplate.data());
+            psp.pfnDlgProc = &TestPageProc;
+            psp.lParam = reinterpret_cast<LPARAM>(lpPages[i]);
+            hPages[i] = CreatePropertySheetPageA(&psp);
+        }
+        PROPSHEETHEADERA psh{};
+        psh.dwSize = sizeof(psh);
+        psh.dwFlags = PSH_MODELESS;
+        psh.hInstance = GetModuleHandleA(nullptr);
+        psh.pszCaption = "Sheet";
+        psh.nPages = 2;
+        psh.phpage = hPages;
+        m_hSheetWnd = reinterpret_cast<HWND>(PropertySheetA(&psh));
+        m_Page1.m_hSheetWnd = m_Page2.m_hSheetWnd = m_hSheetWnd;
+        return m_hSheetWnd != nullptr;
+    }
+};
+
+TEST(WndSheet, PageAcceleratorsWorkWhileThePageIsCurrentAndAClosedSheetIsDeleted)
+{
+    InitCommonControls();
+    WND_LIST_CLASS list;
+    AccelTable table;
+    TestSheet* lpSheet = nullptr;
+    lpSheet = new TestSheet(&list, &lpSheet);
+    ASSERT_TRUE(lpSheet->Create());
+    HWND hSheet = lpSheet->m_hSheetWnd;
+    TestPage& page1 = lpSheet->m_Page1;
+    ASSERT_NE(page1.m_hWnd, nullptr);
+    EXPECT_TRUE(list.HasWindow(&page1));
+    page1.AddAcceleratorTable(page1.m_hWnd, table.hAccel);
+    Activate(hSheet);
+    ASSERT_EQ(GetActiveWindow(), hSheet);
+
+    MSG msg = KeyMessage(GetFocus(), VK_F5);
+    EXPECT_EQ(list.PreTranslateMessage(&msg), 1);
+    EXPECT_EQ(page1.CountCommand(4001), 1);
+
+    // Another page shown: the first page's table rests.
+    PropSheet_SetCurSel(hSheet, nullptr, 1);
+    ASSERT_EQ(reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0)), lpSheet->m_Page2.m_hWnd);
+    msg = KeyMessage(GetFocus(), VK_F5);
+    list.PreTranslateMessage(&msg);
+    EXPECT_EQ(page1.CountCommand(4001), 1);
+    EXPECT_EQ(list.GetWindowCount(), 2);
+
+    // Cancel ends the sheet: the next message deletes it through its owner variable.
+    SheetStandIn::s_nDeleted = 0;
+    PropSheet_PressButton(hSheet, PSBTN_CANCEL);
+    // The button press may come through the queue.
+    MSG queued;
+    for (int i = 0; i < 100 && SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; ++i) {
+        while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&queued);
+        Sleep(1);
+    }
+    ASSERT_EQ(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
+    MSG idle{};
+    EXPECT_EQ(list.PreTranslateMessage(&idle), 1);
+    EXPECT_EQ(lpSheet, nullptr);
+    EXPECT_EQ(SheetStandIn::s_nDeleted, 1);
+    EXPECT_FALSE(IsWindow(hSheet));
+    EXPECT_EQ(list.GetSheetCount(), 0);
+    // The pages went with the sheet window.
+    EXPECT_EQ(list.GetWindowCount(), 0);
 }
 
 } // namespace
