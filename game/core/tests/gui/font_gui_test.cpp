@@ -99,6 +99,28 @@ TEST_F(FontDevice, SystemMemoryTargetGetsOnlyTheCharacters)
     DDReleaseSurface(&system);
 }
 
+TEST_F(FontDevice, TextAndWindowBoxOnTheBackBuffer)
+{
+    DD_SURFACE* lpBack = DDGetBackBuffer();
+    ASSERT_EQ(DDGetMemoryType(lpBack), DTMEMORYTYPE_VIDEO_RT);
+    ASSERT_TRUE(DDCreateSurface(&FixedSurfaces[SD_WINDOW], 640, 480, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+    DDFillRect(&FixedSurfaces[SD_WINDOW], 0, 0, 640, 480, 0xFF0000FF);
+    DDFillRect(lpBack, 0, 0, 640, 480, 0xFF000000);
+    m_font.DrawWindowF(lpBack, 10000, 10000, 0, 0, "%d", 42);
+    DDEndSceneIfActive();
+    // A 32 x 16 box at (304, 232) with a 1-pixel frame; the digits inside it.
+    EXPECT_EQ(PixelAt(lpBack, 303, 231) & 0xFFFFFF, 0xFAFAFAu);
+    EXPECT_EQ(PixelAt(lpBack, 336, 248) & 0xFFFFFF, 0xFAFAFAu);
+    EXPECT_EQ(PixelAt(lpBack, 302, 231) & 0xFFFFFF, 0u);
+    int nBright = 0;
+    for (uint32_t dwPixel : PixelsIn(lpBack, 304, 232, 32, 16)) {
+        if (Channel(dwPixel, 16) > 0x80)
+            ++nBright;
+        EXPECT_GT(Channel(dwPixel, 0), 0x80);  // the blue window under the digits
+    }
+    EXPECT_GT(nBright, 10);
+}
+
 TEST_F(FontDevice, FontSurvivesADeviceRestore)
 {
     DDSimulateDeviceLoss();
