@@ -14,11 +14,6 @@
 
 namespace {
 
-void CopyText(char (&szDest)[260], const char* szText)
-{
-    std::snprintf(szDest, sizeof(szDest), "%s", szText ? szText : "");
-}
-
 // A texture that cannot be created at all ends the game in an orderly way.
 void NotifyTextureFailure()
 {
@@ -47,9 +42,7 @@ DD_TEXTURE* PrepareRecord(DD_SURFACE* lpSD, const char* szType, const char* szFi
         // Creating over a record that still holds a texture replaces it.
         if (!lpSD->lpPartner)
             ForgetTexture(lpDT);
-        CopyText(lpSD->szSurfaceType, szType);
-        CopyText(lpSD->szFileName, szFileName);
-        lpSD->nWidth = lpSD->nHeight = lpSD->nTexWidth = lpSD->nTexHeight = 0;
+        DDStartRecord(lpSD, szType, szFileName);
         lpDT->nMemoryType = nMemoryType;
         lpDT->bTransparent = bTransparent ? 1 : 0;
         lpDT->nBits = 32;

@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -139,6 +140,13 @@ void DDRegisterBoxRoute()
 void DDRemoveBoxRoute()
 {
     SetFullScreenBoxRoute(nullptr, nullptr);
+}
+
+void DDStartRecord(DD_SURFACE* lpSD, const char* szType, const char* szFileName)
+{
+    std::snprintf(lpSD->szSurfaceType, sizeof(lpSD->szSurfaceType), "%s", szType ? szType : "");
+    std::snprintf(lpSD->szFileName, sizeof(lpSD->szFileName), "%s", szFileName ? szFileName : "");
+    lpSD->nWidth = lpSD->nHeight = lpSD->nTexWidth = lpSD->nTexHeight = 0;
 }
 
 void DDApplyMirrorLink(const DD_SURFACE* lpSrc, int& sx, int& sy, int& sw, int& sh)

@@ -17,6 +17,9 @@ void DDClearSettings();
 void DDRegisterBoxRoute();
 void DDRemoveBoxRoute();
 
+// A record starting over: its type and file name, and no size until its picture is made.
+void DDStartRecord(DD_SURFACE* lpSD, const char* szType, const char* szFileName);
+
 // The record a draw goes to or comes from: its partner when it has one.
 inline DD_SURFACE* DDResolve(DD_SURFACE* lpSD)
 {

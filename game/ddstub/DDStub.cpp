@@ -73,9 +73,7 @@ DD_TEXTURE* Prepare(DD_SURFACE* lpSD, const char* szType, const char* szFileName
     DD_TEXTURE* lpDT = lpSD->lpDT;
     if (!bRestore) {
         Forget(lpDT);
-        CopyText(lpSD->szSurfaceType, szType);
-        CopyText(lpSD->szFileName, szFileName);
-        lpSD->nWidth = lpSD->nHeight = lpSD->nTexWidth = lpSD->nTexHeight = 0;
+        DDStartRecord(lpSD, szType, szFileName);
         lpDT->nMemoryType = nMemoryType == DTMEMORYTYPE_VIDEO_NORT ? DTMEMORYTYPE_VIDEO_RT : nMemoryType;
         lpDT->bTransparent = bTransparent ? 1 : 0;
         lpDT->bTexture = 0;
@@ -112,8 +110,7 @@ void MakeDeviceSurface(DD_SURFACE& sd, const char* szType, int nWidth, int nHeig
 {
     sd = {};
     sd.lpDT = new DD_TEXTURE{};
-    CopyText(sd.szSurfaceType, szType);
-    CopyText(sd.szFileName, "E");
+    DDStartRecord(&sd, szType, "E");
     GivePixels(&sd, nWidth, nHeight, true, 0);
     sd.lpDT->nFormat = nFormat;
 }

@@ -22,6 +22,9 @@ protected:
     {
         LogFilesTest::SetUp();
         DDStubReset();
+        // Other tests of this process may have linked the twins of the fixed table.
+        for (DD_SURFACE& sd : FixedSurfaces)
+            sd = {};
         ASSERT_TRUE(DDInit(nullptr, 640, 480, 32, 1, 0, FixedSurfaces, ImagePathTable, FIXED_SURFACE_COUNT));
         DDStubAddImage("digits", 100, 16);
         ASSERT_EQ(DDCreateSurfaceFromFile(&m_src, "digits", 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0), 0);
