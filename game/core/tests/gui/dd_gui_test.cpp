@@ -222,6 +222,13 @@ TEST_F(DeviceTest, VerticalSyncIsDroppedWhenTheDisplayIsNotAtSixty)
     EXPECT_TRUE(DDGetSettings().bVSync);
     EXPECT_EQ(lpDTCon->m_d3dpp.PresentationInterval, static_cast<UINT>(D3DPRESENT_INTERVAL_DEFAULT));
     EXPECT_TRUE(DDFlip(60));
+
+    // The display's own answer (the test display has no 60 Hz mode to offer).
+    ASSERT_TRUE(Init(DD_TEST_OVERRIDES(), 1));
+    D3DDISPLAYMODE mode = {};
+    lpDTCon->m_lpD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+    EXPECT_TRUE(Reported("RefreshRate : " + std::to_string(mode.RefreshRate)));
+    EXPECT_EQ(DDGetSettings().bVSync != 0, mode.RefreshRate == 60);
 }
 
 TEST_F(DeviceTest, PresentWaitsForTheFrameWithoutVerticalSync)
