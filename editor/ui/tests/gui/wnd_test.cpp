@@ -106,6 +106,14 @@ SIZE ClientSize(HWND hWnd)
     return SIZE{rc.right, rc.bottom};
 }
 
+void ExpectWindowAt(HWND hWnd, int x, int y)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    EXPECT_EQ(rc.left, x);
+    EXPECT_EQ(rc.top, y);
+}
+
 const DWORD STYLE_RESIZABLE = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 const DWORD STYLE_FIXED = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
@@ -269,10 +277,7 @@ TEST(WndLayout, MoveToKeepsTheSizeAndResizeClientKeepsThePosition)
     ASSERT_NE(hWnd, nullptr);
 
     view.MoveTo(50, 60);
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 50);
-    EXPECT_EQ(rc.top, 60);
+    ExpectWindowAt(hWnd, 50, 60);
     EXPECT_EQ(ClientSize(hWnd).cx, 320);
     EXPECT_EQ(ClientSize(hWnd).cy, 200);
     POINT pt;
@@ -282,9 +287,7 @@ TEST(WndLayout, MoveToKeepsTheSizeAndResizeClientKeepsThePosition)
     EXPECT_EQ(&view.GetWindowPos(pt), &pt);
 
     view.ResizeClient(250, 150);
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 50);
-    EXPECT_EQ(rc.top, 60);
+    ExpectWindowAt(hWnd, 50, 60);
     EXPECT_EQ(ClientSize(hWnd).cx, 250);
     EXPECT_EQ(ClientSize(hWnd).cy, 150);
     EXPECT_EQ(view.m_nViewWidth, 250);
@@ -393,10 +396,7 @@ TEST(WndBars, FirstMessageAfterTheBarsExistMakesRoomForThem)
     EXPECT_EQ(view.m_nViewWidth, 300);
     EXPECT_EQ(view.m_nViewHeight, 200);
     // The window stayed where it was created.
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 70);
-    EXPECT_EQ(rc.top, 80);
+    ExpectWindowAt(hWnd, 70, 80);
     DestroyWindow(hWnd);
 }
 
@@ -469,10 +469,7 @@ TEST(WndPlace, WithoutASavedPositionTheWindowStaysWhereItIs)
     ASSERT_NE(hWnd, nullptr);
     view.SetSavedPos(-1000, 50);
     view.PlaceWindow();
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 40);
-    EXPECT_EQ(rc.top, 30);
+    ExpectWindowAt(hWnd, 40, 30);
     DestroyWindow(hWnd);
 }
 
@@ -485,11 +482,8 @@ TEST(WndPlace, SavedPositionIsPulledIntoTheWorkArea)
     ASSERT_NE(hWnd, nullptr);
     view.SetSavedPos(rcWork.right - 20, -30);
     view.PlaceWindow();
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, rcWork.right - view.m_rcOuter.right);
-    EXPECT_EQ(rc.top, 0);
-    EXPECT_EQ(view.m_nSavedX, rc.left);
+    ExpectWindowAt(hWnd, rcWork.right - view.m_rcOuter.right, 0);
+    EXPECT_EQ(view.m_nSavedX, rcWork.right - view.m_rcOuter.right);
     EXPECT_EQ(view.m_nSavedY, 0);
     DestroyWindow(hWnd);
 }
@@ -506,17 +500,12 @@ TEST(WndPlace, CentredOnTheAnchorsClientArea)
     HWND hWnd = CreateView(&view, 200, 100, STYLE_FIXED);
     ASSERT_NE(hWnd, nullptr);
     view.PlaceWindow();
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 10 + 200 - 100);
-    EXPECT_EQ(rc.top, 20 + 150 - 50);
+    ExpectWindowAt(hWnd, 10 + 200 - 100, 20 + 150 - 50);
 
     // Without centring it takes the anchor's corner.
     view.m_bCentre = 0;
     view.PlaceWindow();
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ(rc.left, 10);
-    EXPECT_EQ(rc.top, 20);
+    ExpectWindowAt(hWnd, 10, 20);
     DestroyWindow(hWnd);
     DestroyWindow(hAnchor);
 }
@@ -829,9 +818,15 @@ std::vector<WORD> DialogTemplate(DWORD dwStyle = WS_POPUP | WS_CAPTION | DS_MODA
     return v;
 }
 
+// A modeless dialog or page that joins the registry when it initialises.
 class TestDialog : public WND_CLASS
 {
 public:
+    TestDialog(int nKind, WND_LIST_CLASS* lpList)
+    {
+        m_nKind = nKind;
+        SetCreateParams(0, nullptr, lpList);
+    }
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
     {
         INT_PTR nResult = WndProc(hWnd, uMsg, wParam, lParam);
@@ -853,9 +848,7 @@ INT_PTR CALLBACK TestDialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 TEST(WndRegistry, RegisteredDialogGetsItsKeyboardNavigation)
 {
     WND_LIST_CLASS list;
-    g_lpTestDialog = new TestDialog;
-    g_lpTestDialog->m_nKind = WND_KIND_DIALOG;
-    g_lpTestDialog->SetCreateParams(0, nullptr, &list);
+    g_lpTestDialog = new TestDialog(WND_KIND_DIALOG, &list);
     std::vector<WORD> tmpl = DialogTemplate();
     HWND hDlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()),
                                            nullptr, &TestDialogProc, 0);
@@ -949,24 +942,11 @@ TEST(WndRegistry, ClosedSheetIsDestroyedAndDeletedThroughItsOwner)
 }
 
 // A page of a real modeless property sheet.
-class TestPage : public WND_CLASS
+class TestPage : public TestDialog
 {
 public:
     std::vector<WPARAM> vCommands;
-    TestPage(WND_LIST_CLASS* lpList)
-    {
-        m_nKind = WND_KIND_PAGE;
-        SetCreateParams(0, nullptr, lpList);
-    }
-    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
-    {
-        INT_PTR nResult = WndProc(hWnd, uMsg, wParam, lParam);
-        if (uMsg == WM_INITDIALOG) {
-            Register();
-            return 1;
-        }
-        return nResult;
-    }
+    explicit TestPage(WND_LIST_CLASS* lpList) : TestDialog(WND_KIND_PAGE, lpList) {}
     void OnCommand(WPARAM wParam, LPARAM) override { vCommands.push_back(wParam); }
     int CountCommand(WORD wId) const
     {
