@@ -6,23 +6,17 @@
 #include <cstdint>
 
 #include "editor/ui/Ctrl.h"
+#include "editor/ui/KeyHook.h"
 #include "editor/ui/Wnd.h"
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 
 class WND_LIST_CLASS;
 class PROP_CLASS;
-// The keyboard hook (editor/ui/Hook.h). A dialog owns one and uses:
-//   cHook();                                       no window, flags 0
-//   int Install(HWND hWnd, int bModeless, int bEscape);  1 = hook in place
-//   static int IsCtrlHeld();                       the Ctrl state the hook keeps
-class cHook;
 
 // Ids shared by every dialog.
 constexpr WORD DLG_ID_OK = 1006;       // store every control and close with 1
 constexpr WORD DLG_ID_CANCEL = 1007;   // close with 0
-// Window message the keyboard hook posts with a key meant for the dialog.
-constexpr UINT WM_DLG_KEY = 2024;
 
 // Open flags of DoModal and Create.
 constexpr int DLG_OPEN_HIDE_OTHERS = 2;
@@ -112,7 +106,7 @@ public:
     int32_t m_nOpenFlags;
     WNDPROC m_lpfnPrevProc;
     INT_PTR m_nResult;
-    cHook* m_lpHook;
+    cHook m_Hook;
     DLG_CLASS* m_lpParentClass;
     PROP_CLASS* m_lpSheet;
     CTRL_PICTURE_CLASS m_ViewPicture;
