@@ -871,6 +871,29 @@ TEST(WndRegistry, RegisteredDialogGetsItsKeyboardNavigation)
     DestroyWindow(hDlg);
 }
 
+// A dialog's menu bar is measured from its window, so the outer size matches the window.
+TEST(WndLayout, DialogMenuHeightIsMeasuredFromItsWindow)
+{
+    TestDialog dlg(WND_KIND_DIALOG, nullptr);
+    g_lpTestDialog = &dlg;
+    std::vector<WORD> tmpl = DialogTemplate();
+    HWND hDlg = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(tmpl.data()),
+                                           nullptr, &TestDialogProc, 0);
+    ASSERT_NE(hDlg, nullptr);
+    HMENU hMenu = CreateMenu();
+    AppendMenuA(hMenu, MF_STRING, 100, "File");
+    ASSERT_TRUE(SetMenu(hDlg, hMenu));
+    dlg.SetLayout(0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0);
+    dlg.RefreshStyle();
+    RECT rcWnd;
+    GetWindowRect(hDlg, &rcWnd);
+    EXPECT_EQ(dlg.m_rcOuter.right, rcWnd.right - rcWnd.left);
+    EXPECT_EQ(dlg.m_rcOuter.bottom, rcWnd.bottom - rcWnd.top);
+    EXPECT_GT(dlg.m_Frame.nTop, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME));
+    DestroyWindow(hDlg);
+    g_lpTestDialog = nullptr;
+}
+
 // What the registry needs of a sheet: its window, its destruction and its style.
 class SheetStandIn
 {
