@@ -147,10 +147,12 @@ int cSaveFileInfo::Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int n
     f.Field(&cSaveFileInfo::m_bExist);
     if (f.FromVersion(SAVE_INFO_PARTY_VALUE_VERSION)) {
         f.Field(&cSaveFileInfo::m_vecPartyVal);
-    } else if (nOp == SERIAL_READ && f.Result()) {
-        // Older files hold two int32 here that nothing uses any more.
-        int32_t anDropped[2];
-        f.Add(DataFileRead(lpFile, anDropped, sizeof(anDropped)));
+    } else if ((nOp == SERIAL_READ || nOp == SERIAL_WRITE) && f.Result()) {
+        // Older files hold two int32 here that nothing uses any more: read and
+        // dropped (written as zeros only when measuring the old form).
+        int32_t anOld[2] = {0, 0};
+        f.Add(nOp == SERIAL_READ ? DataFileRead(lpFile, anOld, sizeof(anOld))
+                                 : DataFileWrite(lpFile, anOld, sizeof(anOld)));
     }
     return f.Result();
 }
