@@ -130,4 +130,25 @@ TEST(WndList, HoldsEachWindowOnceAndForgetsDeletedOnes)
     EXPECT_EQ(list.RemoveWindow(lpWnd), 0);
 }
 
+TEST(WndClass, BlitViewCopiesTheBackSurfaceToTheViewOrigin)
+{
+    WND_CLASS wnd;
+    ASSERT_EQ(wnd.m_WndSurface.Create(10, 10, 24, 0), 1);
+    ASSERT_EQ(wnd.m_BackSurface.Create(4, 3, 24, 0), 1);
+    wnd.m_WndSurface.ClearRGB(0, 0, 0);
+    wnd.m_BackSurface.ClearRGB(0x10, 0x20, 0x30);
+    wnd.m_nViewX = 0;
+    wnd.m_nViewY = 5;
+    wnd.BlitView();
+    GdiFlush();
+    const uint8_t* lpInside = wnd.m_WndSurface.GetRow(5);
+    EXPECT_EQ(lpInside[0], 0x10);
+    EXPECT_EQ(lpInside[1], 0x20);
+    EXPECT_EQ(lpInside[2], 0x30);
+    EXPECT_EQ(wnd.m_WndSurface.GetRow(7)[3 * 3], 0x10);
+    EXPECT_EQ(wnd.m_WndSurface.GetRow(4)[0], 0);
+    EXPECT_EQ(wnd.m_WndSurface.GetRow(8)[0], 0);
+    EXPECT_EQ(wnd.m_WndSurface.GetRow(5)[4 * 3], 0);
+}
+
 } // namespace

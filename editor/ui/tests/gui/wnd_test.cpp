@@ -417,6 +417,27 @@ TEST(WndBars, StatusBarStaysAtTheBottomAfterEverySize)
     DestroyWindow(hWnd);
 }
 
+std::vector<HWND> OwnedTooltips(HWND hOwner)
+{
+    struct FIND
+    {
+        HWND hOwner;
+        std::vector<HWND> vFound;
+    } find{hOwner, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) -> BOOL {
+            FIND* lpFind = reinterpret_cast<FIND*>(lParam);
+            char szClass[64] = "";
+            GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0 && GetWindow(hWnd, GW_OWNER) == lpFind->hOwner)
+                lpFind->vFound.push_back(hWnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.vFound;
+}
+
 TEST(WndBars, ToolBarButtonsCountImagesFromTheAddedBitmapAndKeepTheTable)
 {
     BarView view;
@@ -455,6 +476,23 @@ TEST(WndBars, ToolBarButtonsCountImagesFromTheAddedBitmapAndKeepTheTable)
     // A bitmap file that cannot be loaded adds nothing.
     view.AddToolbarButtonsFromFile(buttons, 3, "no_such_folder\\missing.bmp");
     EXPECT_EQ(SendMessageA(view.m_hToolBar, TB_BUTTONCOUNT, 0, 0), 4);
+
+    // One tooltip window per button with a text, each over its own button.
+    std::vector<HWND> vTips = OwnedTooltips(hWnd);
+    ASSERT_EQ(vTips.size(), 3u);
+    RECT rcLast;
+    SendMessageA(view.m_hToolBar, TB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&rcLast));
+    bool bLastCovered = false;
+    for (HWND hTip : vTips) {
+        EXPECT_EQ(SendMessageA(hTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+        TOOLINFOA ti{};
+        ti.cbSize = TTTOOLINFOA_V2_SIZE;
+        ASSERT_TRUE(SendMessageA(hTip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&ti)));
+        EXPECT_EQ(ti.hwnd, view.m_hToolBar);
+        if (ti.uId == reinterpret_cast<UINT_PTR>(buttons[2].lpszTip))
+            bLastCovered = EqualRect(&ti.rect, &rcLast) != 0;
+    }
+    EXPECT_TRUE(bLastCovered);
     DestroyWindow(hWnd);
 }
 
@@ -599,6 +637,9 @@ TEST(WndMouse, TrackCursorGivesViewCoordinatesInsideTheView)
     EXPECT_EQ(view.TrackCursor(0, MOUSE_SAMPLE_ALL), 1);
     EXPECT_EQ(view.m_Cursor.nX, 20);
     EXPECT_EQ(view.m_Cursor.nY, 30);
+    // The popup opens below the caption, from the window's corner.
+    EXPECT_EQ(view.m_ptPopup.x, 40 + 20);
+    EXPECT_EQ(view.m_ptPopup.y, 30 + view.m_Frame.nTop + 30);
 
     pt = POINT{250, 30};
     ClientToScreen(hWnd, &pt);
