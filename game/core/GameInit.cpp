@@ -1,0 +1,273 @@
+// The game's start-up and shutdown.
+#include "game/core/GameInit.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/BgmManager.h"
+#include "foundation/DataFile.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/Serial.h"
+#include "game/core/CharaTexture.h"
+#include "game/core/DD.h"
+#include "game/core/Fade.h"
+#include "game/core/Font.h"
+#include "game/core/GameRecords.h"
+#include "game/core/GameWindow.h"
+#include "game/core/Input.h"
+#include "game/core/Scene.h"
+#include "game/core/SystemReport.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/Event.h"
+#include "model/GValInfo.h"
+#include "model/Labels.h"
+#include "model/Land.h"
+#include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/System.h"
+#include "model/SystemIni.h"
+#include "model/TestPlay.h"
+#include "model/WorldMap.h"
+
+SOUND_TABLE GameSounds;
+SOUND_DESC_TABLE GameSoundDescs;
+
+const char* const GameFolders[11] = {"user_data", "data",  "data\\database", "data\\stg",     "data\\random_name", "csv",
+                                     "image",     "image\\back", "image\\picture", "wave", "bgm"};
+
+namespace {
+
+constexpr char TEXTURE_FAILURE_TEXT[] =
+    "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。";
+constexpr uint32_t DONE_CHARA_COLOR = 0xFF808080;
+
+// The game's music tables; the music manager keeps pointers into them.
+BGM_TABLES g_GameBgmTables;
+
+const char* PathOf(PROJECT_PATH nPath)
+{
+    return ProjectPathTable[nPath].c_str();
+}
+
+bool FailLoad(PROJECT_PATH nPath)
+{
+    ErrorBox("%s のロードに失敗！", PathOf(nPath));
+    return false;
+}
+
+// Every record of a table knows its own position.
+template <class T>
+void NumberTable(VECTOR_CLASS<T>& table)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].m_nNo = static_cast<int32_t>(i);
+}
+
+// Ally and enemy tables: entry 0 has no class, then each unit takes its class values.
+template <class T>
+void PrepareUnitTable(VECTOR_CLASS<T>& table)
+{
+    table.At(0).m_nClass = 0;
+    NumberTable(table);
+    for (T& unit : table)
+        unit.ApplyClass(0);
+}
+
+bool LoadSkillTable()
+{
+    if (!LoadTableFile(SkillListTable, PathOf(PATH_SKILL)))
+        return false;
+    NumberTable(SkillListTable);
+    for (cSkillList& list : SkillListTable)
+        NumberTable(list.m_vecSkill);
+    return true;
+}
+
+// The main tables in their order; each failure is reported with its path.
+bool LoadMainTables()
+{
+    if (!LoadTableFile(LandTable, PathOf(PATH_LAND)))
+        return FailLoad(PATH_LAND);
+    NumberTable(LandTable);
+    if (!LoadSkillTable())
+        return FailLoad(PATH_SKILL);
+    if (!LoadTableFile(ClassTable, PathOf(PATH_CLASS)))
+        return FailLoad(PATH_CLASS);
+    NumberTable(ClassTable);
+    if (!LoadTableFile(FriendTable, PathOf(PATH_FRIEND)))
+        return FailLoad(PATH_FRIEND);
+    PrepareUnitTable(FriendTable);
+    bDatabaseLoaded = 1;
+    if (!LoadTableFile(EnemyTable, PathOf(PATH_ENEMY)))
+        return FailLoad(PATH_ENEMY);
+    PrepareUnitTable(EnemyTable);
+    if (!WorldMap.LoadFile(PathOf(PATH_WORLDMAP)))
+        return FailLoad(PATH_WORLDMAP);
+    // The start event belongs to no stage: its references are not cut to one.
+    cOutsideStageScope outside;
+    if (!StartEvent.LoadFile(PathOf(PATH_START_EVENT)))
+        return FailLoad(PATH_START_EVENT);
+    return true;
+}
+
+void LoadTestPlaySettings()
+{
+    if (!TestPlay.LoadFile(PathOf(PATH_TESTPLAY)))
+        TestPlay.SetDefaults();
+}
+
+// A window (not full screen) takes its saved place; a resizable one also its size.
+void PlaceWindowFromFile(int& nCmdShow)
+{
+    cWindowInfo& info = GameWindowInfo();
+    if (!info.LoadWindowFile(WINDOW_PATH))
+        return;
+    ViewMain.MoveTo(info.m_nX, info.m_nY);
+    if (IniSettings.WindowMode == 2)
+        ViewMain.ResizeClient(info.m_nWidth, info.m_nHeight);
+    if (info.m_bMaximized)
+        nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CreateGameFonts()
+{
+    const std::string& strFace = FontNames[static_cast<size_t>(System.m_nFont) < std::size(FontNames)
+                                               ? System.m_nFont
+                                               : SYSTEM_FONT_MS_PGOTHIC];
+    for (FONT_DESCRIPTOR& desc : InitFontDescriptors)
+        std::snprintf(desc.szFaceName, sizeof(desc.szFaceName), "%s", strFace.c_str());
+    CreateFonts(Fonts, InitFontDescriptors, FONT_COUNT);
+    Fonts[2].m_bCenter = System.m_bEvenSpacing;
+}
+
+bool InitSounds(HWND hWnd)
+{
+    BuildSoundDescs(GameSoundDescs, 0);
+    GameSounds.clear();
+    GameSounds.resize(GameSoundDescs.size());
+    if (!DS_Init(hWnd, 22050, 8, 1)) {
+        ECSP("DS_Init失敗！");
+        return false;
+    }
+    CreateAllSoundData(&GameSounds, &GameSoundDescs, SoundVolumeLevel(GameOption().m_nSeVolume));
+    return true;
+}
+
+} // namespace
+
+void BuildSoundDescs(SOUND_DESC_TABLE& descs, int nVolume)
+{
+    const size_t nDatabase = Database.m_vecSound.size();
+    descs.clear();
+    descs.resize(std::max<size_t>(SYSTEM_SOUND_NUM, SYSTEM_SOUND_NUM - 1 + nDatabase));
+    for (int i = 0; i < SYSTEM_SOUND_NUM; ++i)
+        std::snprintf(descs[i].szFileName, sizeof(descs[i].szFileName), "%s", System.m_vecSe.At(i).c_str());
+    // Database sound 0 is the empty entry and has no descriptor of its own.
+    for (size_t i = 1; i < nDatabase; ++i) {
+        SOUND_DESC& desc = descs[SYSTEM_SOUND_NUM - 1 + i];
+        std::snprintf(desc.szFileName, sizeof(desc.szFileName), "%s", Database.m_vecSound[i].m_szPath.c_str());
+    }
+    for (SOUND_DESC& desc : descs) {
+        desc.nRingSize = 1;
+        desc.nVolume = nVolume;
+    }
+}
+
+bool InitGame(int nCmdShow)
+{
+    timeBeginPeriod(1);
+    std::srand(timeGetTime());
+    nDataVersion = 262;
+    bNormalizeOnLoad = 1;
+    bFileTooNew = 0;
+
+    if (!PathIsDirectoryA(PathOf(PATH_DATA_FOLDER))) {
+        ReportAndShow("データ（「data」フォルダ）が存在しません！ゲームを中止します。");
+        return false;
+    }
+    for (const char* szFolder : GameFolders)
+        CreateDirectoryA(szFolder, nullptr);
+    if (bTestPlay)
+        LoadTestPlaySettings();
+    // Random-name lists come with the unit rules of the battle code.
+    if (!Database.LoadTables())
+        return false;
+    if (!System.LoadFile(PathOf(PATH_SYSTEM)))
+        return FailLoad(PATH_SYSTEM);
+
+    HWND hWnd = ViewMain.m_hWnd;
+    LoadSystemIni("System.ini", IniSettings, System.m_vecIni, true);
+    DeriveFrameValues(IniSettings, ScreenValues);
+    SceneManager.TakeFrameValues();
+    SetInputRepeatFromFrameRate(ScreenValues.nFrameRate);
+    if (!SetupColourDepth(IniSettings, ScreenValues, GetDesktopDepth(hWnd)))
+        return false;
+    if (IniSettings.WindowMode == 2)
+        ViewMain.AddStyle(WS_THICKFRAME);
+
+    InitCommonControls();
+    ViewMain.SetCreateParams(0, nullptr, nullptr);
+    hRequestWnd = hWnd;
+    if (!DDInit(hWnd, DD_SCREEN_WIDTH, DD_SCREEN_HEIGHT, ScreenValues.nColorDepth, ScreenValues.bWindowed,
+                IniSettings.VSync, FixedSurfaces, ImagePathTable, FIXED_SURFACE_COUNT)) {
+        ECSP("DDInit失敗");
+        return false;
+    }
+    DDSetFailureText(TEXTURE_FAILURE_TEXT);
+    LinkCharaSurfacePairs();
+    if (IniSettings.WindowMode != 0)
+        PlaceWindowFromFile(nCmdShow);
+    ShowWindow(hWnd, nCmdShow);
+
+    ReportDisplayMode(1);
+    DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);
+    if (!DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT))
+        return false;
+    ApplyWindowColor(PartyWindowColor);
+    DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];
+    DDBltEx(&FixedSurfaces[SD_MAPCHARA_DONE], 0, 0, sdMapChara.nWidth, sdMapChara.nHeight, &sdMapChara, 0, 0, 0,
+            DD_EFFECT{DONE_CHARA_COLOR, DD_DEFAULT_RENDERSTATE});
+    CreateGameFonts();
+
+    // A missing or damaged Option.dat leaves music on and volume step 7.
+    GameOption().LoadOptionFile(OPTION_PATH);
+    if (!ScreenValues.bWindowed)
+        IniSettings.Midi_DirectMusic = 0;
+    if (GameOption().m_bBgm) {
+        g_GameBgmTables = MakeGameBgmTables();
+        g_BgmManager.Init(2, g_GameBgmTables.vOgg.data(), g_GameBgmTables.vMidi.data(), BGM_SLOT_NUM,
+                          IniSettings.Midi_DirectMusic);
+    }
+    if (!InitSounds(hWnd))
+        return false;
+    // A missing or damaged KeyConfig.dat gives the default keys.
+    InitInputDevices(KEYCONFIG_PATH);
+    LoadGValInfoFile(PathOf(PATH_GVALINFO));
+    if (!LoadMainTables())
+        return false;
+    ResetSaveFileInfoTable();
+    CreateClassCharaTextures();
+    SetWindowTextA(hWnd, System.m_szGameName.c_str());
+    return true;
+}
+
+void UnInitGame()
+{
+    timeEndPeriod(1);
+    ReleaseAllSoundData();
+    GameSounds.clear();
+    g_BgmManager.Release();
+    SceneManager.DeleteAll();
+    ReleaseClassCharaTextures();
+    ReleaseFonts(Fonts, FONT_COUNT);
+    DDUnInit();
+}

@@ -1,0 +1,133 @@
+// Placeholder scenes of the six scene types.
+#include "game/scenes/PlaceholderScenes.h"
+
+#include "game/core/DD.h"
+#include "game/core/Fade.h"
+#include "game/core/Font.h"
+#include "game/core/Input.h"
+
+namespace {
+
+constexpr int BUTTON_1 = 1;
+
+double FadeStep()
+{
+    return PLACEHOLDER_FADE_STEP * SceneManager.m_dFrameTimeFactor;
+}
+
+template <class T>
+cScene* MakeScene()
+{
+    return new T();
+}
+
+} // namespace
+
+cPlaceholderScene::cPlaceholderScene(int nType, int nNextType, int nButtonMask, const char* szName)
+    : m_nType(nType), m_nNextType(nNextType), m_nButtonMask(nButtonMask), m_szName(szName)
+{
+    SetStates({SceneState(&cPlaceholderScene::Wait)});
+}
+
+void cPlaceholderScene::Run()
+{
+    RunStates(m_nButtonMask);
+}
+
+void cPlaceholderScene::FadeIn()
+{
+    DDFillSurface(DDGetBackBuffer(), 0xFF000000);
+    Fonts[0].Draw(DDGetBackBuffer(), 16, 16, m_szName);
+    if (DDFadeIn(FadeStep()))
+        m_nState = 1;
+}
+
+void cPlaceholderScene::Wait()
+{
+    DDFillSurface(DDGetBackBuffer(), 0xFF000000);
+    Fonts[0].Draw(DDGetBackBuffer(), 16, 16, m_szName);
+    if (InputDevices().At(0).m_wButton & BUTTON_1) {
+        SceneManager.m_nNextType = m_nNextType;
+        m_nState = LastState();
+    }
+}
+
+void cPlaceholderScene::OnLeave()
+{
+    m_nState = -1;
+}
+
+void cPlaceholderScene::FadeOut()
+{
+    if (!DDFadeOut(FadeStep()))
+        return;
+    OnLeave();
+    SceneManager.m_nCurrentType = SceneManager.m_nNextType;
+    SceneManager.m_nPrevType = m_nType;
+}
+
+cPlaceholderTitleScene::cPlaceholderTitleScene()
+    : cPlaceholderScene(SCENE_TITLE, SCENE_WORLDMAP, SCENE_MASK_TITLE, "タイトル（仮）")
+{
+}
+
+cPlaceholderReadyScene::cPlaceholderReadyScene()
+    : cPlaceholderScene(SCENE_READY, SCENE_MAP, SCENE_MASK_READY, "出撃準備（仮）")
+{
+}
+
+cPlaceholderWorldMapScene::cPlaceholderWorldMapScene()
+    : cPlaceholderScene(SCENE_WORLDMAP, SCENE_READY, SCENE_MASK_WORLDMAP, "ワールドマップ（仮）")
+{
+}
+
+cPlaceholderMapScene::cPlaceholderMapScene()
+    : cPlaceholderScene(SCENE_MAP, SCENE_BATTLE, SCENE_MASK_MAP, "マップ（仮）")
+{
+}
+
+// The map survives a battle and re-enters at its fade-in.
+void cPlaceholderMapScene::OnLeave()
+{
+    switch (SceneManager.m_nNextType) {
+    case SCENE_TITLE:
+    case SCENE_WORLDMAP:
+        m_nState = -1;
+        break;
+    case SCENE_MAP:
+        SceneManager.m_bRecreate = 1;
+        break;
+    case SCENE_BATTLE:
+        SceneManager.m_bKeep = 1;
+        m_nState = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+cPlaceholderBattleScene::cPlaceholderBattleScene()
+    : cPlaceholderScene(SCENE_BATTLE, SCENE_MAP, SCENE_MASK_BATTLE, "戦闘（仮）")
+{
+}
+
+void cPlaceholderBattleScene::OnLeave()
+{
+    SceneManager.m_bKeep = 0;
+    m_nState = -1;
+}
+
+cPlaceholderOptionScene::cPlaceholderOptionScene()
+    : cPlaceholderScene(SCENE_OPTION, SCENE_TITLE, SCENE_MASK_OPTION, "オプション（仮）")
+{
+}
+
+extern "C" void InstallGameScenes()
+{
+    SetSceneFactory(SCENE_TITLE, &MakeScene<cPlaceholderTitleScene>);
+    SetSceneFactory(SCENE_READY, &MakeScene<cPlaceholderReadyScene>);
+    SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cPlaceholderWorldMapScene>);
+    SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);
+    SetSceneFactory(SCENE_BATTLE, &MakeScene<cPlaceholderBattleScene>);
+    SetSceneFactory(SCENE_OPTION, &MakeScene<cPlaceholderOptionScene>);
+}

@@ -1,0 +1,81 @@
+// Placeholder scenes for the six scene types until the title, preparation, world-map, map, battle and option scenes are built: each fades in, shows its name and fades out to the next scene of the game's flow.
+#pragma once
+
+#include "game/core/Scene.h"
+
+// Fade step in degrees per frame at 60 frames per second.
+constexpr double PLACEHOLDER_FADE_STEP = 6.0;
+
+class cPlaceholderScene : public cScene
+{
+public:
+    // nType: the scene's own type; nNextType: where button 1 leads.
+    cPlaceholderScene(int nType, int nNextType, int nButtonMask, const char* szName);
+
+    void Run() override;
+    void FadeIn() override;
+    void FadeOut() override;
+
+    // The one state between the fades: waits for button 1.
+    void Wait();
+
+    int32_t m_nType;
+    int32_t m_nNextType;
+    int32_t m_nButtonMask;
+    const char* m_szName;
+
+protected:
+    // What the scene's fade-out does to the manager before the switch.
+    virtual void OnLeave();
+};
+
+// Placeholder of the title: button 1 goes to the world map.
+class cPlaceholderTitleScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderTitleScene();
+};
+
+// Placeholder of the battle preparation: button 1 goes to the map.
+class cPlaceholderReadyScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderReadyScene();
+};
+
+// Placeholder of the world map: button 1 goes to the battle preparation.
+class cPlaceholderWorldMapScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderWorldMapScene();
+};
+
+// Placeholder of the map: button 1 starts a battle, which keeps the map.
+class cPlaceholderMapScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderMapScene();
+
+protected:
+    void OnLeave() override;
+};
+
+// Placeholder of a battle: button 1 returns to the map.
+class cPlaceholderBattleScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderBattleScene();
+
+protected:
+    void OnLeave() override;
+};
+
+// Placeholder of the options: button 1 returns to the title.
+class cPlaceholderOptionScene : public cPlaceholderScene
+{
+public:
+    cPlaceholderOptionScene();
+};
+
+// Registers the six placeholders with the scene manager.
+extern "C" void InstallGameScenes();
