@@ -191,6 +191,8 @@ public:
     }
 
     int SetCurSel(int nIndex) { return static_cast<int>(SendMessageA(m_hWnd, CB_SETCURSEL, nIndex, 0)); }
+    // An index outside the items selects nothing (some systems keep the old selection instead).
+    void SelectOrClear(int nIndex) { SetCurSel(nIndex >= 0 && nIndex < GetCount() ? nIndex : -1); }
     int GetCurSel() const { return static_cast<int>(SendMessageA(m_hWnd, CB_GETCURSEL, 0, 0)); }
     int GetCount() const { return static_cast<int>(SendMessageA(m_hWnd, CB_GETCOUNT, 0, 0)); }
 
@@ -236,7 +238,7 @@ public:
     void Load() override
     {
         if (m_lpValue)
-            SetCurSel(FindValueIndex(static_cast<int>(*m_lpValue)));
+            SelectOrClear(FindValueIndex(static_cast<int>(*m_lpValue)));
     }
     void Store() override
     {
@@ -271,7 +273,7 @@ private:
         }
         // The selection follows the value it had, as far as the new items hold it.
         int nIndex = m_lpMap ? IndexInMap(nValue) : nValue - m_nOffset;
-        SetCurSel(nIndex);
+        SelectOrClear(nIndex);
         EnsureSelection();
     }
     int IndexInMap(int nValue) const

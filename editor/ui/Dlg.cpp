@@ -9,8 +9,8 @@
 
 namespace {
 
-WORD s_wHScrollId = 1196;
-WORD s_wVScrollId = 1197;
+WORD s_wHScrollId = IDC_HSCROLL;
+WORD s_wVScrollId = IDC_VSCROLL;
 
 const char DLG_PROP[] = "DLG_CLASS";
 const char DLG_PREV_PROP[] = "DLG_CLASS_PREV";
@@ -540,14 +540,17 @@ void DLG_CLASS::StoreAll()
 
 void DLG_CLASS::EdgeScroll(int* lpHorzPos, int* lpVertPos)
 {
+    // Both coordinates before any step: a step's messages sample the cursor again.
+    int x = m_Cursor.nX;
+    int y = m_Cursor.nY;
     int nEdge = 0, nDistance = 0;
-    int nStep = EdgeDirection(m_Cursor.nX, m_nViewWidth, 0, &nEdge, &nDistance);
+    int nStep = EdgeDirection(x, m_nViewWidth, 0, &nEdge, &nDistance);
     if (nStep && EdgeStepDue(nEdge, nDistance)) {
         int nPos = m_HScroll.StepBy(nStep);
         if (lpHorzPos)
             *lpHorzPos = nPos;
     }
-    nStep = EdgeDirection(m_Cursor.nY, m_nViewHeight, 2, &nEdge, &nDistance);
+    nStep = EdgeDirection(y, m_nViewHeight, 2, &nEdge, &nDistance);
     if (nStep && EdgeStepDue(nEdge, nDistance)) {
         int nPos = m_VScroll.StepBy(nStep);
         if (lpVertPos)
@@ -573,11 +576,11 @@ void DLG_CLASS::OnOkCancel(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
-    case DLG_ID_OK:
+    case IDC_OK:
         StoreAll();
         Close(IDOK);
         break;
-    case DLG_ID_CANCEL:
+    case IDC_CANCEL:
         Close(0);
         break;
     }

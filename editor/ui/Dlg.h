@@ -10,13 +10,13 @@
 #include "editor/ui/Wnd.h"
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
+#include "resources/generated/ids_common.h"
 
 class WND_LIST_CLASS;
 class PROP_CLASS;
 
-// Ids shared by every dialog.
-constexpr WORD DLG_ID_OK = 1006;       // store every control and close with 1
-constexpr WORD DLG_ID_CANCEL = 1007;   // close with 0
+// Ids shared by every dialog (resources/dialogs/common.ids): IDC_OK stores
+// every control and closes with 1, IDC_CANCEL closes with 0.
 
 // Open flags of DoModal and Create.
 constexpr int DLG_OPEN_HIDE_OTHERS = 2;
