@@ -191,50 +191,50 @@ public:
     HWND GetActiveCompareWindow(HWND hActive) const;
 
     // Fields
-    int32_t m_nKind;
-    HWND m_hWnd;
+    int32_t m_nKind;                // WND_KIND
+    HWND m_hWnd;                    // from every message; none after WM_DESTROY
     HINSTANCE m_hInstance;
-    WORD m_wTemplateId;
-    HWND m_hParentWnd;
-    HWND m_hSheetWnd;
-    DLGPROC m_lpfnStaticProc;
-    WND_CLASS* m_lpRegistered = nullptr;
+    WORD m_wTemplateId;             // dialog template
+    HWND m_hParentWnd;              // owner of a dialog
+    HWND m_hSheetWnd;               // the property sheet of a page
+    DLGPROC m_lpfnStaticProc;       // set by each derived constructor
+    WND_CLASS* m_lpRegistered = nullptr;  // this, while in the registry's window list
     WND_LIST_CLASS* m_lpWndList = nullptr;
     cDibSurface m_WndSurface;
     cDibSurface m_BackSurface;
-    POINT m_ptWindow;
-    int32_t m_nViewX;
-    int32_t m_nViewY;
+    POINT m_ptWindow;               // window corner, kept on WM_MOVE
+    int32_t m_nViewX;               // drawing view inside the client area
+    int32_t m_nViewY;               // (below the tool bar)
     int32_t m_nViewWidth;
     int32_t m_nViewHeight;
     WND_CURSOR m_Cursor;
-    POINT m_ptPopup;
-    WND_CURSOR m_PrevCursor;
-    int32_t m_bRClickArmed;
-    RECT m_rcRequest;
+    POINT m_ptPopup;                // screen position of ShowPopupMenu
+    WND_CURSOR m_PrevCursor;        // taken when a dialog initialises
+    int32_t m_bRClickArmed;         // CheckReactivated
+    RECT m_rcRequest;               // client size asked of SetLayout
     RECT m_rcClient;
-    RECT m_rcMin;
-    RECT m_rcMax;
-    RECT m_rcOuter;
-    DWORD m_dwStyle;
+    RECT m_rcMin;                   // right and bottom: smallest client size
+    RECT m_rcMax;                   // right and bottom: largest client size
+    RECT m_rcOuter;                 // right and bottom: window size
+    DWORD m_dwStyle;                // last known window style
     int32_t m_bMenu;
     int32_t m_bToolBar;
-    int32_t m_bStatusBar;
+    int32_t m_bStatusBar;           // counts only when 1
     int32_t m_nReserved;
-    int32_t m_nOwnScroll;
-    HWND m_hToolBar;
+    int32_t m_nOwnScroll;           // OWN_SCROLL_HORZ | OWN_SCROLL_VERT
+    HWND m_hToolBar;                // made by the derived window
     HWND m_hStatusBar;
-    WND_MARGINS m_Frame;
-    WND_MARGINS m_Inner;
+    WND_MARGINS m_Frame;            // window rectangle to client area
+    WND_MARGINS m_Inner;            // client area to view: bars and own scroll bars
     VECTOR_CLASS<WND_ACCEL> m_vAccel;
-    int32_t m_bMouseTrack;
-    int32_t m_bLayoutDone;
-    int32_t m_bInCommand;
-    std::string m_strName;
+    int32_t m_bMouseTrack;          // right clicks and focus kept off the own scroll bars
+    int32_t m_bLayoutDone;          // the first message after the bars exist has laid them out
+    int32_t m_bInCommand;           // a WM_COMMAND is being handled
+    std::string m_strName;          // for the message trace
     int32_t m_bTrace;
-    int32_t m_nSavedX;
+    int32_t m_nSavedX;              // WND_POS_NONE: no saved position
     int32_t m_nSavedY;
-    WND_CLASS* m_lpAnchor;
+    WND_CLASS* m_lpAnchor;          // placed on this window, or none
     int32_t m_bCentre;
 
 private:
