@@ -151,4 +151,27 @@ TEST(WndClass, BlitViewCopiesTheBackSurfaceToTheViewOrigin)
     EXPECT_EQ(wnd.m_WndSurface.GetRow(5)[4 * 3], 0);
 }
 
+// A window that sets no maximum keeps the system's tracking limit rather than its bare frame.
+TEST(WndClass, NoMaximumLeavesTheSystemsTrackingLimit)
+{
+    WND_CLASS wnd;
+    wnd.SetLayout(200, 100, 50, 40, 0, 0, WS_POPUP | WS_CAPTION | WS_THICKFRAME, 0, 0, 0, 0, 0);
+    MINMAXINFO mmi{};
+    mmi.ptMaxTrackSize = POINT{4000, 3000};
+    wnd.OnGetMinMaxInfo(&mmi);
+    EXPECT_EQ(mmi.ptMaxTrackSize.x, 4000);
+    EXPECT_EQ(mmi.ptMaxTrackSize.y, 3000);
+    EXPECT_EQ(mmi.ptMinTrackSize.x, 50 + wnd.m_Frame.nHorz);
+}
+
+// A table that is not in the resources is kept as an empty entry, which the filter passes over.
+TEST(WndClass, MissingAcceleratorResourceAddsAnEmptyEntry)
+{
+    WND_CLASS wnd;
+    wnd.SetCreateParams(0, nullptr, nullptr);
+    wnd.AddAccelerators(nullptr, 65000);
+    ASSERT_EQ(wnd.m_vAccel.size(), 1u);
+    EXPECT_EQ(wnd.m_vAccel[0].hAccel, nullptr);
+}
+
 } // namespace
