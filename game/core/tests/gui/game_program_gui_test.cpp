@@ -1,0 +1,384 @@
+// The whole game program on a project folder the test writes: its window, report log, placement file and test-play notices.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/DataFile.h"
+#include "foundation/Serial.h"
+#include "game/core/tests/ImageFiles.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/Event.h"
+#include "model/Land.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/System.h"
+#include "model/WorldMap.h"
+
+namespace {
+
+constexpr DWORD RUN_TIMEOUT_MS = 60000;
+
+// ---------------------------------------------------------------------------
+// The stand-in editor window that receives the notices
+// ---------------------------------------------------------------------------
+
+struct NOTICE
+{
+    ULONG_PTR dwTag;
+    int32_t nValue;
+    DWORD cbData;
+    HWND hGame;
+};
+std::vector<NOTICE> g_vecNotices;
+
+LRESULT CALLBACK EditorProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_COPYDATA) {
+        const COPYDATASTRUCT* lpCds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        int32_t nValue = -1;
+        if (lpCds->cbData == 4)
+            std::memcpy(&nValue, lpCds->lpData, 4);
+        g_vecNotices.push_back({lpCds->dwData, nValue, lpCds->cbData, reinterpret_cast<HWND>(wParam)});
+        return 1;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+class EditorStandIn
+{
+public:
+    EditorStandIn()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &EditorProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "Orrimade2_Editor";
+        RegisterClassA(&wc);
+        m_hWnd = CreateWindowExA(0, wc.lpszClassName, "ヴァントレル2", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+    }
+    ~EditorStandIn()
+    {
+        DestroyWindow(m_hWnd);
+        UnregisterClassA("Orrimade2_Editor", GetModuleHandleA(nullptr));
+    }
+    HWND m_hWnd;
+};
+
+// ---------------------------------------------------------------------------
+// The project folder
+// ---------------------------------------------------------------------------
+
+std::string MakeTempFolder()
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    std::string strDir = std::string(szTemp) + "v2game_" + std::to_string(GetCurrentProcessId()) + "_" +
+                         std::to_string(GetTickCount());
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    return strDir;
+}
+
+void RemoveTree(const std::string& strDir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((strDir + "\\*").c_str(), &fd);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string strName = fd.cFileName;
+            if (strName == "." || strName == "..")
+                continue;
+            const std::string strPath = strDir + "\\" + strName;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(strPath);
+            else
+                DeleteFileA(strPath.c_str());
+        } while (FindNextFileA(hFind, &fd));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(strDir.c_str());
+}
+
+template <class T>
+void EnsureOneEntry(VECTOR_CLASS<T>& table)
+{
+    if (table.empty())
+        table.push_back(T());
+}
+
+bool WriteImage(const char* szName, int nWidth, int nHeight)
+{
+    return WriteBmp24(std::string("image\\") + szName, nWidth, nHeight,
+                      [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((x * 4) << 8 | (y * 4)); });
+}
+
+// Writes, relative to the current folder, the data files of the model's
+// default records, the images the start-up needs and System.ini.
+void WriteProjectFiles()
+{
+    CreateDirectoryA("data", nullptr);
+    CreateDirectoryA("data\\database", nullptr);
+    CreateDirectoryA("image", nullptr);
+    Database.MakeDefaultTables();
+    ASSERT_EQ(Database.SaveTables(), 1);
+    System.SetDefaults();
+    ASSERT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
+    EnsureOneEntry(LandTable);
+    EnsureOneEntry(SkillListTable);
+    EnsureOneEntry(ClassTable);
+    EnsureOneEntry(FriendTable);
+    EnsureOneEntry(EnemyTable);
+    ASSERT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()), 1);
+    ASSERT_EQ(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()), 1);
+    ASSERT_EQ(StartEvent.SaveFile(ProjectPathTable[PATH_START_EVENT].c_str()), 1);
+    const char* const aszImages[] = {"MapChara.bmp", "Accessory.bmp", "Symbol.bmp", "Window.bmp", "Number_b.bmp"};
+    for (const char* szName : aszImages)
+        ASSERT_TRUE(WriteImage(szName, 64, 64));
+    ASSERT_TRUE(WriteImage("Character1.bmp", 96, 96));
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_TRUE(WriteImage(("Effect" + std::to_string(i) + ".bmp").c_str(), 64, 64));
+    std::ofstream ini("System.ini", std::ios::binary);
+    ini << "WindowMode=1\r\nColor=0\r\nVSync=0\r\nFrameRate=60\r\nShowFps=1\r\nExit\r\n";
+}
+
+std::string ReadFileText(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// ---------------------------------------------------------------------------
+// One run of the game program
+// ---------------------------------------------------------------------------
+
+struct FIND_BOXES
+{
+    DWORD dwProcessId;
+    std::vector<HWND> vecBoxes;
+    HWND hGame = nullptr;
+};
+
+BOOL CALLBACK CollectProcessWindows(HWND hWnd, LPARAM lParam)
+{
+    FIND_BOXES* lpFind = reinterpret_cast<FIND_BOXES*>(lParam);
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid != lpFind->dwProcessId)
+        return TRUE;
+    char szClass[64] = {};
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (std::strcmp(szClass, "#32770") == 0)
+        lpFind->vecBoxes.push_back(hWnd);
+    else if (std::strcmp(szClass, "Orrimade2") == 0)
+        lpFind->hGame = hWnd;
+    return TRUE;
+}
+
+class GameProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_vecNotices.clear();
+        m_strDir = MakeTempFolder();
+        char szOld[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, szOld);
+        SetCurrentDirectoryA(m_strDir.c_str());
+        WriteProjectFiles();
+        SetCurrentDirectoryA(szOld);
+        char szExe[MAX_PATH];
+        GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+        m_strExe = szExe;
+        m_strExe = m_strExe.substr(0, m_strExe.find_last_of('\\') + 1) + "Vantrel2_Game.exe";
+    }
+    void TearDown() override
+    {
+        if (m_pi.hProcess) {
+            if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(m_pi.hProcess, 1);
+            WaitForSingleObject(m_pi.hProcess, 5000);
+            CloseHandle(m_pi.hProcess);
+            CloseHandle(m_pi.hThread);
+        }
+        RemoveTree(m_strDir);
+    }
+
+    // Started as the editor starts a test play: show command 5.
+    void StartGame()
+    {
+        ASSERT_NE(GetFileAttributesA(m_strExe.c_str()), INVALID_FILE_ATTRIBUTES) << m_strExe << " is not built";
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = 5;
+        ASSERT_TRUE(CreateProcessA(m_strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, m_strDir.c_str(),
+                                   &si, &m_pi));
+    }
+
+    // Pumps this thread's messages (the notices), answers the game's boxes
+    // with OK and watches its window, until the condition holds.
+    bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout = RUN_TIMEOUT_MS)
+    {
+        const DWORD dwStart = GetTickCount();
+        while (GetTickCount() - dwStart < dwTimeout) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            FIND_BOXES find;
+            find.dwProcessId = m_pi.dwProcessId;
+            EnumWindows(&CollectProcessWindows, reinterpret_cast<LPARAM>(&find));
+            if (find.hGame) {
+                m_hGame = find.hGame;
+                m_bEverVisible = m_bEverVisible || IsWindowVisible(find.hGame);
+            }
+            for (HWND hBox : find.vecBoxes) {
+                if (!IsWindowVisible(hBox))
+                    continue;
+                char szText[1024] = {};
+                GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+                m_vecBoxTexts.push_back(szText);
+                PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+            }
+            if (done())
+                return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+    bool Exited() const { return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0; }
+
+    DWORD ExitCode() const
+    {
+        DWORD dwCode = 99;
+        GetExitCodeProcess(m_pi.hProcess, &dwCode);
+        return dwCode;
+    }
+
+    // The log is written in text mode: its line ends are taken back to "\n".
+    std::string ReportLog() const
+    {
+        std::string str = ReadFileText(m_strDir + "\\Report_Game.txt");
+        std::erase(str, '\r');
+        return str;
+    }
+
+    EditorStandIn m_Editor;
+    std::string m_strDir;
+    std::string m_strExe;
+    PROCESS_INFORMATION m_pi = {};
+    HWND m_hGame = nullptr;
+    bool m_bEverVisible = false;
+    std::vector<std::string> m_vecBoxTexts;
+};
+
+TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
+{
+    StartGame();
+    ASSERT_TRUE(PumpUntil([&] {
+        return !g_vecNotices.empty() && m_hGame && IsWindowVisible(m_hGame) &&
+               ReportLog().find("Bpp : ") != std::string::npos;
+    })) << ReportLog();
+    ASSERT_FALSE(Exited());
+    RECT rc = {};
+    GetClientRect(m_hGame, &rc);
+    EXPECT_EQ(rc.right - rc.left, 640);
+    EXPECT_EQ(rc.bottom - rc.top, 480);
+    const std::string strLog = ReportLog();
+    EXPECT_EQ(strLog.rfind("App : ver 262", 0), 0u) << strLog;
+    EXPECT_NE(strLog.find("Mode : Window"), std::string::npos) << strLog;
+
+    PostMessageA(m_hGame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_TRUE(m_vecBoxTexts.empty()) << m_vecBoxTexts[0];
+
+    // Start, then the end notice from the window's destruction and once more after the pump.
+    ASSERT_EQ(g_vecNotices.size(), 3u);
+    const ULONG_PTR adwTags[3] = {1, 0, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(g_vecNotices[i].dwTag, adwTags[i]) << i;
+        EXPECT_EQ(g_vecNotices[i].cbData, 4u) << i;
+        EXPECT_EQ(g_vecNotices[i].nValue, 1) << i;
+    }
+    EXPECT_EQ(g_vecNotices[0].hGame, m_hGame);
+
+    // Window.dat: data version, x, y, client width and height, maximised.
+    const std::string strWindow = ReadFileText(m_strDir + "\\user_data\\Window.dat");
+    ASSERT_EQ(strWindow.size(), 24u);
+    int32_t anField[6];
+    std::memcpy(anField, strWindow.data(), sizeof(anField));
+    EXPECT_EQ(anField[0], 262);
+    EXPECT_EQ(anField[3], 640);
+    EXPECT_EQ(anField[4], 480);
+    EXPECT_EQ(anField[5], 0);
+}
+
+struct FAILED_START
+{
+    const char* szName;
+    std::function<void(const std::string& strDir)> prepare;
+    const char* szReport;  // the line the report log and the box show
+};
+
+void MakeFileTooNew(const std::string& strPath)
+{
+    std::fstream file(strPath, std::ios::in | std::ios::out | std::ios::binary);
+    const int32_t nVersion = 263;
+    file.write(reinterpret_cast<const char*>(&nVersion), 4);
+}
+
+const FAILED_START FailedStarts[] = {
+    {"NoDataFolder", [](const std::string& strDir) { RemoveTree(strDir + "\\data"); },
+     "データ（「data」フォルダ）が存在しません！ゲームを中止します。"},
+    {"TableTooNew",
+     [](const std::string& strDir) { MakeFileTooNew(strDir + "\\data\\database\\CompatiType.dat"); },
+     "data\\database\\CompatiType.dat の読み込みに失敗しました！\n"
+     "ソフトより上位のバージョンのファイルは使用できません。"},
+    {"TableMissing", [](const std::string& strDir) { DeleteFileA((strDir + "\\data\\database\\PartyVal.dat").c_str()); },
+     "data\\database\\PartyVal.dat の読み込みに失敗しました！\n"},
+};
+
+class FailedStartTest : public GameProgramTest, public ::testing::WithParamInterface<FAILED_START>
+{
+};
+
+TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
+{
+    const FAILED_START& c = GetParam();
+    c.prepare(m_strDir);
+    StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_FALSE(m_bEverVisible);
+    EXPECT_NE(ReportLog().find(c.szReport), std::string::npos) << ReportLog();
+    ASSERT_EQ(m_vecBoxTexts.size(), 1u);
+    EXPECT_EQ(m_vecBoxTexts[0].find(c.szReport), 0u) << m_vecBoxTexts[0];
+    ASSERT_EQ(g_vecNotices.size(), 2u);
+    EXPECT_EQ(g_vecNotices[0].dwTag, 1u);
+    EXPECT_EQ(g_vecNotices[0].nValue, 1);
+    EXPECT_EQ(g_vecNotices[1].dwTag, 0u);
+    EXPECT_EQ(g_vecNotices[1].nValue, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedStartTest, ::testing::ValuesIn(FailedStarts),
+                         [](const ::testing::TestParamInfo<FAILED_START>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+} // namespace
