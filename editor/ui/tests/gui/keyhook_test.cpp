@@ -1,8 +1,12 @@
 // Window tests of the keyboard hook: real keys fed to a foreground window, copies to the dialog, Escape, Ctrl and composition.
 #include "editor/ui/KeyHook.h"
 
+#include "editor/ui/Dlg.h"
+#include "resources/generated/ids_test_keyhook.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -384,6 +388,83 @@ TEST_F(KeyHookTest, RemovedHookCopiesNothingAndComesBack)
     // The next dialog that initialises installs it again.
     EXPECT_EQ(m_lpHook->Install(m_hWnd, 0, 0), 1);
     EXPECT_NE(cHook::GetHookHandle(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// A modeless dialog of the framework: it installs the hook when it initialises.
+// ---------------------------------------------------------------------------
+class KeyDlg : public DLG_CLASS
+{
+public:
+    KEY_LOG log;  // message 2024 and WM_KEYDOWN as the dialog saw them
+    KeyDlg(DLGPROC pfnProc) : DLG_CLASS(IDD_TEST_KEYHOOK, nullptr, WND_KIND_DIALOG, nullptr)
+    {
+        m_lpfnStaticProc = pfnProc;
+    }
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if ((uMsg == WM_KEYDOWN || uMsg == WM_HOOK_DIALOGKEY) && wParam != MARKER_KEY)
+            log.push_back(KEY_MSG(uMsg, wParam));
+        return DlgProc(hWnd, uMsg, wParam, lParam);
+    }
+};
+KeyDlg* g_lpKeyDlg = nullptr;
+
+class KeyHookDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_lpKeyDlg = new KeyDlg(&DlgStaticProc<KeyDlg, &g_lpKeyDlg>);
+        ASSERT_EQ(g_lpKeyDlg->Create(0, 1), 1);
+        m_hEdit = GetDlgItem(g_lpKeyDlg->m_hWnd, IDC_TEST_KEYHOOK_EDIT);
+        ASSERT_NE(m_hEdit, nullptr);
+        SetWindowTextA(m_hEdit, "abc");
+        SetForegroundWindow(g_lpKeyDlg->m_hWnd);
+        SetActiveWindow(g_lpKeyDlg->m_hWnd);
+        SetFocus(m_hEdit);
+        SendMessageA(m_hEdit, EM_SETSEL, 3, 3);
+        PumpPending();
+        ASSERT_EQ(GetFocus(), m_hEdit);
+        ASSERT_EQ(GetPropA(g_lpKeyDlg->m_hWnd, "cHook"), &g_lpKeyDlg->m_Hook);
+        cHook::SetCtrlState(0);
+    }
+    void TearDown() override
+    {
+        DeleteWnd(&g_lpKeyDlg);
+        PumpPending();
+        cHook::SetCtrlState(0);
+    }
+    // Feeds the keys and the marker; done when the marker's letter is in the field.
+    std::string Type(const std::vector<KEY_STEP>& steps)
+    {
+        Feed(steps);
+        Feed(Tap({MARKER_KEY}));
+        char szText[64] = {};
+        DWORD dwEnd = GetTickCount() + 3000;
+        while (!std::strchr(szText, 'z') && GetTickCount() < dwEnd) {
+            PumpPending();
+            Sleep(2);
+            GetWindowTextA(m_hEdit, szText, sizeof(szText));
+        }
+        PumpPending();
+        return szText;
+    }
+    HWND m_hEdit = nullptr;
+};
+
+TEST_F(KeyHookDialog, ArrowReachesDialogAsDialogKeyWhileTheFieldMovesToo)
+{
+    // The caret went one place left before the marker was typed.
+    EXPECT_EQ(Type(Tap({VK_LEFT})), "abzc");
+    EXPECT_EQ(g_lpKeyDlg->log, (KEY_LOG{DlgKey(VK_LEFT), Down(VK_LEFT)})) << Describe(g_lpKeyDlg->log);
+}
+
+TEST_F(KeyHookDialog, CtrlCombinationInModelessDialogIsNotCopied)
+{
+    EXPECT_EQ(Type(CTRL_C), "abcz");
+    EXPECT_TRUE(g_lpKeyDlg->log.empty()) << Describe(g_lpKeyDlg->log);
+    EXPECT_EQ(cHook::GetCtrlState(), 0);
 }
 
 }  // namespace
