@@ -513,6 +513,7 @@ void VIEW_MAIN::OnClose()
     thEvent.Stop();
     thGameLoop.Stop();
     DestroyWindow(m_hWnd);
+    g_bStoppingWorkers = false;
 }
 
 void VIEW_MAIN::SaveWindowPlacement()
