@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int BUTTON_1 = 1;
+// Below the frame-rate line.
+constexpr int NAME_X = 16;
+constexpr int NAME_Y = 64;
 
 double FadeStep()
 {
@@ -34,18 +37,22 @@ void cPlaceholderScene::Run()
     RunStates(m_nButtonMask);
 }
 
-void cPlaceholderScene::FadeIn()
+void cPlaceholderScene::DrawName()
 {
     DDFillSurface(DDGetBackBuffer(), 0xFF000000);
-    Fonts[0].Draw(DDGetBackBuffer(), 16, 16, m_szName);
+    Fonts[0].Draw(DDGetBackBuffer(), NAME_X, NAME_Y, m_szName);
+}
+
+void cPlaceholderScene::FadeIn()
+{
+    DrawName();
     if (DDFadeIn(FadeStep()))
         m_nState = 1;
 }
 
 void cPlaceholderScene::Wait()
 {
-    DDFillSurface(DDGetBackBuffer(), 0xFF000000);
-    Fonts[0].Draw(DDGetBackBuffer(), 16, 16, m_szName);
+    DrawName();
     if (InputDevices().At(0).m_wButton & BUTTON_1) {
         SceneManager.m_nNextType = m_nNextType;
         m_nState = LastState();

@@ -25,6 +25,7 @@ public:
     const char* m_szName;
 
 protected:
+    void DrawName();
     // What the scene's fade-out does to the manager before the switch.
     virtual void OnLeave();
 };

@@ -10,6 +10,7 @@
 #include "game/core/DDShared.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
+#include "model/SystemIni.h"
 
 namespace {
 
@@ -143,6 +144,21 @@ TEST_F(SceneManagerTest, OutOfMemoryIsShownOnceAndTheSceneStaysMissing)
     EXPECT_EQ(g_nBoxes, 1);
     EXPECT_EQ(g_strBoxText, "メモリが不足しています！");
     EXPECT_EQ(manager.GetScene(SCENE_READY), nullptr);
+}
+
+// A frame switches to the current type, runs that scene once and leaves the others alone.
+TEST_F(SceneManagerTest, AFrameCreatesAndRunsTheCurrentScene)
+{
+    const int32_t nOldFps = IniSettings.ShowFps;
+    IniSettings.ShowFps = 0;
+    manager.m_nCurrentType = SCENE_OPTION;
+    manager.Frame();
+    manager.Frame();
+    IniSettings.ShowFps = nOldFps;
+    EXPECT_EQ(g_anCreated[SCENE_OPTION], 1);
+    EXPECT_EQ(g_anRun[SCENE_OPTION], 2);
+    for (int i = 0; i < SCENE_OPTION; ++i)
+        EXPECT_EQ(g_anCreated[i], 0) << i;
 }
 
 // ---------------------------------------------------------------------------
