@@ -1,0 +1,61 @@
+// Loading of the whole project in its fixed order, the default-data copy, the global-variable table's loader and the stage editor's open marks.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+// ---------------------------------------------------------------------------
+// Stage editor marks that the project load clears
+// ---------------------------------------------------------------------------
+
+// 1 while a stage file is open in the stage editor.
+extern int bStageOpen;
+// Path of the open stage file (empty when none is open).
+extern std::string szStagePath;
+
+// ---------------------------------------------------------------------------
+// Project load
+// ---------------------------------------------------------------------------
+
+// The event palette's own default, read when data\EventPlt.dat cannot be.
+extern const char* const DEFAULT_EVENT_PALETTE_PATH;  // "data\plt\default.plt"
+
+// Reads the global-variable table from szPath: 1 when the file was read in
+// full. Whatever was read (nothing, when the file is missing or damaged) the
+// table then holds exactly GVALINFO_NUM entries: surplus ones dropped,
+// missing ones appended with empty names.
+int LoadGValInfoFile(const char* szPath);
+
+// Loads every project file of the editor in its fixed order, then the
+// editor pictures, and clears the stage editor's open marks. 1 when all of
+// it was loaded.
+//
+// With bIgnoreFailures 0 the first file that cannot be read is reported with
+// its path (ReportLoadFailure; bFileTooNew tells why) and the result is 0.
+// With bIgnoreFailures 1 such a file is reported and passed over and the load
+// goes on, but the result is still 0: only a complete load answers 1.
+// A picture that cannot be read ends the load with an error box either way.
+//
+// After a failure: holders loaded before it keep their new contents, the
+// failed holder keeps what it held before (a damaged file is never half
+// read) and the holders after it are untouched. Nothing is rolled back.
+int LoadProject(int bIgnoreFailures);
+
+// ---------------------------------------------------------------------------
+// Default data
+// ---------------------------------------------------------------------------
+
+// When the folder "data\" is missing and "default\" exists, asks the user
+// (owned by hOwner) whether to create the default data and, on Yes, copies
+// "default\" to "data\" with the shell. 1 when the program may go on ("data\"
+// existed, or the copy made it); 0 when it must stop. *lpCreated is 1 only
+// when the copy made the folder. A failed copy deletes what it left behind.
+int CreateDefaultDataIfMissing(HWND hOwner, int* lpCreated);
+
+// Test seam: the shell file operation that the default-data copy (and the
+// removal of a failed copy) runs; it answers as SHFileOperationA does. Null
+// restores SHFileOperationA. Returns the previous one.
+typedef int (*SHELL_FILE_OPERATION)(SHFILEOPSTRUCTA* lpOp);
+SHELL_FILE_OPERATION SetShellFileOperation(SHELL_FILE_OPERATION pfnOperation);

@@ -1,0 +1,975 @@
+// Tests of the project load: order, missing and damaged files, fall-backs, pictures, the global-variable table and the default-data copy.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/DataFile.h"
+#include "foundation/DibSurface.h"
+#include "foundation/MessageBox.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/EditConfig.h"
+#include "model/EditorPictures.h"
+#include "model/Event.h"
+#include "model/GValInfo.h"
+#include "model/Land.h"
+#include "model/MoveAI.h"
+#include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+#include "model/System.h"
+#include "model/TestPlay.h"
+#include "model/WorldMap.h"
+#include "model/tests/DbTestSupport.h"
+
+namespace {
+
+const char* const SAVED = "saved";    // marker of what the fixture files hold
+const char* const BEFORE = "before";  // marker of what the holders held before the load
+
+std::string MissingText(const std::string& szPath)
+{
+    return szPath + " の読み込みに失敗しました！\n"
+                    "このファイルが存在しない場合は「default」フォルダから「data」フォルダへ同名のファイルをコピーして下さい。";
+}
+
+std::string TooNewText(const std::string& szPath)
+{
+    return szPath + " の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。";
+}
+
+// The first record of a table, made when the table is empty.
+template <class T>
+T& First(VECTOR_CLASS<T>& table)
+{
+    if (table.empty())
+        table.push_back(T());
+    return table[0];
+}
+
+// ---------------------------------------------------------------------------
+// The holders whose files are fatal, in loading order, each with the name
+// field that tells which contents it holds.
+// ---------------------------------------------------------------------------
+struct FATAL_FILE
+{
+    const char* szName;
+    PROJECT_PATH nPath;
+    std::string& (*Marker)();
+};
+
+const FATAL_FILE FatalFiles[] = {
+    {"GValInfo", PATH_GVALINFO, []() -> std::string& {
+         if (GValInfoTable.size() < 2)
+             GValInfoTable.resize(2);
+         return GValInfoTable[1].m_szName;
+     }},
+    {"CompatiType", PATH_COMPATI_TYPE, []() -> std::string& { return First(Database.m_vecCompatiType).m_szName; }},
+    {"PartyVal", PATH_PARTY_VAL, []() -> std::string& { return First(Database.m_vecPtVal).m_szName; }},
+    {"CharaAnim", PATH_CHARA_ANIM, []() -> std::string& { return First(Database.m_vecCharaAnim).m_szName; }},
+    {"EffectAnim", PATH_EFFECT_ANIM, []() -> std::string& { return First(Database.m_vecEffectAnim).m_szName; }},
+    {"Picture", PATH_PICTURE, []() -> std::string& { return First(Database.m_vecPicture).m_szName; }},
+    {"Back", PATH_BACK, []() -> std::string& { return First(Database.m_vecBack).m_szName; }},
+    {"Sound", PATH_SOUND, []() -> std::string& { return First(Database.m_vecSound).m_szName; }},
+    {"Bgm", PATH_BGM, []() -> std::string& { return First(Database.m_vecBgm).m_szName; }},
+    {"Help", PATH_HELP, []() -> std::string& { return First(Database.m_vecHelp).m_szHeading; }},
+    {"System", PATH_SYSTEM, []() -> std::string& { return System.m_szGameName; }},
+    {"Land", PATH_LAND, []() -> std::string& { return First(LandTable).m_szName; }},
+    {"Skill", PATH_SKILL, []() -> std::string& { return First(SkillListTable).m_szName; }},
+    {"Class", PATH_CLASS, []() -> std::string& { return First(ClassTable).m_szName; }},
+    {"Friend", PATH_FRIEND, []() -> std::string& { return First(FriendTable).m_szName; }},
+    {"Enemy", PATH_ENEMY, []() -> std::string& { return First(EnemyTable).m_szName; }},
+    {"MoveAITemplate", PATH_MOVEAI_TEMPLATE, []() -> std::string& { return First(MoveAITemplateTable).m_szName; }},
+    {"EventActionPlt", PATH_EVENT_ACTION_PLT, []() -> std::string& { return First(EventActPltTable).m_szName; }},
+    {"WorldMap", PATH_WORLDMAP, []() -> std::string& { return WorldMap.m_szName; }},
+    {"StartEvent", PATH_START_EVENT, []() -> std::string& { return StartEvent.m_szName; }},
+};
+constexpr int FATAL_FILE_COUNT = int(sizeof(FatalFiles) / sizeof(FatalFiles[0]));
+
+// Markers of the holders whose files are never fatal.
+std::string& TestPlayMarker() { return TestPlay.m_szGamePath; }
+std::string& StageMarker() { return Stage.m_szName; }
+std::string& EventPaletteMarker() { return First(EventPltTable).m_szName; }
+
+void SetAllMarkers(const char* szMarker)
+{
+    GValInfoTable.resize(GVALINFO_NUM);
+    for (const FATAL_FILE& file : FatalFiles)
+        file.Marker() = szMarker;
+    TestPlayMarker() = szMarker;
+    StageMarker() = szMarker;
+    EventPaletteMarker() = szMarker;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+// ---------------------------------------------------------------------------
+
+// A 24-bit bmp file of rgb(x, y) (0x00RRGGBB), rows stored bottom-up.
+std::string BmpFile(int nWidth, int nHeight, const std::function<uint32_t(int, int)>& rgb)
+{
+    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
+    auto le16 = [](uint16_t n) { return std::string{char(n), char(n >> 8)}; };
+    int nStride = (nWidth * 3 + 3) / 4 * 4;
+    std::string rows;
+    for (int y = nHeight - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < nWidth; ++x) {
+            uint32_t c = rgb(x, y);
+            row += char(c & 0xFF);
+            row += char((c >> 8) & 0xFF);
+            row += char((c >> 16) & 0xFF);
+        }
+        row.resize(size_t(nStride), '\0');
+        rows += row;
+    }
+    std::string info = le32(40) + le32(uint32_t(nWidth)) + le32(uint32_t(nHeight)) + le16(1) + le16(24) + le32(0) +
+                       le32(uint32_t(rows.size())) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    return "BM" + le32(uint32_t(54 + rows.size())) + le32(0) + le32(54) + info + rows;
+}
+
+std::string PlainBmp() { return BmpFile(8, 8, [](int, int) { return 0x405060u; }); }
+
+// Every picture that the editor cannot do without, as a small bmp.
+void WriteRequiredPictures()
+{
+    CreateDirectoryA("image", nullptr);
+    for (int nSlot = 0; nSlot < EPIC_WORK_CHARACTERS; ++nSlot) {
+        const DIB_SURFACE_INFO& info = EditorPictureInfo[nSlot];
+        if (nSlot == EPIC_WORLDBACK || info.bOptional)
+            continue;
+        std::string szName = info.szName;
+        Put(szName.substr(0, szName.size() - 1) + "bmp", PlainBmp());
+    }
+}
+
+void ReleaseEditorPictures()
+{
+    for (cDibSurface& surface : EditorPicture)
+        surface.Destroy();
+    ResetEditorPictureInfo();
+}
+
+// ---------------------------------------------------------------------------
+// Fixture: a scratch project whose files the test writes from the record
+// classes, every holder marked "saved" in the files and "before" in memory.
+// ---------------------------------------------------------------------------
+class ProjectLoad : public ScratchProject
+{
+protected:
+    void SetUp() override
+    {
+        ScratchProject::SetUp();
+        SaveHolders();
+        CreateDirectoryA("e_data", nullptr);
+        CreateDirectoryA("data\\stg", nullptr);
+        CreateDirectoryA("data\\plt", nullptr);
+        WriteProjectFiles();
+        WriteRequiredPictures();
+        SetAllMarkers(BEFORE);
+        bStageOpen = 1;
+        szStagePath = "data\\stg\\open.stg2";
+        Boxes().clear();
+    }
+
+    void TearDown() override
+    {
+        ReleaseEditorPictures();
+        SetImageKeyColor(0, 0, 0);
+        RestoreHolders();
+        ScratchProject::TearDown();
+    }
+
+    // Every project file, written by the same writers that the editor uses.
+    static void WriteProjectFiles()
+    {
+        SetAllMarkers(SAVED);
+        ASSERT_TRUE(SaveTableFile(GValInfoTable, ProjectPathTable[PATH_GVALINFO].c_str()));
+        ASSERT_TRUE(Database.SaveTables());
+        ASSERT_TRUE(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()));
+        ASSERT_TRUE(TestPlay.SaveFile(ProjectPathTable[PATH_TESTPLAY].c_str()));
+        ASSERT_TRUE(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()));
+        ASSERT_TRUE(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()));
+        ASSERT_TRUE(SaveTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()));
+        ASSERT_TRUE(SaveTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()));
+        ASSERT_TRUE(SaveTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()));
+        ASSERT_TRUE(Stage.SaveFile(EditConfig.m_szDefaultStage.c_str()));
+        ASSERT_TRUE(SaveTableFile(MoveAITemplateTable, ProjectPathTable[PATH_MOVEAI_TEMPLATE].c_str()));
+        ASSERT_TRUE(SaveEventPaletteFile(EventPltTable, ProjectPathTable[PATH_EVENT_PLT].c_str()));
+        ASSERT_TRUE(SaveEventActPaletteFile(EventActPltTable, ProjectPathTable[PATH_EVENT_ACTION_PLT].c_str()));
+        ASSERT_TRUE(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()));
+        ASSERT_TRUE(SaveStartEventFile(StartEvent, ProjectPathTable[PATH_START_EVENT].c_str()));
+    }
+
+    // The report log with its line ends as "\n" (it is written in text mode).
+    static std::string ReportLog()
+    {
+        std::string szLog = Get("Report_Test.txt");
+        std::erase(szLog, '\r');
+        return szLog;
+    }
+
+    // Holders of step nFailed and later still hold "before", earlier ones "saved".
+    static void ExpectLoadedUpTo(int nFailed)
+    {
+        for (int i = 0; i < FATAL_FILE_COUNT; ++i)
+            EXPECT_EQ(FatalFiles[i].Marker(), i < nFailed ? SAVED : BEFORE) << FatalFiles[i].szName;
+    }
+
+private:
+    void SaveHolders()
+    {
+        m_GVal = GValInfoTable;
+        m_System = System;
+        m_TestPlay = TestPlay;
+        m_Land = LandTable;
+        m_Skill = SkillListTable;
+        m_Class = ClassTable;
+        m_Friend = FriendTable;
+        m_Enemy = EnemyTable;
+        m_Stage = Stage;
+        m_MoveAI = MoveAITemplateTable;
+        m_EventPlt = EventPltTable;
+        m_EventActPlt = EventActPltTable;
+        m_WorldMap = WorldMap;
+        m_StartEvent = StartEvent;
+        m_EditConfig = EditConfig;
+    }
+
+    void RestoreHolders()
+    {
+        GValInfoTable = m_GVal;
+        System = m_System;
+        TestPlay = m_TestPlay;
+        LandTable = m_Land;
+        SkillListTable = m_Skill;
+        ClassTable = m_Class;
+        FriendTable = m_Friend;
+        EnemyTable = m_Enemy;
+        Stage = m_Stage;
+        MoveAITemplateTable = m_MoveAI;
+        EventPltTable = m_EventPlt;
+        EventActPltTable = m_EventActPlt;
+        WorldMap = m_WorldMap;
+        StartEvent = m_StartEvent;
+        EditConfig = m_EditConfig;
+        bStageOpen = 0;
+        szStagePath.clear();
+    }
+
+    VECTOR_CLASS<cGValInfo> m_GVal;
+    cSystem m_System;
+    cTestPlay m_TestPlay;
+    VECTOR_CLASS<cLand> m_Land;
+    VECTOR_CLASS<cSkillList> m_Skill;
+    VECTOR_CLASS<cClass> m_Class;
+    VECTOR_CLASS<cFriend> m_Friend;
+    VECTOR_CLASS<cEnemy> m_Enemy;
+    cStage m_Stage;
+    VECTOR_CLASS<cMoveAITemplate> m_MoveAI;
+    VECTOR_CLASS<cEvent> m_EventPlt;
+    VECTOR_CLASS<cEventActPlt> m_EventActPlt;
+    cWorldMap m_WorldMap;
+    cEvent m_StartEvent;
+    cEditConfig m_EditConfig;
+};
+
+// ---------------------------------------------------------------------------
+// A whole project
+// ---------------------------------------------------------------------------
+
+TEST_F(ProjectLoad, LoadsEveryFileAndClearsTheOpenStage)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+
+    EXPECT_TRUE(Boxes().empty());
+    ExpectLoadedUpTo(FATAL_FILE_COUNT);
+    EXPECT_EQ(TestPlayMarker(), SAVED);
+    EXPECT_EQ(StageMarker(), SAVED);
+    EXPECT_EQ(EventPaletteMarker(), SAVED);
+    EXPECT_EQ(GValInfoTable.size(), size_t(GVALINFO_NUM));
+    EXPECT_EQ(bStageOpen, 0);
+    EXPECT_EQ(szStagePath, "");
+    // The pictures and the work sheets composed from them.
+    EXPECT_EQ(EditorPicture[EPIC_MAPCHIP].GetWidth(), 8);
+    EXPECT_EQ(EditorPicture[EPIC_ACCESSORY].GetWidth(), 8);
+    EXPECT_EQ(EditorPicture[EPIC_WORK_EVENTS].GetWidth(), 2048);
+    EXPECT_EQ(EditorPicture[EPIC_WORK_STRIP64].GetHeight(), 64);
+    EXPECT_TRUE(EditorPicture[EPIC_CHARACTER1 + 1].IsEmpty());  // optional and absent
+    EXPECT_TRUE(EditorPicture[EPIC_WORLDBACK].IsEmpty());       // no background named
+}
+
+// Each skill list and skill knows its position, whatever the file said.
+TEST_F(ProjectLoad, NumbersSkillListsAndSkillsByPosition)
+{
+    SkillListTable.assign(3, cSkillList());
+    for (cSkillList& list : SkillListTable) {
+        list.m_nNo = 9;
+        list.m_vecSkill.resize(4);
+        for (cSkill& skill : list.m_vecSkill)
+            skill.m_nNo = 9;
+    }
+    ASSERT_TRUE(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()));
+    SkillListTable.clear();
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    ASSERT_EQ(SkillListTable.size(), 3u);
+    for (int nList = 0; nList < 3; ++nList) {
+        EXPECT_EQ(SkillListTable[nList].m_nNo, nList);
+        ASSERT_EQ(SkillListTable[nList].m_vecSkill.size(), 4u);
+        for (int nSkill = 0; nSkill < 4; ++nSkill)
+            EXPECT_EQ(SkillListTable[nList].m_vecSkill[nSkill].m_nNo, nSkill);
+    }
+}
+
+// A missing default stage leaves the working stage as it was and is no failure.
+TEST_F(ProjectLoad, MissingDefaultStageIsNoFailure)
+{
+    ASSERT_TRUE(DeleteFileA(EditConfig.m_szDefaultStage.c_str()));
+    ASSERT_EQ(LoadProject(0), 1);
+    EXPECT_EQ(StageMarker(), BEFORE);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// The palettes and the start event belong to no stage: a position group that
+// the working stage lacks is kept.
+TEST_F(ProjectLoad, PalettesKeepGroupsTheWorkingStageLacks)
+{
+    const int32_t nGroup = static_cast<int32_t>(Stage.m_vecGroupPos.size()) + 3;
+    cEvent event;
+    event.m_vecPage[0].m_nGroupPos = nGroup;
+    VECTOR_CLASS<cEvent> palette(1, event);
+    ASSERT_TRUE(SaveEventPaletteFile(palette, ProjectPathTable[PATH_EVENT_PLT].c_str()));
+    ASSERT_TRUE(SaveStartEventFile(event, ProjectPathTable[PATH_START_EVENT].c_str()));
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    EXPECT_EQ(EventPltTable.At(0).m_vecPage.At(0).m_nGroupPos, nGroup);
+    EXPECT_EQ(StartEvent.m_vecPage.At(0).m_nGroupPos, nGroup);
+}
+
+// ---------------------------------------------------------------------------
+// Fatal files: missing, damaged or too new
+// ---------------------------------------------------------------------------
+
+enum BREAK_KIND { BREAK_MISSING, BREAK_TRUNCATED, BREAK_TOO_NEW };
+
+struct BROKEN_FILE_CASE
+{
+    int nFile;  // index into FatalFiles
+    BREAK_KIND nBreak;
+};
+
+void PrintTo(const BROKEN_FILE_CASE& c, std::ostream* os) { *os << FatalFiles[c.nFile].szName << "/" << int(c.nBreak); }
+
+std::string BrokenFileName(const ::testing::TestParamInfo<BROKEN_FILE_CASE>& info)
+{
+    static const char* const szBreak[] = {"Missing", "Truncated", "TooNew"};
+    return std::string(FatalFiles[info.param.nFile].szName) + "_" + szBreak[info.param.nBreak];
+}
+
+std::vector<BROKEN_FILE_CASE> BrokenFileCases()
+{
+    std::vector<BROKEN_FILE_CASE> cases;
+    for (int i = 0; i < FATAL_FILE_COUNT; ++i)
+        for (BREAK_KIND nBreak : {BREAK_MISSING, BREAK_TRUNCATED, BREAK_TOO_NEW})
+            cases.push_back({i, nBreak});
+    return cases;
+}
+
+void BreakFile(const std::string& szPath, BREAK_KIND nBreak)
+{
+    std::string szBytes = Get(szPath);
+    ASSERT_GT(szBytes.size(), 4u) << szPath;
+    switch (nBreak) {
+    case BREAK_MISSING:
+        ASSERT_TRUE(DeleteFileA(szPath.c_str()));
+        break;
+    case BREAK_TRUNCATED:
+        szBytes.pop_back();
+        Put(szPath, szBytes);
+        break;
+    case BREAK_TOO_NEW: {
+        int32_t nVersion = CURRENT_DATA_VERSION + 1;
+        szBytes.replace(0, 4, reinterpret_cast<const char*>(&nVersion), 4);
+        Put(szPath, szBytes);
+        break;
+    }
+    }
+}
+
+class BrokenFatalFile : public ProjectLoad, public ::testing::WithParamInterface<BROKEN_FILE_CASE>
+{
+};
+
+// The load stops at the file, names it in the box and the report log, and
+// leaves the holders after it (and the failed one) as they were.
+TEST_P(BrokenFatalFile, StopsThereAndNamesIt)
+{
+    const FATAL_FILE& file = FatalFiles[GetParam().nFile];
+    const std::string szPath = ProjectPathTable[file.nPath];
+    BreakFile(szPath, GetParam().nBreak);
+
+    EXPECT_EQ(LoadProject(0), 0);
+
+    std::string szText = GetParam().nBreak == BREAK_TOO_NEW ? TooNewText(szPath) : MissingText(szPath);
+    EXPECT_EQ(bFileTooNew, GetParam().nBreak == BREAK_TOO_NEW ? 1 : 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], szText);
+    EXPECT_NE(ReportLog().find(szText), std::string::npos);
+    ExpectLoadedUpTo(GetParam().nFile);
+    // Nothing after the failure ran: no pictures, the open stage untouched.
+    EXPECT_TRUE(EditorPicture[EPIC_MAPCHIP].IsEmpty());
+    EXPECT_EQ(bStageOpen, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, BrokenFatalFile, ::testing::ValuesIn(BrokenFileCases()), BrokenFileName);
+
+// With failures passed over every file is still tried and each failure
+// reported, but the load does not claim to be complete.
+TEST_F(ProjectLoad, IgnoredFailuresAreReportedAndTheLoadIsNotComplete)
+{
+    ASSERT_TRUE(DeleteFileA(ProjectPathTable[PATH_SYSTEM].c_str()));
+    ASSERT_TRUE(DeleteFileA(ProjectPathTable[PATH_ENEMY].c_str()));
+
+    EXPECT_EQ(LoadProject(1), 0);
+
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(Boxes()[0], MissingText(ProjectPathTable[PATH_SYSTEM]));
+    EXPECT_EQ(Boxes()[1], MissingText(ProjectPathTable[PATH_ENEMY]));
+    for (const FATAL_FILE& file : FatalFiles) {
+        bool bBroken = file.nPath == PATH_SYSTEM || file.nPath == PATH_ENEMY;
+        EXPECT_EQ(file.Marker(), bBroken ? BEFORE : SAVED) << file.szName;
+    }
+    EXPECT_FALSE(EditorPicture[EPIC_MAPCHIP].IsEmpty());
+    EXPECT_EQ(bStageOpen, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Test-play settings
+// ---------------------------------------------------------------------------
+
+struct TESTPLAY_CASE
+{
+    int32_t nSystemVersion;
+    bool bFromEditConfig;
+};
+
+void PrintTo(const TESTPLAY_CASE& c, std::ostream* os) { *os << c.nSystemVersion; }
+
+class MissingTestPlayFile : public ProjectLoad, public ::testing::WithParamInterface<TESTPLAY_CASE>
+{
+};
+
+// Without Testplay.dat, a project older than 221 takes the game program from
+// its editor configuration; a newer one keeps what the record held.
+TEST_P(MissingTestPlayFile, FollowsSystemFileVersion)
+{
+    nDataVersion = GetParam().nSystemVersion;
+    ASSERT_TRUE(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()));
+    nDataVersion = CURRENT_DATA_VERSION;
+    ASSERT_TRUE(DeleteFileA(ProjectPathTable[PATH_TESTPLAY].c_str()));
+    TestPlay.SetDefaults();
+    TestPlay.m_nTrainingOption = 0;
+    TestPlay.m_bNoRandomGrowth = 1;
+    EditConfig.m_bOldAutoSearch = 0;
+    EditConfig.m_szOldGamePath = "old\\Game.exe";
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    if (GetParam().bFromEditConfig) {
+        EXPECT_EQ(TestPlay.m_bAutoSearch, 0);
+        EXPECT_EQ(TestPlay.m_szGamePath, "old\\Game.exe");
+        EXPECT_EQ(TestPlay.m_nTrainingOption, 2);
+        EXPECT_EQ(TestPlay.m_bNoRandomGrowth, 0);
+    } else {
+        EXPECT_EQ(TestPlay.m_bAutoSearch, 1);
+        EXPECT_EQ(TestPlay.m_szGamePath, "");
+        EXPECT_EQ(TestPlay.m_nTrainingOption, 0);
+        EXPECT_EQ(TestPlay.m_bNoRandomGrowth, 1);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, MissingTestPlayFile,
+                         ::testing::Values(TESTPLAY_CASE{220, true}, TESTPLAY_CASE{221, false},
+                                           TESTPLAY_CASE{CURRENT_DATA_VERSION, false}),
+                         [](const ::testing::TestParamInfo<TESTPLAY_CASE>& info) {
+                             return "Version" + std::to_string(info.param.nSystemVersion);
+                         });
+
+// ---------------------------------------------------------------------------
+// Event palette fall-backs
+// ---------------------------------------------------------------------------
+
+enum PALETTE_FILE { PALETTE_MISSING, PALETTE_DAMAGED };
+
+class EventPaletteFallback : public ProjectLoad, public ::testing::WithParamInterface<PALETTE_FILE>
+{
+protected:
+    void BreakPalette()
+    {
+        const std::string szPath = ProjectPathTable[PATH_EVENT_PLT];
+        if (GetParam() == PALETTE_MISSING)
+            ASSERT_TRUE(DeleteFileA(szPath.c_str()));
+        else
+            Put(szPath, TableFile(CURRENT_DATA_VERSION, 5, ByteBuilder().Int(1)));
+    }
+};
+
+TEST_P(EventPaletteFallback, TakesTheDefaultPalette)
+{
+    BreakPalette();
+    VECTOR_CLASS<cEvent> defaults(2);
+    defaults[0].m_szName = "plt-1";
+    defaults[1].m_szName = "plt-2";
+    ASSERT_TRUE(SaveEventPaletteFile(defaults, DEFAULT_EVENT_PALETTE_PATH));
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    ASSERT_EQ(EventPltTable.size(), 2u);
+    EXPECT_EQ(EventPltTable[0].m_szName, "plt-1");
+    EXPECT_EQ(EventPltTable[1].m_szName, "plt-2");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(EventPaletteFallback, WithoutDefaultPaletteKeepsOneDefaultEvent)
+{
+    BreakPalette();
+    EventPltTable.assign(3, cEvent());
+    EventPltTable[0].m_vecPage.resize(4);
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    ASSERT_EQ(EventPltTable.size(), 1u);
+    EXPECT_EQ(EventPltTable[0].m_szName, "デフォルト");
+    EXPECT_EQ(EventPltTable[0].m_vecPage.size(), 1u);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, EventPaletteFallback, ::testing::Values(PALETTE_MISSING, PALETTE_DAMAGED),
+                         [](const ::testing::TestParamInfo<PALETTE_FILE>& info) {
+                             return std::string(info.param == PALETTE_MISSING ? "Missing" : "Damaged");
+                         });
+
+// ---------------------------------------------------------------------------
+// Editor pictures
+// ---------------------------------------------------------------------------
+
+TEST_F(ProjectLoad, MissingMapChipEndsTheLoadEvenWhenFailuresAreIgnored)
+{
+    ASSERT_TRUE(DeleteFileA("image\\MapChip.bmp"));
+
+    for (int bIgnore : {0, 1}) {
+        Boxes().clear();
+        EXPECT_EQ(LoadProject(bIgnore), 0) << bIgnore;
+        ASSERT_EQ(Boxes().size(), 2u) << bIgnore;
+        EXPECT_EQ(Boxes()[0], "image\\MapChip.png(または.bmp) が見つかりません！");
+        EXPECT_EQ(Boxes()[1], "image\\MapChip.* が読み込めません！");
+        EXPECT_EQ(bStageOpen, 1);
+    }
+    EXPECT_NE(ReportLog().find("image\\MapChip.* が読み込めません！"), std::string::npos);
+}
+
+// The transparent colour of the system settings is in force when the
+// pictures with masks are read.
+TEST_F(ProjectLoad, PictureMasksUseTheSystemTransparentColour)
+{
+    System.m_byTransR = 0xFF;
+    System.m_byTransG = 0x00;
+    System.m_byTransB = 0xFF;
+    ASSERT_TRUE(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()));
+    Put("image\\MapChara.bmp", BmpFile(2, 1, [](int x, int) { return x == 0 ? 0xFF00FFu : 0x102030u; }));
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    const cDibSurface& chara = EditorPicture[EPIC_MAPCHARA];
+    ASSERT_TRUE(chara.HasMask());
+    GdiFlush();
+    const uint8_t* lpMask = chara.GetMaskRow(0);
+    ASSERT_NE(lpMask, nullptr);
+    EXPECT_EQ(lpMask[0], 0xFF);  // the key colour is transparent
+    EXPECT_EQ(lpMask[3], 0x00);  // the other pixel is not
+}
+
+struct WORLDBACK_CASE
+{
+    const char* szName;
+    const char* szBackImage;
+    bool bFileExists;
+    bool bLoaded;
+    int nBoxes;
+};
+
+void PrintTo(const WORLDBACK_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class WorldBackPicture : public ProjectLoad, public ::testing::WithParamInterface<WORLDBACK_CASE>
+{
+};
+
+// The world map names its own background picture; an empty name releases the
+// slot and a picture that cannot be read is passed over.
+TEST_P(WorldBackPicture, FollowsTheWorldMap)
+{
+    if (GetParam().bFileExists)
+        Put("image\\back_w.bmp", BmpFile(6, 3, [](int, int) { return 0x112233u; }));
+    WorldMap.m_szBackImage = GetParam().szBackImage;
+    ASSERT_TRUE(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()));
+    // A picture from before must not survive an empty name.
+    ASSERT_TRUE(EditorPicture[EPIC_WORLDBACK].Create(4, 4, 24, 0));
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    const cDibSurface& back = EditorPicture[EPIC_WORLDBACK];
+    if (GetParam().bLoaded) {
+        EXPECT_EQ(back.GetWidth(), 6);
+        EXPECT_EQ(back.GetHeight(), 3);
+    } else if (GetParam().szBackImage[0] == '\0') {
+        EXPECT_TRUE(back.IsEmpty());
+    }
+    EXPECT_EQ(int(Boxes().size()), GetParam().nBoxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, WorldBackPicture,
+                         ::testing::Values(WORLDBACK_CASE{"Empty", "", false, false, 0},
+                                           WORLDBACK_CASE{"Named", "image\\back_w.bmp", true, true, 0},
+                                           WORLDBACK_CASE{"NamedWithStar", "image\\back_w.*", true, true, 0},
+                                           WORLDBACK_CASE{"Missing", "image\\nothere.bmp", false, false, 1}),
+                         [](const ::testing::TestParamInfo<WORLDBACK_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// Global-variable table
+// ---------------------------------------------------------------------------
+
+// A table file of nCount names "v0", "v1", ...
+std::string GValFile(int32_t nCount)
+{
+    ByteBuilder records;
+    for (int32_t i = 0; i < nCount; ++i)
+        records.Text("v" + std::to_string(i));
+    return TableFile(CURRENT_DATA_VERSION, nCount, records);
+}
+
+struct GVAL_CASE
+{
+    const char* szName;
+    std::string szBytes;  // empty: no file
+    int bLoaded;
+    int32_t nNamesRead;   // entries named from the file; -1: the old names stay
+};
+
+void PrintTo(const GVAL_CASE& c, std::ostream* os) { *os << c.szName; }
+
+std::vector<GVAL_CASE> GValCases()
+{
+    std::string szTruncated = GValFile(10);
+    szTruncated.resize(szTruncated.size() - 3);
+    return {
+        {"Ten", GValFile(10), 1, 10},
+        {"Thousand", GValFile(1000), 1, 1000},
+        {"TwelveHundred", GValFile(1200), 1, 1000},
+        {"Empty", GValFile(0), 1, 0},
+        {"Missing", "", 0, -1},
+        {"Truncated", szTruncated, 0, -1},
+        {"HugeCount", TableFile(CURRENT_DATA_VERSION, 0x7FFFFFFF, ByteBuilder().Text("v0")), 0, -1},
+        {"NegativeCount", TableFile(CURRENT_DATA_VERSION, -5, ByteBuilder().Text("v0")), 0, -1},
+        {"TooNew", TableFile(CURRENT_DATA_VERSION + 1, 1, ByteBuilder().Text("v0")), 0, -1},
+        {"NoVersion", std::string("\x01\x02", 2), 0, -1},
+    };
+}
+
+class GValInfoFile : public ScratchProject, public ::testing::WithParamInterface<GVAL_CASE>
+{
+protected:
+    void TearDown() override
+    {
+        GValInfoTable.clear();
+        ScratchProject::TearDown();
+    }
+};
+
+// Whatever the file holds, the table ends with exactly 1000 entries.
+TEST_P(GValInfoFile, AlwaysHoldsOneThousandEntries)
+{
+    const std::string szPath = ProjectPathTable[PATH_GVALINFO];
+    if (!GetParam().szBytes.empty())
+        Put(szPath, GetParam().szBytes);
+    GValInfoTable.assign(20, cGValInfo());
+    for (int i = 0; i < 20; ++i)
+        GValInfoTable[i].m_szName = "old" + std::to_string(i);
+
+    EXPECT_EQ(LoadGValInfoFile(szPath.c_str()), GetParam().bLoaded);
+
+    ASSERT_EQ(GValInfoTable.size(), size_t(GVALINFO_NUM));
+    for (int i = 0; i < GVALINFO_NUM; ++i) {
+        std::string szExpected;
+        if (GetParam().nNamesRead < 0)
+            szExpected = i < 20 ? "old" + std::to_string(i) : "";
+        else if (i < GetParam().nNamesRead)
+            szExpected = "v" + std::to_string(i);
+        ASSERT_EQ(GValInfoTable[i].m_szName, szExpected) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, GValInfoFile, ::testing::ValuesIn(GValCases()),
+                         [](const ::testing::TestParamInfo<GVAL_CASE>& info) { return std::string(info.param.szName); });
+
+// ---------------------------------------------------------------------------
+// Default data
+// ---------------------------------------------------------------------------
+
+// One shell operation as the copy asked for it.
+struct SHELL_CALL
+{
+    HWND hWnd;
+    UINT wFunc;
+    std::string szFrom;  // the list with its ending NUL
+    std::string szTo;
+    FILEOP_FLAGS fFlags;
+};
+
+// A list of names ended by an empty name, with that ending NUL.
+std::string NameList(const char* lpList)
+{
+    if (!lpList)
+        return "(null)";
+    std::string szList;
+    while (*lpList) {
+        size_t nLen = std::strlen(lpList);
+        szList.append(lpList, nLen + 1);
+        lpList += nLen + 1;
+    }
+    return szList;
+}
+
+class DefaultData : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szOld[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, szOld);
+        m_szOldDir = szOld;
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
+        ASSERT_TRUE(CreateReportFile(m_Folder.File("Report_Test.txt").c_str()));
+        Calls().clear();
+        Boxes().clear();
+        Answer() = IDYES;
+        Shell() = [](SHFILEOPSTRUCTA* lpOp) { return SHFileOperationA(lpOp); };
+        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
+        m_pfnOldShell = SetShellFileOperation(&RecordShell);
+        char szFull[MAX_PATH];
+        GetFullPathNameA("default", MAX_PATH, szFull, nullptr);
+        m_szDefaultFull = szFull;
+        GetFullPathNameA("data", MAX_PATH, szFull, nullptr);
+        m_szDataFull = szFull;
+    }
+
+    void TearDown() override
+    {
+        SetShellFileOperation(m_pfnOldShell);
+        SetMessageBoxHook(m_pfnOldHook);
+        SetCurrentDirectoryA(m_szOldDir.c_str());
+    }
+
+    struct BOX
+    {
+        std::string szText;
+        std::string szCaption;
+        UINT uType;
+        HWND hOwner;
+    };
+    static std::vector<BOX>& Boxes()
+    {
+        static std::vector<BOX> s_vec;
+        return s_vec;
+    }
+    static int& Answer()
+    {
+        static int s_n = IDYES;
+        return s_n;
+    }
+    static std::vector<SHELL_CALL>& Calls()
+    {
+        static std::vector<SHELL_CALL> s_vec;
+        return s_vec;
+    }
+    // What the recorded shell operation does after recording.
+    static std::function<int(SHFILEOPSTRUCTA*)>& Shell()
+    {
+        static std::function<int(SHFILEOPSTRUCTA*)> s_fn;
+        return s_fn;
+    }
+
+    static void MakeDefaultFolder()
+    {
+        ASSERT_TRUE(CreateDirectoryA("default", nullptr));
+        ASSERT_TRUE(CreateDirectoryA("default\\database", nullptr));
+        Put("default\\GValInfo.dat", "gval-bytes");
+        Put("default\\database\\System.dat", std::string("sys\0tem", 7));
+    }
+
+    static bool IsDir(const char* szPath)
+    {
+        DWORD dw = GetFileAttributesA(szPath);
+        return dw != INVALID_FILE_ATTRIBUTES && (dw & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
+    std::string m_szDefaultFull;
+    std::string m_szDataFull;
+
+private:
+    static int RecordBox(HWND hOwner, const char* szText, const char* szCaption, UINT uType)
+    {
+        Boxes().push_back({szText, szCaption, uType, hOwner});
+        return (uType & MB_TYPEMASK) == MB_YESNO ? Answer() : IDOK;
+    }
+
+    static int RecordShell(SHFILEOPSTRUCTA* lpOp)
+    {
+        Calls().push_back({lpOp->hwnd, lpOp->wFunc, NameList(lpOp->pFrom),
+                           lpOp->wFunc == FO_DELETE ? std::string() : NameList(lpOp->pTo), lpOp->fFlags});
+        return Shell()(lpOp);
+    }
+
+    TempFolder m_Folder;
+    std::string m_szOldDir;
+    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    SHELL_FILE_OPERATION m_pfnOldShell = nullptr;
+};
+
+constexpr FILEOP_FLAGS COPY_FLAGS = FOF_NOCONFIRMATION | FOF_SILENT | FOF_MULTIDESTFILES;
+
+TEST_F(DefaultData, ExistingDataFolderIsLeftAlone)
+{
+    MakeDefaultFolder();
+    ASSERT_TRUE(CreateDirectoryA("data", nullptr));  // even an empty one
+    int bCreated = 7;
+
+    EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 1);
+
+    EXPECT_EQ(bCreated, 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(GetFileAttributesA("data\\GValInfo.dat"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DefaultData, WithoutDefaultFolderStopsWithAMessage)
+{
+    int bCreated = 7;
+    EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 0);
+    EXPECT_EQ(bCreated, 0);
+    EXPECT_TRUE(Calls().empty());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].szCaption, "エラー");
+    EXPECT_FALSE(IsDir("data"));
+}
+
+TEST_F(DefaultData, AsksAndStopsOnNo)
+{
+    MakeDefaultFolder();
+    Answer() = IDNO;
+    HWND hOwner = reinterpret_cast<HWND>(0x1234);
+    int bCreated = 7;
+
+    EXPECT_EQ(CreateDefaultDataIfMissing(hOwner, &bCreated), 0);
+
+    EXPECT_EQ(bCreated, 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].szText, "データが存在しません！デフォルトデータを作成しますか？\n");
+    EXPECT_EQ(Boxes()[0].szCaption, "デフォルトデータ作成の確認");
+    EXPECT_EQ(Boxes()[0].uType & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_EQ(Boxes()[0].hOwner, hOwner);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(IsDir("data"));
+}
+
+// Yes copies the whole default folder with the shell into a new data folder.
+TEST_F(DefaultData, YesCopiesTheDefaultFolder)
+{
+    MakeDefaultFolder();
+    int bCreated = 7;
+
+    EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 1);
+
+    EXPECT_EQ(bCreated, 1);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].wFunc, UINT(FO_COPY));
+    EXPECT_EQ(Calls()[0].szFrom, m_szDefaultFull + '\0');
+    EXPECT_EQ(Calls()[0].szTo, m_szDataFull + '\0');
+    EXPECT_EQ(Calls()[0].fFlags, COPY_FLAGS);
+    EXPECT_EQ(Get("data\\GValInfo.dat"), "gval-bytes");
+    EXPECT_EQ(Get("data\\database\\System.dat"), std::string("sys\0tem", 7));
+    EXPECT_EQ(Get("default\\GValInfo.dat"), "gval-bytes");
+    EXPECT_EQ(Boxes().size(), 1u);  // the question alone
+}
+
+struct SHELL_FAILURE_CASE
+{
+    const char* szName;
+    int nResult;       // what the shell answers
+    BOOL bAborted;     // and whether it says the user aborted
+    bool bLeaveData;   // whether a partial data folder is left behind
+};
+
+void PrintTo(const SHELL_FAILURE_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class FailedCopy : public DefaultData, public ::testing::WithParamInterface<SHELL_FAILURE_CASE>
+{
+};
+
+// A copy that the shell does not finish is refused and its remains removed.
+TEST_P(FailedCopy, RemovesThePartialCopyAndStops)
+{
+    MakeDefaultFolder();
+    Shell() = [this](SHFILEOPSTRUCTA* lpOp) {
+        if (lpOp->wFunc != FO_COPY)
+            return SHFileOperationA(lpOp);
+        if (GetParam().bLeaveData) {
+            CreateDirectoryA("data", nullptr);
+            Put("data\\GValInfo.dat", "half");
+        }
+        lpOp->fAnyOperationsAborted = GetParam().bAborted;
+        return GetParam().nResult;
+    };
+    HWND hOwner = nullptr;
+    int bCreated = 7;
+
+    EXPECT_EQ(CreateDefaultDataIfMissing(hOwner, &bCreated), 0);
+
+    EXPECT_EQ(bCreated, 0);
+    EXPECT_FALSE(IsDir("data"));
+    EXPECT_EQ(GetFileAttributesA("data"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Get("default\\GValInfo.dat"), "gval-bytes");
+    if (GetParam().bLeaveData) {
+        ASSERT_EQ(Calls().size(), 2u);
+        EXPECT_EQ(Calls()[1].wFunc, UINT(FO_DELETE));
+        EXPECT_EQ(Calls()[1].szFrom, m_szDataFull + '\0');
+        EXPECT_EQ(Calls()[1].fFlags, COPY_FLAGS);
+    } else {
+        EXPECT_EQ(Calls().size(), 1u);  // nothing there to remove
+    }
+    ASSERT_EQ(Boxes().size(), 2u);  // the question, then the failure
+    EXPECT_EQ(Boxes()[1].szCaption, "エラー");
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, FailedCopy,
+                         ::testing::Values(SHELL_FAILURE_CASE{"ErrorWithRemains", 0x75, FALSE, true},
+                                           SHELL_FAILURE_CASE{"AbortedWithRemains", 0, TRUE, true},
+                                           SHELL_FAILURE_CASE{"SuccessWithoutFolder", 0, FALSE, false},
+                                           SHELL_FAILURE_CASE{"ErrorWithoutFolder", 2, FALSE, false}),
+                         [](const ::testing::TestParamInfo<SHELL_FAILURE_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+}  // namespace
