@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -208,18 +209,20 @@ protected:
     }
     void TearDown() override
     {
-        if (m_pi.hProcess) {
-            if (WaitForSingleObject(m_pi.hProcess, 0) != WAIT_OBJECT_0)
-                TerminateProcess(m_pi.hProcess, 1);
-            WaitForSingleObject(m_pi.hProcess, 5000);
-            CloseHandle(m_pi.hProcess);
-            CloseHandle(m_pi.hThread);
+        for (PROCESS_INFORMATION& pi : m_aPi) {
+            if (!pi.hProcess)
+                continue;
+            if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, 5000);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
         }
         RemoveTree(m_strDir);
     }
 
     // Started as the editor starts a test play: show command 5.
-    void StartGame()
+    void StartGame(int nCopy = 0)
     {
         ASSERT_NE(GetFileAttributesA(m_strExe.c_str()), INVALID_FILE_ATTRIBUTES) << m_strExe << " is not built";
         STARTUPINFOA si = {};
@@ -227,11 +230,11 @@ protected:
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = 5;
         ASSERT_TRUE(CreateProcessA(m_strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, m_strDir.c_str(),
-                                   &si, &m_pi));
+                                   &si, &m_aPi[nCopy]));
     }
 
-    // Pumps this thread's messages (the notices), answers the game's boxes
-    // with OK and watches its window, until the condition holds.
+    // Pumps this thread's messages (the notices), answers the games' boxes
+    // and watches their windows, until the condition holds.
     bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout = RUN_TIMEOUT_MS)
     {
         const DWORD dwStart = GetTickCount();
@@ -239,20 +242,17 @@ protected:
             MSG msg;
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&msg);
-            FIND_BOXES find;
-            find.dwProcessId = m_pi.dwProcessId;
-            EnumWindows(&CollectProcessWindows, reinterpret_cast<LPARAM>(&find));
-            if (find.hGame) {
-                m_hGame = find.hGame;
-                m_bEverVisible = m_bEverVisible || IsWindowVisible(find.hGame);
-            }
-            for (HWND hBox : find.vecBoxes) {
-                if (!IsWindowVisible(hBox))
+            for (int nCopy = 0; nCopy < 2; ++nCopy) {
+                if (!m_aPi[nCopy].hProcess)
                     continue;
-                char szText[1024] = {};
-                GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-                m_vecBoxTexts.push_back(szText);
-                PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+                FIND_BOXES find;
+                find.dwProcessId = m_aPi[nCopy].dwProcessId;
+                EnumWindows(&CollectProcessWindows, reinterpret_cast<LPARAM>(&find));
+                if (find.hGame) {
+                    m_ahGame[nCopy] = find.hGame;
+                    m_bEverVisible = m_bEverVisible || IsWindowVisible(find.hGame);
+                }
+                AnswerBoxes(find.vecBoxes);
             }
             if (done())
                 return true;
@@ -261,12 +261,25 @@ protected:
         return false;
     }
 
-    bool Exited() const { return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0; }
+    // Records the text of each shown box and presses the chosen button.
+    void AnswerBoxes(const std::vector<HWND>& vecBoxes)
+    {
+        for (HWND hBox : vecBoxes) {
+            if (!IsWindowVisible(hBox) || !m_setAnswered.insert(hBox).second)
+                continue;
+            char szText[1024] = {};
+            GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+            m_vecBoxTexts.push_back(szText);
+            PostMessageA(hBox, WM_COMMAND, m_nBoxAnswer, 0);
+        }
+    }
 
-    DWORD ExitCode() const
+    bool Exited(int nCopy = 0) const { return WaitForSingleObject(m_aPi[nCopy].hProcess, 0) == WAIT_OBJECT_0; }
+
+    DWORD ExitCode(int nCopy = 0) const
     {
         DWORD dwCode = 99;
-        GetExitCodeProcess(m_pi.hProcess, &dwCode);
+        GetExitCodeProcess(m_aPi[nCopy].hProcess, &dwCode);
         return dwCode;
     }
 
@@ -281,8 +294,11 @@ protected:
     EditorStandIn m_Editor;
     std::string m_strDir;
     std::string m_strExe;
-    PROCESS_INFORMATION m_pi = {};
-    HWND m_hGame = nullptr;
+    PROCESS_INFORMATION m_aPi[2] = {};
+    HWND m_ahGame[2] = {};
+    HWND& m_hGame = m_ahGame[0];
+    int m_nBoxAnswer = IDOK;
+    std::set<HWND> m_setAnswered;
     bool m_bEverVisible = false;
     std::vector<std::string> m_vecBoxTexts;
 };
@@ -328,6 +344,51 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     EXPECT_EQ(anField[4], 480);
     EXPECT_EQ(anField[5], 0);
 }
+
+// A second copy asks whether to close the first; the answer decides which copy runs.
+struct SECOND_COPY
+{
+    const char* szName;
+    int nAnswer;
+    bool bFirstSurvives;
+};
+
+class SecondCopyTest : public GameProgramTest, public ::testing::WithParamInterface<SECOND_COPY>
+{
+};
+
+TEST_P(SecondCopyTest, TheAnswerDecidesWhichCopyRuns)
+{
+    const SECOND_COPY& c = GetParam();
+    StartGame(0);
+    ASSERT_TRUE(PumpUntil([&] { return m_ahGame[0] && IsWindowVisible(m_ahGame[0]); }));
+    m_nBoxAnswer = c.nAnswer;
+    StartGame(1);
+    ASSERT_TRUE(PumpUntil([&] { return !m_vecBoxTexts.empty(); }));
+    EXPECT_EQ(m_vecBoxTexts[0].rfind("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？", 0), 0u);
+    if (c.bFirstSurvives) {
+        ASSERT_TRUE(PumpUntil([&] { return Exited(1); }));
+        EXPECT_EQ(ExitCode(1), 0u);
+        EXPECT_FALSE(Exited(0));
+    } else {
+        ASSERT_TRUE(PumpUntil([&] { return Exited(0) && m_ahGame[1] && IsWindowVisible(m_ahGame[1]); }));
+        EXPECT_EQ(ExitCode(0), 0u);
+        EXPECT_FALSE(Exited(1));
+        PostMessageA(m_ahGame[1], WM_CLOSE, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return Exited(1); }));
+        EXPECT_EQ(ExitCode(1), 0u);
+    }
+}
+
+const SECOND_COPY SecondCopies[] = {
+    {"AnswerNo", IDNO, true},
+    {"AnswerYes", IDYES, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondCopyTest, ::testing::ValuesIn(SecondCopies),
+                         [](const ::testing::TestParamInfo<SECOND_COPY>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 struct FAILED_START
 {
