@@ -1,0 +1,128 @@
+// Test support: a whole project folder written by the model's own savers from default records, with small bmp pictures.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/DataFile.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/EditConfig.h"
+#include "model/EditorPictures.h"
+#include "model/Event.h"
+#include "model/GValInfo.h"
+#include "model/Land.h"
+#include "model/MoveAI.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+#include "model/System.h"
+#include "model/TestPlay.h"
+#include "model/WorldMap.h"
+#include "model/tests/ByteBuilder.h"
+
+namespace stage_test {
+
+// Names the fixture gives the first common variables, to find them again after a save.
+inline const char* CommonVariableName(int n)
+{
+    static const char* const s_Names[] = {"", "所持金フラグ", "イベント進行", "隠し変数"};
+    return n >= 1 && n <= 3 ? s_Names[n] : "";
+}
+
+// An 8 x 8 24-bit bmp of one colour.
+inline std::string PlainBmp()
+{
+    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
+    auto le16 = [](uint16_t n) { return std::string{char(n), char(n >> 8)}; };
+    const int nSize = 8;
+    const int nStride = nSize * 3;  // already a multiple of 4
+    std::string rows;
+    for (int i = 0; i < nSize * nSize; ++i)
+        rows += std::string{'\x60', '\x50', '\x40'};
+    std::string info = le32(40) + le32(nSize) + le32(nSize) + le16(1) + le16(24) + le32(0) +
+                       le32(uint32_t(nStride * nSize)) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    return "BM" + le32(uint32_t(54 + rows.size())) + le32(0) + le32(54) + info + rows;
+}
+
+// The file of a path relative to the folder.
+inline std::string In(const std::string& szFolder, const std::string& szPath) { return szFolder + szPath; }
+
+inline bool Exists(const std::string& szPath) { return GetFileAttributesA(szPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Runs fn with szFolder as the working folder (the savers take project-relative paths).
+template <class FN>
+void InFolder(const std::string& szFolder, FN fn)
+{
+    char szOld[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, szOld);
+    ASSERT_TRUE(SetCurrentDirectoryA(szFolder.c_str()));
+    fn();
+    SetCurrentDirectoryA(szOld);
+}
+
+// Every file a project needs, from default records, into szFolder (which ends with "\"):
+// data\ with every table, the default stage and a second stage "data\stg\test.stg2"
+// named "テストステージ", the editor's pictures, and System.ini.
+inline void WriteProject(const std::string& szFolder)
+{
+    InFolder(szFolder, [] {
+        for (const char* szDir : {"data", "data\\database", "data\\stg", "e_data", "image"})
+            CreateDirectoryA(szDir, nullptr);
+        GValInfoTable.clear();
+        GValInfoTable.resize(GVALINFO_NUM);
+        for (int n = 1; n <= 3; ++n)
+            GValInfoTable[n].m_szName = CommonVariableName(n);
+        const std::string* Paths = ProjectPathTable;
+        ASSERT_TRUE(SaveTableFile(GValInfoTable, Paths[PATH_GVALINFO].c_str()));
+        ASSERT_TRUE(Database.SaveTables());
+        ASSERT_TRUE(System.SaveFile(Paths[PATH_SYSTEM].c_str()));
+        ASSERT_TRUE(TestPlay.SaveFile(Paths[PATH_TESTPLAY].c_str()));
+        ASSERT_TRUE(SaveTableFile(LandTable, Paths[PATH_LAND].c_str()));
+        ASSERT_TRUE(SaveTableFile(SkillListTable, Paths[PATH_SKILL].c_str()));
+        ASSERT_TRUE(SaveTableFile(ClassTable, Paths[PATH_CLASS].c_str()));
+        ASSERT_TRUE(SaveTableFile(FriendTable, Paths[PATH_FRIEND].c_str()));
+        ASSERT_TRUE(SaveTableFile(EnemyTable, Paths[PATH_ENEMY].c_str()));
+        cStage stage;
+        ResetStage(stage);
+        ASSERT_TRUE(stage.SaveFile(Paths[PATH_DEFAULT_STAGE].c_str()));
+        stage.m_szName = "テストステージ";
+        ASSERT_TRUE(stage.SaveFile("data\\stg\\test.stg2"));
+        ASSERT_TRUE(SaveTableFile(MoveAITemplateTable, Paths[PATH_MOVEAI_TEMPLATE].c_str()));
+        ASSERT_TRUE(SaveEventPaletteFile(EventPltTable, Paths[PATH_EVENT_PLT].c_str()));
+        ASSERT_TRUE(SaveEventActPaletteFile(EventActPltTable, Paths[PATH_EVENT_ACTION_PLT].c_str()));
+        ASSERT_TRUE(WorldMap.SaveFile(Paths[PATH_WORLDMAP].c_str()));
+        ASSERT_TRUE(SaveStartEventFile(StartEvent, Paths[PATH_START_EVENT].c_str()));
+        for (int nSlot = 0; nSlot < EPIC_WORK_CHARACTERS; ++nSlot) {
+            const DIB_SURFACE_INFO& info = EditorPictureInfo[nSlot];
+            if (nSlot == EPIC_WORLDBACK || info.bOptional)
+                continue;
+            std::string szName = info.szName;
+            ASSERT_TRUE(TempFolder::WriteAll(szName.substr(0, szName.size() - 1) + "bmp", PlainBmp())) << szName;
+        }
+        ASSERT_TRUE(TempFolder::WriteAll("System.ini", "FrameRate=45\nExit\n"));
+    });
+}
+
+// Writes an editor configuration whose last stage is szLastStage to szPath (relative to the folder).
+inline void WriteEditConfig(const std::string& szFolder, const std::string& szPath, const std::string& szLastStage)
+{
+    InFolder(szFolder, [&] {
+        cEditConfig config;
+        config.m_szLastStage = szLastStage;
+        ASSERT_TRUE(config.SaveFile(szPath.c_str()));
+    });
+}
+
+// The configuration stored at szPath (relative to the folder); false when it cannot be read.
+inline bool ReadEditConfig(const std::string& szFolder, const std::string& szPath, cEditConfig& config)
+{
+    return config.LoadFile((szFolder + szPath).c_str()) != 0;
+}
+
+}  // namespace stage_test
