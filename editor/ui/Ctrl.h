@@ -99,21 +99,23 @@ struct CTRL_ID_SETUP
     WORD wId;
 };
 
-// Static text (type 0) and push button (type 1): bound to be enabled, shown or retitled.
-class CTRL_LABEL_CLASS : public CTRL_CLASS
+// A control bound by its id alone.
+template <int TYPE>
+class CTRL_ID_CLASS : public CTRL_CLASS
 {
 public:
-    CTRL_LABEL_CLASS() : CTRL_CLASS(CTRL_TYPE_LABEL) {}
+    CTRL_ID_CLASS() : CTRL_CLASS(TYPE) {}
     void Bind(DLG_CLASS* lpDlg) { Attach(lpDlg, m_Setup.wId); }
     CTRL_ID_SETUP m_Setup{};
 };
 
-class CTRL_BUTTON_CLASS : public CTRL_CLASS
+// Static text (type 0) and push button (type 1): bound to be enabled, shown or retitled.
+class CTRL_LABEL_CLASS : public CTRL_ID_CLASS<CTRL_TYPE_LABEL>
 {
-public:
-    CTRL_BUTTON_CLASS() : CTRL_CLASS(CTRL_TYPE_BUTTON) {}
-    void Bind(DLG_CLASS* lpDlg) { Attach(lpDlg, m_Setup.wId); }
-    CTRL_ID_SETUP m_Setup{};
+};
+
+class CTRL_BUTTON_CLASS : public CTRL_ID_CLASS<CTRL_TYPE_BUTTON>
+{
 };
 
 // ---------------------------------------------------------------------------

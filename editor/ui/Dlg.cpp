@@ -155,7 +155,7 @@ DLG_CLASS::~DLG_CLASS()
         m_hWnd = nullptr;
         if (m_bModeless)
             DestroyWindow(hWnd);
-        RestoreOthers(m_nOpenFlags);
+        SetOthers(m_nOpenFlags, 1);
     }
     m_vCtrl.clear();
 }
@@ -164,24 +164,15 @@ DLG_CLASS::~DLG_CLASS()
 // Opening and closing
 // ---------------------------------------------------------------------------
 
-void DLG_CLASS::HideOthers(int nFlags)
+// Open flag 2 hides (bOn 0) or shows again every registered window, flag 4 disables or enables them.
+void DLG_CLASS::SetOthers(int nFlags, int bOn)
 {
     if (!m_lpWndList)
         return;
     if (nFlags & DLG_OPEN_HIDE_OTHERS)
-        m_lpWndList->ShowAll(0);
+        m_lpWndList->ShowAll(bOn);
     if (nFlags & DLG_OPEN_DISABLE_OTHERS)
-        m_lpWndList->EnableAll(0);
-}
-
-void DLG_CLASS::RestoreOthers(int nFlags)
-{
-    if (!m_lpWndList)
-        return;
-    if (nFlags & DLG_OPEN_HIDE_OTHERS)
-        m_lpWndList->ShowAll(1);
-    if (nFlags & DLG_OPEN_DISABLE_OTHERS)
-        m_lpWndList->EnableAll(1);
+        m_lpWndList->EnableAll(bOn);
 }
 
 INT_PTR DLG_CLASS::DoModal(int nFlags)
@@ -191,10 +182,10 @@ INT_PTR DLG_CLASS::DoModal(int nFlags)
     Close(0);
     m_bModeless = 0;
     m_nOpenFlags = nFlags;
-    HideOthers(nFlags);
+    SetOthers(nFlags, 0);
     INT_PTR nResult = DialogBoxParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplateId), m_hParentWnd, m_lpfnStaticProc, 0);
     m_hWnd = nullptr;
-    RestoreOthers(nFlags);
+    SetOthers(nFlags, 1);
     return nResult;
 }
 
@@ -225,7 +216,7 @@ int DLG_CLASS::Create(int nFlags, int bShow)
     }
     m_hWnd = hWnd;
     // The others go once this dialog stands; it has joined the registry itself, so it stays as it is.
-    HideOthers(nFlags);
+    SetOthers(nFlags, 0);
     if (nFlags & DLG_OPEN_DISABLE_OTHERS)
         SetEnabled(1);
     Show(bShow);
@@ -246,7 +237,7 @@ void DLG_CLASS::Close(INT_PTR nResult)
 
 void DLG_CLASS::RestoreOtherWindows()
 {
-    RestoreOthers(m_nOpenFlags);
+    SetOthers(m_nOpenFlags, 1);
 }
 
 // ---------------------------------------------------------------------------

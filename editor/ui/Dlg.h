@@ -118,8 +118,7 @@ public:
 
 private:
     void Construct(WORD wTemplateId, DLG_CLASS* lpParent, int nKind, WND_LIST_CLASS* lpWndList);
-    void HideOthers(int nFlags);
-    void RestoreOthers(int nFlags);
+    void SetOthers(int nFlags, int bOn);
     void Subclass();
     void Unsubclass();
     void InstallOwnScrollBar(CTRL_SCROLL_CLASS& bar, int bVertical);
