@@ -212,11 +212,9 @@ void CTRL_PICTURE_CLASS::Attach(DLG_CLASS* lpDlg, const CTRL_PICTURE_SETUP& setu
     int nWidth = setup.nWidth;
     int nHeight = setup.nHeight;
     if (nWidth && nHeight) {
-        RECT rc{}, rcDlg{};
-        GetWindowRect(m_hWnd, &rc);
-        GetWindowRect(m_hOwnerWnd, &rcDlg);
-        SetWindowPos(m_hWnd, nullptr, rc.left - rcDlg.left, rc.top - rcDlg.top, nWidth, nHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // Only the size changes: a position taken from the dialog's window
+        // rectangle would shift the item by the caption and the frame.
+        SetWindowPos(m_hWnd, nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         RECT rc{};
         ::GetClientRect(m_hWnd, &rc);

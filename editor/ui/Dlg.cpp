@@ -81,8 +81,7 @@ void ReportNoResources()
 void ReportMissingCtrlId(WORD wId)
 {
     ECMSP("コントロールID 【%u】 が見つかりません！", static_cast<unsigned>(wId));
-    if (HWND hMain = GetEndWindow())
-        DestroyWindow(hMain);
+    RequestProgramEnd();
 }
 
 // ---------------------------------------------------------------------------

@@ -222,6 +222,26 @@ TEST_F(CtrlTest, PictureWithASizeAndAPositionIsPlacedInDialogUnits)
     EXPECT_EQ(pic.m_ptOwner.y, pt.y);
 }
 
+// A size without a position keeps the item where the template put it.
+TEST_F(CtrlTest, PictureWithASizeOnlyStaysInItsPlace)
+{
+    DLG_TEST_RECORD* lpDlg = Open();
+    HWND hItem = GetDlgItem(lpDlg->m_hWnd, IDC_TEST_PICTURE);
+    RECT rcBefore{};
+    GetWindowRect(hItem, &rcBefore);
+    CTRL_PICTURE_CLASS pic;
+    pic.m_Setup = {IDC_TEST_PICTURE, 50, 20, -1, -1};
+    pic.Bind(lpDlg);
+    RECT rcAfter{};
+    GetWindowRect(hItem, &rcAfter);
+    EXPECT_EQ(rcAfter.left, rcBefore.left);
+    EXPECT_EQ(rcAfter.top, rcBefore.top);
+    EXPECT_EQ(rcAfter.right - rcAfter.left, 50);
+    EXPECT_EQ(rcAfter.bottom - rcAfter.top, 20);
+    EXPECT_EQ(pic.m_DrawSurface.GetWidth(), 50);
+    EXPECT_EQ(pic.m_DrawSurface.GetHeight(), 20);
+}
+
 TEST_F(CtrlTest, AControlWithoutItsItemHasNoWindowAndFailsQuietly)
 {
     DLG_TEST_RECORD* lpDlg = Open();
