@@ -254,9 +254,14 @@ TEST_F(DlgTest, ModalDialogPassesKeysToItsControlsAndModelessDoesNot)
     DLG_TEST_RECORD* lpDlg = NewRecordDlg(TEST_RECORD());
     int nModalKeys = 0;
     WPARAM wKey = 0;
+    int bCtrlSeen = -1;
     RunModal([&] { return lpDlg->DoModal(0); },
              [&] {
+                 // The Ctrl state the hook keeps goes along with the key.
+                 cHook::SetCtrlState(1);
                  SendMessageA(lpDlg->m_hWnd, WM_KEYDOWN, VK_F2, 0);
+                 bCtrlSeen = lpDlg->m_vEdit[0].bLastCtrl;
+                 cHook::SetCtrlState(0);
                  // The hook's copy of a dialog key arrives as WM_KEYDOWN too.
                  SendMessageA(lpDlg->m_hWnd, WM_HOOK_DIALOGKEY, VK_SPACE, 0);
                  nModalKeys = lpDlg->m_vEdit[0].nKeys;
@@ -265,6 +270,7 @@ TEST_F(DlgTest, ModalDialogPassesKeysToItsControlsAndModelessDoesNot)
              });
     EXPECT_EQ(nModalKeys, 2);
     EXPECT_EQ(wKey, static_cast<WPARAM>(VK_SPACE));
+    EXPECT_EQ(bCtrlSeen, 1);
 
     lpDlg = NewRecordDlg(TEST_RECORD());
     ASSERT_EQ(lpDlg->Create(0, 1), 1);
@@ -353,6 +359,18 @@ TEST_F(DlgTest, CommandsReachTheControlThatHandlesTheirCode)
     };
     for (const CASE& c : cases)
         EXPECT_EQ(lpDlg->FindChangedCtrl(MAKEWPARAM(c.wId, c.wCode)), c.wChanged) << c.wId << "/" << c.wCode;
+}
+
+TEST_F(DlgTest, NotificationsAndScrollMessagesReachTheBoundControls)
+{
+    DLG_TEST_RECORD* lpDlg = NewRecordDlg(TEST_RECORD());
+    ASSERT_EQ(lpDlg->Create(0, 1), 1);
+    NMHDR nm{lpDlg->m_vEdit[0].m_hWnd, IDC_TEST_EDIT, 0};
+    SendMessageA(lpDlg->m_hWnd, WM_NOTIFY, IDC_TEST_EDIT, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(lpDlg->m_vEdit[0].nNotifies, 1);
+    HWND hBar = lpDlg->m_vScroll[0].m_hWnd;
+    SendMessageA(lpDlg->m_hWnd, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(hBar));
+    EXPECT_EQ(lpDlg->m_vEdit[0].nScrolls, 1);
 }
 
 TEST_F(DlgTest, LoadingNeverStoresBack)

@@ -44,15 +44,27 @@ public:
     }
     void OnChange() override { ++nChanges; }
     void OnKillFocus() override { ++nKillFocus; }
-    void OnKeyDown(WPARAM wKey, LPARAM, int) override
+    void OnKeyDown(WPARAM wKey, LPARAM, int bCtrl) override
     {
         ++nKeys;
         wLastKey = wKey;
+        bLastCtrl = bCtrl;
+    }
+    bool OnNotify(WPARAM, LPARAM) override
+    {
+        ++nNotifies;
+        return true;
+    }
+    bool OnScroll(WPARAM, LPARAM) override
+    {
+        ++nScrolls;
+        return true;
     }
     CTRL_ID_SETUP m_Setup{};
     std::string strValue = "abc";
-    int nLoads = 0, nStores = 0, nChanges = 0, nKillFocus = 0, nKeys = 0;
+    int nLoads = 0, nStores = 0, nChanges = 0, nKillFocus = 0, nKeys = 0, nNotifies = 0, nScrolls = 0;
     WPARAM wLastKey = 0;
+    int bLastCtrl = -1;
 };
 
 class DLG_TEST_RECORD;
