@@ -194,6 +194,25 @@ TEST_F(CreateTest, AverageModeDrawsNothingAndLeavesSlotsAndSkillsToLearn)
     EXPECT_EQ(unit.m_Param[PARAM_HP].m_nCurrent, 100);
 }
 
+TEST_F(CreateTest, EnemyPreviewScalesTheClassValuesAtItsLevel)
+{
+    // Class values 10 -> 100; the enemy's own attack 20 -> 40.
+    cEnemy record;
+    record.m_anInitParam[PARAM_ATTACK] = 20;
+    record.m_anFinalParam[PARAM_ATTACK] = 40;
+    cEnemy tmpl = record;
+    tmpl.ApplyClass(0);
+    cEnemy preview = tmpl;
+    preview.CreateFromTemplate(0, 0, 1, 0, tmpl);
+    preview.SetLevel(30, 0, 1, 0);
+    const int32_t anPercent[cChara::PARAM_NUM] = {150, 150, 150, 150, 150, 150, 150, 150, 150};
+    preview.ApplyLevelPercent(anPercent, 0);
+    EXPECT_EQ(preview.m_Param[PARAM_HP].m_nValue, 150);       // 100 * 150 %
+    EXPECT_EQ(preview.m_Param[PARAM_HP].m_nCurrent, 150);
+    EXPECT_EQ(preview.m_Param[PARAM_ATTACK].m_nValue, 40);    // own value: not scaled
+    EXPECT_EQ(preview.m_Param[PARAM_DEFENCE].m_nCurrent, 150);
+}
+
 TEST_F(CreateTest, WithoutRandomGrowthTheTemplatesTimingIsUsed)
 {
     cFriend tmpl = Template<cFriend>();
