@@ -14,37 +14,32 @@
 #include "model/Project.h"
 #include "model/Stage.h"
 #include "model/System.h"
+#include "model/tests/DbTestSupport.h"
 
 using namespace stage_test;
 
 namespace {
 
-// A scratch project folder as the working folder.
-class ShellTest : public ::testing::Test
+// A scratch project folder as the working folder, with the stage and configuration folders.
+class ShellTest : public ScratchProject
 {
 protected:
     void SetUp() override
     {
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szOld);
-        m_szOldDir = szOld;
-        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
-        for (const char* szDir : {"data", "data\\database", "data\\stg", "e_data"})
-            CreateDirectoryA(szDir, nullptr);
+        ScratchProject::SetUp();
+        CreateDirectoryA("data\\stg", nullptr);
+        CreateDirectoryA("e_data", nullptr);
         bStageOpen = 0;
         szStagePath.clear();
     }
     void TearDown() override
     {
-        SetCurrentDirectoryA(m_szOldDir.c_str());
         bStageOpen = 0;
         szStagePath.clear();
         bAppInitialised = 0;
         ResetStage(Stage);
+        ScratchProject::TearDown();
     }
-
-    TempFolder m_Folder;
-    std::string m_szOldDir;
 };
 
 // ---------------------------------------------------------------------------

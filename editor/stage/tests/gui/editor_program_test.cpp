@@ -190,6 +190,21 @@ protected:
 
     std::string File(const std::string& szPath) const { return m_Folder.File(szPath); }
 
+    // Starts the editor on the fixture and waits for its top-level window (none when it never came).
+    HWND StartEditor(EditorProcess& editor)
+    {
+        return editor.Start(m_Folder.Path()) ? WaitForMainWindow(editor) : nullptr;
+    }
+
+    // The last stage of the configuration in e_data\.
+    std::string SavedLastStage() const
+    {
+        cEditConfig config;
+        if (!ReadEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", config))
+            return "(no configuration)";
+        return config.m_szLastStage;
+    }
+
     // Closes a running editor the way the user does: WM_CLOSE and Yes.
     void CloseEditor(EditorProcess& editor, HWND hMain)
     {
@@ -207,8 +222,7 @@ TEST_F(EditorProgram, StartsOnProjectAsksBeforeQuittingAndSavesAtTheEnd)
 {
     WriteEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", "data\\stg\\test.stg2");
     EditorProcess editor;
-    ASSERT_TRUE(editor.Start(m_Folder.Path()));
-    HWND hMain = WaitForMainWindow(editor);
+    HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
 
     std::string szReport = TempFolder::ReadAll(File("Report_Editor.txt"));
@@ -232,9 +246,7 @@ TEST_F(EditorProgram, StartsOnProjectAsksBeforeQuittingAndSavesAtTheEnd)
     EXPECT_EQ(AnswerBox(editor, "終了確認", IDYES), QUIT_TEXT);
     EXPECT_EQ(editor.WaitExit(), 0);
 
-    cEditConfig config;
-    ASSERT_TRUE(ReadEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", config));
-    EXPECT_EQ(config.m_szLastStage, "data\\stg\\test.stg2");
+    EXPECT_EQ(SavedLastStage(), "data\\stg\\test.stg2");
     VECTOR_CLASS<cGValInfo> table;
     ASSERT_TRUE(LoadTableFile(table, File("data\\GValInfo.dat").c_str()));
     ASSERT_EQ(table.size(), size_t(GVALINFO_NUM));
@@ -247,16 +259,13 @@ TEST_F(EditorProgram, ForgetsALastStageThatNoLongerLoads)
     std::string szBefore = TempFolder::ReadAll(File("data\\GValInfo.dat"));
 
     EditorProcess editor;
-    ASSERT_TRUE(editor.Start(m_Folder.Path()));
-    HWND hMain = WaitForMainWindow(editor);
+    HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
     // Written again while the editor runs: the shutdown's own table replaces it.
     ASSERT_TRUE(TempFolder::WriteAll(File("data\\GValInfo.dat"), "damaged"));
     CloseEditor(editor, hMain);
 
-    cEditConfig config;
-    ASSERT_TRUE(ReadEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", config));
-    EXPECT_EQ(config.m_szLastStage, "");
+    EXPECT_EQ(SavedLastStage(), "");
     EXPECT_EQ(TempFolder::ReadAll(File("data\\GValInfo.dat")), szBefore);
 }
 
@@ -264,23 +273,19 @@ TEST_F(EditorProgram, MovesTheOldConfigurationToItsNewPlace)
 {
     WriteEditConfig(m_Folder.Path(), "data\\EditConfig.dat", "data\\stg\\test.stg2");
     EditorProcess editor;
-    ASSERT_TRUE(editor.Start(m_Folder.Path()));
-    HWND hMain = WaitForMainWindow(editor);
+    HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
     EXPECT_FALSE(Exists(File("data\\EditConfig.dat")));
     EXPECT_TRUE(Exists(File("e_data\\EditConfig.dat")));
     CloseEditor(editor, hMain);
 
-    cEditConfig config;
-    ASSERT_TRUE(ReadEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", config));
-    EXPECT_EQ(config.m_szLastStage, "data\\stg\\test.stg2");
+    EXPECT_EQ(SavedLastStage(), "data\\stg\\test.stg2");
 }
 
 TEST_F(EditorProgram, SecondStartAsksAndEndsOnNo)
 {
     EditorProcess first;
-    ASSERT_TRUE(first.Start(m_Folder.Path()));
-    HWND hMain = WaitForMainWindow(first);
+    HWND hMain = StartEditor(first);
     ASSERT_TRUE(hMain);
 
     EditorProcess second;
@@ -315,9 +320,7 @@ TEST_F(EditorProgram, DamagedTableEndsWithTheMessageAndChangesNoData)
 
     ReadTree(m_Folder.Path(), "data\\", after);
     EXPECT_EQ(after, before);
-    cEditConfig config;
-    ASSERT_TRUE(ReadEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", config));
-    EXPECT_EQ(config.m_szLastStage, "");
+    EXPECT_EQ(SavedLastStage(), "");
 }
 
 TEST_F(EditorProgram, FreshProjectFromDefaultAsksForTheBattleMode)
