@@ -118,22 +118,22 @@ int THREAD_CLASS::Start(THREAD_PROC pfnProc, void* lpArg)
 
 bool THREAD_CLASS::WaitServingRequests(HANDLE hWait, DWORD dwTimeout)
 {
+    HANDLE ahWait[2] = {hWait, m_hThread};
+    const DWORD nCount = hWait == m_hThread ? 1 : 2;
     const DWORD dwStart = GetTickCount();
     for (;;) {
-        const DWORD dwElapsed = GetTickCount() - dwStart;
-        const DWORD dwLeft = dwElapsed >= dwTimeout ? 0 : dwTimeout - dwElapsed;
-        HANDLE ahWait[2] = {hWait, m_hThread};
-        const DWORD nCount = hWait == m_hThread ? 1 : 2;
-        DWORD dwResult = MsgWaitForMultipleObjects(nCount, ahWait, FALSE, dwLeft, QS_SENDMESSAGE);
-        if (dwResult < WAIT_OBJECT_0 + nCount)
-            return true;
-        if (dwResult != WAIT_OBJECT_0 + nCount)
-            return false;
-        // A request the worker sent while we wait: answer it so the worker can go on.
+        // Requests the worker sent while we wait are answered, so the worker can go on.
         MSG msg;
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        if (dwLeft == 0)
-            return WaitForSingleObject(hWait, 0) == WAIT_OBJECT_0;
+        const DWORD dwElapsed = GetTickCount() - dwStart;
+        const DWORD dwLeft = dwElapsed >= dwTimeout ? 0 : dwTimeout - dwElapsed;
+        const DWORD dwResult = MsgWaitForMultipleObjects(nCount, ahWait, FALSE, dwLeft, QS_SENDMESSAGE);
+        if (dwResult < WAIT_OBJECT_0 + nCount)
+            return true;
+        if (dwResult != WAIT_OBJECT_0 + nCount || dwLeft == 0) {
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            return WaitForMultipleObjects(nCount, ahWait, FALSE, 0) < WAIT_OBJECT_0 + nCount;
+        }
     }
 }
 
