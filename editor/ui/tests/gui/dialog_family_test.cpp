@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ TEST_F(DialogFamilyTest, EveryTemplateOpensWithItsBoundIdsAndFitsTheScreen)
         const DLG_CATALOG_ENTRY* lpEntry = FindDlgClass(wId);
         if (!lpEntry) {
             // A template without a class yet: it must still open and fit.
+            std::printf("dialog template %u has no class in the catalogue\n", static_cast<unsigned>(wId));
             HWND hWnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(wId),
                                            IsChildTemplate(wId) ? host.m_hHost : nullptr,
                                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0);
