@@ -14,6 +14,7 @@
 #include "model/Project.h"
 #include "model/Stage.h"
 #include "model/System.h"
+#include "model/SystemIni.h"
 #include "model/tests/DbTestSupport.h"
 
 using namespace stage_test;
@@ -299,6 +300,35 @@ TEST_F(ShellTest, BattleModeChoiceSetsBothFieldsAndSavesTheSystemSettings)
         EXPECT_EQ(saved.m_nBattleMode, mode[1]) << mode[0];
         EXPECT_EQ(saved.m_nTurnMode, mode[2]) << mode[0];
     }
+    System = oldSystem;
+}
+
+TEST_F(ShellTest, SystemIniOverTheSystemSettingsDefaultsAndDefaultsAgainWhenItFails)
+{
+    cSystemIni oldSettings = IniSettings;
+    cSystem oldSystem = System;
+    System.m_vecIni.resize(7);
+    for (int32_t n = 0; n < 7; ++n)
+        SetDefaultIniEntry(System.m_vecIni, n);
+    const int32_t nDefaultRate = System.m_vecIni[3].m_nValue;
+    const struct
+    {
+        const char* szFile;
+        int32_t nFrameRate;
+    } Cases[] = {
+        {"FrameRate=45\nExit\n", 45},
+        {"FrameRate= 45\nExit\n", 0},
+        {"FrameRate=45\nExit", nDefaultRate},  // no line end after "Exit": the read fails
+    };
+    for (const auto& c : Cases) {
+        IniSettings = cSystemIni{};
+        ASSERT_TRUE(TempFolder::WriteAll("System.ini", c.szFile));
+        ReadEditorSystemIni();
+        EXPECT_EQ(IniSettings.FrameRate, c.nFrameRate) << c.szFile;
+        EXPECT_EQ(IniSettings.Midi_DirectMusic, System.m_vecIni[6].m_nValue) << c.szFile;
+        EXPECT_EQ(IniSettings.bDirect3D, 1);
+    }
+    IniSettings = oldSettings;
     System = oldSystem;
 }
 
