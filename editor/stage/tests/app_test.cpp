@@ -220,6 +220,53 @@ TEST_F(IdleStepTest, FocusRequestIsTakenOnceAndAsksTheWorldMapInItsMode)
 }
 
 // ---------------------------------------------------------------------------
+// The message loop
+// ---------------------------------------------------------------------------
+
+int s_nTimerCalls = 0;
+// Three timer passes, then the quit message with code 7.
+void CALLBACK CountThenQuit(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (++s_nTimerCalls == 3)
+        PostQuitMessage(7);
+}
+
+struct LOOP_CASE
+{
+    const char* szName;
+    int bTestPlay;
+    int bActive;
+    bool bIdleCalls;
+};
+
+void PrintTo(const LOOP_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class MessageLoop : public IdleStepTest, public ::testing::WithParamInterface<LOOP_CASE>
+{
+};
+
+TEST_P(MessageLoop, IdleCallsOnlyWhileActiveAndNoTestPlayRuns)
+{
+    const LOOP_CASE& c = GetParam();
+    MakeStageEditor();
+    bTestPlay = c.bTestPlay;
+    bAppActive = c.bActive;
+    s_nTimerCalls = 0;
+    UINT_PTR nTimer = SetTimer(nullptr, 0, 10, &CountThenQuit);
+    ASSERT_NE(nTimer, 0u);
+    EXPECT_EQ(RunMessageLoop(), 7);
+    KillTimer(nullptr, nTimer);
+    EXPECT_EQ(m_Counter.m_nCalls > 0, c.bIdleCalls) << m_Counter.m_nCalls;
+    bTestPlay = 0;
+    bAppActive = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageLoop,
+                         ::testing::Values(LOOP_CASE{"Active", 0, 1, true}, LOOP_CASE{"TestPlayRuns", 1, 1, false},
+                                           LOOP_CASE{"OtherProgramActive", 0, 0, false}),
+                         [](const ::testing::TestParamInfo<LOOP_CASE>& info) { return info.param.szName; });
+
+// ---------------------------------------------------------------------------
 // ExitApplication
 // ---------------------------------------------------------------------------
 
