@@ -150,12 +150,17 @@ int RunEditor(HINSTANCE hInstance)
         return 0;
     int nExitCode = RunMessageLoop();
     ExitApplication();
-    if (hEditorMutex) {
-        ReleaseMutex(hEditorMutex);
-        CloseHandle(hEditorMutex);
-        hEditorMutex = nullptr;
-    }
+    ReleaseEditorMutex();
     return nExitCode;
+}
+
+void ReleaseEditorMutex()
+{
+    if (!hEditorMutex)
+        return;
+    ReleaseMutex(hEditorMutex);
+    CloseHandle(hEditorMutex);
+    hEditorMutex = nullptr;
 }
 
 bool TakeSingleInstanceMutex()
@@ -166,11 +171,7 @@ bool TakeSingleInstanceMutex()
     if (ShowMessageBoxOwner(nullptr, "既に起動しています。\n二重起動しますか？  ※非推奨。データの上書き保存に注意！\n", "二重起動",
                             MB_YESNO) == IDYES)
         return true;
-    if (hEditorMutex) {
-        ReleaseMutex(hEditorMutex);
-        CloseHandle(hEditorMutex);
-        hEditorMutex = nullptr;
-    }
+    ReleaseEditorMutex();
     return false;
 }
 
@@ -182,7 +183,7 @@ bool RegisterEditorClass(HINSTANCE hInstance)
     wc.lpfnWndProc = &VIEW_MAIN::ForwardProc;
     wc.hInstance = hInstance;
     wc.hIcon = LoadIconA(hInstance, MAKEINTRESOURCEA(IDI_EDITOR));
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     wc.lpszMenuName = MAKEINTRESOURCEA(IDM_EDITOR_MAIN);
     wc.lpszClassName = EDITOR_WINDOW_CLASS;

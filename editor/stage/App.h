@@ -71,6 +71,7 @@ int RunEditor(HINSTANCE hInstance);
 // Takes the single-instance mutex; when another editor holds it, asks whether
 // to start a second copy. false when the program must end.
 bool TakeSingleInstanceMutex();
+void ReleaseEditorMutex();
 // Registers the top-level window's class: false when that fails.
 bool RegisterEditorClass(HINSTANCE hInstance);
 
