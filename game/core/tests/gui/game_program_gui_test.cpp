@@ -13,6 +13,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
+#include "game/core/GameRecords.h"
 #include "game/core/tests/ImageFiles.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -109,6 +110,12 @@ void RemoveTree(const std::string& strDir)
     RemoveDirectoryA(strDir.c_str());
 }
 
+void WriteSystemIni(const std::string& strDir, int nWindowMode)
+{
+    std::ofstream ini(strDir + "\\System.ini", std::ios::binary | std::ios::trunc);
+    ini << "WindowMode=" << nWindowMode << "\r\nColor=0\r\nVSync=0\r\nFrameRate=60\r\nShowFps=1\r\nExit\r\n";
+}
+
 template <class T>
 void EnsureOneEntry(VECTOR_CLASS<T>& table)
 {
@@ -151,8 +158,7 @@ void WriteProjectFiles()
     ASSERT_TRUE(WriteImage("Character1.bmp", 96, 96));
     for (int i = 1; i <= 8; ++i)
         ASSERT_TRUE(WriteImage(("Effect" + std::to_string(i) + ".bmp").c_str(), 64, 64));
-    std::ofstream ini("System.ini", std::ios::binary);
-    ini << "WindowMode=1\r\nColor=0\r\nVSync=0\r\nFrameRate=60\r\nShowFps=1\r\nExit\r\n";
+    WriteSystemIni(".", 1);
 }
 
 std::string ReadFileText(const std::string& strPath)
@@ -344,6 +350,56 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     EXPECT_EQ(anField[4], 480);
     EXPECT_EQ(anField[5], 0);
 }
+
+// The saved placement: the place always, the size only in a resizable window.
+struct PLACEMENT_CASE
+{
+    const char* szName;
+    int nWindowMode;
+    int bMaximized;
+    int nClientWidth;
+    int nClientHeight;
+};
+
+class PlacementTest : public GameProgramTest, public ::testing::WithParamInterface<PLACEMENT_CASE>
+{
+};
+
+TEST_P(PlacementTest, TheWindowOpensWhereItWasSaved)
+{
+    const PLACEMENT_CASE& c = GetParam();
+    WriteSystemIni(m_strDir, c.nWindowMode);
+    CreateDirectoryA((m_strDir + "\\user_data").c_str(), nullptr);
+    cWindowInfo info;
+    info.Set(50, 40, 800, 600, c.bMaximized);
+    ASSERT_EQ(info.SaveFile((m_strDir + "\\user_data\\Window.dat").c_str()), 1);
+    StartGame();
+    ASSERT_TRUE(PumpUntil([&] { return m_hGame && IsWindowVisible(m_hGame); }));
+    PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(IsZoomed(m_hGame) != 0, c.bMaximized != 0);
+    if (!c.bMaximized) {
+        RECT rcWindow = {}, rcClient = {};
+        GetWindowRect(m_hGame, &rcWindow);
+        GetClientRect(m_hGame, &rcClient);
+        EXPECT_EQ(rcWindow.left, 50);
+        EXPECT_EQ(rcWindow.top, 40);
+        EXPECT_EQ(rcClient.right, c.nClientWidth);
+        EXPECT_EQ(rcClient.bottom, c.nClientHeight);
+    }
+    PostMessageA(m_hGame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
+}
+
+const PLACEMENT_CASE PlacementCases[] = {
+    {"WindowKeepsItsSize", 1, 0, 640, 480},
+    {"ResizableTakesTheSavedSize", 2, 0, 800, 600},
+    {"Maximised", 1, 1, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest, ::testing::ValuesIn(PlacementCases),
+                         [](const ::testing::TestParamInfo<PLACEMENT_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // A second copy asks whether to close the first; the answer decides which copy runs.
 struct SECOND_COPY
