@@ -414,6 +414,13 @@ TEST_F(SenseTest, EnemiesAndUnitsWithoutRandomSenseGetNone)
     EXPECT_EQ(ally.m_vecOwnSense.At(0), (VECTOR_CLASS<int32_t>{0, 0}));
 }
 
+TEST_F(SenseTest, SenseUnitZeroCountsAsOne)
+{
+    System.m_nSenseUnit = 0;
+    cFriend ally = Create<cFriend>();
+    EXPECT_EQ(ally.m_vecOwnSense.At(0), (VECTOR_CLASS<int32_t>{7, 0}));
+}
+
 TEST_F(SenseTest, NoCategoryWithARateMeansNoSpreading)
 {
     SkillListTable.At(0).m_vecCateg.At(0).m_dRate = 0.0;
