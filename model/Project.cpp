@@ -255,6 +255,9 @@ int LoadProject(int bIgnoreFailures)
 {
     int bComplete = 1;
     for (const LOAD_STEP& step : ProjectLoadSteps) {
+        // A newer file that an earlier step refused and got over must not
+        // name the reason of this step's failure.
+        bFileTooNew = 0;
         if (step.pfnLoad(PathOf(step.nPath)) || step.nKind == STEP_NEVER_FATAL)
             continue;
         if (step.nKind == STEP_FATAL)
@@ -292,21 +295,27 @@ int CreateDefaultDataIfMissing(HWND hOwner, int* lpCreated)
         ErrorBox("「data」フォルダが存在しません！\n「default」フォルダも見つからないため、デフォルトデータを作成できません。");
         return 0;
     }
+    const char* szCopyFailed =
+        "デフォルトデータの作成に失敗しました！\n「default」フォルダを「data」フォルダへコピーできませんでした。";
+    std::string szFrom, szTo;
+    // A file named "data" is in the way, and it is not ours to remove.
+    if (!FullFolderPath(PATH_DEFAULT_FOLDER, szFrom) || !FullFolderPath(PATH_DATA_FOLDER, szTo) ||
+        Exists(szTo.c_str())) {
+        ErrorBox("%s", szCopyFailed);
+        return 0;
+    }
     if (ShowMessageBoxOwner(hOwner, "データが存在しません！デフォルトデータを作成しますか？\n", "デフォルトデータ作成の確認",
                             MB_YESNO) != IDYES)
         return 0;
 
-    std::string szFrom, szTo;
-    if (FullFolderPath(PATH_DEFAULT_FOLDER, szFrom) && FullFolderPath(PATH_DATA_FOLDER, szTo)) {
-        // The shell's word alone is not taken: the folder must be there.
-        if (RunShellOperation(hOwner, FO_COPY, szFrom, szTo) && IsDirectory(szTo.c_str())) {
-            *lpCreated = 1;
-            return 1;
-        }
-        // "data" did not exist before the copy: whatever is there now is its remains.
-        if (Exists(szTo.c_str()))
-            RunShellOperation(hOwner, FO_DELETE, szTo, std::string());
+    // The shell's word alone is not taken: the folder must be there.
+    if (RunShellOperation(hOwner, FO_COPY, szFrom, szTo) && IsDirectory(szTo.c_str())) {
+        *lpCreated = 1;
+        return 1;
     }
-    ErrorBox("デフォルトデータの作成に失敗しました！\n「default」フォルダを「data」フォルダへコピーできませんでした。");
+    // "data" did not exist before the copy: whatever is there now is its remains.
+    if (Exists(szTo.c_str()))
+        RunShellOperation(hOwner, FO_DELETE, szTo, std::string());
+    ErrorBox("%s", szCopyFailed);
     return 0;
 }

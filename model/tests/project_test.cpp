@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/DataFile.h"
@@ -157,6 +158,19 @@ void ReleaseEditorPictures()
     ResetEditorPictureInfo();
 }
 
+// Every holder that the load fills (the database is ScratchProject's), as references.
+auto Holders()
+{
+    return std::tie(GValInfoTable, System, TestPlay, LandTable, SkillListTable, ClassTable, FriendTable, EnemyTable, Stage,
+                    MoveAITemplateTable, EventPltTable, EventActPltTable, WorldMap, StartEvent, EditConfig);
+}
+
+template <class... T>
+std::tuple<T...> Copies(const std::tuple<T&...>& refs)
+{
+    return refs;
+}
+
 // ---------------------------------------------------------------------------
 // Fixture: a scratch project whose files the test writes from the record
 // classes, every holder marked "saved" in the files and "before" in memory.
@@ -224,61 +238,16 @@ protected:
     }
 
 private:
-    void SaveHolders()
-    {
-        m_GVal = GValInfoTable;
-        m_System = System;
-        m_TestPlay = TestPlay;
-        m_Land = LandTable;
-        m_Skill = SkillListTable;
-        m_Class = ClassTable;
-        m_Friend = FriendTable;
-        m_Enemy = EnemyTable;
-        m_Stage = Stage;
-        m_MoveAI = MoveAITemplateTable;
-        m_EventPlt = EventPltTable;
-        m_EventActPlt = EventActPltTable;
-        m_WorldMap = WorldMap;
-        m_StartEvent = StartEvent;
-        m_EditConfig = EditConfig;
-    }
+    void SaveHolders() { m_Saved = Copies(Holders()); }
 
     void RestoreHolders()
     {
-        GValInfoTable = m_GVal;
-        System = m_System;
-        TestPlay = m_TestPlay;
-        LandTable = m_Land;
-        SkillListTable = m_Skill;
-        ClassTable = m_Class;
-        FriendTable = m_Friend;
-        EnemyTable = m_Enemy;
-        Stage = m_Stage;
-        MoveAITemplateTable = m_MoveAI;
-        EventPltTable = m_EventPlt;
-        EventActPltTable = m_EventActPlt;
-        WorldMap = m_WorldMap;
-        StartEvent = m_StartEvent;
-        EditConfig = m_EditConfig;
+        Holders() = m_Saved;
         bStageOpen = 0;
         szStagePath.clear();
     }
 
-    VECTOR_CLASS<cGValInfo> m_GVal;
-    cSystem m_System;
-    cTestPlay m_TestPlay;
-    VECTOR_CLASS<cLand> m_Land;
-    VECTOR_CLASS<cSkillList> m_Skill;
-    VECTOR_CLASS<cClass> m_Class;
-    VECTOR_CLASS<cFriend> m_Friend;
-    VECTOR_CLASS<cEnemy> m_Enemy;
-    cStage m_Stage;
-    VECTOR_CLASS<cMoveAITemplate> m_MoveAI;
-    VECTOR_CLASS<cEvent> m_EventPlt;
-    VECTOR_CLASS<cEventActPlt> m_EventActPlt;
-    cWorldMap m_WorldMap;
-    cEvent m_StartEvent;
-    cEditConfig m_EditConfig;
+    decltype(Copies(Holders())) m_Saved;
 };
 
 // ---------------------------------------------------------------------------
@@ -452,6 +421,42 @@ TEST_F(ProjectLoad, IgnoredFailuresAreReportedAndTheLoadIsNotComplete)
     EXPECT_FALSE(EditorPicture[EPIC_MAPCHIP].IsEmpty());
     EXPECT_EQ(bStageOpen, 0);
 }
+
+struct STALE_REASON_CASE
+{
+    const char* szName;
+    std::string (*TooNewPath)();  // a file with a fall-back, made too new
+    PROJECT_PATH nMissing;        // a fatal file, removed
+};
+
+void PrintTo(const STALE_REASON_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class StaleTooNewReason : public ProjectLoad, public ::testing::WithParamInterface<STALE_REASON_CASE>
+{
+};
+
+// A newer file that a fall-back got over does not become the reason of a
+// later file's failure.
+TEST_P(StaleTooNewReason, LaterMissingFileIsReportedAsMissing)
+{
+    BreakFile(GetParam().TooNewPath(), BREAK_TOO_NEW);
+    const std::string szMissing = ProjectPathTable[GetParam().nMissing];
+    BreakFile(szMissing, BREAK_MISSING);
+
+    EXPECT_EQ(LoadProject(0), 0);
+
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], MissingText(szMissing));
+    EXPECT_EQ(bFileTooNew, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Project, StaleTooNewReason,
+    ::testing::Values(STALE_REASON_CASE{"TestPlay", [] { return ProjectPathTable[PATH_TESTPLAY]; }, PATH_LAND},
+                      STALE_REASON_CASE{"Stage", [] { return EditConfig.m_szDefaultStage; }, PATH_MOVEAI_TEMPLATE},
+                      STALE_REASON_CASE{"EventPalette", [] { return ProjectPathTable[PATH_EVENT_PLT]; },
+                                        PATH_EVENT_ACTION_PLT}),
+    [](const ::testing::TestParamInfo<STALE_REASON_CASE>& info) { return std::string(info.param.szName); });
 
 // ---------------------------------------------------------------------------
 // Test-play settings
@@ -752,18 +757,18 @@ std::string NameList(const char* lpList)
     return szList;
 }
 
-class DefaultData : public ::testing::Test
+// A scratch project without a data folder; boxes and shell operations are
+// recorded, the question answered with Answer().
+class DefaultData : public ScratchProject
 {
 protected:
     void SetUp() override
     {
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szOld);
-        m_szOldDir = szOld;
-        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
-        ASSERT_TRUE(CreateReportFile(m_Folder.File("Report_Test.txt").c_str()));
+        ScratchProject::SetUp();
+        ASSERT_TRUE(RemoveDirectoryA("data\\database"));
+        ASSERT_TRUE(RemoveDirectoryA("data"));
         Calls().clear();
-        Boxes().clear();
+        Shown().clear();
         Answer() = IDYES;
         Shell() = [](SHFILEOPSTRUCTA* lpOp) { return SHFileOperationA(lpOp); };
         m_pfnOldHook = SetMessageBoxHook(&RecordBox);
@@ -779,7 +784,7 @@ protected:
     {
         SetShellFileOperation(m_pfnOldShell);
         SetMessageBoxHook(m_pfnOldHook);
-        SetCurrentDirectoryA(m_szOldDir.c_str());
+        ScratchProject::TearDown();
     }
 
     struct BOX
@@ -789,7 +794,7 @@ protected:
         UINT uType;
         HWND hOwner;
     };
-    static std::vector<BOX>& Boxes()
+    static std::vector<BOX>& Shown()
     {
         static std::vector<BOX> s_vec;
         return s_vec;
@@ -819,6 +824,16 @@ protected:
         Put("default\\database\\System.dat", std::string("sys\0tem", 7));
     }
 
+    // Stopped before the question and the shell, with one error box.
+    static void ExpectStoppedWithError(int nResult, int bCreated)
+    {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_EQ(bCreated, 0);
+        EXPECT_TRUE(Calls().empty());
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown()[0].szCaption, "エラー");
+    }
+
     static bool IsDir(const char* szPath)
     {
         DWORD dw = GetFileAttributesA(szPath);
@@ -831,7 +846,7 @@ protected:
 private:
     static int RecordBox(HWND hOwner, const char* szText, const char* szCaption, UINT uType)
     {
-        Boxes().push_back({szText, szCaption, uType, hOwner});
+        Shown().push_back({szText, szCaption, uType, hOwner});
         return (uType & MB_TYPEMASK) == MB_YESNO ? Answer() : IDOK;
     }
 
@@ -842,8 +857,6 @@ private:
         return Shell()(lpOp);
     }
 
-    TempFolder m_Folder;
-    std::string m_szOldDir;
     MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
     SHELL_FILE_OPERATION m_pfnOldShell = nullptr;
 };
@@ -859,7 +872,7 @@ TEST_F(DefaultData, ExistingDataFolderIsLeftAlone)
     EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 1);
 
     EXPECT_EQ(bCreated, 0);
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Shown().empty());
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(GetFileAttributesA("data\\GValInfo.dat"), INVALID_FILE_ATTRIBUTES);
 }
@@ -867,11 +880,8 @@ TEST_F(DefaultData, ExistingDataFolderIsLeftAlone)
 TEST_F(DefaultData, WithoutDefaultFolderStopsWithAMessage)
 {
     int bCreated = 7;
-    EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 0);
-    EXPECT_EQ(bCreated, 0);
-    EXPECT_TRUE(Calls().empty());
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].szCaption, "エラー");
+    int nResult = CreateDefaultDataIfMissing(nullptr, &bCreated);
+    ExpectStoppedWithError(nResult, bCreated);
     EXPECT_FALSE(IsDir("data"));
 }
 
@@ -885,13 +895,24 @@ TEST_F(DefaultData, AsksAndStopsOnNo)
     EXPECT_EQ(CreateDefaultDataIfMissing(hOwner, &bCreated), 0);
 
     EXPECT_EQ(bCreated, 0);
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].szText, "データが存在しません！デフォルトデータを作成しますか？\n");
-    EXPECT_EQ(Boxes()[0].szCaption, "デフォルトデータ作成の確認");
-    EXPECT_EQ(Boxes()[0].uType & MB_TYPEMASK, UINT(MB_YESNO));
-    EXPECT_EQ(Boxes()[0].hOwner, hOwner);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].szText, "データが存在しません！デフォルトデータを作成しますか？\n");
+    EXPECT_EQ(Shown()[0].szCaption, "デフォルトデータ作成の確認");
+    EXPECT_EQ(Shown()[0].uType & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_EQ(Shown()[0].hOwner, hOwner);
     EXPECT_TRUE(Calls().empty());
     EXPECT_FALSE(IsDir("data"));
+}
+
+// A file named "data" blocks the copy and is never removed.
+TEST_F(DefaultData, FileNamedDataIsLeftAlone)
+{
+    MakeDefaultFolder();
+    Put("data", "not a folder");
+    int bCreated = 7;
+    int nResult = CreateDefaultDataIfMissing(nullptr, &bCreated);
+    ExpectStoppedWithError(nResult, bCreated);
+    EXPECT_EQ(Get("data"), "not a folder");
 }
 
 // Yes copies the whole default folder with the shell into a new data folder.
@@ -911,7 +932,7 @@ TEST_F(DefaultData, YesCopiesTheDefaultFolder)
     EXPECT_EQ(Get("data\\GValInfo.dat"), "gval-bytes");
     EXPECT_EQ(Get("data\\database\\System.dat"), std::string("sys\0tem", 7));
     EXPECT_EQ(Get("default\\GValInfo.dat"), "gval-bytes");
-    EXPECT_EQ(Boxes().size(), 1u);  // the question alone
+    EXPECT_EQ(Shown().size(), 1u);  // the question alone
 }
 
 struct SHELL_FAILURE_CASE
@@ -959,8 +980,8 @@ TEST_P(FailedCopy, RemovesThePartialCopyAndStops)
     } else {
         EXPECT_EQ(Calls().size(), 1u);  // nothing there to remove
     }
-    ASSERT_EQ(Boxes().size(), 2u);  // the question, then the failure
-    EXPECT_EQ(Boxes()[1].szCaption, "エラー");
+    ASSERT_EQ(Shown().size(), 2u);  // the question, then the failure
+    EXPECT_EQ(Shown()[1].szCaption, "エラー");
 }
 
 INSTANTIATE_TEST_SUITE_P(Project, FailedCopy,
