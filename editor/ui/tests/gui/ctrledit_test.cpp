@@ -1,0 +1,430 @@
+// Window tests of the edit controls: numeric edits typed into, stepped by their up-down buddies and stored; the slider; text edits with their limits over Shift-JIS text.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "editor/ui/CtrlEdit.h"
+#include "editor/ui/Dlg.h"
+#include "editor/ui/KeyHook.h"
+#include "editor/ui/WndList.h"
+#include "editor/ui/tests/gui/dlg_test_dialogs.h"
+#include "resources/generated/ids_test_ctrledit.h"
+
+namespace {
+
+struct CE_RECORD
+{
+    int32_t nInt = 5;
+    uint8_t byByte = 250;
+    double dReal = 1.0;
+    int16_t sShort = 0;
+    int32_t nSlider = 30;
+    std::string strText;
+    std::string strMsg;
+    std::string strName;
+};
+
+class DLG_TEST_CTRLEDIT;
+DLG_TEST_CTRLEDIT* g_lpCtrlEditDlg = nullptr;
+
+class DLG_TEST_CTRLEDIT : public DLG_CLASS
+{
+public:
+    explicit DLG_TEST_CTRLEDIT(WND_LIST_CLASS* lpWndList)
+        : DLG_CLASS(IDD_TEST_CTRLEDIT, nullptr, WND_KIND_DIALOG, lpWndList)
+    {
+        m_lpfnStaticProc = &DlgStaticProc<DLG_TEST_CTRLEDIT, &g_lpCtrlEditDlg>;
+        SetLayout(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        m_vInt.resize(1);
+        m_vInt[0].m_Setup = {IDC_TCE_INT, &m_Rec.nInt, 1, 99, IDC_TCE_INT_SPIN, 1};
+        m_vByte.resize(1);
+        m_vByte[0].m_Setup = {IDC_TCE_BYTE, &m_Rec.byByte, 0, 255, IDC_TCE_BYTE_SPIN, 10};
+        m_vReal.resize(1);
+        m_vReal[0].m_Setup = {IDC_TCE_REAL, &m_Rec.dReal, 0.0, 10.0, 0, 0.05};
+        m_vShort.resize(1);
+        m_vShort[0].m_Setup = {IDC_TCE_SHORT, &m_Rec.sShort, -100, 100, 0, 1};
+        m_vSlider.resize(1);
+        m_vSlider[0].m_Setup = {IDC_TCE_SLIDER, &m_Rec.nSlider, 0, 100, IDC_TCE_SLIDER_EDIT};
+        m_vText.resize(3);
+        m_vText[0].m_Setup = {IDC_TCE_TEXT, &m_Rec.strText, 0, 4, 3, 0, {0, 0, 0, 0}};
+        m_vText[1].m_Setup = {IDC_TCE_MSG, &m_Rec.strMsg, 0, 4, 3, 1, {0, 0, 0, 0}};
+        m_vText[2].m_Setup = {IDC_TCE_NAME, &m_Rec.strName, 8, 0, 1, 0, {0, 0, 0, 0}};
+    }
+    ~DLG_TEST_CTRLEDIT() override
+    {
+        if (g_lpCtrlEditDlg == this)
+            g_lpCtrlEditDlg = nullptr;
+    }
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        return DlgProc(hWnd, uMsg, wParam, lParam);
+    }
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        DLG_CLASS::OnInitDialog(wParam, lParam);
+        AttachCtrls(m_vInt);
+        AttachCtrls(m_vByte);
+        AttachCtrls(m_vReal);
+        AttachCtrls(m_vShort);
+        AttachCtrls(m_vSlider);
+        AttachCtrls(m_vText);
+        LoadAll();
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == IDC_TCE_SLIDER && HIWORD(wParam) == 0)
+            ++m_nSliderCommands;
+        OnOkCancel(wParam, lParam);
+    }
+
+    CE_RECORD m_Rec;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<int>> m_vInt;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> m_vByte;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<double>> m_vReal;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<short>> m_vShort;
+    VECTOR_CLASS<CTRL_SLIDER_CLASS<int>> m_vSlider;
+    VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vText;
+    int m_nSliderCommands = 0;
+};
+
+std::string ItemText(HWND hDlg, int nId)
+{
+    char sz[4096] = "";
+    GetDlgItemTextA(hDlg, nId, sz, sizeof(sz));
+    return sz;
+}
+
+void Type(HWND hDlg, int nId, const char* szKeys)
+{
+    HWND hEdit = GetDlgItem(hDlg, nId);
+    for (const char* lp = szKeys; *lp; ++lp)
+        SendMessageA(hEdit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*lp)), 1);
+}
+
+// Replaces the whole text as a paste would.
+void Paste(HWND hDlg, int nId, const char* szText)
+{
+    SendDlgItemMessageA(hDlg, nId, EM_SETSEL, 0, -1);
+    SendDlgItemMessageA(hDlg, nId, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(szText));
+}
+
+void Clear(HWND hDlg, int nId)
+{
+    Paste(hDlg, nId, "");
+}
+
+void LeaveField(HWND hDlg, int nId)
+{
+    SendCommand(hDlg, static_cast<WORD>(nId), EN_KILLFOCUS);
+}
+
+void SendDelta(HWND hDlg, int nSpinId, int nDelta)
+{
+    NMUPDOWN nm{};
+    nm.hdr.hwndFrom = GetDlgItem(hDlg, nSpinId);
+    nm.hdr.idFrom = static_cast<UINT_PTR>(nSpinId);
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iDelta = nDelta;
+    SendMessageA(hDlg, WM_NOTIFY, static_cast<WPARAM>(nSpinId), reinterpret_cast<LPARAM>(&nm));
+}
+
+class CtrlEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DeleteWnd(&g_lpCtrlEditDlg);
+        g_lpCtrlEditDlg = new DLG_TEST_CTRLEDIT(&m_List);
+        m_lpDlg = g_lpCtrlEditDlg;
+    }
+    void TearDown() override { DeleteWnd(&g_lpCtrlEditDlg); }
+    HWND Open()
+    {
+        EXPECT_EQ(m_lpDlg->Create(0, 1), 1);
+        return m_lpDlg->m_hWnd;
+    }
+    WND_LIST_CLASS m_List;
+    DLG_TEST_CTRLEDIT* m_lpDlg = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Numeric edits
+// ---------------------------------------------------------------------------
+
+TEST_F(CtrlEditTest, LoadShowsTheBoundValuesWithTheStepsDecimals)
+{
+    m_lpDlg->m_Rec.dReal = 2.5;
+    HWND hDlg = Open();
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "5");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_BYTE), "250");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_REAL), "2.50");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SHORT), "0");
+}
+
+TEST_F(CtrlEditTest, TypingBeyondTheMaximumShowsAndStoresTheMaximum)
+{
+    HWND hDlg = Open();
+    Clear(hDlg, IDC_TCE_INT);
+    Type(hDlg, IDC_TCE_INT, "15");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "15");
+    Type(hDlg, IDC_TCE_INT, "0");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "99");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.nInt, 99);
+}
+
+TEST_F(CtrlEditTest, ALoneMinusStaysOnScreenAndStoresTheMinimum)
+{
+    HWND hDlg = Open();
+    Clear(hDlg, IDC_TCE_INT);
+    Type(hDlg, IDC_TCE_INT, "-");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "-");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.nInt, 1);
+}
+
+TEST_F(CtrlEditTest, AnEmptyFieldStaysEmptyUntilLeftThenShowsItsDefault)
+{
+    HWND hDlg = Open();
+    Clear(hDlg, IDC_TCE_INT);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "");
+    LeaveField(hDlg, IDC_TCE_INT);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "1");
+    // Range -100 to 100: the default is 0; a typed minus zero stays while typing.
+    Clear(hDlg, IDC_TCE_SHORT);
+    LeaveField(hDlg, IDC_TCE_SHORT);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SHORT), "0");
+    Clear(hDlg, IDC_TCE_SHORT);
+    Type(hDlg, IDC_TCE_SHORT, "-0");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SHORT), "-0");
+}
+
+TEST_F(CtrlEditTest, IntegerFieldsAreReprintedOnEveryChange)
+{
+    HWND hDlg = Open();
+    Paste(hDlg, IDC_TCE_INT, "007");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "7");
+    // A point passes the keyboard filter but does not stay.
+    Type(hDlg, IDC_TCE_INT, ".");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "7");
+    // Letters never reach the field.
+    Type(hDlg, IDC_TCE_INT, "a+");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "7");
+    // Digits beyond every integer read as the limit, not as a wrapped number.
+    Paste(hDlg, IDC_TCE_SHORT, "99999999999999999999");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SHORT), "100");
+    Paste(hDlg, IDC_TCE_SHORT, "-4294967296");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SHORT), "-100");
+}
+
+TEST_F(CtrlEditTest, RealFieldKeepsTypedDecimalsUntilLeftAndStoresRounded)
+{
+    HWND hDlg = Open();
+    Clear(hDlg, IDC_TCE_REAL);
+    Type(hDlg, IDC_TCE_REAL, "1.234");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_REAL), "1.234");
+    m_lpDlg->StoreAll();
+    EXPECT_DOUBLE_EQ(m_lpDlg->m_Rec.dReal, 1.23);
+    LeaveField(hDlg, IDC_TCE_REAL);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_REAL), "1.23");
+    Paste(hDlg, IDC_TCE_REAL, "12");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_REAL), "10.00");
+}
+
+HIMC WINAPI FakeGetContext(HWND)
+{
+    return reinterpret_cast<HIMC>(1);
+}
+LONG WINAPI FakeGetResult(HIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBufLen)
+{
+    static const char s_szResult[] = "１２あ";
+    if (dwIndex != GCS_RESULTSTR)
+        return 0;
+    LONG nLen = static_cast<LONG>(strlen(s_szResult));
+    if (lpBuf && dwBufLen >= static_cast<DWORD>(nLen))
+        memcpy(lpBuf, s_szResult, static_cast<size_t>(nLen));
+    return nLen;
+}
+BOOL WINAPI FakeReleaseContext(HWND, HIMC)
+{
+    return TRUE;
+}
+
+TEST_F(CtrlEditTest, FullWidthDigitsFromTheInputMethodArriveAsAscii)
+{
+    HWND hDlg = Open();
+    Clear(hDlg, IDC_TCE_INT);
+    IME_FUNCS fake = {&FakeGetContext, &FakeGetResult, &FakeReleaseContext};
+    IME_FUNCS previous = SetImeFuncs(&fake);
+    SendDlgItemMessageA(hDlg, IDC_TCE_INT, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    SetImeFuncs(&previous);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "12");
+}
+
+TEST_F(CtrlEditTest, UpDownStepsAndClampsTheValue)
+{
+    HWND hDlg = Open();
+    HWND hSpin = GetDlgItem(hDlg, IDC_TCE_BYTE_SPIN);
+    // The buddy never writes the edit's text itself.
+    EXPECT_EQ(GetWindowLongPtrA(GetDlgItem(hDlg, IDC_TCE_INT_SPIN), GWL_STYLE) & UDS_SETBUDDYINT, 0);
+    int nLow = -1, nHigh = -1;
+    SendMessageA(hSpin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&nLow), reinterpret_cast<LPARAM>(&nHigh));
+    EXPECT_EQ(nLow, 0);
+    EXPECT_EQ(nHigh, 255);
+    // The up arrow at 250 with step 10 shows 255, clicked as the user would.
+    RECT rc{};
+    GetClientRect(hSpin, &rc);
+    LPARAM lUpper = MAKELPARAM(rc.right / 2, rc.bottom / 4);
+    SendMessageA(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, lUpper);
+    SendMessageA(hSpin, WM_LBUTTONUP, 0, lUpper);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_BYTE), "255");
+    SendDelta(hDlg, IDC_TCE_BYTE_SPIN, -1);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_BYTE), "245");
+    Paste(hDlg, IDC_TCE_BYTE, "0");
+    SendDelta(hDlg, IDC_TCE_BYTE_SPIN, -1);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_BYTE), "0");
+    // An empty field steps from its default.
+    Clear(hDlg, IDC_TCE_INT);
+    SendDelta(hDlg, IDC_TCE_INT_SPIN, 1);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "2");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.byByte, 0);
+    EXPECT_EQ(m_lpDlg->m_Rec.nInt, 2);
+}
+
+TEST_F(CtrlEditTest, NewRangeReachesTheUpDown)
+{
+    HWND hDlg = Open();
+    m_lpDlg->m_vInt[0].SetRange(-5, 5);
+    int nLow = 0, nHigh = 0;
+    SendDlgItemMessageA(hDlg, IDC_TCE_INT_SPIN, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&nLow),
+                        reinterpret_cast<LPARAM>(&nHigh));
+    EXPECT_EQ(nLow, -5);
+    EXPECT_EQ(nHigh, 5);
+    EXPECT_EQ(m_lpDlg->m_vInt[0].m_Spin.m_bNegative, 1);
+    SendDelta(hDlg, IDC_TCE_INT_SPIN, 3);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "5");
+}
+
+TEST_F(CtrlEditTest, DisablingAnEditDisablesItsUpDown)
+{
+    HWND hDlg = Open();
+    m_lpDlg->m_vByte[0].Enable(0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_TCE_BYTE)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_TCE_BYTE_SPIN)));
+    m_lpDlg->m_vByte[0].Enable(1);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_TCE_BYTE_SPIN)));
+}
+
+// ---------------------------------------------------------------------------
+// Slider
+// ---------------------------------------------------------------------------
+
+TEST_F(CtrlEditTest, SliderShowsItsPositionInTheEditAndStoresIt)
+{
+    HWND hDlg = Open();
+    HWND hSlider = GetDlgItem(hDlg, IDC_TCE_SLIDER);
+    EXPECT_EQ(SendMessageA(hSlider, TBM_GETPOS, 0, 0), 30);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SLIDER_EDIT), "30");
+    int nCommands = m_lpDlg->m_nSliderCommands;
+    EXPECT_GE(nCommands, 1);  // loading counts as a change
+    SendMessageA(hSlider, TBM_SETPOS, TRUE, 64);
+    SendMessageA(hDlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 64), reinterpret_cast<LPARAM>(hSlider));
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_SLIDER_EDIT), "64");
+    EXPECT_EQ(m_lpDlg->m_nSliderCommands, nCommands + 1);
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.nSlider, 64);
+    m_lpDlg->m_vSlider[0].Enable(0);
+    EXPECT_FALSE(IsWindowEnabled(hSlider));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_TCE_SLIDER_EDIT)));
+}
+
+// ---------------------------------------------------------------------------
+// Text edits
+// ---------------------------------------------------------------------------
+
+int32_t CaretBytes(HWND hDlg, int nId)
+{
+    int32_t nStart = 0, nEnd = 0;
+    GetEditSelBytes(GetDlgItem(hDlg, nId), &nStart, &nEnd);
+    return nEnd;
+}
+
+TEST_F(CtrlEditTest, TypingPastTheLineLengthBreaksTheLine)
+{
+    HWND hDlg = Open();
+    Type(hDlg, IDC_TCE_TEXT, "abcde");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd\r\ne");
+    EXPECT_EQ(CaretBytes(hDlg, IDC_TCE_TEXT), 7);
+    // Typed at the end of a full first line: the character moves to the front of the next line, the caret with it.
+    Type(hDlg, IDC_TCE_TEXT, "f");
+    SendDlgItemMessageA(hDlg, IDC_TCE_TEXT, EM_SETSEL, 4, 4);
+    Type(hDlg, IDC_TCE_TEXT, "X");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd\r\nXef");
+    EXPECT_EQ(CaretBytes(hDlg, IDC_TCE_TEXT), 7);
+}
+
+TEST_F(CtrlEditTest, EnterBeyondTheLineCountIsUndone)
+{
+    HWND hDlg = Open();
+    Paste(hDlg, IDC_TCE_TEXT, "ab\r\ncd\r\nef");
+    Type(hDlg, IDC_TCE_TEXT, "\r");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "ab\r\ncd\r\nef");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.strText, "ab\r\ncd\r\nef");
+}
+
+TEST_F(CtrlEditTest, DoubleByteTextIsBrokenBetweenCharacters)
+{
+    HWND hDlg = Open();
+    Paste(hDlg, IDC_TCE_TEXT, "あいう");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "あい\r\nう");
+    EXPECT_EQ(CaretBytes(hDlg, IDC_TCE_TEXT), 8);
+    // Message-text mode counts characters, a party code once.
+    Paste(hDlg, IDC_TCE_MSG, "あいうえお");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_MSG), "あいうえ\r\nお");
+    m_lpDlg->m_vText[1].SetText("#P12.abcd");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_MSG), "#P12.abc\r\nd");
+}
+
+TEST_F(CtrlEditTest, ByteLimitNeverKeepsHalfACharacter)
+{
+    HWND hDlg = Open();
+    // Byte limit 8: at most 7 bytes are kept.
+    Paste(hDlg, IDC_TCE_NAME, "あいうえお");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "あいう");
+    Paste(hDlg, IDC_TCE_NAME, "abcdefghij");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "abcdefg");
+    Paste(hDlg, IDC_TCE_NAME, "aあいうえ");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.strName, "aあいう");
+}
+
+TEST_F(CtrlEditTest, ItemStringHelpersCutBetweenCharacters)
+{
+    HWND hDlg = Open();
+    SetDlgItemString(hDlg, IDC_TCE_NAME, "aあ");
+    std::string str;
+    GetDlgItemString(hDlg, IDC_TCE_NAME, str, 3);
+    EXPECT_EQ(str, "a");
+    GetDlgItemString(hDlg, IDC_TCE_NAME, str, 4);
+    EXPECT_EQ(str, "aあ");
+    GetDlgItemString(hDlg, IDC_TCE_NAME, str, 0);
+    EXPECT_EQ(str, "");
+}
+
+TEST_F(CtrlEditTest, ProgramTextIsCutToTheLimits)
+{
+    m_lpDlg->m_Rec.strName = "0123456789";
+    HWND hDlg = Open();
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "0123456");
+    m_lpDlg->m_vText[0].SetText("abcdefghijklmnopq");
+    // Four lines of four do not fit three lines: the text is cut to one line's length.
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd");
+}
+
+}  // namespace
