@@ -99,7 +99,7 @@ THREAD_CLASS::~THREAD_CLASS()
 
 int THREAD_CLASS::Start(THREAD_PROC pfnProc, void* lpArg)
 {
-    m_vecRequest.clear();
+    m_lRequest.clear();
     m_bPauseRequested = 0;
     m_bStopRequested = 0;
     m_bPaused = 0;

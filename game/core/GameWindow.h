@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "editor/ui/Wnd.h"
+#include "foundation/Containers.h"
 
 // Requests the workers send synchronously to the window thread.
 constexpr UINT MSG_PLAY_BGM = 1026;      // wParam: music slot 0 to 4
@@ -82,7 +82,7 @@ public:
 
     uint32_t m_dwThreadId = 0;
     HANDLE m_hThread = nullptr;
-    std::vector<int32_t> m_vecRequest;  // requests queued for the thread's owner
+    LIST_CLASS<int32_t> m_lRequest;  // requests queued for the thread's owner (the event thread's)
 
 private:
     // Waits up to dwTimeout for the handle while answering sent messages.
