@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 #include "editor/ui/Ctrl.h"
@@ -24,8 +25,11 @@ template <class T>
 VECTOR_CLASS<T> Table(int nCount, const char* szPrefix)
 {
     VECTOR_CLASS<T> v(static_cast<size_t>(nCount));
-    for (int i = 0; i < nCount; ++i)
-        v[static_cast<size_t>(i)].m_szName = szPrefix + std::to_string(i);
+    for (int i = 0; i < nCount; ++i) {
+        char szName[64];
+        snprintf(szName, sizeof(szName), "%s%d", szPrefix, i);
+        v[static_cast<size_t>(i)].m_szName = szName;
+    }
     return v;
 }
 
