@@ -1,0 +1,236 @@
+// The bundled project's data files, written with the programs' own records and defaults, its default folder, System.ini and random-name lists.
+#include "tools/projectgen/ProjectGen.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <iterator>
+
+#include "foundation/DataFile.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/EditConfig.h"
+#include "model/Event.h"
+#include "model/GValInfo.h"
+#include "model/Land.h"
+#include "model/MoveAI.h"
+#include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "model/RandomName.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+#include "model/System.h"
+#include "model/TestPlay.h"
+#include "model/WorldMap.h"
+
+namespace {
+
+// The data version both programs write.
+constexpr int32_t PROJECT_DATA_VERSION = 262;
+
+const char* PathOf(PROJECT_PATH nPath) { return ProjectPathTable[nPath].c_str(); }
+
+// Tables whose entry 0 is the empty entry start with it and one usable record.
+template <class T>
+void StartTable(VECTOR_CLASS<T>& table, size_t nCount)
+{
+    table.clear();
+    table.resize(nCount, T());
+}
+
+bool Saved(int bResult, const char* szPath) { return bResult ? true : GenFailed(szPath); }
+
+bool CopyTree(const std::string& szFrom, const std::string& szTo)
+{
+    if (!MakeFolders(szTo))
+        return GenFailed(szTo);
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((szFrom + "\\*").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return GenFailed(szFrom);
+    bool bOk = true;
+    do {
+        const std::string szName = fd.cFileName;
+        if (szName == "." || szName == "..")
+            continue;
+        const std::string szSrc = szFrom + "\\" + szName, szDst = szTo + "\\" + szName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            bOk = CopyTree(szSrc, szDst) && bOk;
+        else if (!CopyFileA(szSrc.c_str(), szDst.c_str(), FALSE))
+            bOk = GenFailed(szDst);
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    return bOk;
+}
+
+// Names for the unit pages' random-name sets: one name a line, 16 bytes at most.
+struct NAME_LIST
+{
+    const char* szTitle;
+    const char* aszNames[12];
+};
+
+const NAME_LIST kNameLists[] = {
+    {"男性", {"アルド", "ベルン", "カイル", "ダリオ", "エルク", "フェン", "ガルム", "ハロルド", "イーサン", "ジーク", "ルーク", "マルス"}},
+    {"女性", {"アイナ", "ベリル", "セシル", "ディアナ", "エマ", "フィオナ", "グレタ", "ヘレナ", "イリス", "ジュリア", "リーナ", "ミラ"}},
+    {"魔物", {"グール", "スライム", "ワーグ", "ゴブリン", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト", "ガーゴイル", "トロル", "ワイバーン"}},
+};
+
+} // namespace
+
+bool GenFailed(const std::string& szWhat)
+{
+    std::fprintf(stderr, "projectgen: cannot write %s\n", szWhat.c_str());
+    return false;
+}
+
+bool MakeFolders(const std::string& szPath)
+{
+    for (size_t i = 0; i <= szPath.size(); ++i) {
+        if (i < szPath.size() && szPath[i] != '\\' && szPath[i] != '/')
+            continue;
+        const std::string szPart = szPath.substr(0, i);
+        if (szPart.empty() || szPart.back() == ':')
+            continue;
+        if (!CreateDirectoryA(szPart.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
+    }
+    return true;
+}
+
+bool WriteDataFiles()
+{
+    nDataVersion = PROJECT_DATA_VERSION;
+    bNormalizeOnLoad = 0;
+
+    GValInfoTable.clear();
+    ResizeTable(GValInfoTable, GVALINFO_NUM);
+    if (!Saved(SaveTableFile(GValInfoTable, PathOf(PATH_GVALINFO)), PathOf(PATH_GVALINFO)))
+        return false;
+
+    Database.MakeDefaultTables();
+    if (!Saved(Database.SaveTables(), PathOf(PATH_COMPATI_TYPE)))
+        return false;
+
+    // The system settings name the project's own sound effects, slot by slot.
+    System.SetDefaults();
+    for (size_t i = 0; i < SystemSoundFiles().size(); ++i)
+        System.m_vecSe.At(i) = SystemSoundFiles()[i];
+    if (!Saved(System.SaveFile(PathOf(PATH_SYSTEM)), PathOf(PATH_SYSTEM)))
+        return false;
+
+    TestPlay.SetDefaults();
+    if (!Saved(TestPlay.SaveFile(PathOf(PATH_TESTPLAY)), PathOf(PATH_TESTPLAY)))
+        return false;
+
+    StartTable(LandTable, 2);
+    StartTable(SkillListTable, 2);
+    StartTable(ClassTable, 2);
+    StartTable(FriendTable, 2);
+    StartTable(EnemyTable, 2);
+    StartTable(MoveAITemplateTable, 1);
+    if (!Saved(SaveTableFile(LandTable, PathOf(PATH_LAND)), PathOf(PATH_LAND)) ||
+        !Saved(SaveTableFile(SkillListTable, PathOf(PATH_SKILL)), PathOf(PATH_SKILL)) ||
+        !Saved(SaveTableFile(ClassTable, PathOf(PATH_CLASS)), PathOf(PATH_CLASS)) ||
+        !Saved(SaveTableFile(FriendTable, PathOf(PATH_FRIEND)), PathOf(PATH_FRIEND)) ||
+        !Saved(SaveTableFile(EnemyTable, PathOf(PATH_ENEMY)), PathOf(PATH_ENEMY)) ||
+        !Saved(SaveTableFile(MoveAITemplateTable, PathOf(PATH_MOVEAI_TEMPLATE)), PathOf(PATH_MOVEAI_TEMPLATE)))
+        return false;
+
+    // The template of every new stage.
+    ResetStage(Stage);
+    if (!Saved(Stage.SaveFile(PathOf(PATH_DEFAULT_STAGE)), PathOf(PATH_DEFAULT_STAGE)))
+        return false;
+
+    // The event palette: the editor's own one-event palette, also kept as the
+    // palette that a project without data\EventPlt.dat falls back on.
+    EventPltTable.clear();
+    EventPltTable.push_back(cEvent());
+    EventPltTable[0].m_szName = "デフォルト";
+    if (!Saved(SaveEventPaletteFile(EventPltTable, PathOf(PATH_EVENT_PLT)), PathOf(PATH_EVENT_PLT)) ||
+        !Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH))
+        return false;
+
+    StartTable(EventActPltTable, 1);
+    if (!Saved(SaveEventActPaletteFile(EventActPltTable, PathOf(PATH_EVENT_ACTION_PLT)), PathOf(PATH_EVENT_ACTION_PLT)))
+        return false;
+
+    WorldMap = cWorldMap();
+    if (!Saved(WorldMap.SaveFile(PathOf(PATH_WORLDMAP)), PathOf(PATH_WORLDMAP)))
+        return false;
+
+    StartEvent = cEvent();
+    return Saved(SaveStartEventFile(StartEvent, PathOf(PATH_START_EVENT)), PathOf(PATH_START_EVENT));
+}
+
+bool WriteDefaultFolder()
+{
+    std::string szData = PathOf(PATH_DATA_FOLDER), szDefault = PathOf(PATH_DEFAULT_FOLDER);
+    szData.pop_back();     // "data\" -> "data"
+    szDefault.pop_back();
+    return CopyTree(szData, szDefault);
+}
+
+bool WriteSystemIni()
+{
+    // The keys and values of the system settings' own System.ini entries, then the end line.
+    std::string szText;
+    for (size_t i = 0; i < System.m_vecIni.size(); ++i) {
+        const cIni& entry = System.m_vecIni[i];
+        szText += entry.m_szKey + "=" + std::to_string(entry.m_nValue) + "\n";
+    }
+    szText += "Exit\n";
+    std::FILE* fp = std::fopen("System.ini", "wb");
+    if (!fp)
+        return GenFailed("System.ini");
+    const bool bOk = std::fwrite(szText.data(), 1, szText.size(), fp) == szText.size();
+    return (std::fclose(fp) == 0 && bOk) ? true : GenFailed("System.ini");
+}
+
+bool WriteRandomNameLists()
+{
+    for (size_t k = 0; k < std::size(kNameLists); ++k) {
+        char szPath[MAX_PATH];
+        std::snprintf(szPath, sizeof(szPath), "%s\\RandomName%03d_%s.txt", RANDOM_NAME_FOLDER, static_cast<int>(k),
+                      kNameLists[k].szTitle);
+        std::FILE* fp = std::fopen(szPath, "wb");
+        if (!fp)
+            return GenFailed(szPath);
+        for (const char* szName : kNameLists[k].aszNames)
+            std::fprintf(fp, "%s\r\n", szName);
+        if (std::fclose(fp) != 0)
+            return GenFailed(szPath);
+    }
+    return true;
+}
+
+bool GenerateProject(const std::string& szFolder)
+{
+    if (!MakeFolders(szFolder))
+        return GenFailed(szFolder);
+    char szOld[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(szOld), szOld);
+    if (!SetCurrentDirectoryA(szFolder.c_str()))
+        return GenFailed(szFolder);
+    static const char* const kFolders[] = {"data\\database", "data\\stg", "data\\plt", "data\\random_name", "e_data",
+                                           "e_image", "user_data", "csv", "image\\back", "image\\picture", "wave", "bgm"};
+    bool bOk = true;
+    for (const char* szSub : kFolders)
+        bOk = bOk && (MakeFolders(szSub) || GenFailed(szSub));
+    // The old default folder goes first, so that it is exactly a copy of data\.
+    bOk = bOk && WriteDataFiles() && WriteSystemIni() && WriteRandomNameLists();
+    if (bOk) {
+        SHFILEOPSTRUCTA op{};
+        std::string szFrom = std::string("default") + '\0';
+        op.wFunc = FO_DELETE;
+        op.pFrom = szFrom.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        if (GetFileAttributesA("default") != INVALID_FILE_ATTRIBUTES)
+            SHFileOperationA(&op);
+        bOk = WriteDefaultFolder();
+    }
+    bOk = bOk && WriteImages() && WriteSounds() && WriteMusic();
+    SetCurrentDirectoryA(szOld);
+    return bOk;
+}

@@ -1,0 +1,39 @@
+// The bundled project's generator: data files from the programs' defaults, pictures, sounds and music.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One picture the generator writes, relative to the project folder.
+struct GEN_IMAGE
+{
+    const char* szPath;   // with its real extension (.png, or .bmp where only a bmp is read)
+    int nWidth;
+    int nHeight;
+};
+
+// Every picture of the project, in writing order.
+const std::vector<GEN_IMAGE>& GeneratedImages();
+// The eighteen system sound-effect files the project's settings name, by slot.
+const std::vector<std::string>& SystemSoundFiles();
+// The music files, one per music slot of both programs.
+const std::vector<std::string>& MusicFiles();
+
+// Each step writes into the current folder (the project folder) and answers
+// false, with a line on stderr, when a file could not be written.
+bool WriteDataFiles();
+bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
+bool WriteSystemIni();
+bool WriteRandomNameLists();
+bool WriteImages();
+bool WriteSounds();
+bool WriteMusic();
+
+// The whole folder: creates szFolder and every sub-folder, then runs every
+// step with szFolder as the current folder (restored afterwards).
+bool GenerateProject(const std::string& szFolder);
+
+// A line on stderr naming a file that could not be written; answers false.
+bool GenFailed(const std::string& szWhat);
+// Creates a folder path relative to the current folder, parents first.
+bool MakeFolders(const std::string& szPath);

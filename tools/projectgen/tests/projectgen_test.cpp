@@ -1,0 +1,289 @@
+// Tests of the bundled project's generator: a loadable project, pictures at the sizes the programs address, real sounds and music, a byte-identical default folder and repeatable output.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "foundation/DataFile.h"
+#include "foundation/MessageBox.h"
+#include "foundation/SmfPlayer.h"
+#include "model/EditConfig.h"
+#include "model/EditorPictures.h"
+#include "model/Event.h"
+#include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "model/Stage.h"
+#include "model/System.h"
+#include "model/SystemIni.h"
+#include "model/TestPlay.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace {
+
+int g_nBoxes = 0;
+int CountBox(HWND, const char*, const char*, UINT)
+{
+    ++g_nBoxes;
+    return IDOK;
+}
+
+std::string FreshFolder(const char* szTag)
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(sizeof(szTemp), szTemp);
+    char szName[MAX_PATH];
+    std::snprintf(szName, sizeof(szName), "%sv2gen_%s_%lu_%lu", szTemp, szTag, GetCurrentProcessId(), GetTickCount());
+    return szName;
+}
+
+std::string ReadAll(const std::string& szPath)
+{
+    std::ifstream in(szPath, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return in ? ss.str() : std::string("<missing>");
+}
+
+// Every file below szRoot, by its path relative to it.
+void ListTree(const std::string& szRoot, const std::string& szRel, std::map<std::string, std::string>& files)
+{
+    WIN32_FIND_DATAA fd;
+    const std::string szDir = szRel.empty() ? szRoot : szRoot + "\\" + szRel;
+    HANDLE h = FindFirstFileA((szDir + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string szName = fd.cFileName;
+        if (szName == "." || szName == "..")
+            continue;
+        const std::string szSub = szRel.empty() ? szName : szRel + "\\" + szName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            ListTree(szRoot, szSub, files);
+        else
+            files[szSub] = ReadAll(szRoot + "\\" + szSub);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+void RemoveTree(const std::string& szPath)
+{
+    std::string szFrom = szPath + '\0';
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = szFrom.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    SHFileOperationA(&op);
+}
+
+uint32_t BigEndian(const std::string& s, size_t nAt)
+{
+    return (uint32_t(uint8_t(s[nAt])) << 24) | (uint32_t(uint8_t(s[nAt + 1])) << 16) | (uint32_t(uint8_t(s[nAt + 2])) << 8) |
+           uint32_t(uint8_t(s[nAt + 3]));
+}
+uint32_t LittleEndian(const std::string& s, size_t nAt, int nBytes)
+{
+    uint32_t v = 0;
+    for (int i = nBytes - 1; i >= 0; --i)
+        v = (v << 8) | uint8_t(s[nAt + i]);
+    return v;
+}
+
+// Size of a png (IHDR) or bmp (information header) file; 0 x 0 when unreadable.
+std::pair<int, int> ImageSize(const std::string& szPath)
+{
+    const std::string s = ReadAll(szPath);
+    if (s.size() > 24 && s.compare(1, 3, "PNG") == 0 && s.compare(12, 4, "IHDR") == 0)
+        return {int(BigEndian(s, 16)), int(BigEndian(s, 20))};
+    if (s.size() > 26 && s[0] == 'B' && s[1] == 'M')
+        return {int(LittleEndian(s, 18, 4)), int(LittleEndian(s, 22, 4))};
+    return {0, 0};
+}
+
+class ProjectGen : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        GetCurrentDirectoryA(sizeof(s_szOldDir), s_szOldDir);
+        s_szRoot = FreshFolder("a");
+        s_bGenerated = GenerateProject(s_szRoot);
+    }
+    static void TearDownTestSuite()
+    {
+        SetCurrentDirectoryA(s_szOldDir);
+        RemoveTree(s_szRoot);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_bGenerated);
+        ASSERT_TRUE(SetCurrentDirectoryA(s_szRoot.c_str()));
+        g_nBoxes = 0;
+        m_pfnOld = SetMessageBoxHook(&CountBox);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHook(m_pfnOld);
+        SetCurrentDirectoryA(s_szOldDir);
+    }
+    static std::string File(const std::string& szRel) { return s_szRoot + "\\" + szRel; }
+
+    static inline char s_szOldDir[MAX_PATH];
+    static inline std::string s_szRoot;
+    static inline bool s_bGenerated = false;
+    MESSAGEBOX_HOOK m_pfnOld = nullptr;
+};
+
+TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
+{
+    EditConfig.SetDefaults();
+    EventPltTable.clear();
+    ResetEditorPictureInfo();
+    EXPECT_EQ(LoadProject(0), 1);
+    EXPECT_EQ(g_nBoxes, 0);
+
+    // The three steps that have their own fall-back must not have needed it.
+    EXPECT_EQ(TestPlay.LoadFile("e_data\\Testplay.dat"), 1);
+    EXPECT_EQ(LoadTableFile(EventPltTable, "data\\EventPlt.dat"), 1);
+    ASSERT_EQ(EventPltTable.size(), 1u);
+    EXPECT_EQ(EventPltTable[0].m_szName, "デフォルト");
+    EXPECT_EQ(LoadTableFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), 1);
+    EXPECT_EQ(Stage.LoadFile(EditConfig.m_szDefaultStage.c_str()), 1);
+
+    // Every picture slot holds a picture; the work sheets their fixed sizes.
+    struct SLOT { int nSlot, nWidth, nHeight; };
+    const SLOT kSlots[] = {
+        {EPIC_MAPCHIP, 256, 1024},        {EPIC_MAPCHARA, 512, 640},   {EPIC_EVENT, 1024, 1024},
+        {EPIC_WORLDMAPCHIP, 256, 256},    {EPIC_WORLDEVENT, 64, 512},  {EPIC_SYMBOL, 256, 256},
+        {EPIC_ACCESSORY, 256, 256},       {EPIC_WORK_CHARACTERS, 768, 480}, {EPIC_WORK_EFFECTS, 1024, 512},
+        {EPIC_WORK_MAPCHIPS, 512, 512},   {EPIC_WORK_EVENTS, 2048, 512}, {EPIC_WORK_STRIP48, 960, 48},
+        {EPIC_WORK_STRIP64, 1024, 64},
+    };
+    for (const SLOT& s : kSlots) {
+        EXPECT_EQ(EditorPicture[s.nSlot].GetWidth(), s.nWidth) << "slot " << s.nSlot;
+        EXPECT_EQ(EditorPicture[s.nSlot].GetHeight(), s.nHeight) << "slot " << s.nSlot;
+    }
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(EditorPicture[EPIC_CHARACTER1 + k].GetHeight(), 20 * 48) << "character sheet " << k + 1;
+        EXPECT_EQ(EditorPicture[EPIC_CHARACTER_COLOR1 + k].GetHeight(), 20 * 48) << "colour image " << k + 1;
+        EXPECT_EQ(EditorPicture[EPIC_EFFECT1 + k].GetHeight(), 16 * 64) << "effect sheet " << k + 1;
+    }
+}
+
+// Sizes the programs address: sheets of cells, the grey copy of 512 x 640, 640 x 480 screens, 16 x 15 buttons.
+TEST_F(ProjectGen, EveryPictureHasTheSizeItsReadersAddress)
+{
+    struct SIZE_RULE { const char* szPath; int nWidth, nHeight; };
+    const SIZE_RULE kRules[] = {
+        {"image\\MapChara.png", 512, 640},        // drawn whole onto the empty 512 x 640 grey copy
+        {"image\\MapChip.png", 8 * 32, 1024},     // 8 chips a row; two 512-row halves in the picker
+        {"image\\Event.png", 1024, 1024},         // graphics in 64-wide columns of 32 cells; halves of 512
+        {"image\\WorldMapChip.png", 8 * 32, 256}, // 8 chips a row
+        {"image\\WorldEvent.png", 2 * 32, 512},   // two 32-pixel columns
+        {"image\\Symbol.png", 256, 256},          // 16 x 16 cells
+        {"image\\Number_b.png", 10 * 8, 8},       // 8 x 8 digits
+        {"image\\Word.png", 320, 256},            // two 320 x 128 pictures, the second at (0, 128)
+        {"image\\Title.png", 640, 480},
+        {"image\\Window.png", 640, 480},
+        {"image\\back\\Back_Grass.png", 640, 480},
+        {"e_image\\ToolBar_Palette.bmp", 3 * 16, 15},
+        {"e_image\\ToolBar_TestPlay.bmp", 1 * 16, 15},
+        {"e_image\\ToolBar_Pen.bmp", 4 * 16, 15},
+        {"e_image\\ToolBar_WorldPalette.bmp", 2 * 16, 15},
+    };
+    for (const SIZE_RULE& r : kRules)
+        EXPECT_EQ(ImageSize(File(r.szPath)), std::make_pair(r.nWidth, r.nHeight)) << r.szPath;
+    for (int k = 1; k <= 8; ++k) {
+        for (const char* szPattern : {"image\\Character%d.png", "image\\Character%d_color.png", "image\\Effect%d.png"}) {
+            char szPath[64];
+            std::snprintf(szPath, sizeof(szPath), szPattern, k);
+            const auto size = ImageSize(File(szPath));
+            const int nCell = std::string(szPattern).find("Effect") != std::string::npos ? 64 : 48;
+            EXPECT_EQ(size.second, nCell == 64 ? 16 * 64 : 20 * 48) << szPath;
+            EXPECT_GT(size.first, 0) << szPath;
+            EXPECT_EQ(size.first % nCell, 0) << szPath;
+            // The class-colour work strip is 960 wide: the whole sheet row fits in it.
+            EXPECT_LE(size.first, 960) << szPath;
+        }
+    }
+    // The game's fixed picture table: every named file is there (png, or the bmp it asks for).
+    for (const char* szName : {"image\\Palette.bmp", "image\\Debug.png", "image\\Back_WorldMap.png", "image\\Back_WorldMapMenu.png",
+                               "image\\Back_StageMap.png", "image\\Back_Battle.png", "image\\GameMode.png", "image\\Accessory.png",
+                               "image\\WorldBack.png", "image\\Time.png", "image\\Number.png"})
+        EXPECT_GT(ImageSize(File(szName)).first, 0) << szName;
+    // The accessory sheet holds the world-map cursor at (0..96, 128..160).
+    EXPECT_GE(ImageSize(File("image\\Accessory.png")).first, 96);
+    EXPECT_GE(ImageSize(File("image\\Accessory.png")).second, 160);
+}
+
+TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
+{
+    EXPECT_EQ(ReadAll(File("System.ini")),
+              "WindowMode=2\nColor=0\nVSync=2\nFrameRate=60\nShowFps=2\nEnglish=0\nMidi_DirectMusic=1\nExit\n");
+    cSystem defaults;
+    cSystemIni settings;
+    EXPECT_TRUE(ReadSystemIni("System.ini", settings, defaults.m_vecIni));
+    EXPECT_EQ(settings.WindowMode, 2);
+    EXPECT_EQ(settings.Midi_DirectMusic, 1);
+}
+
+TEST_F(ProjectGen, DefaultFolderIsExactlyTheDataFolder)
+{
+    std::map<std::string, std::string> data, defaults;
+    ListTree(File("data"), "", data);
+    ListTree(File("default"), "", defaults);
+    EXPECT_GE(data.size(), 22u);
+    EXPECT_TRUE(data == defaults);
+    EXPECT_TRUE(data.count("plt\\default.plt"));
+    EXPECT_TRUE(data.count("stg\\Default.stg2"));
+    EXPECT_TRUE(data.count("random_name\\RandomName000_男性.txt"));
+}
+
+TEST_F(ProjectGen, EverySoundSlotNamesARealPcmWave)
+{
+    cSystem system;
+    ASSERT_EQ(system.LoadFile("data\\database\\System.dat"), 1);
+    ASSERT_EQ(system.m_vecSe.size(), 18u);
+    std::vector<std::string> files(system.m_vecSe.begin(), system.m_vecSe.end());
+    for (const char* szEditor : {"wave\\決定.wav", "wave\\キャンセル.wav", "wave\\エラー.wav", "wave\\コピー.wav", "wave\\free.wav"})
+        files.push_back(szEditor);
+    for (const std::string& szName : files) {
+        const std::string s = ReadAll(File(szName));
+        ASSERT_GT(s.size(), 44u) << szName;
+        EXPECT_EQ(s.substr(0, 4), "RIFF") << szName;
+        EXPECT_EQ(s.substr(8, 8), "WAVEfmt ") << szName;
+        EXPECT_EQ(LittleEndian(s, 20, 2), 1u) << szName;  // PCM
+        EXPECT_EQ(LittleEndian(s, 40, 4), s.size() - 44) << szName;
+        EXPECT_EQ(LittleEndian(s, 4, 4), s.size() - 8) << szName;
+    }
+}
+
+TEST_F(ProjectGen, EveryMusicSlotHasAStandardMidiFileThatThePlayerReads)
+{
+    for (const char* szSlot : {"Title", "WorldMap", "Stage", "Battle", "Option", "Free"}) {
+        const std::string szPath = std::string("bgm\\") + szSlot + ".mid";
+        SmfFormat smf(szPath.c_str());
+        EXPECT_TRUE(smf.HasImage()) << szPath;
+        EXPECT_GT(smf.GetImage().size(), SmfFormat::EVENT_START + 100) << szPath;
+    }
+}
+
+TEST_F(ProjectGen, GeneratingTwiceGivesTheSameFiles)
+{
+    const std::string szSecond = FreshFolder("b");
+    ASSERT_TRUE(GenerateProject(szSecond));
+    std::map<std::string, std::string> first, second;
+    ListTree(s_szRoot, "", first);
+    ListTree(szSecond, "", second);
+    RemoveTree(szSecond);
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto& [szName, szBytes] : first)
+        EXPECT_TRUE(second.count(szName) && second[szName] == szBytes) << szName;
+}
+
+} // namespace
