@@ -369,6 +369,41 @@ TEST_F(ListCommandsTest, RowsAndIndicesWithAHiddenFirstRecord)
     EXPECT_EQ(t.list.GetCurDataIndex(), 2);
 }
 
+TEST_F(ListCommandsTest, NeighbourSelectionStopsAtTheEnds)
+{
+    TEST_LIST t("AB", 0, 9);
+    t.Select(0, "1");
+    t.list.SelectPrev(1);
+    EXPECT_EQ(t.list.GetCurIndex(), 0);
+    EXPECT_EQ(t.list.m_vSelFlag.At(1), 1);  // nothing moved, nothing cleared
+    t.list.SelectNext(1);
+    EXPECT_EQ(t.list.GetCurIndex(), 1);
+    EXPECT_EQ(LIST_SELECTION::CountSelected(t.list.m_vSelFlag), 1);
+    EXPECT_EQ(ListItemLetter(t.edit), 'B');
+    t.list.SelectNext(0);  // the extra row
+    EXPECT_EQ(t.list.GetCurIndex(), 2);
+    t.list.SelectNext(0);
+    EXPECT_EQ(t.list.GetCurIndex(), 2);
+}
+
+TEST_F(ListCommandsTest, SelectionIsDroppedOnlyWhereTheListAllowsIt)
+{
+    TEST_LIST t("AB", 1, 9);
+    t.Select(1);
+    t.list.ClearSelection();
+    EXPECT_EQ(t.list.GetCurIndex(), 1);
+    t.list.m_bNoSel = 1;
+    t.list.ClearSelection();
+    EXPECT_EQ(t.list.GetCurIndex(), -1);
+    EXPECT_EQ(LIST_SELECTION::CountSelected(t.list.m_vSelFlag), 0);
+    // Without a current row paste is refused and insert goes to the top.
+    t.list.m_vClipData = MakeListItems("X");
+    EXPECT_EQ(t.list.RunCommand(LIST_OP_PASTE), 0);
+    EXPECT_EQ(g_nBeeps, 1);
+    EXPECT_EQ(t.list.Insert(), 1);
+    EXPECT_EQ(t.Letters(), ".AB");
+}
+
 TEST_F(ListCommandsTest, NoCurrentRowIsForcedWithoutMinimumAndExtraRow)
 {
     VECTOR_CLASS<cListTestItem> v;

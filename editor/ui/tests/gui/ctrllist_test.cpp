@@ -596,6 +596,16 @@ TEST_F(CtrlListTest, LosingTheFocusKeepsTheRowMarked)
     EXPECT_EQ(SelectedRows(lpDlg->m_ListA.m_hWnd), "1");
 }
 
+TEST_F(CtrlListTest, ByteEditsAreFoundByTheirId)
+{
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> vEdit(2);
+    vEdit[0].m_Setup.wId = 2001;
+    vEdit[1].m_Setup.wId = 2002;
+    EXPECT_EQ(FindEditControlById<unsigned char>(vEdit, 2002), &vEdit[1]);
+    // A missing id is reported and found nothing (no main window to end in a test).
+    EXPECT_EQ(FindEditControlById<unsigned char>(vEdit, 2003), nullptr);
+}
+
 TEST_F(CtrlListTest, AListBoxDestroyedFirstUnhooksItself)
 {
     DLG_TEST_LISTS* lpDlg = Open("ABC", "XY");
