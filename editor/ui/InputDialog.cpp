@@ -12,15 +12,6 @@ DLG_INPUT_STR* g_lpInputStrDlg = nullptr;
 
 namespace {
 
-// Shared steps of both dialogs' initialisation once their edit is bound:
-// the caption, and the text selected so that typing replaces it.
-void FinishInputInit(DLG_CLASS* lpDlg, const std::string& strCaption, WORD wEditId)
-{
-    SetWindowTextA(lpDlg->m_hWnd, strCaption.c_str());
-    SendDlgItemMessageA(lpDlg->m_hWnd, wEditId, EM_SETSEL, 0, 99);
-    lpDlg->m_bMouseTrack = 1;
-}
-
 // Runs the dialog held in *lplpDlg modal and deletes it; 1 for OK.
 template <class DLG>
 int RunInputDialog(DLG** lplpDlg)
@@ -63,11 +54,9 @@ DLG_CATALOG_ENTRY s_InputStrEntry(IDD_INPUT_STR, "DLG_INPUT_STR", &MakeInputStrD
 
 DLG_INPUT::DLG_INPUT(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor, int bCentre, int* lpValue,
                      int nMin, int nMax, const char* szCaption)
-    : DLG_CLASS(IDD_INPUT, lpParent, WND_KIND_DIALOG, lpWndList, lpAnchor, bCentre),
-      m_strCaption(szCaption ? szCaption : "")
+    : DLG_INPUT_BASE(IDD_INPUT, IDC_INPUT_EDIT, lpParent, lpWndList, lpAnchor, bCentre, szCaption)
 {
     m_lpfnStaticProc = &DlgStaticProc<DLG_INPUT, &g_lpInputDlg>;
-    m_vEdit.resize(1);
     m_vEdit[0].m_Setup = {IDC_INPUT_EDIT, lpValue, nMin, nMax, IDC_INPUT_SPIN, 1};
 }
 
@@ -75,24 +64,6 @@ DLG_INPUT::~DLG_INPUT()
 {
     if (g_lpInputDlg == this)
         g_lpInputDlg = nullptr;
-}
-
-INT_PTR DLG_INPUT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
-}
-
-void DLG_INPUT::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    DLG_CLASS::OnInitDialog(wParam, lParam);
-    AttachCtrls(m_vEdit);
-    LoadAll();
-    FinishInputInit(this, m_strCaption, IDC_INPUT_EDIT);
-}
-
-void DLG_INPUT::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    OnOkCancel(wParam, lParam);
 }
 
 int AskNumber(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, int* lpValue, int nMin, int nMax, const char* szCaption,
@@ -112,11 +83,9 @@ int AskNumber(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, int* lpValue, int 
 
 DLG_INPUT_STR::DLG_INPUT_STR(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor, int bCentre,
                              std::string* lpText, int nMaxLength, int bMessageText, const char* szCaption)
-    : DLG_CLASS(IDD_INPUT_STR, lpParent, WND_KIND_DIALOG, lpWndList, lpAnchor, bCentre),
-      m_strCaption(szCaption ? szCaption : "")
+    : DLG_INPUT_BASE(IDD_INPUT_STR, IDC_INPUT_STR_EDIT, lpParent, lpWndList, lpAnchor, bCentre, szCaption)
 {
     m_lpfnStaticProc = &DlgStaticProc<DLG_INPUT_STR, &g_lpInputStrDlg>;
-    m_vEdit.resize(1);
     // One line; in message-text mode the line holds nMaxLength display characters.
     m_vEdit[0].m_Setup = {IDC_INPUT_STR_EDIT, lpText, nMaxLength + 1, bMessageText ? nMaxLength : 0, 1, bMessageText,
                           {0, 0, 0, 0}};
@@ -126,24 +95,6 @@ DLG_INPUT_STR::~DLG_INPUT_STR()
 {
     if (g_lpInputStrDlg == this)
         g_lpInputStrDlg = nullptr;
-}
-
-INT_PTR DLG_INPUT_STR::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
-}
-
-void DLG_INPUT_STR::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    DLG_CLASS::OnInitDialog(wParam, lParam);
-    AttachCtrls(m_vEdit);
-    LoadAll();
-    FinishInputInit(this, m_strCaption, IDC_INPUT_STR_EDIT);
-}
-
-void DLG_INPUT_STR::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    OnOkCancel(wParam, lParam);
 }
 
 int AskText(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, std::string* lpText, int nMaxLength, int bMessageText,
