@@ -48,34 +48,13 @@ void PNGCBAPI OnPngError(png_structp png, png_const_charp szMsg)
 
 void PNGCBAPI OnPngWarning(png_structp, png_const_charp) {}
 
-void RequestConversions(png_structp png, png_infop info)
-{
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_palette_to_rgb(png);
-    png_set_expand_gray_1_2_4_to_8(png);
-    if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_tRNS_to_alpha(png);
-    png_set_bgr(png);
-    double dFileGamma = 0.0;
-    if (!png_get_gAMA(png, info, &dFileGamma))
-        dFileGamma = PNG_DEFAULT_FILE_GAMMA;
-    png_set_gamma(png, PNG_SCREEN_GAMMA, dFileGamma);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-}
-
 // Runs libpng from the header to the last row. No object with a destructor
 // lives in this frame, since libpng leaves it by longjmp on any error.
 IMAGE_READ_RESULT DecodePng(PNG_READER* r, IMAGE_PIXELS* pOut, int* pnPixelBits)
 {
     if (setjmp(png_jmpbuf(r->png)))
         return IMAGE_READ_DAMAGED;
-    png_init_io(r->png, r->fp);
-    png_set_sig_bytes(r->png, PNG_SIGNATURE_SIZE);
-    png_set_user_limits(r->png, IMAGE_MAX_SIDE, IMAGE_MAX_SIDE);
-    png_read_info(r->png, r->info);
-    RequestConversions(r->png, r->info);
+    ReadPngInfoConverted(r->png, r->info, r->fp);
 
     int nPixelBits = png_get_channels(r->png, r->info) * png_get_bit_depth(r->png, r->info);
     if (pnPixelBits)
@@ -95,6 +74,33 @@ IMAGE_READ_RESULT DecodePng(PNG_READER* r, IMAGE_PIXELS* pOut, int* pnPixelBits)
 
 } // namespace
 
+bool ReadPngSignature(std::FILE* fp)
+{
+    png_byte sig[PNG_SIGNATURE_SIZE];
+    return std::fread(sig, 1, sizeof(sig), fp) == sizeof(sig) && png_sig_cmp(sig, 0, sizeof(sig)) == 0;
+}
+
+void ReadPngInfoConverted(png_structp png, png_infop info, std::FILE* fp)
+{
+    png_init_io(png, fp);
+    png_set_sig_bytes(png, PNG_SIGNATURE_SIZE);
+    png_set_user_limits(png, IMAGE_MAX_SIDE, IMAGE_MAX_SIDE);
+    png_read_info(png, info);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_palette_to_rgb(png);
+    png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    png_set_bgr(png);
+    double dFileGamma = 0.0;
+    if (!png_get_gAMA(png, info, &dFileGamma))
+        dFileGamma = PNG_DEFAULT_FILE_GAMMA;
+    png_set_gamma(png, PNG_SCREEN_GAMMA, dFileGamma);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
 IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits)
 {
     out = IMAGE_PIXELS();
@@ -102,8 +108,7 @@ IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixe
     r.fp = szPath ? std::fopen(szPath, "rb") : nullptr;
     if (!r.fp)
         return IMAGE_READ_CANNOT_OPEN;
-    png_byte sig[PNG_SIGNATURE_SIZE];
-    if (std::fread(sig, 1, sizeof(sig), r.fp) != sizeof(sig) || png_sig_cmp(sig, 0, sizeof(sig)) != 0)
+    if (!ReadPngSignature(r.fp))
         return IMAGE_READ_WRONG_TYPE;
 
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, OnPngError, OnPngWarning);

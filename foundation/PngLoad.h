@@ -3,6 +3,11 @@
 
 #include "foundation/ImagePixels.h"
 
+#include <cstdio>
+
+struct png_struct_def;
+struct png_info_def;
+
 // Reads a png with these conversions: 16-bit channels stripped to their high
 // byte, grey turned into RGB, palettes and low-bit grey expanded to 8 bits,
 // transparency (tRNS) turned into an alpha channel, blue-green-red order,
@@ -14,3 +19,12 @@
 // truncated data, zero or oversized dimensions, invalid depths) gives
 // IMAGE_READ_DAMAGED with libpng's text in the error-capture log.
 IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits);
+
+// The set-up every png reader shares, for readers that drive libpng
+// themselves. Reads the 8 signature bytes of fp: false when they are missing
+// or not a png's.
+bool ReadPngSignature(std::FILE* fp);
+// After ReadPngSignature: reads the header from fp within the size limits
+// and requests the conversions above, so the info tells the converted
+// layout. libpng leaves by the caller's error jump on any fault.
+void ReadPngInfoConverted(png_struct_def* png, png_info_def* info, std::FILE* fp);

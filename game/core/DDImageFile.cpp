@@ -4,6 +4,7 @@
 #include "foundation/ImagePixels.h"
 #include "foundation/Log.h"
 #include "foundation/PathUtil.h"
+#include "foundation/PngLoad.h"
 
 #include <png.h>
 
@@ -12,10 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr size_t PNG_SIGNATURE_SIZE = 8;
-constexpr double PNG_SCREEN_GAMMA = 2.2;
-constexpr double PNG_DEFAULT_FILE_GAMMA = 0.45455;
 
 const char* const PNG_BROKEN = "%s が読み込めません！\nファイルが不正、もしくは対応していない形式です。 %d";
 
@@ -37,29 +34,14 @@ void PNGCBAPI OnPngError(png_structp png, png_const_charp)
 
 void PNGCBAPI OnPngWarning(png_structp, png_const_charp) {}
 
-// Reads the header with the conversions the textures see; -2 or -3 when
-// libpng gives up before or while reading it. Only plain data lives in this
-// frame, since libpng leaves it by longjmp.
+// Reads the header with the conversions the textures see; -3 when libpng
+// gives up on it. Only plain data lives in this frame, since libpng leaves it
+// by longjmp.
 int ReadPngHeader(png_structp png, png_infop info, std::FILE* fp, int& nWidth, int& nHeight)
 {
-    volatile int nStage = -2;
     if (setjmp(png_jmpbuf(png)))
-        return nStage;
-    png_init_io(png, fp);
-    png_set_sig_bytes(png, PNG_SIGNATURE_SIZE);
-    png_set_user_limits(png, IMAGE_MAX_SIDE, IMAGE_MAX_SIDE);
-    nStage = -3;
-    png_read_info(png, info);
-    png_set_strip_16(png);
-    png_set_palette_to_rgb(png);
-    png_set_expand_gray_1_2_4_to_8(png);
-    png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    double dFileGamma = 0.0;
-    if (!png_get_gAMA(png, info, &dFileGamma))
-        dFileGamma = PNG_DEFAULT_FILE_GAMMA;
-    png_set_gamma(png, PNG_SCREEN_GAMMA, dFileGamma);
-    png_read_update_info(png, info);
+        return -3;
+    ReadPngInfoConverted(png, info, fp);
     nWidth = static_cast<int>(png_get_image_width(png, info));
     nHeight = static_cast<int>(png_get_image_height(png, info));
     return 0;
@@ -77,8 +59,7 @@ int DDReadPngSize(const char* szPath, int& nWidth, int& nHeight)
     FILE_CLOSER file{std::fopen(szPath, "rb")};
     if (!file.fp)
         return DD_RESULT_LOADIMAGE;
-    png_byte sig[PNG_SIGNATURE_SIZE];
-    if (std::fread(sig, 1, sizeof(sig), file.fp) != sizeof(sig) || png_sig_cmp(sig, 0, sizeof(sig)) != 0) {
+    if (!ReadPngSignature(file.fp)) {
         ReportAndEC("%s はpngファイルではありません！", szPath);
         return DD_RESULT_LOADIMAGE;
     }
