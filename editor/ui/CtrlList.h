@@ -95,7 +95,7 @@ public:
     // Binds the list box with the setup's id and takes the setup over.
     void Install(DLG_CLASS* lpDlg, const LIST_SETUP<T>& setup)
     {
-        Attach(lpDlg, static_cast<WORD>(setup.nId & 0xFFFF));
+        Attach(lpDlg, setup.wId);
         if (setup.nKind != 1)
             ECMSP("Listには未対応！！");
         HookListBox();

@@ -100,7 +100,7 @@ using LIST_ROW_TEXT = void (*)(std::string& strText, int32_t nIndex, const T& el
 template <class T>
 struct LIST_SETUP
 {
-    uint32_t nId;                 // list box id (low 16 bits)
+    WORD wId;                     // list box id
     int32_t nKind;
     int32_t bMultiSel;
     VECTOR_CLASS<T>* lpSrcData;   // table copied in by Load and written back by Store; none = edit the data directly

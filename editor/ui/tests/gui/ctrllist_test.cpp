@@ -596,7 +596,7 @@ TEST_F(CtrlListTest, LosingTheFocusKeepsTheRowMarked)
     EXPECT_EQ(SelectedRows(lpDlg->m_ListA.m_hWnd), "1");
 }
 
-TEST_F(CtrlListTest, ByteEditsAreFoundByTheirId)
+TEST_F(CtrlListTest, ByteEditsAndListsAreFoundByTheirId)
 {
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> vEdit(2);
     vEdit[0].m_Setup.wId = 2001;
@@ -604,6 +604,9 @@ TEST_F(CtrlListTest, ByteEditsAreFoundByTheirId)
     EXPECT_EQ(FindEditControlById<unsigned char>(vEdit, 2002), &vEdit[1]);
     // A missing id is reported and found nothing (no main window to end in a test).
     EXPECT_EQ(FindEditControlById<unsigned char>(vEdit, 2003), nullptr);
+    VECTOR_CLASS<CTRL_LIST_CLASS<cListTestItem>> vList(2);
+    vList[1].m_Setup.wId = IDC_TEST_LIST_B;
+    EXPECT_EQ(FindCtrlById(vList, IDC_TEST_LIST_B), &vList[1]);
 }
 
 TEST_F(CtrlListTest, AListBoxDestroyedFirstUnhooksItself)
