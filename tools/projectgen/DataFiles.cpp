@@ -77,6 +77,43 @@ const NAME_LIST kNameLists[] = {
     {"魔物", {"グール", "スライム", "ワーグ", "ゴブリン", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト", "ガーゴイル", "トロル", "ワイバーン"}},
 };
 
+// The file's title without folder and extension: the name of an entry named after its file.
+std::string FileTitle(const std::string& szPath)
+{
+    const size_t nStart = szPath.find_last_of('\\') + 1;
+    return szPath.substr(nStart, szPath.find_last_of('.') - nStart);
+}
+
+template <class T>
+void AddFileEntry(VECTOR_CLASS<T>& table, const std::string& szPath)
+{
+    T entry;
+    entry.m_szPath = szPath;
+    entry.m_szName = FileTitle(szPath);
+    table.push_back(entry);
+}
+
+// The media tables name the project's own files after their empty entry 0:
+// the tunes (and the five scene slots play them), the system sounds, and the
+// grass battle background.
+void FillMediaTables()
+{
+    Database.m_vecBgm.resize(1);
+    for (const std::string& szFile : MusicFiles())
+        AddFileEntry(Database.m_vecBgm, szFile);
+    for (int i = 0; i < SYSTEM_BGM_COUNT; ++i)
+        System.m_vecBgm.At(i) = i + 1;
+    Database.m_vecSound.resize(1);
+    for (const std::string& szFile : SystemSoundFiles())
+        AddFileEntry(Database.m_vecSound, szFile);
+    for (size_t i = 0; i < SystemSoundFiles().size(); ++i)
+        System.m_vecSe.At(i) = SystemSoundFiles()[i];
+    cEdBack& back = Database.m_vecBack.At(1);
+    back.m_szName = "草原";
+    back.m_nDrawType = 1;
+    back.m_szPath = "image\\back\\Back_Grass.png";
+}
+
 } // namespace
 
 bool GenFailed(const std::string& szWhat)
@@ -110,13 +147,10 @@ bool WriteDataFiles()
         return false;
 
     Database.MakeDefaultTables();
+    System.SetDefaults();
+    FillMediaTables();
     if (!Saved(Database.SaveTables(), PathOf(PATH_COMPATI_TYPE)))
         return false;
-
-    // The system settings name the project's own sound effects, slot by slot.
-    System.SetDefaults();
-    for (size_t i = 0; i < SystemSoundFiles().size(); ++i)
-        System.m_vecSe.At(i) = SystemSoundFiles()[i];
     if (!Saved(System.SaveFile(PathOf(PATH_SYSTEM)), PathOf(PATH_SYSTEM)))
         return false;
 

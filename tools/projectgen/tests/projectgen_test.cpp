@@ -13,6 +13,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SmfPlayer.h"
+#include "model/Database.h"
 #include "model/EditConfig.h"
 #include "model/EditorPictures.h"
 #include "model/Event.h"
@@ -270,6 +271,17 @@ TEST_F(ProjectGen, EveryMusicSlotHasAStandardMidiFileThatThePlayerReads)
         SmfFormat smf(szPath.c_str());
         EXPECT_TRUE(smf.HasImage()) << szPath;
         EXPECT_GT(smf.GetImage().size(), SmfFormat::EVENT_START + 100) << szPath;
+    }
+    // Each scene slot of the system settings plays a music-table entry whose file is there.
+    cSystem system;
+    ASSERT_EQ(system.LoadFile("data\\database\\System.dat"), 1);
+    ASSERT_EQ(Database.LoadTables(), 1);
+    ASSERT_EQ(system.m_vecBgm.size(), 5u);
+    for (int32_t nEntry : system.m_vecBgm) {
+        ASSERT_GT(nEntry, 0);
+        ASSERT_LT(static_cast<size_t>(nEntry), Database.m_vecBgm.size());
+        const std::string& szPath = Database.m_vecBgm[nEntry].m_szPath;
+        EXPECT_TRUE(SmfFormat(szPath.c_str()).HasImage()) << szPath;
     }
 }
 
