@@ -108,24 +108,39 @@ void SetDataFileWriteLimit(int64_t nBytes);
 // Tables: a table file is the version word, an int32 count, then the records.
 // ---------------------------------------------------------------------------
 
+// Where ReadTable puts the records while it reads.
+enum TABLE_READ_MODE
+{
+    TABLE_READ_COPY,     // into a copy that replaces the table once all were read
+    TABLE_READ_IN_PLACE  // over the table itself, so that a record's load sees the stored count
+};
+
 // Reads a table body into the table: 1 on success. Records below the count
 // that the table already held keep the fields an older file lacks; new ones
-// start from T's constructor. On a damaged body the table is left as it was.
+// start from T's constructor. On a damaged body the table is left as it was
+// (in place: a copy of it is put back).
 template <class T>
-int ReadTable(VECTOR_CLASS<T>& table, cDataFile* lpFile)
+int ReadTable(VECTOR_CLASS<T>& table, cDataFile* lpFile, TABLE_READ_MODE nMode = TABLE_READ_COPY)
 {
     int32_t nCount = 0;
     if (!DataFileReadCount(lpFile, serial_detail::MinElementBytes<T>(lpFile), &nCount))
         return 0;
-    VECTOR_CLASS<T> work(table.begin(), table.begin() + std::min(table.size(), static_cast<size_t>(nCount)));
-    work.resize(static_cast<size_t>(nCount), T());
-    for (auto& rec : work) {
+    const bool bInPlace = nMode == TABLE_READ_IN_PLACE;
+    // In place the copy keeps the whole table to put back; otherwise it
+    // receives the records, starting from the ones held below the count.
+    const size_t nCopied = bInPlace ? table.size() : std::min(table.size(), static_cast<size_t>(nCount));
+    VECTOR_CLASS<T> copy(table.begin(), table.begin() + nCopied);
+    VECTOR_CLASS<T>& target = bInPlace ? table : copy;
+    target.resize(static_cast<size_t>(nCount), T());
+    for (auto& rec : target) {
         serial_detail::LoadNested(rec, lpFile);
         if (lpFile->IsDamaged())
-            return 0;
+            break;
     }
-    table.swap(work);
-    return 1;
+    const bool bRead = !lpFile->IsDamaged();
+    if (bRead != bInPlace)
+        table.swap(copy);
+    return bRead ? 1 : 0;
 }
 
 // Writes a table body: the count, then each record's Save.
@@ -141,12 +156,12 @@ void WriteTable(VECTOR_CLASS<T>& table, cDataFile* lpFile)
 // Whole table files: 1 when read (or written) in full. A failed load leaves
 // the table as it was; a failed save leaves the old file as it was.
 template <class T>
-int LoadTableFile(VECTOR_CLASS<T>& table, const char* szName)
+int LoadTableFile(VECTOR_CLASS<T>& table, const char* szName, TABLE_READ_MODE nMode = TABLE_READ_COPY)
 {
     cDataFile file;
     if (!OpenDataFile(file, szName))
         return 0;
-    int nResult = ReadTable(table, &file);
+    int nResult = ReadTable(table, &file, nMode);
     return CloseDataFile(file) && nResult;
 }
 

@@ -16,36 +16,13 @@ namespace {
 // Help.dat exists from this data version on; older projects keep the default help.
 constexpr int HELP_FILE_VERSION = 212;
 
-// Reads a table body in place, so that a record whose fix-up looks at its own
-// table (the compatibility types) sees the stored count while it loads. The
-// entries already there are read over; a damaged body puts the table back.
-template <class T>
-int ReadTableInPlace(VECTOR_CLASS<T>& table, cDataFile* lpFile)
-{
-    int32_t nCount = 0;
-    if (!DataFileReadCount(lpFile, serial_detail::MinElementBytes<T>(lpFile), &nCount))
-        return 0;
-    VECTOR_CLASS<T> backup = table;
-    table.resize(static_cast<size_t>(nCount));
-    for (T& rec : table) {
-        rec.Load(lpFile);  // normalises too where bNormalizeOnLoad is set
-        if (lpFile->IsDamaged()) {
-            table.swap(backup);
-            return 0;
-        }
-    }
-    return 1;
-}
-
-// The table reader that all nine tables share.
+// The table reader that all nine tables share. In place, so that a record
+// whose fix-up looks at its own table (the compatibility types) sees the
+// stored count while it loads.
 template <class T>
 int ReadTableFile(VECTOR_CLASS<T>& table, const char* szPath)
 {
-    cDataFile file;
-    if (!OpenDataFile(file, szPath))
-        return 0;
-    int nResult = ReadTableInPlace(table, &file);
-    return CloseDataFile(file) && nResult;
+    return LoadTableFile(table, szPath, TABLE_READ_IN_PLACE);
 }
 
 const char* PathOf(PROJECT_PATH nPath)

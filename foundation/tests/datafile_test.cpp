@@ -15,7 +15,7 @@ class DataFileTest : public ::testing::Test
 {
 protected:
     cPersistenceStateGuard m_guard;
-    cScratchFolder m_folder;
+    TempFolder m_folder;
 };
 
 // The stored form of a table of cTestItem records (no version word).
@@ -32,7 +32,7 @@ TEST_F(DataFileTest, RecordFileIsTheVersionWordAndTheFieldsAndRoundTripsByteForB
     rec.Fill();
     std::string szFile = m_folder.File("Rec.dat");
     ASSERT_EQ(rec.SaveFile(szFile.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + FilledRecordBytes());
     EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
 
     cTestRecord loaded;
@@ -41,7 +41,7 @@ TEST_F(DataFileTest, RecordFileIsTheVersionWordAndTheFieldsAndRoundTripsByteForB
     EXPECT_EQ(cSerial::IsEqual(loaded, rec), 1);
     std::string szAgain = m_folder.File("Again.dat");
     ASSERT_EQ(loaded.SaveFile(szAgain.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szAgain), ReadWholeFile(szFile));
+    EXPECT_EQ(TempFolder::ReadAll(szAgain), TempFolder::ReadAll(szFile));
 }
 
 TEST_F(DataFileTest, TableFileIsTheVersionWordCountAndRecordsAndRoundTripsByteForByte)
@@ -49,7 +49,7 @@ TEST_F(DataFileTest, TableFileIsTheVersionWordCountAndRecordsAndRoundTripsByteFo
     VECTOR_CLASS<cTestItem> table = ItemTable();
     std::string szFile = m_folder.File("Table.dat");
     ASSERT_EQ(SaveTableFile(table, szFile.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + ItemTableBody());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + ItemTableBody());
 
     VECTOR_CLASS<cTestItem> loaded;
     ASSERT_EQ(LoadTableFile(loaded, szFile.c_str()), 1);
@@ -57,17 +57,17 @@ TEST_F(DataFileTest, TableFileIsTheVersionWordCountAndRecordsAndRoundTripsByteFo
     EXPECT_EQ(loaded[1].m_nId, -3);
     std::string szAgain = m_folder.File("Again.dat");
     ASSERT_EQ(SaveTableFile(loaded, szAgain.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szAgain), ReadWholeFile(szFile));
+    EXPECT_EQ(TempFolder::ReadAll(szAgain), TempFolder::ReadAll(szFile));
 }
 
 TEST_F(DataFileTest, SaveOverALongerFileLeavesNoOldBytes)
 {
     std::string szFile = m_folder.File("Rec.dat");
-    ASSERT_TRUE(WriteWholeFile(szFile, std::string(500, 'Z')));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, std::string(500, 'Z')));
     cTestRecord rec;
     rec.Fill();
     ASSERT_EQ(rec.SaveFile(szFile.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + FilledRecordBytes());
 }
 
 TEST_F(DataFileTest, TableReadResizesToTheFileCountKeepingOldFieldsOfExistingRecords)
@@ -80,23 +80,25 @@ TEST_F(DataFileTest, TableReadResizesToTheFileCountKeepingOldFieldsOfExistingRec
         size_t nBefore;
         int nInFile;
     };
-    for (Case c : {Case{5, 3}, Case{2, 4}, Case{3, 0}}) {
-        SCOPED_TRACE(std::to_string(c.nBefore) + " from " + std::to_string(c.nInFile));
-        std::string szBytes = szOld + LE32(c.nInFile);
-        for (int i = 0; i < c.nInFile; ++i)
-            szBytes += szRecord;
-        std::string szFile = m_folder.File("Old.dat");
-        ASSERT_TRUE(WriteWholeFile(szFile, szBytes));
-        VECTOR_CLASS<cTestRecord> table(c.nBefore);
-        for (auto& rec : table)
-            rec.m_nAdded = 1000;
-        ASSERT_EQ(LoadTableFile(table, szFile.c_str()), 1);
-        ASSERT_EQ(table.size(), static_cast<size_t>(c.nInFile));
-        for (size_t i = 0; i < table.size(); ++i) {
-            EXPECT_EQ(table[i].m_nBase, 7);
-            EXPECT_EQ(table[i].m_nAdded, i < c.nBefore ? 1000 : 77);  // appended: constructor's value
+    for (TABLE_READ_MODE nMode : {TABLE_READ_COPY, TABLE_READ_IN_PLACE})
+        for (Case c : {Case{5, 3}, Case{2, 4}, Case{3, 0}}) {
+            SCOPED_TRACE(std::to_string(c.nBefore) + " from " + std::to_string(c.nInFile) + " mode " +
+                         std::to_string(nMode));
+            std::string szBytes = szOld + LE32(c.nInFile);
+            for (int i = 0; i < c.nInFile; ++i)
+                szBytes += szRecord;
+            std::string szFile = m_folder.File("Old.dat");
+            ASSERT_TRUE(TempFolder::WriteAll(szFile, szBytes));
+            VECTOR_CLASS<cTestRecord> table(c.nBefore);
+            for (auto& rec : table)
+                rec.m_nAdded = 1000;
+            ASSERT_EQ(LoadTableFile(table, szFile.c_str(), nMode), 1);
+            ASSERT_EQ(table.size(), static_cast<size_t>(c.nInFile));
+            for (size_t i = 0; i < table.size(); ++i) {
+                EXPECT_EQ(table[i].m_nBase, 7);
+                EXPECT_EQ(table[i].m_nAdded, i < c.nBefore ? 1000 : 77);  // appended: constructor's value
+            }
         }
-    }
 }
 
 // A newer file is refused without touching the record; the flag names the reason.
@@ -110,7 +112,7 @@ TEST_F(DataFileTest, NewerFileIsRefusedAndSetsTheTooNewFlagUntilTheNextGoodFile)
     for (const std::string& szVersion : {LE32(263), Bytes({0xFF, 0xFF, 0xFF, 0xFF}), LE32(INT_MIN)}) {
         SCOPED_TRACE(szVersion);
         std::string szNew = m_folder.File("New.dat");
-        ASSERT_TRUE(WriteWholeFile(szNew, szVersion + FilledRecordBytes()));
+        ASSERT_TRUE(TempFolder::WriteAll(szNew, szVersion + FilledRecordBytes()));
         cTestRecord rec;
         rec.m_szName = "keep";
         cTestRecord before;
@@ -148,7 +150,7 @@ TEST_F(DataFileTest, OlderFileIsAcceptedAndSetsTheFileVersion)
     std::string szFile = m_folder.File("Old.dat");
     std::string szRecord = LE32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + LE32(55) + LE32(1) + Bytes({1, 0, 0, 0}) +
                            LE32(0);
-    ASSERT_TRUE(WriteWholeFile(szFile, LE32(60) + szRecord));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, LE32(60) + szRecord));
     cTestRecord rec;
     ASSERT_EQ(rec.LoadFile(szFile.c_str()), 1);
     EXPECT_EQ(nFileVersion, 60);
@@ -213,7 +215,7 @@ TEST_F(DataFileTest, DamagedRecordFilesAreRefusedAndLeaveTheRecordAsItWas)
     std::string szFile = m_folder.File("Damaged.dat");
     for (const DamagedCase& c : DamagedRecordFiles()) {
         SCOPED_TRACE(c.szName);
-        ASSERT_TRUE(WriteWholeFile(szFile, c.szBytes));
+        ASSERT_TRUE(TempFolder::WriteAll(szFile, c.szBytes));
         bFileTooNew = 1;  // a refused damaged file is not a newer one
         ExpectRecordFileRefused(szFile);
     }
@@ -225,10 +227,10 @@ TEST_F(DataFileTest, RecordCutOffAnywhereIsRefused)
     std::string szFile = m_folder.File("Cut.dat");
     for (size_t nLength = 0; nLength < szFull.size(); ++nLength) {
         SCOPED_TRACE(nLength);
-        ASSERT_TRUE(WriteWholeFile(szFile, szFull.substr(0, nLength)));
+        ASSERT_TRUE(TempFolder::WriteAll(szFile, szFull.substr(0, nLength)));
         ExpectRecordFileRefused(szFile);
     }
-    ASSERT_TRUE(WriteWholeFile(szFile, szFull));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, szFull));
     cTestRecord rec;
     EXPECT_EQ(rec.LoadFile(szFile.c_str()), 1);
 }
@@ -247,15 +249,17 @@ TEST_F(DataFileTest, DamagedTableFilesAreRefusedAndLeaveTheTableAsItWas)
         cases.push_back({"cut off", szGood.substr(0, nLength)});
 
     std::string szFile = m_folder.File("Table.dat");
-    for (const DamagedCase& c : cases) {
-        SCOPED_TRACE(std::string(c.szName) + " " + std::to_string(c.szBytes.size()));
-        ASSERT_TRUE(WriteWholeFile(szFile, c.szBytes));
-        VECTOR_CLASS<cTestItem> table = {cTestItem(8, "eight")};
-        EXPECT_EQ(LoadTableFile(table, szFile.c_str()), 0);
-        ASSERT_EQ(table.size(), 1u);
-        EXPECT_EQ(table[0].m_nId, 8);
-        EXPECT_EQ(table[0].m_szText, "eight");
-    }
+    for (TABLE_READ_MODE nMode : {TABLE_READ_COPY, TABLE_READ_IN_PLACE})
+        for (const DamagedCase& c : cases) {
+            SCOPED_TRACE(std::string(c.szName) + " " + std::to_string(c.szBytes.size()) + " mode " +
+                         std::to_string(nMode));
+            ASSERT_TRUE(TempFolder::WriteAll(szFile, c.szBytes));
+            VECTOR_CLASS<cTestItem> table = {cTestItem(8, "eight")};
+            EXPECT_EQ(LoadTableFile(table, szFile.c_str(), nMode), 0);
+            ASSERT_EQ(table.size(), 1u);
+            EXPECT_EQ(table[0].m_nId, 8);
+            EXPECT_EQ(table[0].m_szText, "eight");
+        }
 }
 
 // Saving never loses the old file.
@@ -265,7 +269,7 @@ TEST_F(DataFileTest, FailedWriteAtAnyPointLeavesTheOldFileAndAnswersZero)
     cTestRecord old;
     old.m_szName = "old";
     ASSERT_EQ(old.SaveFile(szFile.c_str()), 1);
-    std::string szOldBytes = ReadWholeFile(szFile);
+    std::string szOldBytes = TempFolder::ReadAll(szFile);
 
     cTestRecord rec;
     rec.Fill();
@@ -274,12 +278,12 @@ TEST_F(DataFileTest, FailedWriteAtAnyPointLeavesTheOldFileAndAnswersZero)
         SCOPED_TRACE(nLimit);
         SetDataFileWriteLimit(static_cast<int64_t>(nLimit));
         EXPECT_EQ(rec.SaveFile(szFile.c_str()), 0);
-        EXPECT_EQ(ReadWholeFile(szFile), szOldBytes);
+        EXPECT_EQ(TempFolder::ReadAll(szFile), szOldBytes);
         EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
     }
     SetDataFileWriteLimit(static_cast<int64_t>(nFull));
     EXPECT_EQ(rec.SaveFile(szFile.c_str()), 1);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + FilledRecordBytes());
 }
 
 TEST_F(DataFileTest, FailedTableSaveLeavesTheOldFile)
@@ -290,7 +294,7 @@ TEST_F(DataFileTest, FailedTableSaveLeavesTheOldFile)
     table.push_back(cTestItem(9, "nine"));
     SetDataFileWriteLimit(20);
     EXPECT_EQ(SaveTableFile(table, szFile.c_str()), 0);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + ItemTableBody());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + ItemTableBody());
 }
 
 TEST_F(DataFileTest, SaveThatCannotCreateOrReplaceAnswersZero)
@@ -305,10 +309,10 @@ TEST_F(DataFileTest, SaveThatCannotCreateOrReplaceAnswersZero)
     RemoveDirectoryA(szFolder.c_str());
 
     std::string szFile = m_folder.File("ReadOnly.dat");
-    ASSERT_TRUE(WriteWholeFile(szFile, "old"));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "old"));
     ASSERT_TRUE(SetFileAttributesA(szFile.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(rec.SaveFile(szFile.c_str()), 0);
-    EXPECT_EQ(ReadWholeFile(szFile), "old");
+    EXPECT_EQ(TempFolder::ReadAll(szFile), "old");
     EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
 }
 
@@ -331,7 +335,7 @@ TEST_F(DataFileTest, SaveWaitsForAReaderThatHoldsTheFileForAMoment)
     EXPECT_EQ(rec.SaveFile(szFile.c_str()), 1);
     closer.join();
     EXPECT_EQ(cSerial::IsEqual(readBack, old), 1);
-    EXPECT_EQ(ReadWholeFile(szFile), VERSION_262 + FilledRecordBytes());
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + FilledRecordBytes());
 }
 
 TEST_F(DataFileTest, SaveGivesUpOnAFileThatStaysOpenAndKeepsIt)
@@ -339,7 +343,7 @@ TEST_F(DataFileTest, SaveGivesUpOnAFileThatStaysOpenAndKeepsIt)
     std::string szFile = m_folder.File("Held.dat");
     cTestRecord old;
     ASSERT_EQ(old.SaveFile(szFile.c_str()), 1);
-    std::string szOldBytes = ReadWholeFile(szFile);
+    std::string szOldBytes = TempFolder::ReadAll(szFile);
 
     cDataFile reader;
     ASSERT_EQ(OpenDataFile(reader, szFile.c_str()), 1);
@@ -348,28 +352,28 @@ TEST_F(DataFileTest, SaveGivesUpOnAFileThatStaysOpenAndKeepsIt)
     int nResult = rec.SaveFile(szFile.c_str());
     CloseDataFile(reader);
     // Where the platform lets a rename replace an open file the save succeeds.
-    EXPECT_EQ(ReadWholeFile(szFile), nResult ? VERSION_262 + FilledRecordBytes() : szOldBytes);
+    EXPECT_EQ(TempFolder::ReadAll(szFile), nResult ? VERSION_262 + FilledRecordBytes() : szOldBytes);
     EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
 }
 
 TEST_F(DataFileTest, UnclosedWriteIsDiscarded)
 {
     std::string szFile = m_folder.File("Rec.dat");
-    ASSERT_TRUE(WriteWholeFile(szFile, "old"));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "old"));
     {
         cDataFile file;
         ASSERT_EQ(CreateDataFile(file, szFile.c_str()), 1);
         int32_t n = 1;
         file.Write(&n, 4);
     }
-    EXPECT_EQ(ReadWholeFile(szFile), "old");
+    EXPECT_EQ(TempFolder::ReadAll(szFile), "old");
     EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
 }
 
 TEST_F(DataFileTest, HandleWrappersReportShortReads)
 {
     std::string szFile = m_folder.File("Raw.bin");
-    ASSERT_TRUE(WriteWholeFile(szFile, "abc"));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "abc"));
     HANDLE h = INVALID_HANDLE_VALUE;
     ASSERT_EQ(OpenFileRead(&h, szFile.c_str()), 1);
     char buf[4] = {};
