@@ -35,15 +35,6 @@ size_t CountSkills(int32_t nList)
     return SkillListTable.At(nList).m_vecSkill.size();
 }
 
-// A sense table shaped like the skill lists and their categories; new senses 0.
-void FitSenseTable(SENSE_TABLE& table)
-{
-    const size_t nLists = SkillListTable.size();
-    table.resize(nLists);
-    for (size_t i = 0; i < nLists; ++i)
-        table[i].resize(SkillListTable[i].m_vecCateg.size(), 0);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

@@ -153,13 +153,10 @@ void cClass::SetDefaults()
 
 void cClass::FixReferences()
 {
-    const size_t nLists = SkillListTable.size();
-    m_vecSense.resize(nLists);
-    for (size_t i = 0; i < nLists; ++i)
-        m_vecSense[i].resize(SkillListTable[i].m_vecCateg.size(), 0);
+    FitSenseTable(m_vecSense);
 
     // New attributes start at 100 %, which leaves battle unchanged.
     m_vecElemRate.resize(CountSystemElems(), 100);
 
-    m_vecOrgSlot.resize(nLists);
+    m_vecOrgSlot.resize(SkillListTable.size());
 }

@@ -7,6 +7,13 @@
 
 VECTOR_CLASS<cSkillList> SkillListTable;
 
+void FitSenseTable(VECTOR_CLASS<VECTOR_CLASS<int32_t>>& table)
+{
+    table.resize(SkillListTable.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].resize(SkillListTable[i].m_vecCateg.size(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // cCateg
 // ---------------------------------------------------------------------------

@@ -193,3 +193,7 @@ public:
 
 // The skill-list table (data\database\Skill.dat).
 extern VECTOR_CLASS<cSkillList> SkillListTable;
+
+// Gives a sense table (per skill list, per category) one row per skill list
+// and one entry per category of that list; new entries 0.
+void FitSenseTable(VECTOR_CLASS<VECTOR_CLASS<int32_t>>& table);

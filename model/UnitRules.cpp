@@ -80,15 +80,6 @@ int32_t ClassSense(int32_t nClass, int32_t i, int32_t j)
     return lpClass ? SenseIn(lpClass->m_vecSense, i, j) : 0;
 }
 
-// Gives a sense table one row per skill list and one entry per category of
-// that list; new entries 0.
-void ShapeSenseTable(SENSE_TABLE& table)
-{
-    table.resize(SkillListTable.size());
-    for (size_t i = 0; i < table.size(); ++i)
-        table[i].resize(SkillListTable[i].m_vecCateg.size(), 0);
-}
-
 // Makes row i of a sense table at least nCount entries long.
 VECTOR_CLASS<int32_t>& SenseRow(SENSE_TABLE& table, size_t i, size_t nCount)
 {
@@ -309,9 +300,9 @@ void DrawRandomSenses(cChara& chara, int32_t nScout)
         acc[i][j] += dRate * dTake;
     }
 
-    ShapeSenseTable(chara.m_vecClassSense);
-    ShapeSenseTable(chara.m_vecOwnSense);
-    ShapeSenseTable(chara.m_vecSense);
+    FitSenseTable(chara.m_vecClassSense);
+    FitSenseTable(chara.m_vecOwnSense);
+    FitSenseTable(chara.m_vecSense);
     for (size_t i = 0; i < nLists; ++i) {
         for (size_t j = 0; j < acc[i].size(); ++j) {
             const int32_t nOwn = static_cast<int32_t>(acc[i][j]);
