@@ -13,6 +13,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SmfPlayer.h"
+#include "game/core/DD.h"
 #include "model/Database.h"
 #include "model/EditConfig.h"
 #include "model/EditorPictures.h"
@@ -222,6 +223,24 @@ TEST_F(ProjectGen, EveryPictureHasTheSizeItsReadersAddress)
     EXPECT_GE(ImageSize(File("image\\Accessory.png")).second, 160);
 }
 
+// Every file of the game's fixed picture table is there, optional ones included: "*" finds the png.
+TEST_F(ProjectGen, EveryFileOfTheGamesPictureTableIsThere)
+{
+    static DD_SURFACE_INFO table[FIXED_SURFACE_COUNT];
+    InitImagePathTable(table);
+    int nFiles = 0;
+    for (const DD_SURFACE_INFO& info : table) {
+        std::string szName = info.szName;
+        if (szName == "E")
+            continue;
+        if (szName.size() > 2 && szName.compare(szName.size() - 2, 2, ".*") == 0)
+            szName.replace(szName.size() - 1, 1, "png");
+        EXPECT_GT(ImageSize(File(szName)).first, 0) << szName;
+        ++nFiles;
+    }
+    EXPECT_EQ(nFiles, 63);
+}
+
 TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
 {
     EXPECT_EQ(ReadAll(File("System.ini")),
@@ -243,6 +262,33 @@ TEST_F(ProjectGen, DefaultFolderIsExactlyTheDataFolder)
     EXPECT_TRUE(data.count("plt\\default.plt"));
     EXPECT_TRUE(data.count("stg\\Default.stg2"));
     EXPECT_TRUE(data.count("random_name\\RandomName000_男性.txt"));
+}
+
+int AnswerYes(HWND, const char*, const char*, UINT)
+{
+    ++g_nBoxes;
+    return IDYES;
+}
+
+// A project whose data folder is gone gets it back from the default folder and loads in full.
+TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
+{
+    const std::string szCopy = FreshFolder("c");
+    ASSERT_TRUE(GenerateProject(szCopy));
+    ASSERT_TRUE(SetCurrentDirectoryA(szCopy.c_str()));
+    RemoveTree(szCopy + "\\data");
+    ASSERT_EQ(GetFileAttributesA("data"), INVALID_FILE_ATTRIBUTES);
+    SetMessageBoxHook(&AnswerYes);
+    int bCreated = 0;
+    EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 1);
+    EXPECT_EQ(bCreated, 1);
+    EXPECT_EQ(g_nBoxes, 1);  // the question only
+    EditConfig.SetDefaults();
+    ResetEditorPictureInfo();
+    EXPECT_EQ(LoadProject(0), 1);
+    EXPECT_EQ(g_nBoxes, 1);
+    SetCurrentDirectoryA(s_szOldDir);
+    RemoveTree(szCopy);
 }
 
 TEST_F(ProjectGen, EverySoundSlotNamesARealPcmWave)
