@@ -154,6 +154,10 @@ bool WriteDataFiles()
     if (!Saved(System.SaveFile(PathOf(PATH_SYSTEM)), PathOf(PATH_SYSTEM)))
         return false;
 
+    // The editor's own files: its configuration and the test-play settings.
+    EditConfig.SetDefaults();
+    if (!Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)))
+        return false;
     TestPlay.SetDefaults();
     if (!Saved(TestPlay.SaveFile(PathOf(PATH_TESTPLAY)), PathOf(PATH_TESTPLAY)))
         return false;

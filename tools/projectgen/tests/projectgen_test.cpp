@@ -151,6 +151,7 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
 
     // The three steps that have their own fall-back must not have needed it.
     EXPECT_EQ(TestPlay.LoadFile("e_data\\Testplay.dat"), 1);
+    EXPECT_EQ(EditConfig.LoadFromProject(), 1);
     EXPECT_EQ(LoadTableFile(EventPltTable, "data\\EventPlt.dat"), 1);
     ASSERT_EQ(EventPltTable.size(), 1u);
     EXPECT_EQ(EventPltTable[0].m_szName, "デフォルト");
