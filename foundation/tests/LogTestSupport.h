@@ -4,10 +4,12 @@
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
-#include "model/tests/ByteBuilder.h"
+#include "foundation/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 

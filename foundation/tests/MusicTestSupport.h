@@ -9,11 +9,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "foundation/MidiStream.h"
 #include "foundation/vox/VoxStream.h"
-#include "model/tests/ByteBuilder.h"
+#include "foundation/tests/TestFiles.h"
 
 // An ogg file of a sine tone: nFrames frames at nRate Hz on nChannels channels.
 inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double dFreq = 440.0)

@@ -10,6 +10,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
+#include "foundation/tests/TestFiles.h"
 
 // A record held in vectors and fixed arrays.
 class cTestItem : public cSerial
@@ -122,74 +123,6 @@ inline std::string Bytes(std::initializer_list<int> list)
 }
 
 inline std::string LE32(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
-
-// Whole-file helpers for a scratch folder.
-inline bool WriteWholeFile(const std::string& szName, const std::string& szBytes)
-{
-    HANDLE h = CreateFileA(szName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD nDone = 0;
-    BOOL bOk = szBytes.empty() || WriteFile(h, szBytes.data(), static_cast<DWORD>(szBytes.size()), &nDone, nullptr);
-    CloseHandle(h);
-    return bOk && nDone == szBytes.size();
-}
-
-inline std::string ReadWholeFile(const std::string& szName)
-{
-    std::string szBytes;
-    HANDLE h = CreateFileA(szName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    char buf[4096];
-    DWORD nDone = 0;
-    while (ReadFile(h, buf, sizeof(buf), &nDone, nullptr) && nDone > 0)
-        szBytes.append(buf, nDone);
-    CloseHandle(h);
-    return szBytes;
-}
-
-inline bool FileExists(const std::string& szName) { return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// A fresh folder under the temp path; its files are removed at the end.
-class cScratchFolder
-{
-public:
-    cScratchFolder()
-    {
-        char szTemp[MAX_PATH];
-        GetTempPathA(MAX_PATH, szTemp);
-        static LONG nSerial = 0;
-        do {
-            m_szPath = std::string(szTemp) + "v2serial_" + std::to_string(GetCurrentProcessId()) + "_" +
-                       std::to_string(InterlockedIncrement(&nSerial)) + "\\";
-        } while (!CreateDirectoryA(m_szPath.c_str(), nullptr));
-    }
-    ~cScratchFolder()
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((m_szPath + "*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                    std::string szFile = m_szPath + fd.cFileName;
-                    SetFileAttributesA(szFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileA(szFile.c_str());
-                }
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(m_szPath.c_str());
-    }
-    cScratchFolder(const cScratchFolder&) = delete;
-    cScratchFolder& operator=(const cScratchFolder&) = delete;
-
-    std::string File(const char* szName) const { return m_szPath + szName; }
-
-private:
-    std::string m_szPath;
-};
 
 // Puts the persistence state back after each test.
 class cPersistenceStateGuard

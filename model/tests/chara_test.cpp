@@ -139,21 +139,12 @@ const std::vector<StoredField>& CharaFields(KIND kind)
     return kind == KIND_ALLY ? ally : enemy;
 }
 
-ByteBuilder IntVector(const std::vector<int32_t>& values)
-{
-    ByteBuilder b;
-    b.Int(static_cast<int32_t>(values.size()));
-    for (int32_t n : values)
-        b.Int(n);
-    return b;
-}
-
 // A slot entry: skill list, skill, uses, equipped, then its slot rules.
 ByteBuilder AcqBytes(int32_t nList, int32_t nSkill, int32_t nUses, int32_t bEquip, int32_t bAny = 1,
                      int32_t bShowAll = 1, int32_t nEmptySymbol = 0, const std::vector<int32_t>& conds = {})
 {
     return ByteBuilder().Int(nList).Int(nSkill).Int(nUses).Int(bEquip).Int(bAny).Int(bShowAll).Int(nEmptySymbol).Append(
-        IntVector(conds));
+        IntVectorBytes(conds));
 }
 
 // A battle-AI entry as a file of nVersion holds it, without conditions.
@@ -184,12 +175,12 @@ FieldValues CharaSampleVectors(int nVersion)
 {
     FieldValues v;
     for (int k = 0; k < 9; ++k) {
-        v.raw["curve" + std::to_string(k)] = IntVector({k, 50 + k});
-        v.raw["bonus" + std::to_string(k)] = IntVector({70 + k});
+        v.raw["curve" + std::to_string(k)] = IntVectorBytes({k, 50 + k});
+        v.raw["bonus" + std::to_string(k)] = IntVectorBytes({70 + k});
     }
-    v.raw["senses"] = ByteBuilder().Int(1).Append(IntVector({3, 4}));
-    v.raw["classSenses"] = ByteBuilder().Int(1).Append(IntVector({1, 2}));
-    v.raw["ownSenses"] = ByteBuilder().Int(2).Append(IntVector({})).Append(IntVector({5}));
+    v.raw["senses"] = ByteBuilder().Int(1).Append(IntVectorBytes({3, 4}));
+    v.raw["classSenses"] = ByteBuilder().Int(1).Append(IntVectorBytes({1, 2}));
+    v.raw["ownSenses"] = ByteBuilder().Int(2).Append(IntVectorBytes({})).Append(IntVectorBytes({5}));
     v.raw["slots"] = ByteBuilder().Int(1).Int(1).Append(AcqBytes(0, 2, 3, 1, 0, 1, 5, {2}));
     v.raw["reserve"] = ByteBuilder().Int(2).Int(0).Int(1).Append(AcqBytes(1, 1, 0, 0));
     v.raw["learn"] = ByteBuilder().Int(1).Int(1).Int(2).Int(7);

@@ -41,26 +41,17 @@ const std::vector<StoredField>& LandFields()
     return fields;
 }
 
-ByteBuilder IntVector(const std::vector<int32_t>& values)
-{
-    ByteBuilder b;
-    b.Int(static_cast<int32_t>(values.size()));
-    for (int32_t n : values)
-        b.Int(n);
-    return b;
-}
-
 FieldValues LandDefaults(std::vector<int32_t> elemRates = {100, 100})
 {
     FieldValues v;
-    v.raw["elemRates"] = IntVector(elemRates);
+    v.raw["elemRates"] = IntVectorBytes(elemRates);
     return v;
 }
 
 FieldValues LandSamples(int nVersion)
 {
     FieldValues v = SamplesInVersion(LandFields(), nVersion);
-    v.raw["elemRates"] = IntVector({90, 80});
+    v.raw["elemRates"] = IntVectorBytes({90, 80});
     return v;
 }
 
@@ -176,7 +167,7 @@ TEST_P(LandVersionTest, TableOfThisVersionReadsItsFields)
     ASSERT_TRUE(SaveTableFile(LandTable, "again.dat"));
 
     FieldValues after = SamplesInVersion(LandFields(), nVersion);
-    after.raw["elemRates"] = nVersion >= 94 ? IntVector({90, 80}) : IntVector({100, 100});
+    after.raw["elemRates"] = nVersion >= 94 ? IntVectorBytes({90, 80}) : IntVectorBytes({100, 100});
     EXPECT_EQ(Get("again.dat"), TableFile(262, 1, BuildRecord(LandFields(), 262, after)));
 }
 

@@ -88,15 +88,7 @@ protected:
 
     std::string ReportLog()
     {
-        std::string sz;
-        HANDLE h = CreateFileA(m_folder.File("Report.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-        char buf[4096];
-        DWORD n = 0;
-        while (h != INVALID_HANDLE_VALUE && ReadFile(h, buf, sizeof(buf), &n, nullptr) && n > 0)
-            sz.append(buf, n);
-        if (h != INVALID_HANDLE_VALUE)
-            CloseHandle(h);
+        std::string sz = TempFolder::ReadAll(m_folder.File("Report.txt"));
         // The log is a text file: its line ends are CR LF.
         for (size_t nPos; (nPos = sz.find("\r\n")) != std::string::npos;)
             sz.erase(nPos, 1);

@@ -1,0 +1,87 @@
+// Test helpers for files: a scratch folder, whole-file reads and writes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A fresh folder under the temp path, removed with its files at the end.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        char szTemp[MAX_PATH];
+        GetTempPathA(MAX_PATH, szTemp);
+        static LONG nSerial = 0;
+        for (;;) {
+            m_szPath = std::string(szTemp) + "v2test_" + std::to_string(GetCurrentProcessId()) + "_" +
+                       std::to_string(InterlockedIncrement(&nSerial)) + "_" + std::to_string(GetTickCount());
+            if (CreateDirectoryA(m_szPath.c_str(), nullptr))
+                break;
+        }
+        m_szPath += "\\";
+    }
+    ~TempFolder() { RemoveTree(m_szPath); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_szPath; }
+    std::string File(const std::string& szName) const { return m_szPath + szName; }
+
+    // Writes the bytes as the whole file; true on success.
+    static bool WriteAll(const std::string& szFile, const std::string& szBytes)
+    {
+        HANDLE h = CreateFileA(szFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD dwDone = 0;
+        BOOL bOk = WriteFile(h, szBytes.data(), static_cast<DWORD>(szBytes.size()), &dwDone, nullptr);
+        CloseHandle(h);
+        return bOk && dwDone == szBytes.size();
+    }
+
+    // The whole file, or an empty string when it cannot be read.
+    static std::string ReadAll(const std::string& szFile)
+    {
+        std::string szBytes;
+        // Shared every way, so that a file another handle holds can be read.
+        HANDLE h = CreateFileA(szFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return szBytes;
+        char buf[4096];
+        DWORD dwDone = 0;
+        while (ReadFile(h, buf, sizeof(buf), &dwDone, nullptr) && dwDone > 0)
+            szBytes.append(buf, dwDone);
+        CloseHandle(h);
+        return szBytes;
+    }
+
+private:
+    static void RemoveTree(const std::string& szDir)
+    {
+        WIN32_FIND_DATAA fd;
+        HANDLE hFind = FindFirstFileA((szDir + "*").c_str(), &fd);
+        if (hFind != INVALID_HANDLE_VALUE) {
+            do {
+                std::string szName = fd.cFileName;
+                if (szName == "." || szName == "..")
+                    continue;
+                std::string szFull = szDir + szName;
+                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(szFull + "\\");
+                } else {
+                    SetFileAttributesA(szFull.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    DeleteFileA(szFull.c_str());
+                }
+            } while (FindNextFileA(hFind, &fd));
+            FindClose(hFind);
+        }
+        RemoveDirectoryA(szDir.c_str());
+    }
+
+    std::string m_szPath;
+};
+
+inline bool FileExists(const std::string& szName) { return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES; }
