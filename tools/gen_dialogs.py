@@ -47,7 +47,9 @@ CONTROL_KINDS = {
     "picture": ("Static", "SS_NOTIFY | SS_SUNKEN"),
     "hscroll": ("ScrollBar", "SBS_HORZ"),
     "vscroll": ("ScrollBar", "SBS_VERT"),
-    "updown": ("msctls_updown32", "UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS"),
+    # No UDS_SETBUDDYINT: bound numeric edits write their buddy themselves, and Wine's
+    # up-down keeps writing its own number when the style is removed after creation.
+    "updown": ("msctls_updown32", "UDS_ALIGNRIGHT | UDS_ARROWKEYS"),
     "slider": ("msctls_trackbar32", "TBS_HORZ | WS_TABSTOP"),
 }
 
@@ -219,7 +221,11 @@ def render_header(dlg):
            "constexpr unsigned short %s = %d;" % (dlg["symbol"], dlg["id"])]
     for c in dlg["controls"]:
         if c["symbol"] != "-" and not c["shared"]:
-            out.append("constexpr unsigned short %s = %d;" % (c["symbol"], c["id"]))
+            # A symbol may stand in several tables (always with one number, which the
+            # reader checks), so several headers can be included in one file.
+            guard = "V2_ID_" + c["symbol"]
+            out += ["#ifndef " + guard, "#define " + guard,
+                    "constexpr unsigned short %s = %d;" % (c["symbol"], c["id"]), "#endif"]
     return "\n".join(out) + "\n"
 
 

@@ -65,14 +65,6 @@ std::string FormatReal(double dValue, int nDecimals)
     return std::string(vBuf.data());
 }
 
-// The input-method calls in use (tests replace them through the keyboard hook's seam).
-IME_FUNCS CurrentImeFuncs()
-{
-    IME_FUNCS funcs = SetImeFuncs(nullptr);
-    SetImeFuncs(&funcs);
-    return funcs;
-}
-
 LRESULT CALLBACK NumberEditProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(hWnd, EDITVAL_PREV_PROP));
@@ -90,7 +82,7 @@ LRESULT CALLBACK NumberEditProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         break;
     case WM_IME_COMPOSITION:
         if (lParam & GCS_RESULTSTR) {
-            IME_FUNCS ime = CurrentImeFuncs();
+            const IME_FUNCS& ime = GetImeFuncs();
             char szResult[1025] = "";
             if (HIMC hImc = ime.pfnGetContext(hWnd)) {
                 LONG nLen = ime.pfnGetCompositionString(hImc, GCS_RESULTSTR, szResult, 1024);

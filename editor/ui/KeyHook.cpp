@@ -66,6 +66,11 @@ IME_FUNCS SetImeFuncs(const IME_FUNCS* lpFuncs)
     return previous;
 }
 
+const IME_FUNCS& GetImeFuncs()
+{
+    return s_Ime;
+}
+
 cHook::cHook() : m_hWnd(nullptr), m_bModeless(0), m_bEscape(0) {}
 
 cHook::~cHook()

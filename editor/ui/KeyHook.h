@@ -20,6 +20,8 @@ struct IME_FUNCS
 };
 // Replaces the calls (null restores the system's); returns the previous set.
 IME_FUNCS SetImeFuncs(const IME_FUNCS* lpFuncs);
+// The calls in use; the numeric edits read compositions through them too.
+const IME_FUNCS& GetImeFuncs();
 
 // One per dialog window: the window the hook copies keys to while it is active.
 class cHook
