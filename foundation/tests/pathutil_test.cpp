@@ -1,5 +1,6 @@
 // Path helpers: folder and file-name cuts, extensions, relative and absolute paths, file lists.
 #include "foundation/PathUtil.h"
+#include "foundation/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -255,23 +256,15 @@ class PathFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char szTemp[MAX_PATH];
-        ASSERT_NE(GetTempPathA(MAX_PATH, szTemp), 0u);
         char szOld[MAX_PATH];
         ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, szOld), 0u);
         m_strOldCurrent = szOld;
-        m_strRoot = std::string(szTemp) + "v2_pathutil_" + std::to_string(GetCurrentProcessId()) + "_"
-            + std::to_string(GetTickCount());
-        ASSERT_TRUE(CreateDirectoryA(m_strRoot.c_str(), nullptr));
         MakeFolder("sub");
         MakeFolder("ソ");
         ASSERT_TRUE(SetCurrentDirectoryA(Root("sub").c_str()));
     }
-    void TearDown() override
-    {
-        SetCurrentDirectoryA(m_strOldCurrent.c_str());
-        RemoveTree(m_strRoot);
-    }
+    // Left before the folder is removed with the fixture.
+    void TearDown() override { SetCurrentDirectoryA(m_strOldCurrent.c_str()); }
 
     std::string Root(const std::string& strRelative) const
     {
@@ -288,29 +281,10 @@ protected:
         ASSERT_NE(h, INVALID_HANDLE_VALUE) << strRelative;
         CloseHandle(h);
     }
-    static void RemoveTree(const std::string& strFolder)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((strFolder + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                const std::string strName = fd.cFileName;
-                if (strName == "." || strName == "..")
-                    continue;
-                const std::string strPath = strFolder + "\\" + strName;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(strPath);
-                else
-                    DeleteFileA(strPath.c_str());
-            } while (FindNextFileA(h, &fd));
-            FindClose(h);
-        }
-        RemoveDirectoryA(strFolder.c_str());
-    }
 
-    std::string m_strRoot;
+    TempFolder m_dir;
+    // The folder without its last backslash.
+    std::string m_strRoot = m_dir.Path().substr(0, m_dir.Path().size() - 1);
     std::string m_strOldCurrent;
 };
 
