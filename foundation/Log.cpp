@@ -184,14 +184,10 @@ int ReportAndShow(const char* szFormat, ...)
 
 int ReportSystemInfo()
 {
-    // Checked first so that a missing log costs no second of measuring.
-    std::string strName = ReportName();
-    if (strName.empty())
+    // Checked first, by an empty append, so that a missing log costs no
+    // second of measuring.
+    if (!AppendToReport(std::string()))
         return 0;
-    FILE* fp = std::fopen(strName.c_str(), "r+t");
-    if (!fp)
-        return 0;
-    std::fclose(fp);
     SYSTEM_FIGURES fig;
     GatherSystemFigures(&fig);
     return AppendToReport(FormatSystemReport(fig));
