@@ -202,11 +202,10 @@ class ImageFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
-        ASSERT_TRUE(SetCurrentDirectoryA(m_dir.Path().c_str()));
+        ASSERT_TRUE(m_current.Enter(m_dir.Path()));
         CreateDirectoryA("image", nullptr);
     }
-    void TearDown() override { SetCurrentDirectoryA(m_szOldDir); }
+    void TearDown() override { m_current.Leave(); }
 
     // Writes a file relative to the folder.
     void Put(const std::string& strName, const std::string& strBytes)
@@ -216,5 +215,5 @@ protected:
     std::string Full(const std::string& strName) const { return m_dir.File(strName); }
 
     TempFolder m_dir;
-    char m_szOldDir[MAX_PATH] = "";
+    CurrentFolder m_current;
 };

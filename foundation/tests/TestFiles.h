@@ -85,3 +85,35 @@ private:
 };
 
 inline bool FileExists(const std::string& szName) { return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Makes a folder the current folder until Leave() or the end, then puts the
+// folder that was current before back.
+class CurrentFolder
+{
+public:
+    CurrentFolder() = default;
+    ~CurrentFolder() { Leave(); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+    // True when szFolder became the current folder.
+    bool Enter(const std::string& szFolder)
+    {
+        if (m_szOld.empty()) {
+            char szOld[MAX_PATH] = "";
+            GetCurrentDirectoryA(MAX_PATH, szOld);
+            m_szOld = szOld;
+        }
+        return SetCurrentDirectoryA(szFolder.c_str()) != 0;
+    }
+    // True when the folder current before is current again (or none was entered).
+    bool Leave()
+    {
+        const bool bBack = m_szOld.empty() || SetCurrentDirectoryA(m_szOld.c_str()) != 0;
+        m_szOld.clear();
+        return bBack;
+    }
+
+private:
+    std::string m_szOld;
+};

@@ -230,14 +230,11 @@ class StartupLogs : public testing::Test
 protected:
     void SetUp() override
     {
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szOld);
-        m_strOldDir = szOld;
-        ASSERT_TRUE(SetCurrentDirectoryA(m_dir.Path().c_str()));
+        ASSERT_TRUE(m_current.Enter(m_dir.Path()));
     }
     void TearDown() override
     {
-        SetCurrentDirectoryA(m_strOldDir.c_str());
+        m_current.Leave();
         SetECFile(0, "");
     }
 
@@ -262,7 +259,7 @@ protected:
     }
 
     TempFolder m_dir;
-    std::string m_strOldDir;
+    CurrentFolder m_current;
 };
 
 TEST_F(StartupLogs, GameTruncatesAndWritesVersionAndSystemReport)
@@ -284,7 +281,7 @@ TEST_F(StartupLogs, EditorStoresFullPathOfStartFolder)
         << GetReportFileName();
     ExpectStartupLines(SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Editor.txt"))));
     // Later writes reach the same file from any working folder.
-    ASSERT_TRUE(SetCurrentDirectoryA(m_strOldDir.c_str()));
+    ASSERT_TRUE(m_current.Leave());
     Report("after");
     EXPECT_EQ(SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Editor.txt"))).back(), "after");
     EXPECT_EQ(GetFileAttributesA(m_dir.File("EC_Editor.txt").c_str()), INVALID_FILE_ATTRIBUTES);

@@ -256,15 +256,12 @@ class PathFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char szOld[MAX_PATH];
-        ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, szOld), 0u);
-        m_strOldCurrent = szOld;
         MakeFolder("sub");
         MakeFolder("ソ");
-        ASSERT_TRUE(SetCurrentDirectoryA(Root("sub").c_str()));
+        ASSERT_TRUE(m_current.Enter(Root("sub")));
     }
     // Left before the folder is removed with the fixture.
-    void TearDown() override { SetCurrentDirectoryA(m_strOldCurrent.c_str()); }
+    void TearDown() override { m_current.Leave(); }
 
     std::string Root(const std::string& strRelative) const
     {
@@ -285,7 +282,7 @@ protected:
     TempFolder m_dir;
     // The folder without its last backslash.
     std::string m_strRoot = m_dir.Path().substr(0, m_dir.Path().size() - 1);
-    std::string m_strOldCurrent;
+    CurrentFolder m_current;
 };
 
 TEST_F(PathFolderTest, MakePathRelative)

@@ -42,10 +42,7 @@ class ScratchProject : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szOld);
-        m_szOldDir = szOld;
-        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
+        ASSERT_TRUE(m_Current.Enter(m_Folder.Path()));
         CreateDirectoryA("data", nullptr);
         CreateDirectoryA("data\\database", nullptr);
         ASSERT_TRUE(CreateReportFile(m_Folder.File("Report_Test.txt").c_str()));
@@ -58,7 +55,7 @@ protected:
     {
         RestoreState();
         SetMessageBoxHook(m_pfnOldHook);
-        SetCurrentDirectoryA(m_szOldDir.c_str());
+        m_Current.Leave();
     }
 
     static std::vector<std::string>& Boxes()
@@ -83,6 +80,6 @@ private:
     }
 
     TempFolder m_Folder;
-    std::string m_szOldDir;
+    CurrentFolder m_Current;
     MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
 };
