@@ -50,6 +50,7 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w6
 cmake --build "$build"
 
 echo "== Wine prefix"
+export WINEPREFIX=${WINEPREFIX:-$top/.wine-ci}
 "$here/wine-run.sh" wineboot </dev/null >/dev/null 2>&1 || true
 /usr/lib/wine/wineserver64 -w 2>/dev/null || true
 
