@@ -7,8 +7,6 @@
 
 VECTOR_CLASS<cClass> ClassTable;
 
-int32_t nSystemElemCount_Placeholder = 2;
-
 uint32_t CountSystemElems()
 {
     return static_cast<uint32_t>(System.m_vecElem.size());

@@ -98,10 +98,6 @@ extern VECTOR_CLASS<cClass> ClassTable;
 // terrain corrections and skill attributes follow.
 uint32_t CountSystemElems();
 
-// No longer read: the attribute count comes from the system settings. Kept
-// only while tests of other records still assign it.
-extern int32_t nSystemElemCount_Placeholder;
-
 // Reads and discards a field of type F that only files older than
 // nDroppedAt hold; no other operation sees it.
 template <class F, class T>

@@ -58,7 +58,6 @@ FieldValues LandSamples(int nVersion)
 // Attributes of the system settings, which terrain corrections follow.
 void SetElemCount(int nCount)
 {
-    nSystemElemCount_Placeholder = nCount;
     System.m_vecElem.resize(static_cast<size_t>(nCount));
 }
 
@@ -76,7 +75,6 @@ protected:
     {
         LandTable.clear();
         System = m_SavedSystem;
-        nSystemElemCount_Placeholder = static_cast<int32_t>(System.m_vecElem.size());
         ScratchProject::TearDown();
     }
 
