@@ -1,0 +1,54 @@
+# Read by ctest before it runs: one test per GoogleTest suite of a plain test
+# executable, so that a suite's cases share one Wine process start.
+# Set by the caller (see v2_test in CMakeLists.txt): V2_EXE, V2_RUNNER,
+# V2_NAME, V2_LIST, V2_DIR, V2_PROPS. The suites are listed again only when
+# the executable is newer than the last list.
+cmake_policy(VERSION 3.25)
+
+if(NOT EXISTS "${V2_EXE}")
+  add_test("${V2_NAME}_NOT_BUILT" "${V2_NAME}_NOT_BUILT")
+  return()
+endif()
+
+if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
+   "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${V2_LIST}")
+  execute_process(COMMAND ${V2_RUNNER} "${V2_EXE}" --gtest_list_tests
+    WORKING_DIRECTORY "${V2_DIR}" TIMEOUT 120
+    OUTPUT_VARIABLE v2_out ERROR_VARIABLE v2_err RESULT_VARIABLE v2_rc)
+  string(REPLACE ";" " " v2_props "${V2_PROPS}")
+  set(v2_script "")
+  set(v2_added "")
+  if(NOT v2_rc EQUAL 0)
+    # Listing failed: one test that runs the executable whole shows why. Not
+    # kept, so that the next run lists again.
+    file(REMOVE "${V2_LIST}")
+    add_test("${V2_NAME}" ${V2_RUNNER} "${V2_EXE}")
+    set_tests_properties("${V2_NAME}" PROPERTIES ${V2_PROPS} WORKING_DIRECTORY "${V2_DIR}")
+    return()
+  else()
+    string(REPLACE "\r" "" v2_out "${v2_out}")
+    string(REPLACE ";" "\\;" v2_out "${v2_out}")
+    string(REPLACE "\n" ";" v2_lines "${v2_out}")
+    set(v2_suite "")
+    set(v2_has_case FALSE)
+    foreach(v2_line IN LISTS v2_lines)
+      if(v2_line MATCHES "^([^ #][^ ]*)\\.( |$)")
+        # "Suite." or "Prefix/Suite/0.  # TypeParam = ...": a suite begins.
+        set(v2_suite "${CMAKE_MATCH_1}")
+      elseif(v2_line MATCHES "^  ([^ ]+)" AND NOT v2_suite STREQUAL "")
+        # A case line; a suite is added once, at its first enabled case.
+        set(v2_case "${CMAKE_MATCH_1}")
+        if(NOT v2_case MATCHES "^DISABLED_" AND NOT v2_suite MATCHES "^(.*/)?DISABLED_" AND
+           NOT "${v2_suite}" IN_LIST v2_added)
+          list(APPEND v2_added "${v2_suite}")
+          set(v2_test "${V2_NAME}.${v2_suite}")
+          string(APPEND v2_script
+            "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_suite}.*]==])\n"
+            "set_tests_properties([==[${v2_test}]==] PROPERTIES ${v2_props} WORKING_DIRECTORY [==[${V2_DIR}]==])\n")
+        endif()
+      endif()
+    endforeach()
+    file(WRITE "${V2_LIST}" "${v2_script}")
+  endif()
+endif()
+include("${V2_LIST}")
