@@ -1,4 +1,4 @@
-// Conversion between 8-bit RGB and the hue (0..359), saturation and value (0..255) model.
+// Conversion between 8-bit RGB and the hue (0..359), saturation and value (0..255) model, the one colour shift, and the images' key colour.
 #include "foundation/Colour.h"
 
 #include <algorithm>
@@ -9,6 +9,11 @@
 
 namespace
 {
+
+// The transparent key colour, red, green, blue.
+uint8_t byKeyRed = 0;
+uint8_t byKeyGreen = 0;
+uint8_t byKeyBlue = 0;
 
 uint8_t ToByte(long long nValue)
 {
@@ -69,4 +74,37 @@ void HsvToRgb(uint16_t wH, uint16_t wS, uint16_t wV, uint8_t& byR, uint8_t& byG,
     case 4: byR = t; byG = p; byB = v; break;
     default: byR = v; byG = p; byB = q; break;
     }
+}
+
+void ShiftRgbHsv(uint8_t& byR, uint8_t& byG, uint8_t& byB, int nHue, int nSaturation, int nValue)
+{
+    uint16_t wH = 0;
+    uint16_t wS = 0;
+    uint16_t wV = 0;
+    RgbToHsv(byR, byG, byB, wH, wS, wV);
+    // A shift outside -360..359 (a stored value gone wrong) is brought into
+    // range first, so the hue always lands in 0..359.
+    int nNewHue = wH + nHue % 360;
+    if (nNewHue < 0)
+        nNewHue += 360;
+    else if (nNewHue >= 360)
+        nNewHue -= 360;
+    const int nNewSat = std::clamp(wS + nSaturation, 0, 255);
+    const int nNewVal = std::clamp(wV + nValue, 0, 255);
+    HsvToRgb(static_cast<uint16_t>(nNewHue), static_cast<uint16_t>(nNewSat), static_cast<uint16_t>(nNewVal), byR, byG,
+             byB);
+}
+
+void SetImageKeyColor(uint8_t byRed, uint8_t byGreen, uint8_t byBlue)
+{
+    byKeyRed = byRed;
+    byKeyGreen = byGreen;
+    byKeyBlue = byBlue;
+}
+
+void GetImageKeyColor(uint8_t& byRed, uint8_t& byGreen, uint8_t& byBlue)
+{
+    byRed = byKeyRed;
+    byGreen = byKeyGreen;
+    byBlue = byKeyBlue;
 }

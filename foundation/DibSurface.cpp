@@ -2,6 +2,7 @@
 #include "foundation/DibSurface.h"
 
 #include "foundation/BmpLoad.h"
+#include "foundation/Colour.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
 #include "foundation/PngLoad.h"
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The transparent key colour, red, green, blue.
-uint8_t byKeyRed = 0;
-uint8_t byKeyGreen = 0;
-uint8_t byKeyBlue = 0;
 
 // Buffer limit of TextOutF: 1023 characters and the NUL.
 constexpr size_t TEXTOUTF_MAX_CHARS = 1023;
@@ -64,7 +60,12 @@ void FillDibHeader(DIB_HEADER& hdr, int nWidth, int nHeight, int nBitCount)
     }
 }
 
-bool IsKeyColour(const uint8_t* p) { return p[2] == byKeyRed && p[1] == byKeyGreen && p[0] == byKeyBlue; }
+bool IsKeyColour(const uint8_t* p)
+{
+    uint8_t byRed, byGreen, byBlue;
+    GetImageKeyColor(byRed, byGreen, byBlue);
+    return p[2] == byRed && p[1] == byGreen && p[0] == byBlue;
+}
 
 // The box of a failed read; a file that cannot be opened is silent unless asked.
 void ShowReadFailure(IMAGE_READ_RESULT res, const char* szFile, int nBits, int bReportMissing, bool bPng)
@@ -92,13 +93,6 @@ void ShowReadFailure(IMAGE_READ_RESULT res, const char* szFile, int nBits, int b
 }
 
 } // namespace
-
-void SetImageKeyColor(uint8_t byRed, uint8_t byGreen, uint8_t byBlue)
-{
-    byKeyRed = byRed;
-    byKeyGreen = byGreen;
-    byKeyBlue = byBlue;
-}
 
 // ---------------------------------------------------------------------------
 // DIB sections

@@ -145,4 +145,25 @@ TEST(Colour, SaturationAndValueAbove255AreTakenAs255)
     EXPECT_EQ(Text(ToRgb({0, 0, 999})), "(255,255,255)");
 }
 
+// The shift both programs use: hue wrapped into 0..359, saturation and value held in 0..255.
+TEST(Colour, ShiftWrapsTheHueAndHoldsSaturationAndValue)
+{
+    struct CASE { RGB in; int dh, ds, dv; RGB out; };
+    const CASE cases[] = {
+        {{240, 40, 0}, -30, 0, 0, {240, 0, 80}},    // hue 10 - 30 = 340: sector 5, q = 240 / 3
+        {{255, 0, 0}, 120, 0, 0, {0, 255, 0}},      // a third of the circle
+        {{255, 0, 0}, 480, 0, 0, {0, 255, 0}},      // a shift past a whole turn counts its rest
+        {{255, 0, 0}, -240, 0, 0, {0, 255, 0}},
+        {{255, 0, 0}, 0, -300, 0, {255, 255, 255}}, // saturation held at 0: grey of the value
+        {{255, 0, 0}, 0, 0, -300, {0, 0, 0}},       // value held at 0
+        {{100, 0, 0}, 0, 0, 300, {255, 0, 0}},      // value held at 255
+    };
+    for (const CASE& c : cases)
+    {
+        uint8_t r = static_cast<uint8_t>(c.in.r), g = static_cast<uint8_t>(c.in.g), b = static_cast<uint8_t>(c.in.b);
+        ShiftRgbHsv(r, g, b, c.dh, c.ds, c.dv);
+        EXPECT_EQ(Text(RGB{r, g, b}), Text(c.out)) << Text(c.in) << " " << c.dh << " " << c.ds << " " << c.dv;
+    }
+}
+
 } // namespace

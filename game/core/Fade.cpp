@@ -90,21 +90,7 @@ uint32_t ShiftPixelHSV(uint32_t dwPixel, int nHue, int nSaturation, int nValue)
     uint8_t byR = static_cast<uint8_t>(dwPixel >> 16);
     uint8_t byG = static_cast<uint8_t>(dwPixel >> 8);
     uint8_t byB = static_cast<uint8_t>(dwPixel);
-    uint16_t wH = 0;
-    uint16_t wS = 0;
-    uint16_t wV = 0;
-    RgbToHsv(byR, byG, byB, wH, wS, wV);
-    // A shift outside -360..359 (a stored value gone wrong) is brought into
-    // range first, so the hue always lands in 0..359.
-    int nNewHue = wH + nHue % 360;
-    if (nNewHue < 0)
-        nNewHue += 360;
-    else if (nNewHue >= 360)
-        nNewHue -= 360;
-    const int nNewSat = std::clamp(wS + nSaturation, 0, 255);
-    const int nNewVal = std::clamp(wV + nValue, 0, 255);
-    HsvToRgb(static_cast<uint16_t>(nNewHue), static_cast<uint16_t>(nNewSat), static_cast<uint16_t>(nNewVal), byR,
-             byG, byB);
+    ShiftRgbHsv(byR, byG, byB, nHue, nSaturation, nValue);
     return (dwPixel & 0xFF000000u) | uint32_t(byR) << 16 | uint32_t(byG) << 8 | byB;
 }
 

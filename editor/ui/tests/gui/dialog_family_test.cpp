@@ -1,4 +1,4 @@
-// The dialog family: every dialog template of the program opens with its class, every bound id exists with its window class, every dialog fits 640x480.
+// The dialog family: every dialog template of the program opens with its class, every bound id exists with its window class, every dialog fits 640x480 (one sized by its content, 1280x1024).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include "editor/ui/Dlg.h"
 #include "editor/ui/WndList.h"
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
+#include "resources/generated/ids_select_graphic.h"
 
 namespace {
 
@@ -52,6 +53,22 @@ public:
     ~FAMILY_HOST() { DestroyWindow(m_hHost); }
     HWND m_hHost;
 };
+
+// Dialogs sized by what they show rather than by their template: the graphic
+// picker is exactly its sheet, up to 1024 x 512. They must fit 1280 x 1024.
+bool IsSizedByContent(WORD wId)
+{
+    return wId == IDD_SELECTGRAPHIC;
+}
+
+void ExpectFitsTheScreen(WORD wId, HWND hWnd)
+{
+    const bool bLarge = IsSizedByContent(wId);
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    EXPECT_LE(rc.right - rc.left, bLarge ? 1280 : 640);
+    EXPECT_LE(rc.bottom - rc.top, bLarge ? 1024 : 480);
+}
 
 std::string TemplateName(WORD wId)
 {
@@ -100,10 +117,7 @@ TEST_F(DialogFamilyTest, EveryTemplateOpensWithItsBoundIdsAndFitsTheScreen)
                                            IsChildTemplate(wId) ? host.m_hHost : nullptr,
                                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0);
             ASSERT_NE(hWnd, nullptr);
-            RECT rc{};
-            GetWindowRect(hWnd, &rc);
-            EXPECT_LE(rc.right - rc.left, 640);
-            EXPECT_LE(rc.bottom - rc.top, 480);
+            ExpectFitsTheScreen(wId, hWnd);
             DestroyWindow(hWnd);
             continue;
         }
@@ -118,10 +132,7 @@ TEST_F(DialogFamilyTest, EveryTemplateOpensWithItsBoundIdsAndFitsTheScreen)
                           << (fault.szClass[0] ? fault.szClass : "missing") << ", expected "
                           << GetCtrlWindowClasses(fault.nType);
         }
-        RECT rc{};
-        GetWindowRect(lpDlg->m_hWnd, &rc);
-        EXPECT_LE(rc.right - rc.left, 640);
-        EXPECT_LE(rc.bottom - rc.top, 480);
+        ExpectFitsTheScreen(wId, lpDlg->m_hWnd);
         lpDlg->Close(0);
         delete lpDlg;  // the maker's global is cleared by the destructor
     }

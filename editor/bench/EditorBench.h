@@ -1,0 +1,21 @@
+// The editor's benchmark program: named cases that time pieces of the editor on a real project folder.
+#pragma once
+
+#include <functional>
+
+// What a case gets: Measure runs fn nRepeat times and prints the time of
+// one run (the best of three rounds, and the mean of all), so that a case
+// reads as a list of the steps it times.
+class EDITOR_BENCH
+{
+public:
+    void Measure(const char* szWhat, int nRepeat, const std::function<void()>& fn);
+};
+
+// One case of the program, registered by a static object in the file that
+// holds it; cases run in the order of their names.
+typedef void (*EDITOR_BENCH_CASE_FN)(EDITOR_BENCH& bench);
+struct EDITOR_BENCH_CASE
+{
+    EDITOR_BENCH_CASE(const char* szName, EDITOR_BENCH_CASE_FN pfnRun);
+};
