@@ -30,16 +30,42 @@ bool TransferAll(size_t nBytes, Call call)
 
 // A reader elsewhere may hold the old file for the moment of its load: the
 // rename is tried again for about a second before the save gives up.
-bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget)
+bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, bool bReplace = true)
 {
     for (int nTry = 0;; ++nTry) {
-        if (MoveFileExA(szTemp.c_str(), szTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
+        if (MoveFileExA(szTemp.c_str(), szTarget.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
             return true;
         DWORD dwError = GetLastError();
         if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nTry >= REPLACE_RETRIES)
             return false;
         Sleep(REPLACE_RETRY_MS);
     }
+}
+
+// Whether nBytes more may be written to a file that holds nPos (the test seam).
+bool WithinWriteLimit(uint64_t nPos, size_t nBytes)
+{
+    return g_nWriteLimit < 0 || nPos + nBytes <= static_cast<uint64_t>(g_nWriteLimit);
+}
+
+bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes)
+{
+    return TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
+        BOOL bOk = WriteFile(hFile, lpSrc, nChunk, lpDone, nullptr);
+        lpSrc += *lpDone;
+        return bOk;
+    });
+}
+
+// The folder part of a file name ("." for a bare name), for a temporary file beside it.
+std::string FolderOf(const char* szName)
+{
+    std::string szFolder(szName);
+    size_t nSlash = szFolder.find_last_of("\\/");
+    if (nSlash == std::string::npos)
+        return ".";
+    szFolder.resize(nSlash + 1);
+    return szFolder;
 }
 
 HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
@@ -116,17 +142,7 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
     case MODE_WRITE: {
         if (m_bWriteFailed)
             return 0;
-        if (g_nWriteLimit >= 0 && m_nPos + nBytes > static_cast<uint64_t>(g_nWriteLimit)) {
-            m_bWriteFailed = true;
-            return 0;
-        }
-        const char* lpSrc = static_cast<const char*>(lpBuf);
-        bool bDone = TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
-            BOOL bOk = WriteFile(m_hFile, lpSrc, nChunk, lpDone, nullptr);
-            lpSrc += *lpDone;
-            return bOk;
-        });
-        if (!bDone) {
+        if (!WithinWriteLimit(m_nPos, nBytes) || !WriteAllBytes(m_hFile, static_cast<const char*>(lpBuf), nBytes)) {
             m_bWriteFailed = true;
             return 0;
         }
@@ -354,6 +370,63 @@ int cSerial::SaveFile(const char* szName)
         return 0;
     Save(&file);
     return CloseDataFile(file);
+}
+
+// ---------------------------------------------------------------------------
+// Whole files
+// ---------------------------------------------------------------------------
+
+int ReadWholeFile(const char* szName, std::string& szBytes, uint64_t nMaxBytes)
+{
+    szBytes.clear();
+    if (!szName || !*szName)
+        return 0;
+    HANDLE hFile = OpenShared(szName, GENERIC_READ, OPEN_EXISTING);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    LARGE_INTEGER size;
+    int nResult = 0;
+    if (GetFileSizeEx(hFile, &size)) {
+        if (static_cast<uint64_t>(size.QuadPart) > nMaxBytes) {
+            nResult = WHOLE_FILE_TOO_LARGE;
+        } else {
+            szBytes.resize(static_cast<size_t>(size.QuadPart));
+            char* lpDest = szBytes.data();
+            nResult = TransferAll(szBytes.size(), [&](DWORD nChunk, DWORD* lpDone) {
+                BOOL bOk = ReadFile(hFile, lpDest, nChunk, lpDone, nullptr);
+                lpDest += *lpDone;
+                return bOk;
+            }) ? 1 : 0;
+        }
+    }
+    CloseHandle(hFile);
+    if (nResult != 1)
+        szBytes.clear();
+    return nResult;
+}
+
+int WriteWholeFile(const char* szName, const std::string& szBytes, int bReplace)
+{
+    if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME)
+        return 0;
+    // A uniquely named temporary file, so that no file of the folder is touched before the rename.
+    char szTemp[MAX_PATH];
+    if (!GetTempFileNameA(FolderOf(szName).c_str(), "v2", 0, szTemp))
+        return 0;
+    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        DeleteFileA(szTemp);
+        return 0;
+    }
+    bool bOk = WithinWriteLimit(0, szBytes.size()) && WriteAllBytes(hFile, szBytes.data(), szBytes.size()) &&
+               FlushFileBuffers(hFile);
+    CloseHandle(hFile);
+    if (bOk)
+        bOk = PutTempFileInPlace(szTemp, szName, bReplace != 0);
+    if (!bOk)
+        DeleteFileA(szTemp);
+    return bOk ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -176,6 +176,23 @@ int SaveTableFile(VECTOR_CLASS<T>& table, const char* szName)
 }
 
 // ---------------------------------------------------------------------------
+// Whole files that are not data files (text exchanged with other programs)
+// ---------------------------------------------------------------------------
+
+constexpr int WHOLE_FILE_TOO_LARGE = -1;
+
+// Reads the whole file into szBytes: 1; 0 when it cannot be opened or read;
+// WHOLE_FILE_TOO_LARGE when it holds more than nMaxBytes (nothing is read
+// then). szBytes is empty unless the result is 1.
+int ReadWholeFile(const char* szName, std::string& szBytes, uint64_t nMaxBytes);
+
+// Writes the bytes to a new temporary file in szName's folder and renames it
+// to szName only when every byte was written: 1. With bReplace 0 an existing
+// szName is never replaced (the result is 0). On 0 the temporary file is gone
+// and szName is as it was. Writes obey SetDataFileWriteLimit.
+int WriteWholeFile(const char* szName, const std::string& szBytes, int bReplace);
+
+// ---------------------------------------------------------------------------
 // Plain handle wrappers for binary files that are not data files. Handles
 // share reading, writing and deleting and use sequential access.
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -66,35 +67,67 @@ int ParsePartyTextCode(const char* pszPos, std::string& strDigits)
     return bAny ? 1 : 0;
 }
 
+int MessageTextCharAt(const char* pszPos, int* pnCells)
+{
+    std::string strDigits;
+    if (IsDoubleByteAt(pszPos))
+    {
+        *pnCells = 1;
+        return 2;
+    }
+    if (ParsePartyTextCode(pszPos, strDigits))
+    {
+        // The code spans "#P" and as many bytes as it has digits, then
+        // one closing '.'; this is how the text drawing steps over it.
+        int nBytes = 2 + static_cast<int>(strDigits.size());
+        if (pszPos[nBytes] == '.')
+            ++nBytes;
+        *pnCells = 1;
+        return nBytes;
+    }
+    *pnCells = *pszPos == '\n' ? 0 : 1;
+    return 1;
+}
+
 int CountMessageTextLength(const char* pszText)
 {
     int nCells = 0;
-    const char* p = pszText;
-    while (*p != '\0')
+    for (const char* p = pszText; *p != '\0';)
     {
-        std::string strDigits;
-        if (IsDoubleByteAt(p))
-        {
-            p += 2;
-            ++nCells;
-        }
-        else if (ParsePartyTextCode(p, strDigits))
-        {
-            // The code spans "#P" and as many bytes as it has digits, then
-            // one closing '.'; this is how the text drawing steps over it.
-            p += 2 + strDigits.size();
-            if (*p == '.')
-                ++p;
-            ++nCells;
-        }
-        else
-        {
-            if (*p != '\n')
-                ++nCells;
-            ++p;
-        }
+        int nCharCells = 0;
+        p += MessageTextCharAt(p, &nCharCells);
+        nCells += nCharCells;
     }
     return nCells;
+}
+
+std::string SubstringToGlobalMbcs(const std::string& strText, int nStart, int nLength)
+{
+    if (nStart < 0)
+    {
+        nLength += nStart;
+        nStart = 0;
+    }
+    const char* p = strText.c_str();
+    const char* pEnd = p + std::strlen(p);
+    // Cells before the start are stepped over whole characters at a time.
+    for (int nCells = 0; p < pEnd && nCells < nStart;)
+    {
+        int nCharCells = 0;
+        p += MessageTextCharAt(p, &nCharCells);
+        nCells += nCharCells;
+    }
+    const char* pFirst = p;
+    for (int nCells = 0; p < pEnd && nCells < nLength;)
+    {
+        int nCharCells = 0;
+        const int nBytes = MessageTextCharAt(p, &nCharCells);
+        if (nCells + nCharCells > nLength)
+            break;
+        p += nBytes;
+        nCells += nCharCells;
+    }
+    return std::string(pFirst, p);
 }
 
 int CountLines(const char* pszText)

@@ -385,3 +385,39 @@ TEST_F(DataFileTest, HandleWrappersReportShortReads)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataFileTest, WholeFileReadRefusesAFileAboveTheLimitWithoutReadingIt)
+{
+    const std::string szFile = m_folder.File("Whole.txt");
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "abcdef"));
+    std::string szBytes = "old";
+    EXPECT_EQ(ReadWholeFile(szFile.c_str(), szBytes, 6), 1);
+    EXPECT_EQ(szBytes, "abcdef");
+    EXPECT_EQ(ReadWholeFile(szFile.c_str(), szBytes, 5), WHOLE_FILE_TOO_LARGE);
+    EXPECT_EQ(szBytes, "");
+    EXPECT_EQ(ReadWholeFile(m_folder.File("None.txt").c_str(), szBytes, 6), 0);
+}
+
+TEST_F(DataFileTest, WholeFileWriteReplacesOnlyWhenAskedAndNeverLeavesAPartialFile)
+{
+    const std::string szFile = m_folder.File("Whole.txt");
+    EXPECT_EQ(WriteWholeFile(szFile.c_str(), "first", 0), 1);
+    EXPECT_EQ(WriteWholeFile(szFile.c_str(), "second", 0), 0);
+    EXPECT_EQ(TempFolder::ReadAll(szFile), "first");
+    EXPECT_EQ(WriteWholeFile(szFile.c_str(), "third", 1), 1);
+    EXPECT_EQ(TempFolder::ReadAll(szFile), "third");
+    SetDataFileWriteLimit(3);
+    EXPECT_EQ(WriteWholeFile(szFile.c_str(), "fourth", 1), 0);
+    SetDataFileWriteLimit(-1);
+    EXPECT_EQ(TempFolder::ReadAll(szFile), "third");
+    // Only the target is left in the folder: no temporary file.
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(m_folder.File("*.tmp").c_str(), &fd);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+}
+
+}  // namespace

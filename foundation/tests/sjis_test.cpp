@@ -182,4 +182,20 @@ TEST(Sjis, CountLinesCountsLineFeeds)
     }
 }
 
+TEST(Sjis, SubstringToGlobalMbcsCountsAsMessageTextIsCounted)
+{
+    EXPECT_EQ(SubstringToGlobalMbcs("あいうえお", 0, 3), "あいう");
+    EXPECT_EQ(SubstringToGlobalMbcs("あいうえお", 1, 2), "いう");
+    EXPECT_EQ(SubstringToGlobalMbcs("aあb", 0, 2), "aあ");
+    EXPECT_EQ(SubstringToGlobalMbcs("abc", -1, 2), "a");
+    EXPECT_EQ(SubstringToGlobalMbcs("abc", 5, 2), "");
+    EXPECT_EQ(SubstringToGlobalMbcs("abc", 1, 10), "bc");
+    // A "#P" code is one character and is never split.
+    EXPECT_EQ(SubstringToGlobalMbcs("ab#P12.cd", 0, 3), "ab#P12.");
+    EXPECT_EQ(SubstringToGlobalMbcs("ab#P12.cd", 0, 2), "ab");
+    // A lead byte without its trail counts as one byte-character.
+    EXPECT_EQ(SubstringToGlobalMbcs("a\x82", 0, 2), "a\x82");
+    EXPECT_EQ(CountMessageTextLength(SubstringToGlobalMbcs("a\nb#P1.あい", 0, 4)), 4);
+}
+
 } // namespace
