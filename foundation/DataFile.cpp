@@ -162,7 +162,12 @@ int cDataFile::ReadCount(size_t nMinElemBytes, int32_t* lpCount)
         return 0;
     // A count the rest of the file cannot hold comes only from damage.
     uint64_t nMin = nMinElemBytes > 0 ? nMinElemBytes : 1;
-    if (nCount < 0 || static_cast<uint64_t>(nCount) > Remaining() / nMin) {
+    bool bDamaged = nCount < 0 || static_cast<uint64_t>(nCount) > Remaining() / nMin;
+#ifdef V2_PLANT_UNCHECKED_COUNT
+    // A test build of the reader fuzzer plants the fault this check prevents.
+    bDamaged = nCount < 0;
+#endif
+    if (bDamaged) {
         m_bDamaged = true;
         return 0;
     }

@@ -262,6 +262,66 @@ TEST_F(DataFileTest, DamagedTableFilesAreRefusedAndLeaveTheTableAsItWas)
         }
 }
 
+// The count check holds a count against the bytes left divided by the
+// smallest stored record: a cTestItem takes at least 8 bytes (its id and the
+// length of an empty text).
+TEST_F(DataFileTest, CountIsHeldAgainstBytesLeftDividedByTheSmallestRecord)
+{
+    cDataFile probe;
+    probe.OpenMemoryRead(std::string(), 262, false);
+    ASSERT_EQ(serial_detail::MinElementBytes<cTestItem>(&probe), 8u);
+
+    struct Case
+    {
+        int32_t nCount;
+        size_t nBytesLeft;
+        size_t nMinBytes;
+        bool bAccepted;
+    };
+    const Case aCases[] = {
+        {3, 8, 8, false},   // three records cannot fit in 8 bytes
+        {2, 8, 8, false},
+        {1, 8, 8, true},    // exactly bytes / size
+        {2, 16, 8, true},
+        {3, 23, 8, false},
+        {3, 24, 8, true},
+        {0, 0, 8, true},
+        {1, 7, 8, false},
+        {5, 5, 1, true},
+        {6, 5, 1, false},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.nCount) + " records in " + std::to_string(c.nBytesLeft) + " bytes");
+        cDataFile file;
+        file.OpenMemoryRead(LE32(c.nCount) + std::string(c.nBytesLeft, '\x01'), 262, false);
+        int32_t nCount = -99;
+        EXPECT_EQ(DataFileReadCount(&file, c.nMinBytes, &nCount), c.bAccepted ? 1 : 0);
+        EXPECT_EQ(file.IsDamaged(), !c.bAccepted);
+        EXPECT_EQ(nCount, c.bAccepted ? c.nCount : -99);
+    }
+}
+
+TEST_F(DataFileTest, TableCountOfMoreRecordsThanTheBytesLeftHoldIsRefusedBeforeAnyRecordIsRead)
+{
+    std::string szFile = m_folder.File("Table.dat");
+    // A count of 3 and 8 bytes: one record's worth.
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0})));
+    VECTOR_CLASS<cTestItem> table = {cTestItem(8, "eight")};
+    cDataFile file;
+    ASSERT_EQ(OpenDataFile(file, szFile.c_str()), 1);
+    EXPECT_EQ(ReadTable(table, &file), 0);
+    // Refused at the count: nothing of the first record was read.
+    EXPECT_EQ(file.Remaining(), 8u);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].m_nId, 8);
+
+    // Exactly bytes / size: one record in 8 bytes is read.
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + LE32(1) + LE32(1) + Bytes({1, 0, 0, 0})));
+    EXPECT_EQ(LoadTableFile(table, szFile.c_str()), 1);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].m_nId, 1);
+}
+
 // Saving never loses the old file.
 TEST_F(DataFileTest, FailedWriteAtAnyPointLeavesTheOldFileAndAnswersZero)
 {

@@ -361,6 +361,22 @@ TEST_F(SmfPlayerTest, FormatZeroKeepsItsOneTrack)
     EXPECT_EQ(smf.GetImage()[13], 96);
 }
 
+// Only channel messages set the running status: a meta event between a
+// note-on and a running-status pair leaves it, so the pair is that note's
+// note-off (a note-on of velocity 0).
+TEST_F(SmfPlayerTest, MetaEventKeepsTheRunningStatusOfTheLastChannelMessage)
+{
+    const BYTES vTrack = Bytes({0x00, 0x90, 0x3C, 0x64,                  // note-on C4
+                                0x10, 0xFF, 0x01, 0x03, 'a', 'b', 'c',   // text meta event
+                                0x10, 0x3C, 0x00,                        // running status
+                                0x00, 0xFF, 0x2F, 0x00});
+    const SmfFormat smf(WriteFile("running.mid", Smf(0, 96, {vTrack})).c_str());
+    ASSERT_TRUE(smf.HasImage());
+    const BYTES vEvents = Bytes({0x00, 0x90, 0x3C, 0x64, 0x10, 0xFF, 0x01, 0x03, 'a', 'b', 'c',
+                                 0x10, 0x90, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+    EXPECT_EQ(BYTES(smf.GetImage().begin() + 22, smf.GetImage().end()), vEvents);
+}
+
 struct REFUSAL_CASE {
     const char* szName;
     BYTES vFile;
