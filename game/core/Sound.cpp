@@ -178,12 +178,15 @@ bool DS_IsReady()
 
 bool LoadWaveFile(const char* szFileName, WAVE_DATA* lpWave)
 {
-    FreeWaveData(lpWave);
+    // Read aside: a refused file leaves the caller's wave as it was.
+    WAVE_DATA wave;
     HMMIO hmmio = mmioOpenA(const_cast<LPSTR>(szFileName), nullptr, MMIO_READ | MMIO_ALLOCBUF);
     if (!hmmio)
         return false;
-    const bool bRead = ReadWave(hmmio, szFileName, lpWave);
+    const bool bRead = ReadWave(hmmio, szFileName, &wave);
     mmioClose(hmmio, 0);
+    if (bRead)
+        std::swap(*lpWave, wave);
     return bRead;
 }
 

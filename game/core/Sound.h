@@ -61,6 +61,7 @@ bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChanne
 // True while a DirectSound device is set up.
 bool DS_IsReady();
 
+// Reads a PCM wave file into lpWave: true when read; a refused file leaves lpWave as it was.
 bool LoadWaveFile(const char* szFileName, WAVE_DATA* lpWave);
 void FreeWaveData(WAVE_DATA* lpWave);
 bool DS_CreateBufferFromWave(LPDIRECTSOUNDBUFFER* lplpBuffer, const char* szFileName);

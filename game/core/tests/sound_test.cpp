@@ -79,12 +79,16 @@ std::vector<WAVE_CASE> RefusedWaves()
 
 class WaveRefusal : public WaveLoadTest, public testing::WithParamInterface<WAVE_CASE> {};
 
-TEST_P(WaveRefusal, IsRefusedWithItsMessage)
+TEST_P(WaveRefusal, IsRefusedWithItsMessageAndKeepsTheWaveHeldBefore)
 {
-    const std::string szPath = Write(GetParam().szBytes);
     WAVE_DATA wave;
+    ASSERT_TRUE(LoadWaveFile(Write(PcmWave8(10)).c_str(), &wave));
+    const std::string szPath = Write(GetParam().szBytes);
     EXPECT_FALSE(LoadWaveFile(szPath.c_str(), &wave));
-    EXPECT_TRUE(wave.vSamples.empty());
+    const std::string szTone = Tone8(10);
+    EXPECT_EQ(wave.vSamples, std::vector<uint8_t>(szTone.begin(), szTone.end()));
+    EXPECT_EQ(wave.dwSize, 10u);
+    EXPECT_EQ(wave.wfx.nSamplesPerSec, 22050u);
     const std::vector<std::string> vReport = ReportLines();
     if (!GetParam().szMessage) {
         EXPECT_TRUE(vReport.empty());
