@@ -8,6 +8,7 @@ namespace {
 constexpr size_t MAX_DATA_FILE_NAME = 259;
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr DWORD MAX_CHUNK = 0x40000000;  // one ReadFile/WriteFile call at most
+constexpr uint64_t MAX_BUFFERED_READ = 64u << 20;  // data files up to this size are read whole
 
 constexpr int REPLACE_RETRIES = 20;
 constexpr DWORD REPLACE_RETRY_MS = 50;
@@ -294,6 +295,23 @@ int OpenDataFile(cDataFile& file, const char* szName)
     file.m_nMode = cDataFile::MODE_READ;
     file.m_hFile = hFile;
     file.m_nSize = static_cast<uint64_t>(size.QuadPart);
+    // A project file is small: it is read whole at once instead of with one
+    // system call per field. Bytes that cannot be read count as missing.
+    if (file.m_nSize <= MAX_BUFFERED_READ) {
+        std::string szBytes(static_cast<size_t>(file.m_nSize), '\0');
+        size_t nDone = 0;
+        TransferAll(szBytes.size(), [&](DWORD nChunk, DWORD* lpDone) {
+            BOOL bOk = ReadFile(hFile, &szBytes[nDone], nChunk, lpDone, nullptr);
+            nDone += *lpDone;
+            return bOk;
+        });
+        CloseHandle(hFile);
+        szBytes.resize(nDone);
+        file.m_hFile = INVALID_HANDLE_VALUE;
+        file.m_nMode = cDataFile::MODE_MEMORY_READ;
+        file.m_szMemory = std::move(szBytes);
+        file.m_nSize = file.m_szMemory.size();
+    }
 
     int32_t nVersion = 0;
     if (!file.Read(&nVersion, 4)) {
