@@ -28,6 +28,8 @@ case $args in *--case=*|*--gtest_list_tests*) jobs=1 ;; esac
 export WINEPREFIX=${WINEPREFIX:-$top/.wine-ci}
 logs=$(mktemp -d)
 project="Z:$(echo "$build/project" | tr / '\\')"
+# Case files go to memory when the host has a memory file system.
+[ -d /dev/shm ] && args="--scratch=Z:/dev/shm $args"
 # One process per shard of the reader table; GoogleTest splits the readers.
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
   i=0

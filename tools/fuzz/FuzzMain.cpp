@@ -11,8 +11,21 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
 #include "model/EditConfig.h"
+#include "model/Event.h"
+#include "model/GValInfo.h"
+#include "model/Land.h"
+#include "model/MoveAI.h"
 #include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+#include "model/System.h"
+#include "model/TestPlay.h"
+#include "model/WorldMap.h"
 #include "tools/fuzz/FuzzGuard.h"
 #include "tools/fuzz/FuzzMutate.h"
 #include "tools/fuzz/FuzzReaders.h"
@@ -21,10 +34,13 @@ namespace {
 
 // Faults of one reader after which its run stops (each is printed with its replay).
 constexpr int MAX_FAULTS_SHOWN = 10;
+// Long runs print their figures so far this often (in cases).
+constexpr uint64_t PROGRESS_EVERY = 10000;
 
 struct FUZZ_OPTIONS
 {
     std::string szProject;  // the bundled project folder
+    std::string szScratch;  // folder of the case files (default: a new one in the temporary folder)
     uint64_t nCases = 300;  // per reader
     uint64_t nSeed = 1;
     int64_t nOnlyCase = -1;  // replay of one case
@@ -49,8 +65,29 @@ bool WriteCaseFile(const std::string& szPath, const std::string& szBytes)
     return CloseHandle(h) && bOk;
 }
 
-// Loads the bundled project, as the editor does, so that every fix-up of a
-// reader checks its references against real tables; then a scratch folder.
+// Every data file of the bundled project in the project load's order (the
+// editor's pictures left out), so that each reader's fix-ups check their
+// references against real tables.
+bool LoadProjectFiles()
+{
+    cOutsideStageScope outside;
+    return EditConfig.LoadFromProject() && LoadGValInfoFile(ProjectPathTable[PATH_GVALINFO].c_str()) &&
+           Database.LoadTables() && System.LoadFile(ProjectPathTable[PATH_SYSTEM].c_str()) &&
+           TestPlay.LoadFile(ProjectPathTable[PATH_TESTPLAY].c_str()) &&
+           LoadTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()) &&
+           LoadTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()) &&
+           LoadTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()) &&
+           LoadTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()) &&
+           LoadTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()) &&
+           Stage.LoadFile(ProjectPathTable[PATH_DEFAULT_STAGE].c_str()) &&
+           LoadTableFile(MoveAITemplateTable, ProjectPathTable[PATH_MOVEAI_TEMPLATE].c_str()) &&
+           LoadTableFile(EventPltTable, ProjectPathTable[PATH_EVENT_PLT].c_str()) &&
+           LoadTableFile(EventActPltTable, ProjectPathTable[PATH_EVENT_ACTION_PLT].c_str()) &&
+           WorldMap.LoadFile(ProjectPathTable[PATH_WORLDMAP].c_str()) &&
+           StartEvent.LoadFile(ProjectPathTable[PATH_START_EVENT].c_str());
+}
+
+// The project's files, then a scratch folder for the case files.
 class FuzzEnvironment : public testing::Environment
 {
 public:
@@ -59,7 +96,8 @@ public:
         InstallFuzzGuards();
         char szTemp[MAX_PATH];
         GetTempPathA(MAX_PATH, szTemp);
-        m_szScratch = std::string(szTemp) + "v2fuzz_" + std::to_string(GetCurrentProcessId());
+        m_szScratch = (Options.szScratch.empty() ? std::string(szTemp) : Options.szScratch + "\\") + "v2fuzz_" +
+                      std::to_string(GetCurrentProcessId());
         CreateDirectoryA(m_szScratch.c_str(), nullptr);
         SetFuzzScratchFolder(m_szScratch);
         if (!SetCurrentDirectoryA(Options.szProject.c_str())) {
@@ -68,8 +106,7 @@ public:
         }
         nDataVersion = CURRENT_DATA_VERSION;
         bNormalizeOnLoad = 0;
-        EditConfig.LoadFromProject();
-        bProjectLoaded = LoadProject(0) == 1;
+        bProjectLoaded = LoadProjectFiles();
         if (!bProjectLoaded)
             std::printf("the bundled project in %s does not load\n", Options.szProject.c_str());
     }
@@ -143,6 +180,16 @@ std::string RunCase(cFuzzReader& reader, const FUZZ_CASE& c, const std::string& 
     return szLeft.empty() ? std::string() : "the file was refused, but " + szLeft;
 }
 
+void PrintFigures(const char* szTag, const cFuzzReader& reader, const FUZZ_FIGURES& fig, ULONGLONG nStartTicks)
+{
+    const double dSeconds = double(GetTickCount64() - nStartTicks) / 1000.0;
+    std::printf("%s %-20s cases %8llu  accepted %8llu  refused %8llu  faults %d  %.1f s\n", szTag,
+                reader.Name().c_str(), static_cast<unsigned long long>(fig.nCases),
+                static_cast<unsigned long long>(fig.nAccepted), static_cast<unsigned long long>(fig.nRefused),
+                fig.nFaults, dSeconds);
+    std::fflush(stdout);
+}
+
 class ReaderFuzz : public testing::TestWithParam<size_t>
 {
 };
@@ -169,6 +216,8 @@ TEST_P(ReaderFuzz, EveryMutatedFileIsReadOrRefusedCleanly)
         if (!Options.szDump.empty())
             WriteCaseFile(Options.szDump, c.szBytes);
         std::string szFault = RunCase(reader, c, szCasePath, nCase, fig);
+        if ((nCase + 1) % PROGRESS_EVERY == 0)
+            PrintFigures("FUZZ-SO-FAR", reader, fig, nStartTicks);
         if (szFault.empty())
             continue;
         ++fig.nFaults;
@@ -179,18 +228,14 @@ TEST_P(ReaderFuzz, EveryMutatedFileIsReadOrRefusedCleanly)
             break;
     }
     reader.Finish();
-    const double dSeconds = double(GetTickCount64() - nStartTicks) / 1000.0;
-    std::printf("FUZZ %-20s cases %8llu  accepted %8llu  refused %8llu  faults %d  %.1f s\n", reader.Name().c_str(),
-                static_cast<unsigned long long>(fig.nCases), static_cast<unsigned long long>(fig.nAccepted),
-                static_cast<unsigned long long>(fig.nRefused), fig.nFaults, dSeconds);
-    std::fflush(stdout);
+    PrintFigures("FUZZ", reader, fig, nStartTicks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReaderFuzz, testing::Range<size_t>(0, FuzzReaders().size()),
                          [](const testing::TestParamInfo<size_t>& info) { return FuzzReaders()[info.param]->Name(); });
 
 // The fuzzer's own arguments (GoogleTest's are taken first):
-//   --project=DIR  --cases=N  --seed=S  --case=N [--dump=FILE]  --reader=NAME  --time-limit=MS
+//   --project=DIR  --scratch=DIR  --cases=N  --seed=S  --case=N [--dump=FILE]  --reader=NAME  --time-limit=MS
 // V2_FUZZ_CASES in the environment sets the case count too.
 bool ParseArguments(int argc, char** argv)
 {
@@ -201,6 +246,8 @@ bool ParseArguments(int argc, char** argv)
         auto Value = [&](const char* szName) { return arg.substr(std::strlen(szName)); };
         if (StartsWith(arg, "--project="))
             Options.szProject = Value("--project=");
+        else if (StartsWith(arg, "--scratch="))
+            Options.szScratch = Value("--scratch=");
         else if (StartsWith(arg, "--cases="))
             Options.nCases = std::strtoull(Value("--cases=").c_str(), nullptr, 10);
         else if (StartsWith(arg, "--seed="))

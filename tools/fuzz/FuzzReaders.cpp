@@ -50,12 +50,6 @@ std::string ReadWholeFile(const std::string& szPath)
     return out.str();
 }
 
-bool WriteWholeFile(const std::string& szPath, const std::string& szBytes)
-{
-    std::ofstream out(szPath, std::ios::binary | std::ios::trunc);
-    out.write(szBytes.data(), std::streamsize(szBytes.size()));
-    return bool(out);
-}
 
 // ---------------------------------------------------------------------------
 // Holder comparison
