@@ -12,6 +12,9 @@
 
 namespace {
 
+// How long the end of a player waits for its callback thread.
+constexpr DWORD SMF_THREAD_END_TIMEOUT = 10000;
+
 // A MIDI file is small; anything larger is refused rather than parsed.
 constexpr uint64_t MAX_FILE_SIZE = 8u * 1024u * 1024u;
 constexpr uint32_t MAX_VARLEN = 0x0FFFFFFF;
@@ -378,9 +381,13 @@ void cSmfPlay::EndThread()
     if (!m_hThread)
         return;
     PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-    // The thread only ever waits for the lock, which nobody holds for long.
-    if (WaitForSingleObject(m_hThread, 5000) != WAIT_OBJECT_0)
-        TerminateThread(m_hThread, 0);
+    // Never terminated: killed inside a MIDI call it would leave the system's MIDI
+    // lock taken for the rest of the run. Once the stream is closed (m_bClosing
+    // set under the lock) the thread makes no MIDI call and only has to be
+    // scheduled to end, so the wait is long; a thread that still has not ended
+    // is left to the process's end.
+    if (WaitForSingleObject(m_hThread, SMF_THREAD_END_TIMEOUT) != WAIT_OBJECT_0)
+        ReportAndEC("Midi %s Close スレッドが終了しません", m_szFileName.c_str());
     CloseHandle(m_hThread);
     m_hThread = nullptr;
     m_dwThreadId = 0;
@@ -594,9 +601,14 @@ void cSmfPlay::OnPositionCallback(const MIDIHDR* lpHdr)
 
 void cSmfPlay::OnBufferDone()
 {
-    // A returned buffer can take the next block at once, so two stay in flight.
+    // The position callback of a block's last record comes while that block is
+    // still queued, so the refill there skips it; refilled only there, one block
+    // would be in flight and the stream would run dry at its end. A returned
+    // buffer takes the next block at once, so two stay in flight. Buffers a stop
+    // returned are filled by the next play.
     std::lock_guard<std::mutex> hold(m_mtxLock);
-    FillBuffer();
+    if (m_nState == STATE_PLAY)
+        FillBuffer();
 }
 
 DWORD WINAPI cSmfPlay::ThreadProc(LPVOID lpParam)

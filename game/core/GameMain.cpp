@@ -1,5 +1,6 @@
 // The game program's entry point: logs, single instance, main window, start-up, the game-loop thread, the message pump and shutdown.
 #include <windows.h>
+#include <mmsystem.h>
 
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
@@ -8,6 +9,7 @@
 #include "game/core/GameTables.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
+#include "game/core/StartupTimes.h"
 
 // The scene code registers the six scenes (game_scenes).
 extern "C" void InstallGameScenes();
@@ -105,6 +107,18 @@ bool StartGameLoop()
     return true;
 }
 
+// A worker that did not end may still be inside the graphics, sound or music
+// code: releasing what it uses could wait for ever on a lock it holds. The
+// run ends here, as a normal end, without touching any of it.
+[[noreturn]] void EndLeavingWorkerObjects(int nExitCode)
+{
+    ReportAndEC("スレッドが終了しないため、解放せずに終了します。");
+    timeEndPeriod(1);
+    ReleaseInstanceMutex(true);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(nExitCode));
+    ExitProcess(static_cast<UINT>(nExitCode));
+}
+
 int RunMessagePump()
 {
     MSG msg = {};
@@ -126,6 +140,7 @@ int RunMessagePump()
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
 {
+    MarkStartup(STARTUP_ENTRY);
     if (!StartProgramLogs(LOG_GAME))
         return 0;
     bTestPlay = nCmdShow == TEST_PLAY_SHOW_COMMAND ? 1 : 0;
@@ -150,6 +165,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
         return 0;
     }
     hMainWnd = hWnd;
+    MarkStartup(STARTUP_WINDOW);
     SetEndWindow(hWnd, 0);
     if (bTestPlay)
         ViewMain.NotifyEditor_Start(1);
@@ -165,6 +181,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     int nExitCode = RunMessagePump();
     if (bTestPlay)
         ViewMain.NotifyEditor_End(1);
+    if (AnyWorkerAbandoned())
+        EndLeavingWorkerObjects(nExitCode);
     UnInitGame();
     ReleaseInstanceMutex(false);
     return nExitCode;

@@ -104,7 +104,6 @@ int THREAD_CLASS::Start(THREAD_PROC pfnProc, void* lpArg)
     m_bStopRequested = 0;
     m_bPaused = 0;
     m_bHardSuspended = 0;
-    m_bTerminated = 0;
     ResetEvent(m_hPaused);
     ResetEvent(m_hResume);
     unsigned uId = 0;
@@ -180,10 +179,10 @@ void THREAD_CLASS::PausePoint()
 
 // The worker is asked to end (stop flag, a released pause, WM_QUIT) and the
 // window thread answers its requests while it waits, so a worker blocked in
-// a request returns from it, leaves its locks and ends by itself. Only a
-// worker that is still running after THREAD_STOP_POLLS passes - one stuck in
-// its own code, not waiting on this thread - is terminated.
-void THREAD_CLASS::Stop()
+// a request returns from it, leaves its locks and ends by itself. Under load a
+// frame can take long: the wait is generous, and a worker that still runs is
+// left alone rather than terminated (see THREAD_STOP_TIMEOUT).
+void THREAD_CLASS::Stop(DWORD dwTimeout)
 {
     if (!m_hThread)
         return;
@@ -199,19 +198,23 @@ void THREAD_CLASS::Stop()
     m_bPaused = 0;
     SetEvent(m_hResume);
     PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-    for (int nPass = 0; !WaitServingRequests(m_hThread, 1); ++nPass) {
+    const DWORD dwStart = GetTickCount();
+    while (!WaitServingRequests(m_hThread, 1)) {
         PostThreadMessageA(m_dwThreadId, WM_QUIT, 0, 0);
-        if (nPass + 1 >= THREAD_STOP_POLLS) {
-            ECSP("terminate!!");
-            TerminateThread(m_hThread, 0);
-            WaitForSingleObject(m_hThread, 1000);
-            m_bTerminated = 1;
+        if (GetTickCount() - dwStart >= dwTimeout) {
+            ECSP("thread %u did not end", static_cast<unsigned>(m_dwThreadId));
+            m_bAbandoned = 1;
             break;
         }
     }
     CloseHandle(m_hThread);
     m_hThread = nullptr;
     m_dwThreadId = 0;
+}
+
+bool AnyWorkerAbandoned()
+{
+    return thEvent.WasAbandoned() || thGameLoop.WasAbandoned();
 }
 
 void SuspendWorkerThreads()
@@ -502,6 +505,10 @@ void VIEW_MAIN::OnClose()
     if (!bTestPlay && IniSettings.WindowMode != 0 && SceneManager.m_nCurrentType != SCENE_TITLE) {
         SuspendWorkerThreads();
         const bool bQuit = ConfirmQuit(m_hWnd, IniSettings.English);
+        // Staying on: a scene that could not be created is tried again by the next
+        // frame (which asks again if it fails again), never a frame without a scene.
+        if (!bQuit)
+            SceneManager.ClearCreateFailure();
         ResumeWorkerThreads();
         if (!bQuit)
             return;

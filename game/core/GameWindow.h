@@ -51,8 +51,10 @@ WINDOW_REQUEST_SENDER SetWindowRequestSender(WINDOW_REQUEST_SENDER pfnSender);
 // ---------------------------------------------------------------------------
 typedef unsigned(__stdcall* THREAD_PROC)(void* lpArg);
 
-// Passes of 1 ms Stop waits for a worker before it gives up on it.
-constexpr int THREAD_STOP_POLLS = 200;
+// How long Stop waits for a worker to end. A worker is never terminated: it may be
+// inside a graphics, sound or MIDI call, and killing it there leaves that library's
+// lock taken, so every later call into it (the shutdown's releases) waits for ever.
+constexpr DWORD THREAD_STOP_TIMEOUT = 5000;
 // How long Suspend waits for the worker's pause point.
 constexpr DWORD THREAD_PAUSE_TIMEOUT = 2000;
 
@@ -69,16 +71,17 @@ public:
     // Pauses the worker at its next pause point; 1 when no thread exists or it paused.
     int Suspend();
     int Resume();
-    // Asks the worker to end and waits for it; see the source for the last resort.
-    void Stop();
+    // Asks the worker to end and waits for it, at most dwTimeout ms; see WasAbandoned.
+    void Stop(DWORD dwTimeout = THREAD_STOP_TIMEOUT);
 
     // Worker side
     void PausePoint();
     bool StopRequested() const { return m_bStopRequested.load() != 0; }
 
     bool IsRunning() const { return m_hThread != nullptr; }
-    // 1 when the last Stop had to terminate the thread.
-    int WasTerminated() const { return m_bTerminated; }
+    // 1 when the last Stop gave up waiting: the thread may still run and may still use
+    // whatever it used, so nothing it touches may be released (the program just ends).
+    int WasAbandoned() const { return m_bAbandoned; }
 
     uint32_t m_dwThreadId = 0;
     HANDLE m_hThread = nullptr;
@@ -94,7 +97,7 @@ private:
     std::atomic<int> m_bStopRequested{0};
     int m_bPaused = 0;
     int m_bHardSuspended = 0;
-    int m_bTerminated = 0;
+    int m_bAbandoned = 0;
 };
 
 extern THREAD_CLASS thEvent;
@@ -102,6 +105,8 @@ extern THREAD_CLASS thGameLoop;
 
 // Event thread first, then the game-loop thread.
 void SuspendWorkerThreads();
+// True when a worker did not end when it was stopped (see THREAD_CLASS::WasAbandoned).
+bool AnyWorkerAbandoned();
 void ResumeWorkerThreads();
 
 // The game-loop thread: one frame per pass while the window is active.

@@ -1,4 +1,4 @@
-// Worker threads against a window thread: stopping a worker that waits on the window, the last-resort stop, and the pause.
+// Worker threads against a window thread: stopping a worker that waits on the window or sits in a long call, giving up on a stuck one, and the pause.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -75,14 +75,32 @@ unsigned __stdcall RequestingWorker(void* lpArg)
     return 1;
 }
 
-// Ignores every way of being asked to end.
+// Ignores every way of being asked to end until the test lets it go.
+std::atomic<int> g_bLetStuckWorkerGo{0};
 unsigned __stdcall StuckWorker(void* lpArg)
 {
     WORKER_STATE* lpState = static_cast<WORKER_STATE*>(lpArg);
     SetEvent(lpState->hReady);
-    for (;;) {
+    while (!g_bLetStuckWorkerGo.load()) {
         ++lpState->nPasses;
         Sleep(1);
+    }
+    return 1;
+}
+
+// One long call inside a library lock, as a frame's Direct3D call on a busy machine.
+unsigned __stdcall SlowCallWorker(void* lpArg)
+{
+    WORKER_STATE* lpState = static_cast<WORKER_STATE*>(lpArg);
+    MSG msg;
+    while (!lpState->lpThread->StopRequested()) {
+        EnterCriticalSection(&lpState->cs);
+        SetEvent(lpState->hReady);
+        Sleep(600);
+        ++lpState->nPasses;
+        LeaveCriticalSection(&lpState->cs);
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT)
+            break;
     }
     return 1;
 }
@@ -125,7 +143,7 @@ TEST_F(WorkerThreadTest, AWorkerWaitingOnTheWindowEndsByItselfAndLeavesItsLock)
     WaitUntilInRequest();
     thread.Stop();
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_EQ(thread.WasTerminated(), 0);
+    EXPECT_EQ(thread.WasAbandoned(), 0);
     DWORD dwExit = 0;
     GetExitCodeThread(hThread, &dwExit);
     CloseHandle(hThread);
@@ -135,18 +153,40 @@ TEST_F(WorkerThreadTest, AWorkerWaitingOnTheWindowEndsByItselfAndLeavesItsLock)
     LeaveCriticalSection(&state.cs);
 }
 
-TEST_F(WorkerThreadTest, AStuckWorkerIsTerminatedAfterThePolls)
+// The shutdown hang: a worker killed inside a long library call left that
+// library's lock taken. It is waited for instead, and the lock comes free.
+TEST_F(WorkerThreadTest, AWorkerInALongCallIsWaitedForAndLeavesItsLock)
 {
+    ASSERT_EQ(thread.Start(&SlowCallWorker, &state), 1);
+    ASSERT_EQ(WaitForSingleObject(state.hReady, 5000), WAIT_OBJECT_0);
+    thread.Stop();
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(thread.WasAbandoned(), 0);
+    EXPECT_GE(state.nPasses.load(), 1);
+    ASSERT_TRUE(TryEnterCriticalSection(&state.cs));
+    LeaveCriticalSection(&state.cs);
+}
+
+// A worker that never ends is given up on after the limit, never terminated.
+TEST_F(WorkerThreadTest, AStuckWorkerIsLeftRunningAfterTheLimit)
+{
+    g_bLetStuckWorkerGo = 0;
     ASSERT_EQ(thread.Start(&StuckWorker, &state), 1);
+    HANDLE hThread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), thread.m_hThread, GetCurrentProcess(), &hThread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     ASSERT_EQ(WaitForSingleObject(state.hReady, 5000), WAIT_OBJECT_0);
     const DWORD dwStart = GetTickCount();
-    thread.Stop();
-    EXPECT_GE(GetTickCount() - dwStart, static_cast<DWORD>(THREAD_STOP_POLLS) / 2);
-    EXPECT_EQ(thread.WasTerminated(), 1);
+    thread.Stop(300);
+    EXPECT_GE(GetTickCount() - dwStart, 250u);
+    EXPECT_EQ(thread.WasAbandoned(), 1);
     EXPECT_FALSE(thread.IsRunning());
     const int nPasses = state.nPasses.load();
-    Sleep(20);
-    EXPECT_EQ(state.nPasses.load(), nPasses);
+    Sleep(50);
+    EXPECT_GT(state.nPasses.load(), nPasses);
+    g_bLetStuckWorkerGo = 1;
+    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    CloseHandle(hThread);
 }
 
 TEST_F(WorkerThreadTest, APausedWorkerMakesNoProgressAndHoldsNoLock)
