@@ -278,6 +278,13 @@ int DDCreateSurfaceFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTrans
             ClearKeyedPixels(lpSD);
         if ((nMirrorWidth || nMirrorHeight) && !MirrorFromFile(lpSD, szFileName, nMirrorWidth, nMirrorHeight)) {
             ReportAndEC("CreateMirror Err");
+            // Half-mirrored frames would draw wrong: the record is left like a missing picture.
+            // (A restore walks the created list and keeps its entries.)
+            if (!bRestore) {
+                ForgetTexture(lpDT);
+                DDStartRecord(lpSD, "OffScreenFromFile", szFileName);
+                return DD_RESULT_MIRROR_FAILED;
+            }
             nResult = DD_RESULT_MIRROR_FAILED;
         }
     }

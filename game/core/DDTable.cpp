@@ -112,19 +112,30 @@ bool DDCheckResult(int nResult)
     case DD_RESULT_SETCOLORKEY:
         ECWriteLine("SETCOLORKEY_ERR");
         return false;
-    case DD_RESULT_MIRROR_FAILED:
-        ECWriteLine("CREATEMIRROR_ERR");
-        return false;
     default:
         break;
     }
-    // A texture that Direct3D refused leaves the record without a picture.
-    if (nResult < 0) {
+    // A picture that Direct3D refused, or whose mirror failed, is left without
+    // a texture and the loading goes on: the game runs without that picture.
+    if (nResult == DD_RESULT_MIRROR_FAILED)
+        ECWriteLine("CREATEMIRROR_ERR");
+    else if (nResult < 0)
         ECSP("CREATETEXTURE_ERR %x", static_cast<unsigned>(nResult));
-        return false;
-    }
     return true;
 }
+
+namespace {
+
+// One report line naming the picture that will not be shown, and why.
+void ReportLeftOutPicture(const char* szName, int nResult)
+{
+    if (nResult == DD_RESULT_MIRROR_FAILED)
+        ReportAndEC("%s は表示されません。(左右反転の作成に失敗)", szName);
+    else if (nResult < 0)
+        ReportAndEC("%s は表示されません。(テクスチャの作成に失敗 %08X)", szName, static_cast<unsigned>(nResult));
+}
+
+} // namespace
 
 bool DDCreateSurfaceFromInfo(DD_SURFACE* lpSD, const DD_SURFACE_INFO& info)
 {
@@ -132,6 +143,7 @@ bool DDCreateSurfaceFromInfo(DD_SURFACE* lpSD, const DD_SURFACE_INFO& info)
         int nResult = DDCreateSurfaceFromFile(lpSD, info.szName, info.bTransparent, info.nMemoryType,
                                               info.bSizeOnly, info.nPixelInfo, info.nMirrorWidth,
                                               info.nMirrorHeight, 0);
+        ReportLeftOutPicture(info.szName, nResult);
         return DDCheckResult(nResult);
     }
     return DDCreateSurface(lpSD, info.nWidth, info.nHeight, info.bTransparent, info.nMemoryType, info.bSizeOnly, 0);

@@ -179,6 +179,11 @@ protected:
         const auto v = ReportLines();
         return std::find(v.begin(), v.end(), strLine) != v.end();
     }
+    bool ReportedStart(const std::string& strStart) const
+    {
+        const auto v = ReportLines();
+        return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.rfind(strStart, 0) == 0; });
+    }
 
     HWND m_hWnd = nullptr;
     std::list<DD_SURFACE> m_lSurfaces;
@@ -632,20 +637,21 @@ TEST_F(DeviceTest, ReloadingAnImageThatIsNowMissingLeavesNoSize)
     EXPECT_FALSE(DDHasTexture(&image));
 }
 
-TEST_F(DeviceTest, PictureThatDirect3DRefusesIsAFailure)
+// A refused picture is left out like a missing one and the loading goes on.
+TEST_F(DeviceTest, PictureThatDirect3DRefusesIsLeftWithoutTexture)
 {
     ASSERT_TRUE(WriteBytes(Path("hollow.bmp"), HollowBmp()));
     DD_SURFACE& image = New();
     const int nResult =
         DDCreateSurfaceFromFile(&image, Path("hollow.bmp").c_str(), 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0);
     EXPECT_LT(nResult, 0);
-    EXPECT_FALSE(DDCheckResult(nResult));
+    EXPECT_TRUE(DDCheckResult(nResult));
     EXPECT_TRUE(Reported("テクスチャの作成に失敗。(" + Path("hollow.bmp") + ")"));
     EXPECT_FALSE(DDHasTexture(&image));
     EXPECT_EQ(image.nWidth, 0);
 }
 
-TEST_F(DeviceTest, FailedMirrorIsAFailure)
+TEST_F(DeviceTest, FailedMirrorLeavesTheRecordLikeAMissingPicture)
 {
     ASSERT_TRUE(WriteBmp24(Path("sheet.bmp"), 96, 8, SheetPixel));
     DD_SURFACE& image = New();
@@ -653,11 +659,19 @@ TEST_F(DeviceTest, FailedMirrorIsAFailure)
     const int nResult =
         DDCreateSurfaceFromFile(&image, Path("sheet.bmp").c_str(), 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 4, 0);
     EXPECT_EQ(nResult, DD_RESULT_MIRROR_FAILED);
-    EXPECT_FALSE(DDCheckResult(nResult));
+    EXPECT_TRUE(DDCheckResult(nResult));
     EXPECT_TRUE(Reported("CreateMirror Err"));
+    EXPECT_FALSE(DDHasTexture(&image));
+    EXPECT_EQ(image.nWidth, 0);
+    DD_SURFACE* lpBack = DDGetBackBuffer();
+    DDFillRect(lpBack, 0, 0, 640, 480, BLUE);
+    DDBlt(lpBack, 0, 0, 96, 8, &image, 0, 0, 0);
+    EXPECT_EQ(ReadPixels(lpBack).Rgb(3, 3), BLUE & 0xFFFFFF);
 }
 
-TEST_F(DeviceTest, FixedTableStopsAtARefusedRequiredPicture)
+// A required picture that Direct3D refuses does not stop the start-up: it is
+// named in the report and the rest of the list is loaded.
+TEST_F(DeviceTest, FixedTableGoesOnPastARefusedRequiredPicture)
 {
     BoxRecorder boxes;
     std::vector<DD_SURFACE_INFO> vInfos(FIXED_SURFACE_COUNT);
@@ -669,11 +683,13 @@ TEST_F(DeviceTest, FixedTableStopsAtARefusedRequiredPicture)
     std::snprintf(vInfos[9].szName, sizeof(vInfos[9].szName), "%s", Path("hollow.bmp").c_str());
     ASSERT_TRUE(DDInit(m_hWnd, 640, 480, 32, 1, 0, vSurfaces.data(), vInfos.data(), FIXED_SURFACE_COUNT));
     const int anList[] = {8, 9, 65};
-    EXPECT_FALSE(DDReloadSurfaces(vSurfaces.data(), anList, 3));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].strText, Path("hollow.bmp") + " の読み込みに失敗！");
+    EXPECT_TRUE(DDReloadSurfaces(vSurfaces.data(), anList, 3));
+    EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(DDHasTexture(&vSurfaces[8]));
-    EXPECT_FALSE(DDHasTexture(&vSurfaces[65]));
+    EXPECT_FALSE(DDHasTexture(&vSurfaces[9]));
+    EXPECT_EQ(vSurfaces[9].nWidth, 0);
+    EXPECT_TRUE(DDHasTexture(&vSurfaces[65]));
+    EXPECT_TRUE(ReportedStart(Path("hollow.bmp") + " は表示されません。(テクスチャの作成に失敗 "));
     DDUnInit();
     EXPECT_EQ(vSurfaces[8].lpDT, nullptr);
 }
