@@ -7,7 +7,9 @@
 #include "game/core/SystemReport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 cD3DDevice* lpDTCon = nullptr;
 
@@ -21,6 +23,23 @@ bool g_bSimulatedLoss = false;
 
 // Transparent colour given before the device existed.
 RGBTRIPLE g_PendingTransmit = {};
+
+// Why the set-up failed, shown once the half-made device is gone (a full-screen
+// device would hide the box); empty when the failing step has shown its own.
+std::string g_strInitFailure;
+
+bool InitFailed(const std::string& strReason)
+{
+    g_strInitFailure = strReason;
+    return false;
+}
+
+std::string HexText(HRESULT hr)
+{
+    char szHex[16];
+    std::snprintf(szHex, sizeof(szHex), "%08X", static_cast<unsigned>(hr));
+    return szHex;
+}
 
 const char* FormatName(D3DFORMAT format)
 {
@@ -127,7 +146,9 @@ bool CreateTheDevice(cD3DDevice* lpCon, HWND hWnd)
     if (FAILED(hr)) {
         lpCon->m_lpDevice = nullptr;
         ECSP("CreateDevice Err");
-        return false;
+        return InitFailed(std::string("画面（Direct3Dデバイス）を作成できません！ゲームを中止します。\n(") +
+                          (lpCon->m_d3dpp.Windowed ? "ウインドウ" : "フルスクリーン") + " " +
+                          FormatName(lpCon->m_BackFormat) + " hr = " + HexText(hr) + ")");
     }
     ReportAndEC("%s", szKind);
     ReportAndEC("%s", FormatName(lpCon->m_BackFormat));
@@ -151,11 +172,12 @@ bool TakeBackBuffer(cD3DDevice* lpCon)
         HRESULT hr = S_OK;
         if (!DDCreateQuadBuffer(bb.lpDT, &hr)) {
             ReportAndEC("Back CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
-            return false;
+            return InitFailed("画面の頂点バッファを作成できません！ゲームを中止します。");
         }
     }
-    if (FAILED(lpCon->m_lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb.lpDT->lpSurface)))
-        return false;
+    const HRESULT hr = lpCon->m_lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &bb.lpDT->lpSurface);
+    if (FAILED(hr))
+        return InitFailed("バックバッファを取得できません！ゲームを中止します。(hr = " + HexText(hr) + ")");
     bb.lpDT->lpSurface->GetDesc(&bb.lpDT->desc);
     return true;
 }
@@ -163,7 +185,7 @@ bool TakeBackBuffer(cD3DDevice* lpCon)
 bool CreateDeviceSurface(DD_SURFACE& sd, const char* szType, int nWidth, int nHeight)
 {
     if (!DDCreateSurface(&sd, nWidth, nHeight, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0))
-        return false;
+        return InitFailed(std::string("作業用の画面（") + szType + "）を作成できません！ゲームを中止します。");
     std::strcpy(sd.szSurfaceType, szType);
     std::strcpy(sd.lpDT->Saved.szSurfaceType, szType);
     return true;
@@ -192,7 +214,7 @@ bool DDInitD3D()
     else if (s.nBpp == 16)
         lpDTCon->m_BackFormat = s.bWindowed ? D3DFMT_A1R5G5B5 : D3DFMT_R5G6B5;
     else
-        return false;
+        return InitFailed("色数 " + std::to_string(s.nBpp) + " ビットの画面は作成できません！ゲームを中止します。");
     FillPresentParameters(lpDTCon, s);
     if (!CreateTheDevice(lpDTCon, s.hWnd)) {
         // Not every display takes an alpha bit in a 16-bit window; its own format serves as well.
@@ -311,9 +333,13 @@ bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVS
 {
     DDUnInit();
     DDStoreSettings(hWnd, nWidth, nHeight, nBpp, bWindowed, bVSync, lpSurfaces, lpInfos, nCount);
+    g_strInitFailure.clear();
     if (!DDInitD3D()) {
+        // The half-made device goes first, so that the box is seen in full screen too.
         ReleaseDevice();
         DDClearSettings();
+        if (!g_strInitFailure.empty())
+            ReportAndShow("%s", g_strInitFailure.c_str());
         return false;
     }
     DDSetInitialized(true);

@@ -22,6 +22,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
 #include "game/core/Scene.h"
+#include "game/core/StartupTimes.h"
 #include "game/core/SystemReport.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -209,11 +210,17 @@ bool InitGame(int nCmdShow)
     DeriveFrameValues(IniSettings, ScreenValues);
     SceneManager.TakeFrameValues();
     SetInputRepeatFromFrameRate(ScreenValues.nFrameRate);
-    if (!SetupColourDepth(IniSettings, ScreenValues, GetDesktopDepth(hWnd)))
+    const int nDesktopDepth = GetDesktopDepth(hWnd);
+    if (!SetupColourDepth(IniSettings, ScreenValues, nDesktopDepth)) {
+        // The box has been shown; the report log keeps the settings that led to it.
+        ReportAndEC("画面の設定で起動できません。(WindowMode = %d, Color = %d, 画面の色数 = %d)",
+                    static_cast<int>(IniSettings.WindowMode), static_cast<int>(IniSettings.Color), nDesktopDepth);
         return false;
+    }
     if (IniSettings.WindowMode == 2)
         ViewMain.AddStyle(WS_THICKFRAME);
 
+    MarkStartup(STARTUP_DATA);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
@@ -222,11 +229,13 @@ bool InitGame(int nCmdShow)
         ECSP("DDInit失敗");
         return false;
     }
+    MarkStartup(STARTUP_DEVICE);
     DDSetFailureText(TEXTURE_FAILURE_TEXT);
     LinkCharaSurfacePairs();
     if (IniSettings.WindowMode != 0)
         PlaceWindowFromFile(nCmdShow);
     ShowWindow(hWnd, nCmdShow);
+    MarkStartup(STARTUP_SHOWN);
 
     ReportDisplayMode(1);
     DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);
@@ -236,7 +245,9 @@ bool InitGame(int nCmdShow)
     DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];
     DDBltEx(&FixedSurfaces[SD_MAPCHARA_DONE], 0, 0, sdMapChara.nWidth, sdMapChara.nHeight, &sdMapChara, 0, 0, 0,
             DD_EFFECT{DONE_CHARA_COLOR, DD_DEFAULT_RENDERSTATE});
+    MarkStartup(STARTUP_IMAGES);
     CreateGameFonts();
+    MarkStartup(STARTUP_FONTS);
 
     // A missing or damaged Option.dat leaves music on and volume step 7.
     GameOption().LoadOptionFile(OPTION_PATH);
@@ -247,16 +258,20 @@ bool InitGame(int nCmdShow)
         g_BgmManager.Init(2, g_GameBgmTables.vOgg.data(), g_GameBgmTables.vMidi.data(), BGM_SLOT_NUM,
                           IniSettings.Midi_DirectMusic);
     }
+    MarkStartup(STARTUP_MUSIC);
     if (!InitSounds(hWnd))
         return false;
+    MarkStartup(STARTUP_SOUNDS);
     // A missing or damaged KeyConfig.dat gives the default keys.
     InitInputDevices(KEYCONFIG_PATH);
     LoadGValInfoFile(PathOf(PATH_GVALINFO));
     if (!LoadMainTables())
         return false;
+    MarkStartup(STARTUP_TABLES);
     ResetSaveFileInfoTable();
     CreateClassCharaTextures();
     SetWindowTextA(hWnd, System.m_szGameName.c_str());
+    MarkStartup(STARTUP_READY);
     return true;
 }
 

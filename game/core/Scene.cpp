@@ -15,6 +15,7 @@
 #include "game/core/GameUtil.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
+#include "game/core/StartupTimes.h"
 #include "model/SystemIni.h"
 
 cSceneManager SceneManager;
@@ -213,6 +214,8 @@ void cSceneManager::Present()
 {
     if (!DDFlip(m_nFrameRate))
         SendWindowRequest(MSG_RESTORE_DEVICE, 0);
+    else
+        PublishStartupTimes();
 }
 
 void cSceneManager::DrawFpsLine()

@@ -451,6 +451,7 @@ struct FAILED_START
     const char* szName;
     std::function<void(const std::string& strDir)> prepare;
     const char* szReport;  // the line the report log and the box show
+    bool bMayShow = false;  // a full-screen device attempt may show the window first
 };
 
 void MakeFileTooNew(const std::string& strPath)
@@ -469,6 +470,9 @@ const FAILED_START FailedStarts[] = {
      "ソフトより上位のバージョンのファイルは使用できません。"},
     {"TableMissing", [](const std::string& strDir) { DeleteFileA((strDir + "\\data\\database\\PartyVal.dat").c_str()); },
      "data\\database\\PartyVal.dat の読み込みに失敗しました！\n"},
+    // Xvfb offers no full-screen mode: the device cannot be made, and the game says so.
+    {"FullScreenWithoutADevice", [](const std::string& strDir) { WriteSystemIni(strDir, 0); },
+     "画面（Direct3Dデバイス）を作成できません！ゲームを中止します。\n(フルスクリーン ", true},
 };
 
 class FailedStartTest : public GameProgramTest, public ::testing::WithParamInterface<FAILED_START>
@@ -482,7 +486,8 @@ TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
     StartGame();
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
-    EXPECT_FALSE(m_bEverVisible);
+    if (!c.bMayShow)
+        EXPECT_FALSE(m_bEverVisible);
     EXPECT_NE(ReportLog().find(c.szReport), std::string::npos) << ReportLog();
     ASSERT_EQ(m_vecBoxTexts.size(), 1u);
     EXPECT_EQ(m_vecBoxTexts[0].find(c.szReport), 0u) << m_vecBoxTexts[0];
