@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/DataFile.h"
+#include "foundation/Log.h"
 
 KEYCONFIG KeyConfig = {};
 
@@ -104,16 +106,40 @@ int LoadKeyConfig(const char* szPath, KEYCONFIG* lpConfig)
     HANDLE hFile = INVALID_HANDLE_VALUE;
     if (!OpenFileRead(&hFile, szPath))
         return 0;
-    // No header to check: the size and the field ranges are all there is.
-    LARGE_INTEGER size = {};
+    // Up to one record: a shorter file leaves the rest zero, a longer one is read no further.
     KEYCONFIG config = {};
-    bool bRead = GetFileSizeEx(hFile, &size) && size.QuadPart == static_cast<LONGLONG>(KEYCONFIG_FILE_SIZE) &&
-                 ReadBytes(hFile, &config, sizeof(config));
+    DWORD dwRead = 0;
+    const BOOL bRead = ReadFile(hFile, &config, sizeof(config), &dwRead, nullptr);
     CloseFileHandle(&hFile);
-    if (!bRead || !IsValidKeyConfig(config))
+    if (!bRead)
         return 0;
     *lpConfig = config;
     return 1;
+}
+
+std::string CheckKeyConfig(KEYCONFIG& config, bool& bUsable)
+{
+    char szText[128];
+    bUsable = false;
+    if (config.nSlotNum < KEYCONFIG_FIRST_BUTTON_SLOT || config.nSlotNum > KEYCONFIG_SLOT_MAX) {
+        std::snprintf(szText, sizeof(szText), "スロット数 %d", static_cast<int>(config.nSlotNum));
+        return szText;
+    }
+    if (config.nJoyNum < 0 || config.nJoyNum > KEYCONFIG_JOYSTICK_MAX) {
+        std::snprintf(szText, sizeof(szText), "ジョイスティック数 %d", static_cast<int>(config.nJoyNum));
+        return szText;
+    }
+    bUsable = true;
+    std::string strIgnored;
+    for (int s = 0; s < config.nSlotNum; ++s) {
+        if (IsValidSlot(config.aSlot[s], s < KEYCONFIG_FIRST_BUTTON_SLOT))
+            continue;
+        // A slot that names no usable input gives nothing; the others still work.
+        config.aSlot[s] = {KEYCONFIG_SOURCE_KEYBOARD, 0, {0, 0}};
+        std::snprintf(szText, sizeof(szText), "%sスロット %d", strIgnored.empty() ? "" : ", ", s);
+        strIgnored += szText;
+    }
+    return strIgnored;
 }
 
 void SetDefaultKeyConfig(KEYCONFIG* lpConfig)
@@ -343,8 +369,21 @@ void InitInputDevices(const char* szKeyConfigPath)
 {
     for (auto& device : InputDevices())
         device.Reset();
-    if (!LoadKeyConfig(szKeyConfigPath, &KeyConfig))
+    KEYCONFIG config = {};
+    if (!LoadKeyConfig(szKeyConfigPath, &config)) {
         SetDefaultKeyConfig(&KeyConfig);
+        return;
+    }
+    bool bUsable = false;
+    const std::string strIgnored = CheckKeyConfig(config, bUsable);
+    if (bUsable) {
+        KeyConfig = config;
+        if (!strIgnored.empty())
+            Report("%s の一部を無視しました。(%s)", szKeyConfigPath, strIgnored.c_str());
+        return;
+    }
+    SetDefaultKeyConfig(&KeyConfig);
+    Report("%s を無視し、標準のキー設定を使います。(%s)", szKeyConfigPath, strIgnored.c_str());
 }
 
 int RepeatFirstForFrameRate(int nFrameRate)

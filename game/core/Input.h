@@ -1,6 +1,8 @@
 // Keyboard and joystick reading into direction and button bits, key repeat, button latch and the key configuration.
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -80,9 +82,15 @@ static_assert(sizeof(KEYCONFIG) == KEYCONFIG_FILE_SIZE, "the key configuration i
 // The game's key configuration (all zero until start-up loads or defaults it).
 extern KEYCONFIG KeyConfig;
 
-// Reads the file into the record: 1 when the file is exactly one record and
-// every field is in range; otherwise 0 and the record is left as it was.
+// Reads up to one record from the file (a shorter file leaves the rest zero, a
+// longer one is read no further): 1 when the file could be read, else 0 and the
+// record is left as it was. The fields are not checked here (CheckKeyConfig).
 int LoadKeyConfig(const char* szPath, KEYCONFIG* lpConfig);
+// Checks a loaded record. A slot count or joystick count out of range makes it
+// unusable (bUsable false; the text names the field); a slot naming no usable
+// input is made an empty keyboard slot and named in the text ("" when nothing
+// was wrong). The start-up writes the text to the report log.
+std::string CheckKeyConfig(KEYCONFIG& config, bool& bUsable);
 // Arrow keys, Z X C V A S D F from the keyboard; 12 slots, one joystick, mapping off.
 void SetDefaultKeyConfig(KEYCONFIG* lpConfig);
 // Every slot's source and code, the slot count and the joystick count in range.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/tests/LogTestSupport.h"
 #include "model/tests/ByteBuilder.h"
 
 namespace
@@ -501,57 +502,74 @@ TEST(KeyConfigFile, WholeValidFileIsRead)
     EXPECT_EQ(config.aSlot[2].nSource, 1);
 }
 
-struct DamagedKeyConfig
+// A file as written, and what the start-up makes of it.
+struct KEYCONFIG_CASE
 {
     const char* szName;
-    size_t nOffset;  // where to write the value (ignored for size cases)
+    size_t nOffset;      // where to write the value (ignored for size cases)
     int32_t nValue;
-    int nWidth;      // 4 or 2 bytes; 0: cut the file to nValue bytes
+    int nWidth;          // 4 or 2 bytes; 0: the file is cut (or filled up with zeros) to nValue bytes
+    bool bUsed;          // false: the defaults are used instead
+    int nIgnoredSlot;    // the slot left empty, or -1
+    const char* szWhy;   // the report line's bracket, "" for no line
 };
 
-class KeyConfigRefused : public ::testing::TestWithParam<DamagedKeyConfig>
+class KeyConfigRead : public LogFilesTest, public ::testing::WithParamInterface<KEYCONFIG_CASE>
 {
 };
 
-TEST_P(KeyConfigRefused, RecordStaysAndStartUpUsesDefaults)
+TEST_P(KeyConfigRead, StartUpUsesWhatIsSoundAndNamesWhatItIgnored)
 {
-    const DamagedKeyConfig& c = GetParam();
+    const KEYCONFIG_CASE& c = GetParam();
     std::string szBytes = DefaultKeyConfigBytes().Bytes();
+    szBytes[104] = 1;  // mapping on, so that a used file shows
     if (c.nWidth == 0)
         szBytes.resize(static_cast<size_t>(c.nValue), '\0');
     else
         std::memcpy(&szBytes[c.nOffset], &c.nValue, static_cast<size_t>(c.nWidth));
-    TempFolder folder;
-    std::string szPath = folder.File("KeyConfig.dat");
+    std::string szPath = m_dir.File("KeyConfig.dat");
     ASSERT_TRUE(TempFolder::WriteAll(szPath, szBytes));
-
-    KEYCONFIG config;
-    std::memset(&config, 0x11, sizeof(config));
-    KEYCONFIG before = config;
-    EXPECT_EQ(LoadKeyConfig(szPath.c_str(), &config), 0);
-    EXPECT_EQ(std::memcmp(&config, &before, sizeof(config)), 0);
 
     KEYCONFIG saved = KeyConfig;
     std::memset(&KeyConfig, 0x11, sizeof(KeyConfig));
     InitInputDevices(szPath.c_str());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&KeyConfig), sizeof(KeyConfig)),
-              DefaultKeyConfigBytes().Bytes());
+    std::string szExpected = DefaultKeyConfigBytes().Bytes();
+    if (c.bUsed) {
+        szExpected = szBytes;
+        szExpected.resize(KEYCONFIG_FILE_SIZE, '\0');
+        if (c.nIgnoredSlot >= 0)
+            szExpected.replace(static_cast<size_t>(c.nIgnoredSlot) * 8, 8, std::string("\x08\0\0\0\0\0\0\0", 8));
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&KeyConfig), sizeof(KeyConfig)), szExpected);
     KeyConfig = saved;
+
+    std::vector<std::string> lines = ReportLines();
+    if (!*c.szWhy) {
+        EXPECT_TRUE(lines.empty()) << lines[0];
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], szPath + (c.bUsed ? " の一部を無視しました。(" : " を無視し、標準のキー設定を使います。(") +
+                            c.szWhy + ")");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, KeyConfigRefused,
-    ::testing::Values(DamagedKeyConfig{"Empty", 0, 0, 0}, DamagedKeyConfig{"Short107", 0, 107, 0},
-                      DamagedKeyConfig{"UpToMappingOnly", 0, 104, 0}, DamagedKeyConfig{"Long109", 0, 109, 0},
-                      DamagedKeyConfig{"SlotCount13", 96, 13, 4}, DamagedKeyConfig{"SlotCount3", 96, 3, 4},
-                      DamagedKeyConfig{"SlotCountNegative", 96, -1, 4},
-                      DamagedKeyConfig{"JoystickCount17", 100, 17, 4},
-                      DamagedKeyConfig{"JoystickCountNegative", 100, -5, 4},
-                      DamagedKeyConfig{"SourceJoystick16", 8 * 5, 16, 4},
-                      DamagedKeyConfig{"SourceNegative", 8 * 11, -1, 4},
-                      DamagedKeyConfig{"KeyboardCodeAbove255", 8 * 4 + 4, 256, 2},
-                      DamagedKeyConfig{"DirectionAxisCodeUnknown", 8 * 1 + 4, 300, 2}),
-    [](const ::testing::TestParamInfo<DamagedKeyConfig>& info) { return info.param.szName; });
+    Files, KeyConfigRead,
+    ::testing::Values(KEYCONFIG_CASE{"Whole", 0, 108, 0, true, -1, ""},
+                      KEYCONFIG_CASE{"Empty", 0, 0, 0, false, -1, "スロット数 0"},
+                      KEYCONFIG_CASE{"Short107", 0, 107, 0, true, -1, ""},
+                      KEYCONFIG_CASE{"UpToMappingOnly", 0, 104, 0, true, -1, ""},
+                      KEYCONFIG_CASE{"Long200ReadToItsRecord", 0, 200, 0, true, -1, ""},
+                      KEYCONFIG_CASE{"SlotCount13", 96, 13, 4, false, -1, "スロット数 13"},
+                      KEYCONFIG_CASE{"SlotCount3", 96, 3, 4, false, -1, "スロット数 3"},
+                      KEYCONFIG_CASE{"SlotCountNegative", 96, -1, 4, false, -1, "スロット数 -1"},
+                      KEYCONFIG_CASE{"JoystickCount17", 100, 17, 4, false, -1, "ジョイスティック数 17"},
+                      KEYCONFIG_CASE{"JoystickCountNegative", 100, -5, 4, false, -1, "ジョイスティック数 -5"},
+                      KEYCONFIG_CASE{"SourceJoystick16", 8 * 5, 16, 4, true, 5, "スロット 5"},
+                      KEYCONFIG_CASE{"SourceNegative", 8 * 11, -1, 4, true, 11, "スロット 11"},
+                      KEYCONFIG_CASE{"KeyboardCodeAbove255", 8 * 4 + 4, 256, 2, true, 4, "スロット 4"},
+                      KEYCONFIG_CASE{"DirectionAxisCodeUnknown", 8 * 1 + 4, 300, 2, true, 1, "スロット 1"}),
+    [](const ::testing::TestParamInfo<KEYCONFIG_CASE>& info) { return info.param.szName; });
 
 TEST(KeyConfigFile, MissingFileGivesDefaultsWithMappingOff)
 {
