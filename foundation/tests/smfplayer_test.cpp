@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -162,28 +165,50 @@ public:
     }
     MMRESULT Close(HMIDISTRM) override { return Call("Close"); }
 
-    // The first queued block plays to its end: it leaves the queue and the callback
-    // of its last record reaches the player's thread.
-    bool PlayNextBlock()
+    // The first queued block plays to its end, as a real stream plays it: the
+    // callback of its last record reaches the player's thread while the block is
+    // still queued; dwHoldMs later it is returned, done, with MM_MOM_DONE.
+    bool PlayNextBlock(DWORD dwHoldMs = 5)
     {
-        std::lock_guard<std::mutex> hold(m_mtx);
-        if (m_queue.empty())
-            return false;
-        MIDIHDR* lpHdr = m_queue.front();
-        m_queue.pop_front();
-        const BYTES vBlock(lpHdr->lpData, lpHdr->lpData + lpHdr->dwBytesRecorded);
-        DWORD dwOffset = 0;
-        for (size_t n = 0; n + 12 <= vBlock.size();) {
-            DWORD dwEvent;
-            memcpy(&dwEvent, &vBlock[n + 8], 4);
-            if (dwEvent & MEVT_F_CALLBACK)
-                dwOffset = DWORD(n);
-            n += 12 + ((dwEvent & MEVT_F_LONG) ? (((dwEvent & 0xFFFFFF) + 3) & ~DWORD(3)) : 0);
+        MIDIHDR* lpHdr = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(m_mtx);
+            if (m_queue.empty())
+                return false;
+            lpHdr = m_queue.front();
+            lpHdr->dwOffset = LastCallbackOffset(lpHdr);
         }
-        lpHdr->dwOffset = dwOffset;
-        lpHdr->dwFlags = (lpHdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
-        return PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr)) != 0;
+        if (!PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr)))
+            return false;
+        Sleep(dwHoldMs);
+        std::lock_guard<std::mutex> hold(m_mtx);
+        // A stop or reset meanwhile has returned it already.
+        if (m_queue.empty() || m_queue.front() != lpHdr)
+            return true;
+        m_queue.pop_front();
+        ReturnLocked(lpHdr);
+        return true;
     }
+
+    // Plays the queued blocks in real time from a thread of its own, at the
+    // given milliseconds per tick, until StopClock. A moment when the last block
+    // has been returned, the piece is not at its end and nothing is queued is
+    // counted as a gap in the sound.
+    void StartClock(double dMsPerTick)
+    {
+        m_dMsPerTick = dMsPerTick;
+        m_bClock = true;
+        m_thClock = std::thread([this] { ClockProc(); });
+    }
+    void StopClock()
+    {
+        m_bClock = false;
+        if (m_thClock.joinable())
+            m_thClock.join();
+    }
+    int Gaps() const { return m_nGaps.load(); }
+    // Milliseconds from the first block's start to the End of Track's callback; -1 before.
+    int PlayedMs() const { return m_nPlayedMs.load(); }
 
     std::vector<std::string> Calls()
     {
@@ -226,15 +251,98 @@ private:
         std::lock_guard<std::mutex> hold(m_mtx);
         m_vCalls.push_back(szName);
         for (MIDIHDR* lpHdr : m_queue)
-            lpHdr->dwFlags = (lpHdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+            ReturnLocked(lpHdr);
         m_queue.clear();
         return MMSYSERR_NOERROR;
+    }
+    // A returned block is done and the player's thread hears of it.
+    void ReturnLocked(MIDIHDR* lpHdr)
+    {
+        lpHdr->dwFlags = (lpHdr->dwFlags & ~MHDR_INQUEUE) | MHDR_DONE;
+        PostThreadMessageA(m_dwThreadId, MM_MOM_DONE, 0, reinterpret_cast<LPARAM>(lpHdr));
+    }
+    static DWORD LastCallbackOffset(const MIDIHDR* lpHdr)
+    {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(lpHdr->lpData);
+        DWORD dwOffset = 0;
+        for (DWORD n = 0; n + 12 <= lpHdr->dwBytesRecorded;) {
+            DWORD dwEvent;
+            memcpy(&dwEvent, p + n + 8, 4);
+            if (dwEvent & MEVT_F_CALLBACK)
+                dwOffset = n;
+            n += 12 + ((dwEvent & MEVT_F_LONG) ? (((dwEvent & 0xFFFFFF) + 3) & ~DWORD(3)) : 0);
+        }
+        return dwOffset;
+    }
+    // Ticks of a block: the sum of its deltas; true when it ends the piece.
+    static uint64_t BlockTicks(const MIDIHDR* lpHdr, bool& bEnd)
+    {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(lpHdr->lpData);
+        uint64_t qwTicks = 0;
+        bEnd = false;
+        for (DWORD n = 0; n + 12 <= lpHdr->dwBytesRecorded;) {
+            DWORD dwDelta, dwEvent;
+            memcpy(&dwDelta, p + n, 4);
+            memcpy(&dwEvent, p + n + 8, 4);
+            qwTicks += dwDelta;
+            bEnd = bEnd || dwEvent == END_OF_TRACK;
+            n += 12 + ((dwEvent & MEVT_F_LONG) ? (((dwEvent & 0xFFFFFF) + 3) & ~DWORD(3)) : 0);
+        }
+        return qwTicks;
+    }
+    void ClockProc()
+    {
+        const DWORD dwStart = GetTickCount();
+        auto Now = [&] { return double(GetTickCount() - dwStart); };
+        double dDue = 0;   // when the block that plays now ends, ms after the start
+        bool bStarved = false;
+        while (m_bClock) {
+            MIDIHDR* lpHdr = nullptr;
+            bool bEnd = false;
+            {
+                std::lock_guard<std::mutex> hold(m_mtx);
+                if (!m_queue.empty()) {
+                    lpHdr = m_queue.front();
+                    lpHdr->dwOffset = LastCallbackOffset(lpHdr);
+                    // After a gap the block starts when it arrives, late.
+                    const double dStartAt = bStarved ? std::max(dDue, Now()) : dDue;
+                    dDue = dStartAt + double(BlockTicks(lpHdr, bEnd)) * m_dMsPerTick;
+                    bStarved = false;
+                }
+            }
+            if (!lpHdr) {
+                Sleep(1);
+                continue;
+            }
+            while (m_bClock && Now() < dDue)
+                Sleep(1);
+            PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr));
+            if (bEnd) {
+                m_nPlayedMs = int(Now());
+                m_bClock = false;
+            }
+            Sleep(5);  // the last record still sounds: the block is queued at its callback
+            std::lock_guard<std::mutex> hold(m_mtx);
+            if (m_queue.empty() || m_queue.front() != lpHdr)
+                continue;
+            m_queue.pop_front();
+            ReturnLocked(lpHdr);
+            if (m_queue.empty() && !bEnd) {
+                ++m_nGaps;
+                bStarved = true;
+            }
+        }
     }
 
     std::mutex m_mtx;
     std::vector<std::string> m_vCalls;
     std::vector<BYTES> m_vBlocks;
     std::deque<MIDIHDR*> m_queue;
+    std::thread m_thClock;
+    std::atomic<bool> m_bClock{false};
+    double m_dMsPerTick = 1.0;
+    std::atomic<int> m_nGaps{0};
+    std::atomic<int> m_nPlayedMs{-1};
 };
 
 // Polls until the condition holds; the player's thread answers within milliseconds.
@@ -549,6 +657,26 @@ TEST_F(SmfPlayerTest, BlocksOfAtMost2000ShortEventsAreRefilledFromTheCallback)
     EXPECT_EQ(DecodeBlock(vBlocks[1])[0].dwDelta, 6u);
     EXPECT_EQ(qwTime, 5000u + 5 + 2);
     EXPECT_EQ(DecodeBlock(vBlocks[2]).back().dwEvent, END_OF_TRACK);
+}
+
+// Played in real time, a block is refilled as soon as it comes back (the callback
+// of its last record can come while it is still queued), so the stream never
+// runs dry and the piece lasts as long as its ticks say.
+TEST_F(SmfPlayerTest, RealTimePlayNeverRunsDryAndKeepsItsLength)
+{
+    // 5000 one-tick notes in blocks of 2000, 2000 and 1001 records; 0.12 ms a tick.
+    constexpr double MS_PER_TICK = 0.12;
+    cSmfPlay play(WriteFile("long.mid", LongPiece(5000, -1)).c_str());
+    play.Play(0);
+    m_stream.StartClock(MS_PER_TICK);
+    ASSERT_TRUE(WaitUntil([&] { return m_stream.PlayedMs() >= 0; }));
+    m_stream.StopClock();
+    EXPECT_EQ(m_stream.Gaps(), 0);
+    EXPECT_EQ(m_stream.Count("Out"), 4u) << "three blocks, and the first again after the end";
+    const int nExpected = int(5002 * MS_PER_TICK);
+    EXPECT_GE(m_stream.PlayedMs(), nExpected - 20);
+    EXPECT_LE(m_stream.PlayedMs(), nExpected + 150);
+    ASSERT_TRUE(WaitUntil([&] { return play.GetState() == cSmfPlay::STATE_STOP; }));
 }
 
 TEST_F(SmfPlayerTest, EndOfTrackStopsAtTheBeginningWithoutLoop)
