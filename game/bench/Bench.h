@@ -1,0 +1,41 @@
+// The game benchmark's cases: each measures one thing on demand and prints its figures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BENCH_OPTIONS
+{
+    int nRuns = 7;  // repetitions; a case reports the median
+};
+
+struct BENCH_CASE
+{
+    const char* szName;
+    const char* szWhat;
+    // 0 when the case could measure; its figures go to standard output.
+    int (*pfnRun)(const BENCH_OPTIONS& options);
+};
+
+// Every case, in the order they run when none is named.
+const std::vector<BENCH_CASE>& BenchCases();
+
+// The bundled project written afresh into a scratch folder (removed with the
+// object), so that runs never change build\project.
+class cBenchProject
+{
+public:
+    cBenchProject();
+    ~cBenchProject();
+    bool IsReady() const { return m_bReady; }
+    const std::string& Folder() const { return m_strFolder; }
+
+private:
+    std::string m_strFolder;
+    bool m_bReady = false;
+};
+
+// The median of the values (the lower middle one for an even count); -1 when empty.
+int Median(std::vector<int> vecValues);
+
+int RunStartupCase(const BENCH_OPTIONS& options);

@@ -1,0 +1,104 @@
+// Entry of the game benchmark: runs the named cases (all when none is named) and prints their figures.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/bench/Bench.h"
+#include "tools/projectgen/ProjectGen.h"
+
+const std::vector<BENCH_CASE>& BenchCases()
+{
+    static const std::vector<BENCH_CASE> cases = {
+        {"startup", "launch of a test play on the bundled project to its first presented frame", &RunStartupCase},
+    };
+    return cases;
+}
+
+int Median(std::vector<int> vecValues)
+{
+    if (vecValues.empty())
+        return -1;
+    std::sort(vecValues.begin(), vecValues.end());
+    return vecValues[(vecValues.size() - 1) / 2];
+}
+
+namespace {
+
+void RemoveTree(const std::string& strDir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((strDir + "\\*").c_str(), &fd);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string strName = fd.cFileName;
+            if (strName == "." || strName == "..")
+                continue;
+            const std::string strPath = strDir + "\\" + strName;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(strPath);
+            else
+                DeleteFileA(strPath.c_str());
+        } while (FindNextFileA(hFind, &fd));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(strDir.c_str());
+}
+
+void Usage()
+{
+    std::printf("usage: Vantrel2_GameBench [--runs N] [CASE...]\ncases:\n");
+    for (const BENCH_CASE& c : BenchCases())
+        std::printf("  %-10s %s\n", c.szName, c.szWhat);
+}
+
+} // namespace
+
+cBenchProject::cBenchProject()
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    m_strFolder = std::string(szTemp) + "v2bench_" + std::to_string(GetCurrentProcessId());
+    m_bReady = GenerateProject(m_strFolder);
+}
+
+cBenchProject::~cBenchProject()
+{
+    RemoveTree(m_strFolder);
+}
+
+int main(int argc, char** argv)
+{
+    BENCH_OPTIONS options;
+    std::vector<const BENCH_CASE*> vecRun;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            options.nRuns = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
+        auto it = std::find_if(BenchCases().begin(), BenchCases().end(),
+                               [&](const BENCH_CASE& c) { return std::strcmp(c.szName, argv[i]) == 0; });
+        if (it == BenchCases().end()) {
+            Usage();
+            return 2;
+        }
+        vecRun.push_back(&*it);
+    }
+    if (vecRun.empty()) {
+        for (const BENCH_CASE& c : BenchCases())
+            vecRun.push_back(&c);
+    }
+    int nFailed = 0;
+    for (const BENCH_CASE* lpCase : vecRun) {
+        std::printf("== %s: %s\n", lpCase->szName, lpCase->szWhat);
+        std::fflush(stdout);
+        if (lpCase->pfnRun(options) != 0) {
+            std::printf("== %s: could not measure\n", lpCase->szName);
+            ++nFailed;
+        }
+        std::fflush(stdout);
+    }
+    return nFailed ? 1 : 0;
+}

@@ -1,0 +1,130 @@
+// The game closes every time under load: 30 test plays of the bundled project, closed by WM_CLOSE or Escape while every core is busy.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/tests/TestFiles.h"
+#include "game/bench/GameRunner.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace {
+
+constexpr int RUNS = 30;
+constexpr DWORD START_TIMEOUT_MS = 120000;  // generous: start-up under full load
+constexpr DWORD CLOSE_LIMIT_MS = 10000;     // the game must have ended this soon after the close request
+constexpr char BUSY_ARG[] = "--busy";
+
+// One process per core, spinning until this test process ends.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        SYSTEM_INFO si = {};
+        GetSystemInfo(&si);
+        char szExe[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+        for (DWORD i = 0; i < si.dwNumberOfProcessors; ++i) {
+            std::string strCmd = std::string("\"") + szExe + "\" " + BUSY_ARG + " " +
+                                 std::to_string(GetCurrentProcessId());
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof(startup);
+            PROCESS_INFORMATION pi = {};
+            if (CreateProcessA(szExe, strCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &pi)) {
+                CloseHandle(pi.hThread);
+                m_vecProcesses.push_back(pi.hProcess);
+            }
+        }
+    }
+    ~BusyCores()
+    {
+        for (HANDLE hProcess : m_vecProcesses) {
+            TerminateProcess(hProcess, 0);
+            WaitForSingleObject(hProcess, 5000);
+            CloseHandle(hProcess);
+        }
+    }
+    size_t Count() const { return m_vecProcesses.size(); }
+
+private:
+    std::vector<HANDLE> m_vecProcesses;
+};
+
+// The spinning child: ends by itself when its parent is gone.
+int SpinWhileParentRuns(DWORD dwParent)
+{
+    HANDLE hParent = OpenProcess(SYNCHRONIZE, FALSE, dwParent);
+    volatile unsigned long long qwWork = 0;
+    for (;;) {
+        for (int i = 0; i < 5000000; ++i)
+            qwWork = qwWork + static_cast<unsigned long long>(i);
+        if (!hParent || WaitForSingleObject(hParent, 0) != WAIT_TIMEOUT)
+            return 0;
+    }
+}
+
+TEST(ShutdownStress, EveryTestPlayEndsSoonAfterItsCloseRequestUnderLoad)
+{
+    TempFolder project;
+    const std::string strFolder = project.Path().substr(0, project.Path().size() - 1);
+    ASSERT_TRUE(GenerateProject(strFolder)) << strFolder;
+    const std::string strExe = ProgramFolder() + "Vantrel2_Game.exe";
+    const std::string strWindowDat = project.File("user_data\\Window.dat");
+    BusyCores busy;
+    ASSERT_GT(busy.Count(), 0u);
+    cGameRunner runner;
+    for (int nRun = 0; nRun < RUNS; ++nRun) {
+        const bool bEscape = nRun % 2 != 0;
+        DeleteFileA(strWindowDat.c_str());
+        ASSERT_TRUE(runner.Start(strExe, strFolder)) << strExe;
+        // Running: the start notice came and the window shows the game's title.
+        ASSERT_TRUE(runner.PumpUntil(
+            [&] {
+                char szTitle[64] = {};
+                return runner.Exited() || (!runner.Notices().empty() && runner.GameWindow() &&
+                                           IsWindowVisible(runner.GameWindow()) &&
+                                           GetWindowTextA(runner.GameWindow(), szTitle, sizeof(szTitle)) > 0);
+            },
+            START_TIMEOUT_MS))
+            << "run " << nRun << ": the game did not come up";
+        ASSERT_FALSE(runner.Exited()) << "run " << nRun << ": ended by itself";
+        // A few frames on the title, then the close request.
+        runner.PumpUntil([] { return false; }, 300);
+        if (bEscape)
+            PostMessageA(runner.GameWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+        else
+            PostMessageA(runner.GameWindow(), WM_CLOSE, 0, 0);
+        const DWORD dwClose = GetTickCount();
+        const bool bEnded = runner.PumpUntil([&] { return runner.Exited(); }, CLOSE_LIMIT_MS);
+        const DWORD dwTook = GetTickCount() - dwClose;
+        ASSERT_TRUE(bEnded) << "run " << nRun << (bEscape ? " (Escape)" : " (WM_CLOSE)")
+                            << ": still running " << dwTook << " ms after the close request";
+        // The notices sent before the exit have all arrived by now (they are sent, not posted).
+        runner.PumpUntil([] { return false; }, 50);
+        EXPECT_EQ(runner.ExitCode(), 0u) << "run " << nRun;
+        ASSERT_EQ(runner.Notices().size(), 3u) << "run " << nRun;
+        EXPECT_EQ(runner.Notices()[0].dwTag, 1u) << "run " << nRun;
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(runner.Notices()[i].dwTag, 0u) << "run " << nRun;
+            EXPECT_EQ(runner.Notices()[i].nValue, 1) << "run " << nRun;
+        }
+        EXPECT_EQ(TempFolder::ReadAll(strWindowDat).size(), 24u) << "run " << nRun << ": Window.dat";
+        EXPECT_TRUE(runner.BoxTexts().empty()) << "run " << nRun << ": " << runner.BoxTexts()[0];
+        std::printf("run %2d %-8s ended %5lu ms after the close request\n", nRun, bEscape ? "Escape" : "WM_CLOSE",
+                    static_cast<unsigned long>(dwTook));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], BUSY_ARG) == 0)
+        return SpinWhileParentRuns(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
