@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ protected:
         bTestPlay = 0;
         SceneManager.m_nCurrentType = SCENE_TITLE;
         SceneManager.DeleteAll();
+        SceneManager.ClearCreateFailure();
     }
     // Runs the posted messages; the window's WM_QUIT is taken here.
     void Pump()
@@ -190,6 +192,40 @@ TEST_F(GameWindowTest, F6InTheMapAsksAndRecoversOnYes)
     EXPECT_EQ(g_vecBoxes[0].strText, "味方全員を全回復させますか？");
     TestCommandHooks().pfnMapUnitsRecover = nullptr;
     SetSceneFactory(SCENE_MAP, nullptr);
+}
+
+int g_nWorldMapTries = 0;
+cScene* FailFirstWorldMap()
+{
+    if (g_nWorldMapTries++ == 0)
+        throw std::bad_alloc();
+    return new StateOne();
+}
+
+// Staying on after a scene could not be created: the next frame tries it again
+// instead of showing the last picture for good.
+TEST_F(GameWindowTest, NoToTheCloseAfterAFailedSceneTriesItAgain)
+{
+    g_nWorldMapTries = 0;
+    SetSceneFactory(SCENE_WORLDMAP, &FailFirstWorldMap);
+    SceneManager.m_nCurrentType = SCENE_WORLDMAP;
+    SceneManager.Switch(SCENE_WORLDMAP);
+    ASSERT_EQ(SceneManager.GetScene(SCENE_WORLDMAP), nullptr);
+    ASSERT_EQ(g_vecBoxes.size(), 1u);
+    EXPECT_EQ(g_vecBoxes[0].strText, "メモリが不足しています！");
+    // Until the close request is answered the frames do not try again.
+    SceneManager.Switch(SCENE_WORLDMAP);
+    EXPECT_EQ(g_nWorldMapTries, 1);
+    g_nAnswer = IDNO;
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_TRUE(IsWindow(m_hWnd));
+    ASSERT_EQ(g_vecBoxes.size(), 2u);
+    EXPECT_EQ(g_vecBoxes[1].strText, "終了しますか？\n");
+    SceneManager.Switch(SCENE_WORLDMAP);
+    EXPECT_EQ(g_nWorldMapTries, 2);
+    EXPECT_NE(SceneManager.GetScene(SCENE_WORLDMAP), nullptr);
+    SetSceneFactory(SCENE_WORLDMAP, nullptr);
 }
 
 } // namespace
