@@ -89,8 +89,27 @@ bool cGameRunner::Start(const std::string& strExe, const std::string& strFolder,
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(nShow);
     m_dwStartTick = GetTickCount();
-    return CreateProcessA(strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, strFolder.c_str(), &si,
-                          &m_pi) != 0;
+    if (!CreateProcessA(strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, strFolder.c_str(), &si, &m_pi))
+        return false;
+    // The game writes into it after its first frame, seconds from now.
+    char szName[64];
+    StartupTimesName(szName, sizeof(szName), m_pi.dwProcessId);
+    m_hTimesMap = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(STARTUP_TIMES), szName);
+    if (m_hTimesMap)
+        m_lpTimes = static_cast<STARTUP_TIMES*>(MapViewOfFile(m_hTimesMap, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    return true;
+}
+
+bool cGameRunner::FirstFrameShown(STARTUP_TIMES* lpTimes) const
+{
+    if (!m_lpTimes || m_lpTimes->nDone != 1)
+        return false;
+    if (lpTimes) {
+        lpTimes->nDone = 1;
+        for (int i = 0; i < STARTUP_MARK_NUM; ++i)
+            lpTimes->anMs[i] = m_lpTimes->anMs[i];
+    }
+    return true;
 }
 
 void cGameRunner::WatchGameWindows()
@@ -144,6 +163,12 @@ DWORD cGameRunner::ExitCode() const
 
 void cGameRunner::Finish()
 {
+    if (m_lpTimes)
+        UnmapViewOfFile(const_cast<STARTUP_TIMES*>(m_lpTimes));
+    if (m_hTimesMap)
+        CloseHandle(m_hTimesMap);
+    m_lpTimes = nullptr;
+    m_hTimesMap = nullptr;
     if (!m_pi.hProcess)
         return;
     if (!Exited())

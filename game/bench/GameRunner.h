@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/StartupTimes.h"
+
 // One test-play notice (WM_COPYDATA) the game sent to the editor window.
 struct GAME_NOTICE
 {
@@ -35,6 +37,9 @@ public:
     DWORD ExitCode() const;
     // Ends a game that still runs and forgets it.
     void Finish();
+    // True once the game has presented its first frame; then the start-up marks
+    // (milliseconds after the process was created) are in lpTimes.
+    bool FirstFrameShown(STARTUP_TIMES* lpTimes = nullptr) const;
 
     HWND GameWindow() const { return m_hGame; }
     DWORD ProcessId() const { return m_pi.dwProcessId; }
@@ -53,6 +58,8 @@ private:
     std::vector<GAME_NOTICE> m_vecNotices;
     std::vector<std::string> m_vecBoxTexts;
     std::vector<HWND> m_vecAnswered;
+    HANDLE m_hTimesMap = nullptr;                 // the block the game writes its marks into
+    volatile STARTUP_TIMES* m_lpTimes = nullptr;
 };
 
 // The folder of the running program, with its trailing backslash.

@@ -24,23 +24,8 @@ bool RunOnce(cGameRunner& runner, const std::string& strExe, const std::string& 
 {
     if (!runner.Start(strExe, strFolder))
         return false;
-    char szName[64];
-    StartupTimesName(szName, sizeof(szName), runner.ProcessId());
-    HANDLE hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(STARTUP_TIMES), szName);
-    auto* lpTimes = hMap ? static_cast<volatile STARTUP_TIMES*>(MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, 0))
-                         : nullptr;
-    bool bOk = lpTimes && runner.PumpUntil([&] { return lpTimes->nDone == 1 || runner.Exited(); },
-                                           FIRST_FRAME_TIMEOUT_MS) &&
-               lpTimes->nDone == 1;
-    if (bOk) {
-        times.nDone = 1;
-        for (int i = 0; i < STARTUP_MARK_NUM; ++i)
-            times.anMs[i] = lpTimes->anMs[i];
-    }
-    if (lpTimes)
-        UnmapViewOfFile(const_cast<STARTUP_TIMES*>(lpTimes));
-    if (hMap)
-        CloseHandle(hMap);
+    runner.PumpUntil([&] { return runner.FirstFrameShown() || runner.Exited(); }, FIRST_FRAME_TIMEOUT_MS);
+    const bool bOk = runner.FirstFrameShown(&times);
     if (runner.GameWindow())
         PostMessageA(runner.GameWindow(), WM_CLOSE, 0, 0);
     runner.PumpUntil([&] { return runner.Exited(); }, CLOSE_TIMEOUT_MS);

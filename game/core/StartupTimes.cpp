@@ -2,7 +2,6 @@
 #include "game/core/StartupTimes.h"
 
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -23,11 +22,6 @@ int32_t MsSinceProcessStart()
 }
 
 } // namespace
-
-void StartupTimesName(char* szName, size_t nSize, DWORD dwProcessId)
-{
-    std::snprintf(szName, nSize, "Vantrel2_GameStartupTimes_%lu", static_cast<unsigned long>(dwProcessId));
-}
 
 void MarkStartup(STARTUP_MARK nMark)
 {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 
 // The points of the start-up that are timed, in the order they are reached.
 enum STARTUP_MARK
@@ -31,8 +32,11 @@ struct STARTUP_TIMES
     int32_t anMs[STARTUP_MARK_NUM];
 };
 
-// Name of the shared block the benchmark creates for the game process with this id.
-void StartupTimesName(char* szName, size_t nSize, DWORD dwProcessId);
+// Name of the shared block a benchmark creates for the game process with this id.
+inline void StartupTimesName(char* szName, size_t nSize, DWORD dwProcessId)
+{
+    std::snprintf(szName, nSize, "Vantrel2_GameStartupTimes_%lu", static_cast<unsigned long>(dwProcessId));
+}
 
 // Notes the time of a mark (first time only).
 void MarkStartup(STARTUP_MARK nMark);

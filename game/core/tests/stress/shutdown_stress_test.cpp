@@ -81,15 +81,9 @@ TEST(ShutdownStress, EveryTestPlayEndsSoonAfterItsCloseRequestUnderLoad)
         const bool bEscape = nRun % 2 != 0;
         DeleteFileA(strWindowDat.c_str());
         ASSERT_TRUE(runner.Start(strExe, strFolder)) << strExe;
-        // Running: the start notice came and the window shows the game's title.
+        // Running: the start notice came and the first frame has been presented.
         ASSERT_TRUE(runner.PumpUntil(
-            [&] {
-                char szTitle[64] = {};
-                return runner.Exited() || (!runner.Notices().empty() && runner.GameWindow() &&
-                                           IsWindowVisible(runner.GameWindow()) &&
-                                           GetWindowTextA(runner.GameWindow(), szTitle, sizeof(szTitle)) > 0);
-            },
-            START_TIMEOUT_MS))
+            [&] { return runner.Exited() || (runner.FirstFrameShown() && runner.GameWindow()); }, START_TIMEOUT_MS))
             << "run " << nRun << ": the game did not come up";
         ASSERT_FALSE(runner.Exited()) << "run " << nRun << ": ended by itself";
         // A few frames on the title, then the close request.
