@@ -84,6 +84,7 @@ bool cGameRunner::Start(const std::string& strExe, const std::string& strFolder,
     m_vecBoxTexts.clear();
     m_vecAnswered.clear();
     m_hGame = nullptr;
+    m_bActivated = false;
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     si.dwFlags = STARTF_USESHOWWINDOW;
@@ -119,6 +120,11 @@ void cGameRunner::WatchGameWindows()
     FIND_WINDOWS find;
     find.dwProcessId = m_pi.dwProcessId;
     EnumWindows(&CollectWindows, reinterpret_cast<LPARAM>(&find));
+    if (find.hGame && !m_bActivated && IsWindowVisible(find.hGame)) {
+        // As the player would click it: the game runs its frames only while active,
+        // and a window of the test session may hold the foreground.
+        m_bActivated = SetForegroundWindow(find.hGame) != 0;
+    }
     if (find.hGame)
         m_hGame = find.hGame;
     for (HWND hBox : find.vecBoxes) {

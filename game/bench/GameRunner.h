@@ -58,6 +58,7 @@ private:
     std::vector<GAME_NOTICE> m_vecNotices;
     std::vector<std::string> m_vecBoxTexts;
     std::vector<HWND> m_vecAnswered;
+    bool m_bActivated = false;
     HANDLE m_hTimesMap = nullptr;                 // the block the game writes its marks into
     volatile STARTUP_TIMES* m_lpTimes = nullptr;
 };

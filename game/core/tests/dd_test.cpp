@@ -203,7 +203,7 @@ class CheckResult : public LogFilesTest
 {
 };
 
-TEST_F(CheckResult, FailuresAreFalseWithTheirTrace)
+TEST_F(CheckResult, FailuresAreFalseAndLeftOutPicturesTrueWithTheirTrace)
 {
     struct
     {
@@ -216,9 +216,9 @@ TEST_F(CheckResult, FailuresAreFalseWithTheirTrace)
         {4, false, "CREATESURFACE_ERR"},
         {8, false, "LOADIMAGE_ERR"},
         {9, false, "SETCOLORKEY_ERR"},
-        // A failed mirror and a texture that Direct3D refused are failures too.
-        {1, false, "CREATEMIRROR_ERR"},
-        {static_cast<int>(0x88760B59), false, "CREATETEXTURE_ERR 88760b59"},
+        // A failed mirror and a texture that Direct3D refused leave the picture out; loading goes on.
+        {1, true, "CREATEMIRROR_ERR"},
+        {static_cast<int>(0x88760B59), true, "CREATETEXTURE_ERR 88760b59"},
     };
     std::vector<std::string> vExpected;
     for (const auto& c : cases) {
