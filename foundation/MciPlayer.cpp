@@ -1,4 +1,4 @@
-// The editor's MCI preview player: open, replace, play and stop one device per slot.
+// The MCI preview player: open, replace, play and stop one device per slot.
 #include "foundation/MciPlayer.h"
 
 #include <cstring>
@@ -6,12 +6,6 @@
 
 #include "foundation/Log.h"
 #include "foundation/PathUtil.h"
-
-cMciPlayer g_MciPlayer;
-
-const char* const EDITOR_WAVE_FILES[6] = {
-    "wave\\決定.wav", "wave\\キャンセル.wav", "wave\\エラー.wav", "wave\\コピー.wav", "wave\\free.wav", nullptr,
-};
 
 namespace {
 

@@ -54,9 +54,3 @@ private:
 // nothing, when the player is disabled), 0 for another extension or a file the
 // device cannot open.
 int PlayMciFile(HWND hNotify, cMciPlayer* pPlayer, int nSlot, const char* szFileName, int nPosition);
-
-// The editor's preview player (slots 0 to 4: decision, cancel, error, copy, free preview).
-extern cMciPlayer g_MciPlayer;
-
-// The wave files the editor opens on "waveaudio" at start-up, one per slot, ending with a null entry.
-extern const char* const EDITOR_WAVE_FILES[6];

@@ -195,11 +195,3 @@ bool SetupColourDepth(cSystemIni& settings, cScreenValues& values, int nDesktopD
     ErrorBoxText(kBadDepthText);
     return false;
 }
-
-int GetDesktopDepth(HWND hWnd)
-{
-    HDC hdc = GetDC(hWnd);
-    const int nDepth = GetDeviceCaps(hdc, BITSPIXEL);
-    ReleaseDC(hWnd, hdc);
-    return nDepth;
-}

@@ -81,5 +81,3 @@ enum SCREEN_MODE_CHECK
 SCREEN_MODE_CHECK ChooseColourDepth(cSystemIni& settings, cScreenValues& values, int nDesktopDepth);
 // The same with the error box of a refused mode: true when the mode is usable.
 bool SetupColourDepth(cSystemIni& settings, cScreenValues& values, int nDesktopDepth);
-// Bits per pixel of the desktop as the window's device context sees it.
-int GetDesktopDepth(HWND hWnd);

@@ -1,4 +1,4 @@
-// The editor program's process-wide state, start-up, message loop with its idle step, and shutdown.
+// The editor's process-wide state, the top-level window's class and the message loop with its idle step.
 #pragma once
 
 #include <windows.h>
@@ -21,12 +21,11 @@ enum EDITOR_MODE
 };
 
 extern HINSTANCE hAppInstance;   // set before the window class is registered
-extern HANDLE hEditorMutex;      // the single-instance mutex
 extern int bTestPlay;            // 1 while the game runs a test play
 extern int bAppActive;           // last wParam of WM_ACTIVATEAPP seen by the top-level window
 extern int bRestoreFocus;        // set when the editor's windows come back; consumed by IdleStep
 extern int nEditorMode;          // EDITOR_MODE
-extern uint8_t bAppInitialised;  // set as the last step of a successful InitApplication
+extern uint8_t bAppInitialised;  // set as the last step of a successful start-up
 
 // The editor's one window registry.
 extern WND_LIST_CLASS WndList;
@@ -61,46 +60,34 @@ struct EDITOR_IDLE_HOOKS
 EDITOR_IDLE_HOOKS SetEditorIdleHooks(const EDITOR_IDLE_HOOKS& hooks);
 
 // ---------------------------------------------------------------------------
-// Start-up, loop and shutdown
+// Windows of the libraries above the stage editor: the event editor and the
+// database editor. The stage editor opens them only through these slots,
+// which the start-up fills; an empty slot means the window is not built yet.
+// ---------------------------------------------------------------------------
+class DLG_CLASS;
+class PROP_CLASS;
+class cEvent;
+struct EDITOR_WINDOW_HOOKS
+{
+    // The event palette beside the stage editor window: the new window, or none.
+    DLG_CLASS* (*pfnCreateEventPalette)(DLG_CLASS* lpOwner);
+    // The settings of one event (bStartEvent: the start event, not a stage
+    // event): the new window, or none.
+    DLG_CLASS* (*pfnCreateEventSettings)(DLG_CLASS* lpOwner, cEvent* lpEvent, int bStartEvent);
+    // The database sheet: the new sheet, or none.
+    PROP_CLASS* (*pfnCreateDatabase)(DLG_CLASS* lpOwner);
+};
+// Replaces the window hooks; returns the previous set.
+EDITOR_WINDOW_HOOKS SetEditorWindowHooks(const EDITOR_WINDOW_HOOKS& hooks);
+const EDITOR_WINDOW_HOOKS& GetEditorWindowHooks();
+
+// ---------------------------------------------------------------------------
+// The window class and the message loop
 // ---------------------------------------------------------------------------
 
-// The whole program: logs, the single-instance mutex, the window class, the
-// start-up, the message loop and the shutdown. Returns the exit code.
-int RunEditor(HINSTANCE hInstance);
-
-// Takes the single-instance mutex; when another editor holds it, asks whether
-// to start a second copy. false when the program must end.
-bool TakeSingleInstanceMutex();
-void ReleaseEditorMutex();
 // Registers the top-level window's class: false when that fails.
 bool RegisterEditorClass(HINSTANCE hInstance);
-
-// The start-up steps: false ends the program without a message loop.
-bool InitApplication();
 // The message loop until WM_QUIT; returns the quit message's wParam.
 int RunMessageLoop();
 // One pass of idle work; always 1.
 int IdleStep();
-// The shutdown steps.
-void ExitApplication();
-
-// Creates the project's folders (failures ignored).
-void CreateProjectFolders();
-// Start-up step: the configuration from e_data\EditConfig.dat (or its old place).
-void LoadEditConfig();
-// Opens the stage named by the configuration as the working stage: true when it loaded.
-bool LoadLastStage(const std::string& szPath);
-// System.ini over the system settings' defaults; a failed read leaves the defaults.
-void ReadEditorSystemIni();
-// Sets up music and the wave-audio previews; failures do not stop the start-up.
-void InitEditorSound();
-// Releases what InitEditorSound set up.
-void ReleaseEditorSound();
-// Writes data\GValInfo.dat: true when it was written.
-bool SaveGValInfo();
-
-// The battle-mode question for a freshly created project (modal dialog 233):
-// the dialog's result, 0 or -1 when the dialog could not be created.
-INT_PTR BattleModeDialog(HWND hOwner);
-// Stores the combo's choice into the system settings and saves data\database\System.dat.
-bool ApplyBattleMode(int nMode);

@@ -54,14 +54,6 @@ TEST_F(MciPlayerTest, OpenKeepsEverySlotAndClosesTheOnesThatFail)
     EXPECT_EQ(m_Player.GetCount(), 0);
 }
 
-TEST_F(MciPlayerTest, EditorSoundsOpenIntoFiveSlots)
-{
-    // Run in a folder without wave\: every slot stays closed, the count is kept.
-    ASSERT_TRUE(m_Player.Open("waveaudio", EDITOR_WAVE_FILES));
-    EXPECT_EQ(m_Player.GetCount(), 5);
-    EXPECT_STREQ(EDITOR_WAVE_FILES[4], "wave\\free.wav");
-}
-
 struct REFUSED_CASE
 {
     const char* szName;

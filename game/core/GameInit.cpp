@@ -16,6 +16,7 @@
 #include "foundation/Serial.h"
 #include "game/core/CharaTexture.h"
 #include "game/core/DD.h"
+#include "game/core/DisplayReport.h"
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
 #include "game/core/GameRecords.h"
@@ -23,7 +24,6 @@
 #include "game/core/Input.h"
 #include "game/core/Scene.h"
 #include "game/core/StartupTimes.h"
-#include "game/core/SystemReport.h"
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"
@@ -46,6 +46,15 @@ const char* const GameFolders[11] = {"user_data", "data",  "data\\database", "da
                                      "image",     "image\\back", "image\\picture", "wave", "bgm"};
 
 namespace {
+
+// Bits per pixel of the desktop as the window's device context sees it.
+int GetDesktopDepth(HWND hWnd)
+{
+    HDC hdc = GetDC(hWnd);
+    const int nDepth = GetDeviceCaps(hdc, BITSPIXEL);
+    ReleaseDC(hWnd, hdc);
+    return nDepth;
+}
 
 constexpr char TEXTURE_FAILURE_TEXT[] =
     "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。";

@@ -1,10 +1,10 @@
 // The Direct3D 9 device of the graphics layer: set-up, presenting, restore after a loss, message boxes in full screen.
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "game/core/DDShared.h"
-#include "game/core/SystemReport.h"
+#include "game/d3d/SystemReport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Drawing over Direct3D 9: copies (device or pixel by pixel), fills, the draw queue, the fill batch and stage states.
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 
 #include "foundation/Log.h"
 #include "game/core/DDShared.h"

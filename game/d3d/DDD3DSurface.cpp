@@ -1,5 +1,5 @@
 // Surface records over Direct3D 9 textures: empty and file surfaces, mirrored frames, release, pixel access, render targets.
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 #include "game/core/Font.h"
 
 // The D3DX font and sprite of one font; registered with the device so that

@@ -4,10 +4,10 @@
 #include <initguid.h>
 #include <dxdiag.h>
 
-#include "game/core/SystemReport.h"
+#include "game/d3d/SystemReport.h"
 
 #include "foundation/Log.h"
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 
 #include <cstdlib>
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-// Appends the mode and depth lines and, with the Direct3D device set up, the
-// display lines to the report log; 0 when the log cannot be opened.
-int ReportDisplayMode(int bFormatTable);
+#include "game/core/DisplayReport.h"
+
+// ReportDisplayMode (game/core/DisplayReport.h) writes the mode and depth
+// lines, then these.
 // Writes the display lines; 0 without the Direct3D device or when COM cannot be initialised.
 int ReportDxDiag(std::FILE* fp, int bFormatTable);
 

@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "game/core/DDShared.h"
+#include "game/core/DisplayReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -228,6 +229,13 @@ void DDUnInit()
     g_Stub.bDevice = false;
     DDRemoveBoxRoute();
     DDClearSettings();
+}
+
+// The report log is left alone: there is no display to describe.
+int ReportDisplayMode(int bFormatTable)
+{
+    Record("ReportDisplayMode", nullptr, nullptr, {bFormatTable});
+    return 1;
 }
 
 void DDSetFailureText(const char* szText)

@@ -5,8 +5,8 @@
 // show up as the back-end calls they make. Surfaces get their sizes (from
 // images named with DDStubAddImage, else from the file's header) and a block
 // of 32-bit pixels that DDLockTexture hands out; nothing is drawn, and DDFlip
-// never waits. Link it whole so that no call falls through to Direct3D:
-//   target_link_libraries(x PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game_ddstub>")
+// never waits. A test links it in place of the Direct3D back-end, grouped
+// with game_core (see V2_GAME_STUB in CMakeLists.txt).
 #pragma once
 
 #include "game/core/DD.h"

@@ -10,9 +10,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
 #include "game/core/StartupTimes.h"
-
-// The scene code registers the six scenes (game_scenes).
-extern "C" void InstallGameScenes();
+#include "game/scenes/PlaceholderScenes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/stage/App.h"
+#include "editor/main/Startup.h"
 #include "editor/stage/PlaceholderMainDialog.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "foundation/Timing.h"

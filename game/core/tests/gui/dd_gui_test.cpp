@@ -1,7 +1,7 @@
 // Window tests of the graphics layer on a real Direct3D 9 device: copies, fills, mirrored frames, texture sizes, device loss, report lines.
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 #include "game/core/DDShared.h"
-#include "game/core/SystemReport.h"
+#include "game/d3d/SystemReport.h"
 #include "game/core/tests/ImageFiles.h"
 
 #include "foundation/tests/LogTestSupport.h"

@@ -1,6 +1,6 @@
 // Fade covers, class character textures and the window colour read back from Direct3D surfaces.
 #include "game/core/CharaTexture.h"
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 #include "game/core/Fade.h"
 #include "game/core/tests/gui/EffectsDeviceFixture.h"
 #include "model/Class.h"

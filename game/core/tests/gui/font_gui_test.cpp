@@ -1,5 +1,5 @@
 // Text drawn by the Direct3D font: glyph ink in its cells, symbols from the sheet, and the system-memory path.
-#include "game/core/DDD3D.h"
+#include "game/d3d/DDD3D.h"
 #include "game/core/Font.h"
 #include "game/core/tests/gui/EffectsDeviceFixture.h"
 
