@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/ui/Dlg.h"
+#include "editor/ui/Subclass.h"
 
 namespace {
 
@@ -28,8 +29,11 @@ const CTRL_WINDOW_CLASSES s_CtrlClasses[] = {
     {CTRL_TYPE_SCROLL, "ScrollBar"},
 };
 
-const char SCROLL_PROP[] = "CTRL_SCROLL_CLASS";
-const char SCROLL_PREV_PROP[] = "CTRL_SCROLL_CLASS_PREV";
+// The scroll bar's subclassing; its procedure is CTRL_SCROLL_CLASS::SubclassProc.
+WND_SUBCLASS ScrollSubclass(WNDPROC lpfnProc)
+{
+    return {"CTRL_SCROLL_CLASS", "CTRL_SCROLL_CLASS_PREV", lpfnProc};
+}
 
 }  // namespace
 
@@ -270,31 +274,15 @@ void CTRL_SCROLL_CLASS::Install(DLG_CLASS* lpDlg, const CTRL_SCROLL_SETUP& setup
     if (!m_hWnd)
         return;
     // Once per item window: a bar bound again keeps its first subclassing.
-    SetPropA(m_hWnd, SCROLL_PROP, this);
-    if (!GetPropA(m_hWnd, SCROLL_PREV_PROP)) {
-        m_lpfnPrevProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTRL_SCROLL_CLASS::SubclassProc)));
-        SetPropA(m_hWnd, SCROLL_PREV_PROP, reinterpret_cast<HANDLE>(m_lpfnPrevProc));
-    } else {
-        m_lpfnPrevProc = reinterpret_cast<WNDPROC>(GetPropA(m_hWnd, SCROLL_PREV_PROP));
-    }
+    m_lpfnPrevProc = InstallSubclass(m_hWnd, ScrollSubclass(&SubclassProc), this);
 }
 
-// The previous procedure is kept in a second property, so a copy of the
-// object or a rebinding never loses it.
 LRESULT CALLBACK CTRL_SCROLL_CLASS::SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(hWnd, SCROLL_PREV_PROP));
-    if (!lpfnPrev)
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_RBUTTONUP)
+    const WND_SUBCLASS sub = ScrollSubclass(&SubclassProc);
+    if (uMsg == WM_RBUTTONUP && GetSubclassPrev(hWnd, sub))
         return 0;  // no context menu on the bar
-    if (uMsg == WM_DESTROY) {
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-        RemovePropA(hWnd, SCROLL_PROP);
-        RemovePropA(hWnd, SCROLL_PREV_PROP);
-    }
-    return CallWindowProcA(lpfnPrev, hWnd, uMsg, wParam, lParam);
+    return CallSubclassPrev(hWnd, sub, uMsg, wParam, lParam);
 }
 
 void CTRL_SCROLL_CLASS::SetInfo(UINT fMask, int nPos)

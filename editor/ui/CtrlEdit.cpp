@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "editor/ui/Dlg.h"
+#include "editor/ui/Subclass.h"
 #include "editor/ui/KeyHook.h"
 #include "foundation/Sjis.h"
 
 namespace {
 
-const char EDITVAL_PROP[] = "CTRL_EDITVAL_CLASS";
-const char EDITVAL_PREV_PROP[] = "CTRL_EDITVAL_CLASS_PREV";
+LRESULT CALLBACK NumberEditProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+const WND_SUBCLASS EDITVAL_SUBCLASS = {"CTRL_EDITVAL_CLASS", "CTRL_EDITVAL_CLASS_PREV", &NumberEditProc};
 
 // Longer digit runs only need to be known as "beyond every type".
 constexpr long long SATURATED_DIGITS = 100000000000LL;
@@ -67,15 +68,9 @@ std::string FormatReal(double dValue, int nDecimals)
 
 LRESULT CALLBACK NumberEditProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(hWnd, EDITVAL_PREV_PROP));
-    if (!lpfnPrev)
+    if (!GetSubclassPrev(hWnd, EDITVAL_SUBCLASS))
         return DefWindowProcA(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
-    case WM_DESTROY:
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-        RemovePropA(hWnd, EDITVAL_PROP);
-        RemovePropA(hWnd, EDITVAL_PREV_PROP);
-        break;
     case WM_CHAR:
         if (!IsNumberEditChar(wParam))
             return 0;
@@ -95,7 +90,7 @@ LRESULT CALLBACK NumberEditProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         }
         break;
     }
-    return CallWindowProcA(lpfnPrev, hWnd, uMsg, wParam, lParam);
+    return CallSubclassPrev(hWnd, EDITVAL_SUBCLASS, uMsg, wParam, lParam);
 }
 
 // -1 not known yet, 0 the system's edits count bytes, 1 characters.
@@ -562,15 +557,8 @@ void SetEditSelBytes(HWND hEdit, const std::string& strText, int32_t nStart, int
 
 void SubclassNumberEdit(HWND hEdit, void* lpCtrl)
 {
-    if (!hEdit)
-        return;
     // Once per window: a control bound again keeps the first subclassing.
-    SetPropA(hEdit, EDITVAL_PROP, lpCtrl);
-    if (GetPropA(hEdit, EDITVAL_PREV_PROP))
-        return;
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NumberEditProc)));
-    SetPropA(hEdit, EDITVAL_PREV_PROP, reinterpret_cast<HANDLE>(lpfnPrev));
+    InstallSubclass(hEdit, EDITVAL_SUBCLASS, lpCtrl);
 }
 
 // ===========================================================================

@@ -4,11 +4,15 @@
 #include <cstring>
 
 #include "editor/ui/InputDialog.h"
+#include "editor/ui/Subclass.h"
 
 namespace {
 
-const char LIST_PROP[] = "CTRL_LIST_CLASS";
-const char LIST_PREV_PROP[] = "CTRL_LIST_CLASS_PREV";
+// The list box's subclassing; its procedure is CTRL_LISTBOX_CLASS::SubclassProc.
+WND_SUBCLASS ListSubclass(WNDPROC lpfnProc)
+{
+    return {"CTRL_LIST_CLASS", "CTRL_LIST_CLASS_PREV", lpfnProc};
+}
 
 // Rows are taken as this many pixels high, whatever the font.
 constexpr int LIST_ROW_HEIGHT = 12;
@@ -121,44 +125,26 @@ void CTRL_LISTBOX_CLASS::HookListBox()
         return;
     RemoveStyle(LBS_SORT);
     // A list box that is already ours only changes hands.
-    if (GetPropA(m_hWnd, LIST_PREV_PROP)) {
-        SetPropA(m_hWnd, LIST_PROP, this);
-        return;
-    }
-    SetPropA(m_hWnd, LIST_PROP, this);
-    m_lpfnPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTRL_LISTBOX_CLASS::SubclassProc)));
-    SetPropA(m_hWnd, LIST_PREV_PROP, reinterpret_cast<HANDLE>(m_lpfnPrevProc));
+    m_lpfnPrevProc = InstallSubclass(m_hWnd, ListSubclass(&SubclassProc), this);
 }
 
 // A list box that outlives its control is given back its own procedure.
 void CTRL_LISTBOX_CLASS::Unhook()
 {
-    if (!m_hWnd || !IsWindow(m_hWnd) || GetPropA(m_hWnd, LIST_PROP) != this)
+    const WND_SUBCLASS sub = ListSubclass(&SubclassProc);
+    if (!m_hWnd || !IsWindow(m_hWnd) || GetSubclassOwner(m_hWnd, sub) != this)
         return;
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(m_hWnd, LIST_PREV_PROP));
-    if (lpfnPrev)
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-    RemovePropA(m_hWnd, LIST_PROP);
-    RemovePropA(m_hWnd, LIST_PREV_PROP);
+    RemoveSubclass(m_hWnd, sub);
 }
 
 LRESULT CALLBACK CTRL_LISTBOX_CLASS::SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(hWnd, LIST_PREV_PROP));
-    if (!lpfnPrev)
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    auto* lpCtrl = static_cast<CTRL_LISTBOX_CLASS*>(GetPropA(hWnd, LIST_PROP));
-    if (uMsg == WM_DESTROY) {
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-        RemovePropA(hWnd, LIST_PROP);
-        RemovePropA(hWnd, LIST_PREV_PROP);
-        return CallWindowProcA(lpfnPrev, hWnd, uMsg, wParam, lParam);
-    }
-    LRESULT lResult = CallWindowProcA(lpfnPrev, hWnd, uMsg, wParam, lParam);
+    const WND_SUBCLASS sub = ListSubclass(&SubclassProc);
+    auto* lpCtrl = static_cast<CTRL_LISTBOX_CLASS*>(GetSubclassOwner(hWnd, sub));
+    LRESULT lResult = CallSubclassPrev(hWnd, sub, uMsg, wParam, lParam);
     // The first visible row after the user scrolled comes back after every refill.
     if (lpCtrl && (uMsg == WM_VSCROLL || uMsg == WM_MOUSEWHEEL))
-        lpCtrl->m_nTopIndex = static_cast<int32_t>(CallWindowProcA(lpfnPrev, hWnd, LB_GETTOPINDEX, 0, 0));
+        lpCtrl->m_nTopIndex = static_cast<int32_t>(SendMessageA(hWnd, LB_GETTOPINDEX, 0, 0));
     return lResult;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "editor/ui/Subclass.h"
 #include "editor/ui/WndList.h"
 #include "foundation/MessageBox.h"
 
@@ -12,8 +13,11 @@ namespace {
 WORD s_wHScrollId = IDC_HSCROLL;
 WORD s_wVScrollId = IDC_VSCROLL;
 
-const char DLG_PROP[] = "DLG_CLASS";
-const char DLG_PREV_PROP[] = "DLG_CLASS_PREV";
+// The dialog's subclassing; its procedure is DLG_CLASS::SubclassProc.
+WND_SUBCLASS DlgSubclass(WNDPROC lpfnProc)
+{
+    return {"DLG_CLASS", "DLG_CLASS_PREV", lpfnProc};
+}
 
 // Calls since the last step of the four view edges (left, right, top, bottom).
 int s_nEdgeCount[4] = {0, 0, 0, 0};
@@ -268,36 +272,18 @@ void DLG_CLASS::OnInitDialog(WPARAM, LPARAM)
 // Every window of the object carries the property; the subclassing only passes messages on.
 void DLG_CLASS::Subclass()
 {
-    if (!m_hWnd || GetPropA(m_hWnd, DLG_PREV_PROP))
-        return;
-    SetPropA(m_hWnd, DLG_PROP, this);
-    m_lpfnPrevProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DLG_CLASS::SubclassProc)));
-    SetPropA(m_hWnd, DLG_PREV_PROP, reinterpret_cast<HANDLE>(m_lpfnPrevProc));
+    if (m_hWnd)
+        m_lpfnPrevProc = InstallSubclass(m_hWnd, DlgSubclass(&SubclassProc), this);
 }
 
 void DLG_CLASS::Unsubclass()
 {
-    if (!m_hWnd)
-        return;
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(m_hWnd, DLG_PREV_PROP));
-    if (lpfnPrev)
-        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-    RemovePropA(m_hWnd, DLG_PROP);
-    RemovePropA(m_hWnd, DLG_PREV_PROP);
+    RemoveSubclass(m_hWnd, DlgSubclass(&SubclassProc));
 }
 
 LRESULT CALLBACK DLG_CLASS::SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    auto lpfnPrev = reinterpret_cast<WNDPROC>(GetPropA(hWnd, DLG_PREV_PROP));
-    if (!lpfnPrev)
-        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(lpfnPrev));
-        RemovePropA(hWnd, DLG_PROP);
-        RemovePropA(hWnd, DLG_PREV_PROP);
-    }
-    return CallWindowProcA(lpfnPrev, hWnd, uMsg, wParam, lParam);
+    return CallSubclassPrev(hWnd, DlgSubclass(&SubclassProc), uMsg, wParam, lParam);
 }
 
 void DLG_CLASS::InstallOwnScrollBar(CTRL_SCROLL_CLASS& bar, int bVertical)
