@@ -29,6 +29,7 @@ LAYERS = {
     "editor_database": {"editor_event"},
     "editor_main": {"editor_database"},
     "Vantrel2": {"editor_main"},
+    "Vantrel2_EditorBench": {"editor_database", "editor_event", "editor_stage", "editor_ui", "model", "foundation"},
     "game_core": {"model", "window_base"},
     "game_d3d": {"game_core"},
     "game_ddstub": {"game_core"},

@@ -3,7 +3,7 @@
 
 #include "editor/ui/Dlg.h"
 #include "foundation/BgmManager.h"
-#include "foundation/MciPlayer.h"
+#include "editor/ui/PreviewPlayer.h"
 #include "foundation/MessageBox.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "editor/ui/Dlg.h"
 #include "editor/ui/NameList.h"
 #include "foundation/BgmManager.h"
-#include "foundation/MciPlayer.h"
+#include "editor/ui/PreviewPlayer.h"
 #include "foundation/MessageBox.h"
 #include "foundation/tests/MusicTestSupport.h"
 #include "foundation/tests/TestFiles.h"
