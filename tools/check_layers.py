@@ -40,6 +40,8 @@ LAYERS = {
     "Vantrel2_Game": {"game_scenes", "game_core", "game_d3d"},
     "projectgen": {"model", "foundation"},
     "Vantrel2_ProjectGen": {"projectgen"},
+    "game_runner": {"game_core"},
+    "Vantrel2_GameBench": {"game_runner", "projectgen"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include "editor/database/CsvColumn.h"
 #include "editor/stage/ViewMain.h"
 #include "editor/ui/Dlg.h"
 #include "editor/ui/KeyHook.h"
@@ -167,6 +168,7 @@ bool InitApplication()
         return false;
     CreateProjectFolders();
     ListRandomNameFiles(RandomNameSets);
+    InitSkillCsvColumns(SkillCsvColumns);
     LoadEditConfig();
     if (!LoadProject(0)) {
         OnProjectLoadFailed();

@@ -486,8 +486,9 @@ TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
     StartGame();
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
-    if (!c.bMayShow)
+    if (!c.bMayShow) {
         EXPECT_FALSE(m_bEverVisible);
+    }
     EXPECT_NE(ReportLog().find(c.szReport), std::string::npos) << ReportLog();
     ASSERT_EQ(m_vecBoxTexts.size(), 1u);
     EXPECT_EQ(m_vecBoxTexts[0].find(c.szReport), 0u) << m_vecBoxTexts[0];
