@@ -6,6 +6,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/Log.h"
 #include "model/Class.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Skill.h"
 
@@ -140,27 +141,32 @@ int cDatabase::LoadTables()
 
 int cDatabase::SaveTables()
 {
-    FixAllSkillClassRefs();
     std::string szFailed;
-    auto save = [&szFailed](PROJECT_PATH nPath, auto& table) {
-        if (!SaveTableFile(table, PathOf(nPath)))
-            AppendFormat(szFailed, "%s の保存に失敗しました！\n", PathOf(nPath));
-    };
-    save(PATH_COMPATI_TYPE, m_vecCompatiType);
-    save(PATH_PARTY_VAL, m_vecPtVal);
-    save(PATH_PICTURE, m_vecPicture);
-    save(PATH_BACK, m_vecBack);
-    save(PATH_CHARA_ANIM, m_vecCharaAnim);
-    save(PATH_EFFECT_ANIM, m_vecEffectAnim);
-    save(PATH_SOUND, m_vecSound);
-    save(PATH_BGM, m_vecBgm);
-    save(PATH_HELP, m_vecHelp);
-    if (szFailed.empty())
+    if (SaveDatabaseTables(*this, szFailed))
         return 1;
     // One report names every file that kept its old contents.
-    szFailed.pop_back();
-    ReportAndShow("%s", szFailed.c_str());
+    ReportSaveFailures(szFailed);
     return 0;
+}
+
+int SaveDatabaseTables(cDatabase& database, std::string& szFailed)
+{
+    FixAllSkillClassRefs();
+    const size_t nBefore = szFailed.size();
+    auto save = [&szFailed](PROJECT_PATH nPath, auto& table) {
+        if (!SaveTableFile(table, PathOf(nPath)))
+            AppendSaveFailure(szFailed, PathOf(nPath));
+    };
+    save(PATH_COMPATI_TYPE, database.m_vecCompatiType);
+    save(PATH_PARTY_VAL, database.m_vecPtVal);
+    save(PATH_PICTURE, database.m_vecPicture);
+    save(PATH_BACK, database.m_vecBack);
+    save(PATH_CHARA_ANIM, database.m_vecCharaAnim);
+    save(PATH_EFFECT_ANIM, database.m_vecEffectAnim);
+    save(PATH_SOUND, database.m_vecSound);
+    save(PATH_BGM, database.m_vecBgm);
+    save(PATH_HELP, database.m_vecHelp);
+    return szFailed.size() == nBefore ? 1 : 0;
 }
 
 void FixAllSkillClassRefs()

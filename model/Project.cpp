@@ -1,4 +1,4 @@
-// Project load in its fixed order, the global-variable table's loader and the default-data copy.
+// Project load and save in their fixed order, the global-variable table's loader and the default-data copy.
 #include "model/Project.h"
 
 #include <shlwapi.h>
@@ -50,14 +50,43 @@ enum STEP_KIND
     STEP_NEVER_FATAL,    // the step has its own fall-back
 };
 
-struct LOAD_STEP
+// One project file: how it is read and written. The save goes through the
+// file's temporary file; a step that writes several files adds its own
+// failure lines.
+struct PROJECT_STEP
 {
     STEP_KIND nKind;
     PROJECT_PATH nPath;
     int (*pfnLoad)(const char* szPath);
+    int (*pfnSave)(const char* szPath, std::string& szFailed);
 };
 
+// Writers of single files: their failure names the step's own path.
+template <int (*SAVE)(const char*)>
+int SaveOne(const char* szPath, std::string& szFailed)
+{
+    if (SAVE(szPath))
+        return 1;
+    AppendSaveFailure(szFailed, szPath);
+    return 0;
+}
+
 int LoadDatabaseTables(const char*) { return Database.LoadTables(); }
+int SaveDatabaseStep(const char*, std::string& szFailed) { return SaveDatabaseTables(Database, szFailed); }
+
+int SaveGValInfo(const char* szPath) { return SaveTableFile(GValInfoTable, szPath); }
+int SaveSystem(const char* szPath) { return System.SaveFile(szPath); }
+int SaveTestPlay(const char* szPath) { return TestPlay.SaveFile(szPath); }
+int SaveLands(const char* szPath) { return SaveTableFile(LandTable, szPath); }
+int SaveSkillLists(const char* szPath) { return SaveTableFile(SkillListTable, szPath); }
+int SaveClasses(const char* szPath) { return SaveTableFile(ClassTable, szPath); }
+int SaveFriends(const char* szPath) { return SaveTableFile(FriendTable, szPath); }
+int SaveEnemies(const char* szPath) { return SaveTableFile(EnemyTable, szPath); }
+int SaveMoveAITemplates(const char* szPath) { return SaveTableFile(MoveAITemplateTable, szPath); }
+int SaveEventPalette(const char* szPath) { return SaveEventPaletteFile(EventPltTable, szPath); }
+int SaveEventActPalette(const char* szPath) { return SaveEventActPaletteFile(EventActPltTable, szPath); }
+int SaveWorldMap(const char* szPath) { return WorldMap.SaveFile(szPath); }
+int SaveStartEvent(const char* szPath) { return SaveStartEventFile(StartEvent, szPath); }
 
 int LoadSystem(const char* szPath) { return System.LoadFile(szPath); }
 
@@ -102,6 +131,16 @@ int LoadWorkingStage(const char*)
     return 1;
 }
 
+// The working stage goes back where it is read from: the configuration's default stage.
+int SaveWorkingStage(const char*, std::string& szFailed)
+{
+    const char* szPath = EditConfig.m_szDefaultStage.c_str();
+    if (Stage.SaveFile(szPath))
+        return 1;
+    AppendSaveFailure(szFailed, szPath);
+    return 0;
+}
+
 int LoadMoveAITemplates(const char* szPath) { return LoadTableFile(MoveAITemplateTable, szPath); }
 
 // The palettes and the start event belong to no stage: their writers leave
@@ -133,23 +172,25 @@ int LoadStartEvent(const char* szPath)
     return StartEvent.LoadFile(szPath);
 }
 
-// The files in loading order; later steps' fix-ups read the tables of earlier ones.
-const LOAD_STEP ProjectLoadSteps[] = {
-    {STEP_FATAL, PATH_GVALINFO, &LoadGValInfoFile},
-    {STEP_SELF_REPORTED, PATH_COMPATI_TYPE, &LoadDatabaseTables},  // the nine files of the database holder
-    {STEP_FATAL, PATH_SYSTEM, &LoadSystem},
-    {STEP_NEVER_FATAL, PATH_TESTPLAY, &LoadTestPlay},
-    {STEP_FATAL, PATH_LAND, &LoadLands},
-    {STEP_FATAL, PATH_SKILL, &LoadSkillLists},
-    {STEP_FATAL, PATH_CLASS, &LoadClasses},
-    {STEP_FATAL, PATH_FRIEND, &LoadFriends},
-    {STEP_FATAL, PATH_ENEMY, &LoadEnemies},
-    {STEP_NEVER_FATAL, PATH_DEFAULT_STAGE, &LoadWorkingStage},
-    {STEP_FATAL, PATH_MOVEAI_TEMPLATE, &LoadMoveAITemplates},
-    {STEP_NEVER_FATAL, PATH_EVENT_PLT, &LoadEventPalette},
-    {STEP_FATAL, PATH_EVENT_ACTION_PLT, &LoadEventActPalette},
-    {STEP_FATAL, PATH_WORLDMAP, &LoadWorldMap},
-    {STEP_FATAL, PATH_START_EVENT, &LoadStartEvent},
+// The project's files in loading (and saving) order; later steps' fix-ups
+// read the tables of earlier ones.
+const PROJECT_STEP ProjectSteps[] = {
+    {STEP_FATAL, PATH_GVALINFO, &LoadGValInfoFile, &SaveOne<SaveGValInfo>},
+    // the nine files of the database holder
+    {STEP_SELF_REPORTED, PATH_COMPATI_TYPE, &LoadDatabaseTables, &SaveDatabaseStep},
+    {STEP_FATAL, PATH_SYSTEM, &LoadSystem, &SaveOne<SaveSystem>},
+    {STEP_NEVER_FATAL, PATH_TESTPLAY, &LoadTestPlay, &SaveOne<SaveTestPlay>},
+    {STEP_FATAL, PATH_LAND, &LoadLands, &SaveOne<SaveLands>},
+    {STEP_FATAL, PATH_SKILL, &LoadSkillLists, &SaveOne<SaveSkillLists>},
+    {STEP_FATAL, PATH_CLASS, &LoadClasses, &SaveOne<SaveClasses>},
+    {STEP_FATAL, PATH_FRIEND, &LoadFriends, &SaveOne<SaveFriends>},
+    {STEP_FATAL, PATH_ENEMY, &LoadEnemies, &SaveOne<SaveEnemies>},
+    {STEP_NEVER_FATAL, PATH_DEFAULT_STAGE, &LoadWorkingStage, &SaveWorkingStage},
+    {STEP_FATAL, PATH_MOVEAI_TEMPLATE, &LoadMoveAITemplates, &SaveOne<SaveMoveAITemplates>},
+    {STEP_NEVER_FATAL, PATH_EVENT_PLT, &LoadEventPalette, &SaveOne<SaveEventPalette>},
+    {STEP_FATAL, PATH_EVENT_ACTION_PLT, &LoadEventActPalette, &SaveOne<SaveEventActPalette>},
+    {STEP_FATAL, PATH_WORLDMAP, &LoadWorldMap, &SaveOne<SaveWorldMap>},
+    {STEP_FATAL, PATH_START_EVENT, &LoadStartEvent, &SaveOne<SaveStartEvent>},
 };
 
 // Slot 19 shows the world map's background picture when one is named; one
@@ -254,7 +295,7 @@ int LoadGValInfoFile(const char* szPath)
 int LoadProject(int bIgnoreFailures)
 {
     int bComplete = 1;
-    for (const LOAD_STEP& step : ProjectLoadSteps) {
+    for (const PROJECT_STEP& step : ProjectSteps) {
         // A newer file that an earlier step refused and got over must not
         // name the reason of this step's failure.
         bFileTooNew = 0;
@@ -272,6 +313,50 @@ int LoadProject(int bIgnoreFailures)
     bStageOpen = 0;
     szStagePath.clear();
     return bComplete;
+}
+
+// ---------------------------------------------------------------------------
+// Project save
+// ---------------------------------------------------------------------------
+
+int SaveProjectFiles(std::string& szFailed)
+{
+    int bComplete = 1;
+    for (const PROJECT_STEP& step : ProjectSteps) {
+        // A failed file leaves the others to be written all the same.
+        if (!step.pfnSave(PathOf(step.nPath), szFailed))
+            bComplete = 0;
+    }
+    return bComplete;
+}
+
+void AppendSaveFailure(std::string& szFailed, const char* szPath)
+{
+    AppendFormat(szFailed, "%s の保存に失敗しました！\n", szPath);
+}
+
+void ReportSaveFailures(const std::string& szFailed)
+{
+    if (szFailed.empty())
+        return;
+    // Every file has its own log line, so that a long list is never cut; the
+    // box shows them all, also when the log cannot be written: a failed save
+    // must say so.
+    const std::string szText = szFailed.substr(0, szFailed.size() - 1);  // no line end after the last
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = szText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
+        ReportAndEC("%s", szText.substr(nStart, nEnd - nStart).c_str());
+    ReportAndEC("%s", szText.substr(nStart).c_str());
+    ErrorBoxText(szText.c_str());
+}
+
+int SaveProject()
+{
+    std::string szFailed;
+    if (SaveProjectFiles(szFailed))
+        return 1;
+    ReportSaveFailures(szFailed);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

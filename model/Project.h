@@ -1,10 +1,12 @@
-// Loading of the whole project in its fixed order, the default-data copy, the global-variable table's loader and the stage editor's open marks.
+// Loading and saving of the whole project in its fixed order, the default-data copy, the global-variable table's loader and the stage editor's open marks.
 #pragma once
 
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
+
+class cDatabase;
 
 // ---------------------------------------------------------------------------
 // Stage editor marks that the project load clears
@@ -42,6 +44,34 @@ int LoadGValInfoFile(const char* szPath);
 // failed holder keeps what it held before (a damaged file is never half
 // read) and the holders after it are untouched. Nothing is rolled back.
 int LoadProject(int bIgnoreFailures);
+
+// ---------------------------------------------------------------------------
+// Project save
+// ---------------------------------------------------------------------------
+
+// Writes every data file that LoadProject reads, from the holders, in the
+// same order, each through its temporary file (the working stage to the
+// configuration's default stage). A file that cannot be written keeps its
+// old contents and the others are still written. 1 when every file was
+// written; otherwise 0 after one report (log lines and one error box) naming
+// every failed file. The project's folders must exist.
+int SaveProject();
+// As SaveProject, but the failure lines ("<path> の保存に失敗しました！\n", in
+// saving order) are added to szFailed instead of being reported.
+int SaveProjectFiles(std::string& szFailed);
+
+// The nine table files of the database holder in their fixed order, as
+// cDatabase::SaveTables writes them, but each failed file adds its line to
+// szFailed instead of being reported. 1 when every file was written.
+int SaveDatabaseTables(cDatabase& database, std::string& szFailed);
+
+// Adds the line naming a file that could not be saved (it kept its old
+// contents) to szFailed, so that a save of many files reports them at once.
+void AppendSaveFailure(std::string& szFailed, const char* szPath);
+// Reports the lines gathered by AppendSaveFailure: one line each in the
+// report and error-capture logs and one error box with all of them; nothing
+// when szFailed is empty.
+void ReportSaveFailures(const std::string& szFailed);
 
 // ---------------------------------------------------------------------------
 // Default data

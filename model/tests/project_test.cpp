@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -201,25 +202,11 @@ protected:
         ScratchProject::TearDown();
     }
 
-    // Every project file, written by the same writers that the editor uses.
+    // Every project file, written by the project's own save.
     static void WriteProjectFiles()
     {
         SetAllMarkers(SAVED);
-        ASSERT_TRUE(SaveTableFile(GValInfoTable, ProjectPathTable[PATH_GVALINFO].c_str()));
-        ASSERT_TRUE(Database.SaveTables());
-        ASSERT_TRUE(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()));
-        ASSERT_TRUE(TestPlay.SaveFile(ProjectPathTable[PATH_TESTPLAY].c_str()));
-        ASSERT_TRUE(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()));
-        ASSERT_TRUE(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()));
-        ASSERT_TRUE(SaveTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()));
-        ASSERT_TRUE(SaveTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()));
-        ASSERT_TRUE(SaveTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()));
-        ASSERT_TRUE(Stage.SaveFile(EditConfig.m_szDefaultStage.c_str()));
-        ASSERT_TRUE(SaveTableFile(MoveAITemplateTable, ProjectPathTable[PATH_MOVEAI_TEMPLATE].c_str()));
-        ASSERT_TRUE(SaveEventPaletteFile(EventPltTable, ProjectPathTable[PATH_EVENT_PLT].c_str()));
-        ASSERT_TRUE(SaveEventActPaletteFile(EventActPltTable, ProjectPathTable[PATH_EVENT_ACTION_PLT].c_str()));
-        ASSERT_TRUE(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()));
-        ASSERT_TRUE(SaveStartEventFile(StartEvent, ProjectPathTable[PATH_START_EVENT].c_str()));
+        ASSERT_EQ(SaveProject(), 1);
     }
 
     // The report log with its line ends as "\n" (it is written in text mode).
@@ -323,6 +310,52 @@ TEST_F(ProjectLoad, PalettesKeepGroupsTheWorkingStageLacks)
 
     EXPECT_EQ(EventPltTable.At(0).m_vecPage.At(0).m_nGroupPos, nGroup);
     EXPECT_EQ(StartEvent.m_vecPage.At(0).m_nGroupPos, nGroup);
+}
+
+// ---------------------------------------------------------------------------
+// Saving the whole project
+// ---------------------------------------------------------------------------
+
+// What was saved is what the load reads back, holder by holder.
+TEST_F(ProjectLoad, SavedProjectLoadsBackEveryHolder)
+{
+    SetAllMarkers("again");
+    ASSERT_EQ(SaveProject(), 1);
+    SetAllMarkers(BEFORE);
+    ASSERT_EQ(LoadProject(0), 1);
+    for (const FATAL_FILE& file : FatalFiles)
+        EXPECT_EQ(file.Marker(), "again") << file.szName;
+    EXPECT_EQ(TestPlayMarker(), "again");
+    EXPECT_EQ(StageMarker(), "again");
+    EXPECT_EQ(EventPaletteMarker(), "again");
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A file that cannot be written keeps its old contents, the others are still
+// written, and one box names every failed file in saving order.
+TEST_F(ProjectLoad, SaveWritesTheOthersAndReportsEveryFailedFileOnce)
+{
+    const PROJECT_PATH anBlocked[] = {PATH_START_EVENT, PATH_HELP, PATH_LAND};
+    std::vector<std::string> vecOld;
+    for (PROJECT_PATH nPath : anBlocked) {
+        vecOld.push_back(Get(ProjectPathTable[nPath]));
+        // Its temporary file cannot be created where a folder of that name stands.
+        ASSERT_TRUE(CreateDirectoryA(DataFileTempName(ProjectPathTable[nPath].c_str()).c_str(), nullptr));
+    }
+    const std::string szClassBefore = Get(ProjectPathTable[PATH_CLASS]);
+    SetAllMarkers("again");
+
+    EXPECT_EQ(SaveProject(), 0);
+
+    for (size_t i = 0; i < std::size(anBlocked); ++i)
+        EXPECT_EQ(Get(ProjectPathTable[anBlocked[i]]), vecOld[i]) << ProjectPathTable[anBlocked[i]];
+    EXPECT_NE(Get(ProjectPathTable[PATH_CLASS]), szClassBefore);
+    const std::string szLines = "data\\database\\Help.dat の保存に失敗しました！\n"
+                                "data\\database\\Land.dat の保存に失敗しました！\n"
+                                "data\\database\\StartEvent.dat の保存に失敗しました！";
+    EXPECT_EQ(Boxes(), std::vector<std::string>{szLines});
+    // One log line a file.
+    EXPECT_NE(ReportLog().find("data\\database\\Land.dat の保存に失敗しました！\n"), std::string::npos) << ReportLog();
 }
 
 // ---------------------------------------------------------------------------

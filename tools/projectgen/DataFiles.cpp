@@ -141,65 +141,39 @@ bool WriteDataFiles()
     nDataVersion = PROJECT_DATA_VERSION;
     bNormalizeOnLoad = 0;
 
+    // Every holder of the project from the programs' own defaults.
     GValInfoTable.clear();
     ResizeTable(GValInfoTable, GVALINFO_NUM);
-    if (!Saved(SaveTableFile(GValInfoTable, PathOf(PATH_GVALINFO)), PathOf(PATH_GVALINFO)))
-        return false;
-
     Database.MakeDefaultTables();
     System.SetDefaults();
     FillMediaTables();
-    if (!Saved(Database.SaveTables(), PathOf(PATH_COMPATI_TYPE)))
-        return false;
-    if (!Saved(System.SaveFile(PathOf(PATH_SYSTEM)), PathOf(PATH_SYSTEM)))
-        return false;
-
-    // The editor's own files: its configuration and the test-play settings.
     EditConfig.SetDefaults();
-    if (!Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)))
-        return false;
     TestPlay.SetDefaults();
-    if (!Saved(TestPlay.SaveFile(PathOf(PATH_TESTPLAY)), PathOf(PATH_TESTPLAY)))
-        return false;
-
     StartTable(LandTable, 2);
     StartTable(SkillListTable, 2);
     StartTable(ClassTable, 2);
     StartTable(FriendTable, 2);
     StartTable(EnemyTable, 2);
     StartTable(MoveAITemplateTable, 1);
-    if (!Saved(SaveTableFile(LandTable, PathOf(PATH_LAND)), PathOf(PATH_LAND)) ||
-        !Saved(SaveTableFile(SkillListTable, PathOf(PATH_SKILL)), PathOf(PATH_SKILL)) ||
-        !Saved(SaveTableFile(ClassTable, PathOf(PATH_CLASS)), PathOf(PATH_CLASS)) ||
-        !Saved(SaveTableFile(FriendTable, PathOf(PATH_FRIEND)), PathOf(PATH_FRIEND)) ||
-        !Saved(SaveTableFile(EnemyTable, PathOf(PATH_ENEMY)), PathOf(PATH_ENEMY)) ||
-        !Saved(SaveTableFile(MoveAITemplateTable, PathOf(PATH_MOVEAI_TEMPLATE)), PathOf(PATH_MOVEAI_TEMPLATE)))
-        return false;
-
     // The template of every new stage.
     ResetStage(Stage);
-    if (!Saved(Stage.SaveFile(PathOf(PATH_DEFAULT_STAGE)), PathOf(PATH_DEFAULT_STAGE)))
-        return false;
-
-    // The event palette: the editor's own one-event palette, also kept as the
-    // palette that a project without data\EventPlt.dat falls back on.
+    // The editor's own one-event palette.
     EventPltTable.clear();
     EventPltTable.push_back(cEvent());
     EventPltTable[0].m_szName = "デフォルト";
-    if (!Saved(SaveEventPaletteFile(EventPltTable, PathOf(PATH_EVENT_PLT)), PathOf(PATH_EVENT_PLT)) ||
-        !Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH))
-        return false;
-
     StartTable(EventActPltTable, 1);
-    if (!Saved(SaveEventActPaletteFile(EventActPltTable, PathOf(PATH_EVENT_ACTION_PLT)), PathOf(PATH_EVENT_ACTION_PLT)))
-        return false;
-
     WorldMap = cWorldMap();
-    if (!Saved(WorldMap.SaveFile(PathOf(PATH_WORLDMAP)), PathOf(PATH_WORLDMAP)))
-        return false;
-
     StartEvent = cEvent();
-    return Saved(SaveStartEventFile(StartEvent, PathOf(PATH_START_EVENT)), PathOf(PATH_START_EVENT));
+
+    std::string szFailed;
+    if (!SaveProjectFiles(szFailed)) {
+        std::fprintf(stderr, "projectgen: %s", szFailed.c_str());
+        return false;
+    }
+    // The editor's configuration, and the palette that a project without
+    // data\EventPlt.dat falls back on.
+    return Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)) &&
+           Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH);
 }
 
 bool WriteDefaultFolder()

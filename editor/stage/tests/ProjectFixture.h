@@ -1,4 +1,4 @@
-// Test support: a whole project folder written by the model's own savers from default records, with small bmp pictures.
+// Test support: a whole project folder written by the project's own save from default records, with small bmp pictures.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include "model/EditorPictures.h"
 #include "model/Event.h"
 #include "model/GValInfo.h"
+#include "model/Project.h"
 #include "model/Land.h"
 #include "model/MoveAI.h"
 #include "model/ProjectPaths.h"
@@ -78,26 +79,15 @@ inline void WriteProject(const std::string& szFolder)
         GValInfoTable.resize(GVALINFO_NUM);
         for (int n = 1; n <= 3; ++n)
             GValInfoTable[n].m_szName = CommonVariableName(n);
-        const std::string* Paths = ProjectPathTable;
-        ASSERT_TRUE(SaveTableFile(GValInfoTable, Paths[PATH_GVALINFO].c_str()));
-        ASSERT_TRUE(Database.SaveTables());
-        ASSERT_TRUE(System.SaveFile(Paths[PATH_SYSTEM].c_str()));
-        ASSERT_TRUE(TestPlay.SaveFile(Paths[PATH_TESTPLAY].c_str()));
-        ASSERT_TRUE(SaveTableFile(LandTable, Paths[PATH_LAND].c_str()));
-        ASSERT_TRUE(SaveTableFile(SkillListTable, Paths[PATH_SKILL].c_str()));
-        ASSERT_TRUE(SaveTableFile(ClassTable, Paths[PATH_CLASS].c_str()));
-        ASSERT_TRUE(SaveTableFile(FriendTable, Paths[PATH_FRIEND].c_str()));
-        ASSERT_TRUE(SaveTableFile(EnemyTable, Paths[PATH_ENEMY].c_str()));
-        cStage stage;
-        ResetStage(stage);
-        ASSERT_TRUE(stage.SaveFile(Paths[PATH_DEFAULT_STAGE].c_str()));
-        stage.m_szName = "テストステージ";
-        ASSERT_TRUE(stage.SaveFile("data\\stg\\test.stg2"));
-        ASSERT_TRUE(SaveTableFile(MoveAITemplateTable, Paths[PATH_MOVEAI_TEMPLATE].c_str()));
-        ASSERT_TRUE(SaveEventPaletteFile(EventPltTable, Paths[PATH_EVENT_PLT].c_str()));
-        ASSERT_TRUE(SaveEventActPaletteFile(EventActPltTable, Paths[PATH_EVENT_ACTION_PLT].c_str()));
-        ASSERT_TRUE(WorldMap.SaveFile(Paths[PATH_WORLDMAP].c_str()));
-        ASSERT_TRUE(SaveStartEventFile(StartEvent, Paths[PATH_START_EVENT].c_str()));
+        // The working stage is saved as the default stage: a fresh one for the fixture.
+        const cStage working = Stage;
+        ResetStage(Stage);
+        const int bSaved = SaveProject();
+        Stage.m_szName = "テストステージ";
+        const int bSecondSaved = Stage.SaveFile("data\\stg\\test.stg2");
+        Stage = working;
+        ASSERT_EQ(bSaved, 1);
+        ASSERT_TRUE(bSecondSaved);
         for (int nSlot = 0; nSlot < EPIC_WORK_CHARACTERS; ++nSlot) {
             const DIB_SURFACE_INFO& info = EditorPictureInfo[nSlot];
             if (nSlot == EPIC_WORLDBACK || info.bOptional)

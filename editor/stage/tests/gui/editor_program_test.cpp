@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "model/EditConfig.h"
 #include "model/GValInfo.h"
 #include "model/System.h"
+#include "test_support/Messages.h"
+#include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
 
@@ -20,143 +23,30 @@ constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr DWORD BOX_TIMEOUT_MS = 20000;
 constexpr DWORD EXIT_TIMEOUT_MS = 20000;
 
-std::string EditorExePath()
+std::string EditorExePath() { return ProgramBesideTests("Vantrel2.exe"); }
+
+// Starts the editor with the folder as its working folder.
+bool StartEditorIn(ProgramRunner& editor, const std::string& szFolder) { return editor.Start(EditorExePath(), szFolder); }
+
+HWND WaitForMainWindow(const ProgramRunner& editor)
 {
-    char szPath[MAX_PATH];
-    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    std::string s = szPath;
-    return s.substr(0, s.rfind('\\') + 1) + "Vantrel2.exe";
-}
-
-// One started editor; ended by force when a test leaves it running.
-class EditorProcess
-{
-public:
-    EditorProcess() = default;
-    EditorProcess(const EditorProcess&) = delete;
-    EditorProcess& operator=(const EditorProcess&) = delete;
-    ~EditorProcess()
-    {
-        if (!m_pi.hProcess)
-            return;
-        if (WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(m_pi.hProcess, 99);
-            WaitForSingleObject(m_pi.hProcess, 5000);
-        }
-        CloseHandle(m_pi.hProcess);
-        CloseHandle(m_pi.hThread);
-    }
-
-    bool Start(const std::string& szFolder)
-    {
-        std::string szExe = EditorExePath();
-        std::string szCmd = "\"" + szExe + "\"";
-        STARTUPINFOA si{};
-        si.cb = sizeof(si);
-        return CreateProcessA(szExe.c_str(), szCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, szFolder.c_str(), &si,
-                              &m_pi) != 0;
-    }
-
-    DWORD Id() const { return m_pi.dwProcessId; }
-
-    // The exit code, or -1 when the editor did not end in time.
-    long WaitExit(DWORD dwTimeout = EXIT_TIMEOUT_MS)
-    {
-        if (WaitForSingleObject(m_pi.hProcess, dwTimeout) != WAIT_OBJECT_0)
-            return -1;
-        DWORD dwCode = 0;
-        GetExitCodeProcess(m_pi.hProcess, &dwCode);
-        return static_cast<long>(dwCode);
-    }
-
-    bool IsRunning() const { return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT; }
-
-private:
-    PROCESS_INFORMATION m_pi{};
-};
-
-struct FIND_WINDOW
-{
-    DWORD dwProcess;
-    const char* szClass;
-    const char* szTitle;
-    HWND hFound;
-};
-
-BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam)
-{
-    FIND_WINDOW* lpFind = reinterpret_cast<FIND_WINDOW*>(lParam);
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    if (dwProcess != lpFind->dwProcess)
-        return TRUE;
-    char szClass[64] = "";
-    char szTitle[256] = "";
-    GetClassNameA(hWnd, szClass, sizeof(szClass));
-    GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
-    if (lstrcmpA(szClass, lpFind->szClass) != 0 || lstrcmpA(szTitle, lpFind->szTitle) != 0)
-        return TRUE;
-    lpFind->hFound = hWnd;
-    return FALSE;
-}
-
-// A top-level window of the process with that class and title, waited for; none after the timeout.
-HWND WaitForWindow(const EditorProcess& editor, const char* szClass, const char* szTitle, DWORD dwTimeout)
-{
-    DWORD dwStart = GetTickCount();
-    do {
-        FIND_WINDOW find{editor.Id(), szClass, szTitle, nullptr};
-        EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&find));
-        if (find.hFound)
-            return find.hFound;
-        if (!editor.IsRunning())
-            return nullptr;
-        Sleep(50);
-    } while (GetTickCount() - dwStart < dwTimeout);
-    return nullptr;
-}
-
-HWND WaitForMainWindow(const EditorProcess& editor)
-{
-    return WaitForWindow(editor, "Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+    return editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
 }
 
 // A message box (or dialog) of the process with that caption.
-HWND WaitForBox(const EditorProcess& editor, const char* szCaption)
+HWND WaitForBox(const ProgramRunner& editor, const char* szCaption)
 {
-    return WaitForWindow(editor, "#32770", szCaption, BOX_TIMEOUT_MS);
-}
-
-std::string BoxText(HWND hBox)
-{
-    char szText[1024] = "";
-    GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-    return szText;
+    return editor.WaitForWindow("#32770", szCaption, BOX_TIMEOUT_MS);
 }
 
 // Waits for the box, reads its text and presses the button.
-std::string AnswerBox(const EditorProcess& editor, const char* szCaption, WPARAM nButton)
+std::string AnswerBox(ProgramRunner& editor, const char* szCaption, int nButton)
 {
-    HWND hBox = WaitForBox(editor, szCaption);
-    if (!hBox)
-        return "(no box \"" + std::string(szCaption) + "\")";
-    std::string szText = BoxText(hBox);
-    PostMessageA(hBox, WM_COMMAND, nButton, 0);
-    return szText;
+    return editor.AnswerBox(szCaption, nButton, BOX_TIMEOUT_MS);
 }
 
 // Polls until the condition holds; false after the timeout.
-template <class FN>
-bool WaitUntil(FN fnCondition, DWORD dwTimeout = BOX_TIMEOUT_MS)
-{
-    DWORD dwStart = GetTickCount();
-    while (!fnCondition()) {
-        if (GetTickCount() - dwStart >= dwTimeout)
-            return false;
-        Sleep(50);
-    }
-    return true;
-}
+bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, BOX_TIMEOUT_MS, 50); }
 
 const char* const QUIT_TEXT = "終了しますか？\n";
 
@@ -191,9 +81,9 @@ protected:
     std::string File(const std::string& szPath) const { return m_Folder.File(szPath); }
 
     // Starts the editor on the fixture and waits for its top-level window (none when it never came).
-    HWND StartEditor(EditorProcess& editor)
+    HWND StartEditor(ProgramRunner& editor)
     {
-        return editor.Start(m_Folder.Path()) ? WaitForMainWindow(editor) : nullptr;
+        return StartEditorIn(editor, m_Folder.Path()) ? WaitForMainWindow(editor) : nullptr;
     }
 
     // The last stage of the configuration in e_data\.
@@ -206,11 +96,11 @@ protected:
     }
 
     // Closes a running editor the way the user does: WM_CLOSE and Yes.
-    void CloseEditor(EditorProcess& editor, HWND hMain)
+    void CloseEditor(ProgramRunner& editor, HWND hMain)
     {
         PostMessageA(hMain, WM_CLOSE, 0, 0);
         EXPECT_EQ(AnswerBox(editor, "終了確認", IDYES), QUIT_TEXT);
-        EXPECT_EQ(editor.WaitExit(), 0);
+        EXPECT_EQ(editor.WaitExit(EXIT_TIMEOUT_MS), 0);
     }
 
     TempFolder m_Folder;
@@ -221,14 +111,14 @@ protected:
 TEST_F(EditorProgram, StartsOnProjectAsksBeforeQuittingAndSavesAtTheEnd)
 {
     WriteEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", "data\\stg\\test.stg2");
-    EditorProcess editor;
+    ProgramRunner editor;
     HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
 
     std::string szReport = TempFolder::ReadAll(File("Report_Editor.txt"));
     EXPECT_EQ(szReport.substr(0, szReport.find_first_of("\r\n")), "App : ver 262");
     // The stage editor stand-in is the visible window, owned by the off-screen top-level window.
-    HWND hStageEditor = WaitForWindow(editor, "#32770", "ヴァントレル2", BOX_TIMEOUT_MS);
+    HWND hStageEditor = editor.WaitForWindow("#32770", "ヴァントレル2", BOX_TIMEOUT_MS);
     ASSERT_TRUE(hStageEditor);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(hStageEditor) != 0; }));
     EXPECT_EQ(GetWindow(hStageEditor, GW_OWNER), hMain);
@@ -239,12 +129,12 @@ TEST_F(EditorProgram, StartsOnProjectAsksBeforeQuittingAndSavesAtTheEnd)
     // No keeps the editor; Escape asks again.
     PostMessageA(hMain, WM_CLOSE, 0, 0);
     EXPECT_EQ(AnswerBox(editor, "終了確認", IDNO), QUIT_TEXT);
-    EXPECT_TRUE(WaitUntil([&] { return WaitForWindow(editor, "#32770", "終了確認", 0) == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return editor.WaitForWindow("#32770", "終了確認", 0) == nullptr; }));
     EXPECT_TRUE(editor.IsRunning());
     EXPECT_TRUE(IsWindow(hMain));
     PostMessageA(hMain, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(AnswerBox(editor, "終了確認", IDYES), QUIT_TEXT);
-    EXPECT_EQ(editor.WaitExit(), 0);
+    EXPECT_EQ(editor.WaitExit(EXIT_TIMEOUT_MS), 0);
 
     EXPECT_EQ(SavedLastStage(), "data\\stg\\test.stg2");
     VECTOR_CLASS<cGValInfo> table;
@@ -258,7 +148,7 @@ TEST_F(EditorProgram, ForgetsALastStageThatNoLongerLoads)
     WriteEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", "data\\stg\\gone.stg2");
     std::string szBefore = TempFolder::ReadAll(File("data\\GValInfo.dat"));
 
-    EditorProcess editor;
+    ProgramRunner editor;
     HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
     // Written again while the editor runs: the shutdown's own table replaces it.
@@ -272,7 +162,7 @@ TEST_F(EditorProgram, ForgetsALastStageThatNoLongerLoads)
 TEST_F(EditorProgram, MovesTheOldConfigurationToItsNewPlace)
 {
     WriteEditConfig(m_Folder.Path(), "data\\EditConfig.dat", "data\\stg\\test.stg2");
-    EditorProcess editor;
+    ProgramRunner editor;
     HWND hMain = StartEditor(editor);
     ASSERT_TRUE(hMain);
     EXPECT_FALSE(Exists(File("data\\EditConfig.dat")));
@@ -284,15 +174,15 @@ TEST_F(EditorProgram, MovesTheOldConfigurationToItsNewPlace)
 
 TEST_F(EditorProgram, SecondStartAsksAndEndsOnNo)
 {
-    EditorProcess first;
+    ProgramRunner first;
     HWND hMain = StartEditor(first);
     ASSERT_TRUE(hMain);
 
-    EditorProcess second;
-    ASSERT_TRUE(second.Start(m_Folder.Path()));
+    ProgramRunner second;
+    ASSERT_TRUE(StartEditorIn(second, m_Folder.Path()));
     EXPECT_EQ(AnswerBox(second, "二重起動", IDNO),
               "既に起動しています。\n二重起動しますか？  ※非推奨。データの上書き保存に注意！\n");
-    EXPECT_EQ(second.WaitExit(), 0);
+    EXPECT_EQ(second.WaitExit(EXIT_TIMEOUT_MS), 0);
     EXPECT_TRUE(first.IsRunning());
     CloseEditor(first, hMain);
 }
@@ -305,18 +195,18 @@ TEST_F(EditorProgram, DamagedTableEndsWithTheMessageAndChangesNoData)
     std::map<std::string, std::string> before, after;
     ReadTree(m_Folder.Path(), "data\\", before);
 
-    EditorProcess editor;
-    ASSERT_TRUE(editor.Start(m_Folder.Path()));
+    ProgramRunner editor;
+    ASSERT_TRUE(StartEditorIn(editor, m_Folder.Path()));
     std::string szFileText = AnswerBox(editor, "エラー", IDOK);
     EXPECT_EQ(szFileText.find("data\\database\\Land.dat の読み込みに失敗しました！"), 0u) << szFileText;
     // The first box must be gone before the second one is looked for.
     EXPECT_TRUE(WaitUntil([&] {
-        HWND hBox = WaitForWindow(editor, "#32770", "エラー", 0);
+        HWND hBox = editor.WaitForWindow("#32770", "エラー", 0);
         return !hBox || BoxText(hBox) != szFileText;
     }));
     EXPECT_EQ(AnswerBox(editor, "エラー", IDOK),
               "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
-    EXPECT_EQ(editor.WaitExit(), 0);
+    EXPECT_EQ(editor.WaitExit(EXIT_TIMEOUT_MS), 0);
 
     ReadTree(m_Folder.Path(), "data\\", after);
     EXPECT_EQ(after, before);
@@ -327,8 +217,8 @@ TEST_F(EditorProgram, FreshProjectFromDefaultAsksForTheBattleMode)
 {
     // The project's data go to default\; data\ is missing.
     ASSERT_TRUE(MoveFileA(File("data").c_str(), File("default").c_str()));
-    EditorProcess editor;
-    ASSERT_TRUE(editor.Start(m_Folder.Path()));
+    ProgramRunner editor;
+    ASSERT_TRUE(StartEditorIn(editor, m_Folder.Path()));
     EXPECT_EQ(AnswerBox(editor, "デフォルトデータ作成の確認", IDYES),
               "データが存在しません！デフォルトデータを作成しますか？\n");
     HWND hDlg = WaitForBox(editor, "戦闘モードの選択");

@@ -1,0 +1,166 @@
+// Starting a program for a whole-program test, finding its windows, answering its boxes and waiting for its end.
+#include "test_support/ProgramRunner.h"
+
+#include <cstring>
+
+std::string ProgramBesideTests(const char* szExe)
+{
+    char szPath[MAX_PATH];
+    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    std::string s = szPath;
+    return s.substr(0, s.rfind('\\') + 1) + szExe;
+}
+
+std::string BoxText(HWND hBox)
+{
+    char szText[1024] = "";
+    GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+    return szText;
+}
+
+namespace {
+
+struct FIND_WINDOWS
+{
+    DWORD dwProcess;
+    const char* szClass;
+    const char* szTitle;
+    std::vector<HWND> vecFound;
+};
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
+{
+    FIND_WINDOWS* lpFind = reinterpret_cast<FIND_WINDOWS*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    if (dwProcess != lpFind->dwProcess)
+        return TRUE;
+    char szText[256] = "";
+    if (lpFind->szClass) {
+        GetClassNameA(hWnd, szText, sizeof(szText));
+        if (std::strcmp(szText, lpFind->szClass) != 0)
+            return TRUE;
+    }
+    if (lpFind->szTitle) {
+        GetWindowTextA(hWnd, szText, sizeof(szText));
+        if (std::strcmp(szText, lpFind->szTitle) != 0)
+            return TRUE;
+    }
+    lpFind->vecFound.push_back(hWnd);
+    return TRUE;
+}
+
+// The class of message boxes and dialogs.
+const char* const BOX_CLASS = "#32770";
+
+}  // namespace
+
+ProgramRunner::~ProgramRunner()
+{
+    if (!m_pi.hProcess)
+        return;
+    Terminate();
+    CloseHandle(m_pi.hProcess);
+    CloseHandle(m_pi.hThread);
+}
+
+bool ProgramRunner::Start(const std::string& szExe, const std::string& szFolder, int nShow)
+{
+    if (m_pi.hProcess)
+        return false;
+    std::string szCmd = "\"" + szExe + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    if (nShow >= 0) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = static_cast<WORD>(nShow);
+    }
+    if (CreateProcessA(szExe.c_str(), szCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, szFolder.c_str(), &si, &m_pi))
+        return true;
+    m_pi = PROCESS_INFORMATION{};
+    return false;
+}
+
+bool ProgramRunner::IsRunning() const
+{
+    return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<HWND> ProgramRunner::Windows(const char* szClass, const char* szTitle) const
+{
+    FIND_WINDOWS find{m_pi.dwProcessId, szClass, szTitle, {}};
+    if (m_pi.hProcess)
+        EnumWindows(&CollectWindow, reinterpret_cast<LPARAM>(&find));
+    return find.vecFound;
+}
+
+HWND ProgramRunner::FindWindow(const char* szClass, const char* szTitle) const
+{
+    std::vector<HWND> vecFound = Windows(szClass, szTitle);
+    return vecFound.empty() ? nullptr : vecFound.front();
+}
+
+HWND ProgramRunner::WaitForWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const
+{
+    const DWORD dwStart = GetTickCount();
+    for (;;) {
+        if (HWND hWnd = FindWindow(szClass, szTitle))
+            return hWnd;
+        if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)
+            return nullptr;
+        Sleep(50);
+    }
+}
+
+int ProgramRunner::AnswerBoxes(int nButton)
+{
+    int nAnswered = 0;
+    for (HWND hBox : Windows(BOX_CLASS)) {
+        if (!IsWindowVisible(hBox) || !m_setAnswered.insert(hBox).second)
+            continue;
+        m_vecBoxTexts.push_back(BoxText(hBox));
+        PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(nButton), 0);
+        ++nAnswered;
+    }
+    return nAnswered;
+}
+
+std::string ProgramRunner::AnswerBox(const char* szCaption, int nButton, DWORD dwTimeoutMs)
+{
+    HWND hBox = WaitForWindow(BOX_CLASS, szCaption, dwTimeoutMs);
+    if (!hBox)
+        return "(no box \"" + std::string(szCaption) + "\")";
+    std::string szText = BoxText(hBox);
+    m_setAnswered.insert(hBox);
+    m_vecBoxTexts.push_back(szText);
+    PostMessageA(hBox, WM_COMMAND, static_cast<WPARAM>(nButton), 0);
+    return szText;
+}
+
+long ProgramRunner::WaitExit(DWORD dwTimeoutMs)
+{
+    if (!m_pi.hProcess || WaitForSingleObject(m_pi.hProcess, dwTimeoutMs) != WAIT_OBJECT_0)
+        return -1;
+    return static_cast<long>(ExitCode());
+}
+
+bool ProgramRunner::Exited() const
+{
+    return m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+DWORD ProgramRunner::ExitCode() const
+{
+    DWORD dwCode = STILL_ACTIVE;
+    if (m_pi.hProcess)
+        GetExitCodeProcess(m_pi.hProcess, &dwCode);
+    return dwCode;
+}
+
+void ProgramRunner::Terminate(UINT nCode)
+{
+    if (!IsRunning())
+        return;
+    TerminateProcess(m_pi.hProcess, nCode);
+    WaitForSingleObject(m_pi.hProcess, 5000);
+}

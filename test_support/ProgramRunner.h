@@ -1,0 +1,61 @@
+// Test helper for whole-program tests: starts a program in a folder, finds its windows, answers its boxes, waits for its end.
+#pragma once
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+// The path of a program built beside the running test executable.
+std::string ProgramBesideTests(const char* szExe);
+
+// The text of a message box (its static text control).
+std::string BoxText(HWND hBox);
+
+// One started program; ended by force when the runner goes while it still runs.
+class ProgramRunner
+{
+public:
+    ProgramRunner() = default;
+    ~ProgramRunner();
+    ProgramRunner(const ProgramRunner&) = delete;
+    ProgramRunner& operator=(const ProgramRunner&) = delete;
+
+    // Starts szExe with szFolder as its current folder; nShow (an SW_ value)
+    // is the show command it receives, -1 for the default. True when it started.
+    bool Start(const std::string& szExe, const std::string& szFolder, int nShow = -1);
+
+    bool IsStarted() const { return m_pi.hProcess != nullptr; }
+    DWORD Id() const { return m_pi.dwProcessId; }
+    HANDLE Process() const { return m_pi.hProcess; }
+    bool IsRunning() const;
+
+    // The process's top-level windows, those of a class (null: any) and a
+    // title (null: any).
+    std::vector<HWND> Windows(const char* szClass = nullptr, const char* szTitle = nullptr) const;
+    HWND FindWindow(const char* szClass, const char* szTitle = nullptr) const;
+    // Waits for such a window; null after the timeout or once the program ended.
+    HWND WaitForWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const;
+
+    // Every visible message box of the process not answered yet: its text is
+    // recorded (BoxTexts) and the button nButton pressed. Returns how many.
+    int AnswerBoxes(int nButton);
+    // Waits for a box with the caption, presses the button and returns its
+    // text; "(no box \"caption\")" when none came in time.
+    std::string AnswerBox(const char* szCaption, int nButton, DWORD dwTimeoutMs);
+    const std::vector<std::string>& BoxTexts() const { return m_vecBoxTexts; }
+
+    // Waits for the end: the exit code, or -1 when it did not end in time.
+    long WaitExit(DWORD dwTimeoutMs);
+    bool Exited() const;
+    // The exit code; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const;
+    // Ends a program still running (exit code nCode) and waits for it.
+    void Terminate(UINT nCode = 99);
+
+private:
+    PROCESS_INFORMATION m_pi{};
+    std::set<HWND> m_setAnswered;
+    std::vector<std::string> m_vecBoxTexts;
+};
