@@ -223,6 +223,8 @@ TEST_F(EditorProgram, FreshProjectFromDefaultAsksForTheBattleMode)
               "データが存在しません！デフォルトデータを作成しますか？\n");
     HWND hDlg = WaitForBox(editor, "戦闘モードの選択");
     ASSERT_TRUE(hDlg);
+    // The window is there before its controls: a dialog is shown once they are.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hDlg) != 0; }));
     HWND hCombo = GetDlgItem(hDlg, 1382);
     ASSERT_TRUE(hCombo);
     EXPECT_EQ(SendMessageA(hCombo, CB_GETCOUNT, 0, 0), 2);

@@ -18,11 +18,13 @@
 #include "model/Class.h"
 #include "model/Database.h"
 #include "model/Event.h"
+#include "model/GValInfo.h"
 #include "model/Land.h"
 #include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Skill.h"
 #include "model/System.h"
+#include "model/TestPlay.h"
 #include "model/WorldMap.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
@@ -127,8 +129,10 @@ void WriteProjectFiles()
 {
     for (const char* szDir : {"data", "data\\database", "data\\stg", "e_data", "image"})
         CreateDirectoryA(szDir, nullptr);
+    ResizeTable(GValInfoTable, GVALINFO_NUM);
     Database.MakeDefaultTables();
     System.SetDefaults();
+    TestPlay.SetDefaults();
     EnsureOneEntry(LandTable);
     EnsureOneEntry(SkillListTable);
     EnsureOneEntry(ClassTable);
