@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,16 +19,11 @@
 #include "model/Class.h"
 #include "model/Database.h"
 #include "model/Event.h"
-#include "model/GValInfo.h"
 #include "model/Land.h"
-#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Skill.h"
 #include "model/System.h"
-#include "model/TestPlay.h"
 #include "model/WorldMap.h"
-#include "test_support/Messages.h"
-#include "test_support/ProgramRunner.h"
 
 namespace {
 
@@ -84,6 +80,16 @@ public:
 // The project folder
 // ---------------------------------------------------------------------------
 
+std::string MakeTempFolder()
+{
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    std::string strDir = std::string(szTemp) + "v2game_" + std::to_string(GetCurrentProcessId()) + "_" +
+                         std::to_string(GetTickCount());
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    return strDir;
+}
+
 void RemoveTree(const std::string& strDir)
 {
     WIN32_FIND_DATAA fd;
@@ -127,18 +133,25 @@ bool WriteImage(const char* szName, int nWidth, int nHeight)
 // default records, the images the start-up needs and System.ini.
 void WriteProjectFiles()
 {
-    for (const char* szDir : {"data", "data\\database", "data\\stg", "e_data", "image"})
-        CreateDirectoryA(szDir, nullptr);
-    ResizeTable(GValInfoTable, GVALINFO_NUM);
+    CreateDirectoryA("data", nullptr);
+    CreateDirectoryA("data\\database", nullptr);
+    CreateDirectoryA("image", nullptr);
     Database.MakeDefaultTables();
+    ASSERT_EQ(Database.SaveTables(), 1);
     System.SetDefaults();
-    TestPlay.SetDefaults();
+    ASSERT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
     EnsureOneEntry(LandTable);
     EnsureOneEntry(SkillListTable);
     EnsureOneEntry(ClassTable);
     EnsureOneEntry(FriendTable);
     EnsureOneEntry(EnemyTable);
-    ASSERT_EQ(SaveProject(), 1);
+    ASSERT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()), 1);
+    ASSERT_EQ(SaveTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()), 1);
+    ASSERT_EQ(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()), 1);
+    ASSERT_EQ(StartEvent.SaveFile(ProjectPathTable[PATH_START_EVENT].c_str()), 1);
     const char* const aszImages[] = {"MapChara.bmp", "Accessory.bmp", "Symbol.bmp", "Window.bmp", "Number_b.bmp"};
     for (const char* szName : aszImages)
         ASSERT_TRUE(WriteImage(szName, 64, 64));
@@ -160,62 +173,121 @@ std::string ReadFileText(const std::string& strPath)
 // One run of the game program
 // ---------------------------------------------------------------------------
 
+struct FIND_BOXES
+{
+    DWORD dwProcessId;
+    std::vector<HWND> vecBoxes;
+    HWND hGame = nullptr;
+};
+
+BOOL CALLBACK CollectProcessWindows(HWND hWnd, LPARAM lParam)
+{
+    FIND_BOXES* lpFind = reinterpret_cast<FIND_BOXES*>(lParam);
+    DWORD dwPid = 0;
+    GetWindowThreadProcessId(hWnd, &dwPid);
+    if (dwPid != lpFind->dwProcessId)
+        return TRUE;
+    char szClass[64] = {};
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (std::strcmp(szClass, "#32770") == 0)
+        lpFind->vecBoxes.push_back(hWnd);
+    else if (std::strcmp(szClass, "Orrimade2") == 0)
+        lpFind->hGame = hWnd;
+    return TRUE;
+}
+
 class GameProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         g_vecNotices.clear();
-        m_strDir = m_Folder.Path();
-        m_strDir.pop_back();  // no last separator: the tests add their own
-        CurrentFolder current;
-        ASSERT_TRUE(current.Enter(m_strDir));
+        m_strDir = MakeTempFolder();
+        char szOld[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, szOld);
+        SetCurrentDirectoryA(m_strDir.c_str());
         WriteProjectFiles();
+        SetCurrentDirectoryA(szOld);
+        char szExe[MAX_PATH];
+        GetModuleFileNameA(nullptr, szExe, MAX_PATH);
+        m_strExe = szExe;
+        m_strExe = m_strExe.substr(0, m_strExe.find_last_of('\\') + 1) + "Vantrel2_Game.exe";
     }
     void TearDown() override
     {
-        // Ended (by force when a test left it running) before the folder goes.
-        for (ProgramRunner& game : m_aGame)
-            game.Terminate(1);
+        for (PROCESS_INFORMATION& pi : m_aPi) {
+            if (!pi.hProcess)
+                continue;
+            if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
+                TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, 5000);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+        RemoveTree(m_strDir);
     }
 
     // Started as the editor starts a test play: show command 5.
     void StartGame(int nCopy = 0)
     {
-        const std::string strExe = ProgramBesideTests("Vantrel2_Game.exe");
-        ASSERT_NE(GetFileAttributesA(strExe.c_str()), INVALID_FILE_ATTRIBUTES) << strExe << " is not built";
-        ASSERT_TRUE(m_aGame[nCopy].Start(strExe, m_strDir, 5));
+        ASSERT_NE(GetFileAttributesA(m_strExe.c_str()), INVALID_FILE_ATTRIBUTES) << m_strExe << " is not built";
+        STARTUPINFOA si = {};
+        si.cb = sizeof(si);
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = 5;
+        ASSERT_TRUE(CreateProcessA(m_strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, m_strDir.c_str(),
+                                   &si, &m_aPi[nCopy]));
     }
 
     // Pumps this thread's messages (the notices), answers the games' boxes
     // and watches their windows, until the condition holds.
     bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout = RUN_TIMEOUT_MS)
     {
-        return ::PumpUntil(
-            [&] {
-                WatchGames();
-                return done();
-            },
-            dwTimeout);
+        const DWORD dwStart = GetTickCount();
+        while (GetTickCount() - dwStart < dwTimeout) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            for (int nCopy = 0; nCopy < 2; ++nCopy) {
+                if (!m_aPi[nCopy].hProcess)
+                    continue;
+                FIND_BOXES find;
+                find.dwProcessId = m_aPi[nCopy].dwProcessId;
+                EnumWindows(&CollectProcessWindows, reinterpret_cast<LPARAM>(&find));
+                if (find.hGame) {
+                    m_ahGame[nCopy] = find.hGame;
+                    m_bEverVisible = m_bEverVisible || IsWindowVisible(find.hGame);
+                }
+                AnswerBoxes(find.vecBoxes);
+            }
+            if (done())
+                return true;
+            Sleep(10);
+        }
+        return false;
     }
 
-    void WatchGames()
+    // Records the text of each shown box and presses the chosen button.
+    void AnswerBoxes(const std::vector<HWND>& vecBoxes)
     {
-        for (int nCopy = 0; nCopy < 2; ++nCopy) {
-            ProgramRunner& game = m_aGame[nCopy];
-            if (!game.IsStarted())
+        for (HWND hBox : vecBoxes) {
+            if (!IsWindowVisible(hBox) || !m_setAnswered.insert(hBox).second)
                 continue;
-            if (HWND hGame = game.FindWindow("Orrimade2")) {
-                m_ahGame[nCopy] = hGame;
-                m_bEverVisible = m_bEverVisible || IsWindowVisible(hGame);
-            }
-            const int nAnswered = game.AnswerBoxes(m_nBoxAnswer);
-            m_vecBoxTexts.insert(m_vecBoxTexts.end(), game.BoxTexts().end() - nAnswered, game.BoxTexts().end());
+            char szText[1024] = {};
+            GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
+            m_vecBoxTexts.push_back(szText);
+            PostMessageA(hBox, WM_COMMAND, m_nBoxAnswer, 0);
         }
     }
 
-    bool Exited(int nCopy = 0) const { return m_aGame[nCopy].Exited(); }
-    DWORD ExitCode(int nCopy = 0) const { return m_aGame[nCopy].ExitCode(); }
+    bool Exited(int nCopy = 0) const { return WaitForSingleObject(m_aPi[nCopy].hProcess, 0) == WAIT_OBJECT_0; }
+
+    DWORD ExitCode(int nCopy = 0) const
+    {
+        DWORD dwCode = 99;
+        GetExitCodeProcess(m_aPi[nCopy].hProcess, &dwCode);
+        return dwCode;
+    }
 
     // The log is written in text mode: its line ends are taken back to "\n".
     std::string ReportLog() const
@@ -225,13 +297,14 @@ protected:
         return str;
     }
 
-    TempFolder m_Folder;
     EditorStandIn m_Editor;
     std::string m_strDir;
-    ProgramRunner m_aGame[2];
+    std::string m_strExe;
+    PROCESS_INFORMATION m_aPi[2] = {};
     HWND m_ahGame[2] = {};
     HWND& m_hGame = m_ahGame[0];
     int m_nBoxAnswer = IDOK;
+    std::set<HWND> m_setAnswered;
     bool m_bEverVisible = false;
     std::vector<std::string> m_vecBoxTexts;
 };
