@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -167,9 +168,7 @@ HWND CreateTestWindow()
 bool TakeClose(HWND hWnd)
 {
     MSG msg;
-    if (!PeekMessageA(&msg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE))
-        return false;
-    return msg.wParam == 0 && msg.lParam == 0;
+    return TakeMessage(hWnd, WM_CLOSE, &msg) && msg.wParam == 0 && msg.lParam == 0;
 }
 
 class BadIndex : public LogFilesTest {};

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "test_support/Messages.h"
+
 namespace {
 
 HWND CreateOwnerWindow()
@@ -78,7 +80,7 @@ TEST(NotifyOutOfMemory, ShowsBoxThenClosesMainWindow)
     EXPECT_EQ(boxes.Boxes()[0].strText, "メモリが不足しています！");
     EXPECT_EQ(boxes.Boxes()[0].strCaption, "エラー");
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    ASSERT_TRUE(TakeMessage(hWnd, WM_CLOSE, &msg));
     EXPECT_EQ(msg.wParam, 0u);
     EXPECT_EQ(msg.lParam, 0);
     EXPECT_TRUE(IsWindow(hWnd));

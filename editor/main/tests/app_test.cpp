@@ -16,6 +16,7 @@
 #include "model/System.h"
 #include "model/SystemIni.h"
 #include "model/tests/DbTestSupport.h"
+#include "test_support/Messages.h"
 
 using namespace stage_test;
 
@@ -162,8 +163,7 @@ protected:
     static void PostWakeUp() { PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0); }
     static void DrainMessages()
     {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (TakeMessage(nullptr, 0)) {
         }
     }
 

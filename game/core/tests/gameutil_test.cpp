@@ -10,6 +10,7 @@
 
 #include "foundation/Log.h"
 #include "model/tests/ByteBuilder.h"
+#include "test_support/Messages.h"
 
 namespace
 {
@@ -174,7 +175,7 @@ public:
     {
         MSG msg;
         bool bFound = false;
-        while (PeekMessageA(&msg, m_hWnd, 0, 0, PM_REMOVE))
+        while (TakeMessage(m_hWnd, 0, &msg))
             bFound = bFound || msg.message == WM_CLOSE;
         return bFound;
     }

@@ -11,6 +11,7 @@
 #include "editor/stage/ViewMain.h"
 #include "foundation/Containers.h"
 #include "foundation/MessageBox.h"
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -34,15 +35,11 @@ int RecordBox(HWND hOwner, const char* szText, const char* szCaption, UINT)
 bool DrainFor(HWND hWnd, UINT uMsg)
 {
     bool bSeen = false;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.hwnd == hWnd && msg.message == uMsg)
-            bSeen = true;
-        else if (msg.message != WM_QUIT) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
+    PumpMessages([&](MSG& msg) {
+        const bool bMatch = msg.hwnd == hWnd && msg.message == uMsg;
+        bSeen = bSeen || bMatch;
+        return bMatch;
+    });
     return bSeen;
 }
 
@@ -50,9 +47,7 @@ bool DrainFor(HWND hWnd, UINT uMsg)
 int TakeQuit()
 {
     MSG msg;
-    if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
-        return static_cast<int>(msg.wParam);
-    return -1;
+    return TakeMessage(nullptr, WM_QUIT, &msg) ? static_cast<int>(msg.wParam) : -1;
 }
 
 // The top-level window as the start-up makes it, in this process.

@@ -12,6 +12,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -23,18 +24,8 @@ int RecordBox(HWND, const char* szText, const char*, UINT)
     return IDOK;
 }
 
-// Pumps the thread's queue (posted keys and scroll messages).
-void Pump()
-{
-    MSG msg;
-    for (int i = 0; i < 20; ++i) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    }
-}
+// Pumps the thread's queue (posted keys and scroll messages) for a moment.
+void Pump() { PumpFor(20); }
 
 class DlgTest : public ::testing::Test
 {
@@ -242,8 +233,7 @@ TEST_F(DlgTest, FailedModelessCreationLeavesTheOtherWindowsAsTheyWere)
     EXPECT_TRUE(IsWindowEnabled(lpView->m_hWnd));
     EXPECT_EQ(GetFocus(), hFocus);
     // The editor goes on: its main window is neither closed nor destroyed.
-    MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, hEnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_FALSE(TakeMessage(hEnd, WM_CLOSE));
     EXPECT_TRUE(IsWindow(hEnd));
     SetEndWindow(nullptr, 0);
     DestroyWindow(hEnd);

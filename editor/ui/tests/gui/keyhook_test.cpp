@@ -3,6 +3,7 @@
 
 #include "editor/ui/Dlg.h"
 #include "resources/generated/ids_test_keyhook.h"
+#include "test_support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -109,14 +110,7 @@ void Feed(const std::vector<KEY_STEP>& steps)
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void PumpPending()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+void PumpPending() { PumpMessages(); }
 
 KEY_LOG WithoutMarker(const KEY_LOG& log)
 {

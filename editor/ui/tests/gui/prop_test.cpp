@@ -13,6 +13,7 @@
 #include "resources/generated/ids_test_prop_owner.h"
 #include "resources/generated/ids_test_prop_page1.h"
 #include "resources/generated/ids_test_prop_page2.h"
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -143,13 +144,7 @@ protected:
     void Pump()
     {
         PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (m_List.PreTranslateMessage(&msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        PumpMessages([this](MSG& msg) { return m_List.PreTranslateMessage(&msg) != 0; });
     }
     void MakeOwner()
     {

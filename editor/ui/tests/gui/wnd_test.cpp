@@ -2,6 +2,7 @@
 #include "editor/ui/Wnd.h"
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
+#include "test_support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -1101,12 +1102,7 @@ TEST(WndSheet, PageAcceleratorsWorkWhileThePageIsCurrentAndAClosedSheetIsDeleted
     SheetStandIn::s_nDeleted = 0;
     PropSheet_PressButton(hSheet, PSBTN_CANCEL);
     // The button press may come through the queue.
-    MSG queued;
-    for (int i = 0; i < 100 && SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; ++i) {
-        while (PeekMessageA(&queued, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&queued);
-        Sleep(1);
-    }
+    PumpUntil([&] { return SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) == 0; }, 1000, 1);
     ASSERT_EQ(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
     MSG idle{};
     EXPECT_EQ(list.PreTranslateMessage(&idle), 1);

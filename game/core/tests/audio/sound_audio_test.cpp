@@ -2,6 +2,7 @@
 #include "game/core/Sound.h"
 #include "game/core/tests/WaveFiles.h"
 #include "foundation/tests/LogTestSupport.h"
+#include "test_support/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -228,12 +229,7 @@ TEST_F(SoundDeviceTest, RequestsPlayOnlyNumbersInsideTheTable)
         PlaySoundEffect(2);
         PlaySoundEffect(1);
     });
-    for (int i = 0; i < 2000 && !(Status(m_sounds[1].m_vBuffers[0]) & DSBSTATUS_PLAYING); ++i) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(1);
-    }
+    PumpUntil([&] { return (Status(m_sounds[1].m_vBuffers[0]) & DSBSTATUS_PLAYING) != 0; }, 2000, 1);
     sender.join();
     EXPECT_TRUE(Status(m_sounds[1].m_vBuffers[0]) & DSBSTATUS_PLAYING);
     EXPECT_FALSE(Status(m_sounds[0].m_vBuffers[0]) & DSBSTATUS_PLAYING);

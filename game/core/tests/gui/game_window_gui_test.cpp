@@ -11,6 +11,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
 #include "model/SystemIni.h"
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -63,14 +64,7 @@ protected:
         SceneManager.ClearCreateFailure();
     }
     // Runs the posted messages; the window's WM_QUIT is taken here.
-    void Pump()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message != WM_QUIT)
-                DispatchMessageA(&msg);
-        }
-    }
+    void Pump() { PumpMessages(); }
     void PressKey(WPARAM wKey)
     {
         SendMessageA(m_hWnd, WM_KEYDOWN, wKey, 0);

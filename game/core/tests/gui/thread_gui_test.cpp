@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "game/core/GameWindow.h"
+#include "test_support/Messages.h"
 
 namespace {
 
@@ -202,13 +203,7 @@ TEST_F(WorkerThreadTest, APausedWorkerMakesNoProgressAndHoldsNoLock)
     LeaveCriticalSection(&state.cs);
     ASSERT_EQ(thread.Resume(), 1);
     // Running again: its requests need this thread's pump.
-    const DWORD dwStart = GetTickCount();
-    MSG msg;
-    while (state.nPasses.load() <= nPasses + 2 && GetTickCount() - dwStart < 5000) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(1);
-    }
+    PumpUntil([&] { return state.nPasses.load() > nPasses + 2; }, 5000, 1);
     EXPECT_GT(state.nPasses.load(), nPasses + 2);
 }
 
