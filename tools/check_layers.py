@@ -41,7 +41,8 @@ LAYERS = {
     "projectgen": {"model", "foundation"},
     "Vantrel2_ProjectGen": {"projectgen"},
     "game_runner": {"game_core"},
-    "Vantrel2_GameBench": {"game_runner", "projectgen"},
+    "test_support": set(),
+    "Vantrel2_GameBench": {"game_runner", "projectgen", "test_support"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
