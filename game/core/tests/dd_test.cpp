@@ -425,7 +425,7 @@ TEST_F(ImageFile, BrokenPngFallsBackToTheBmpAfterItsMessage)
 TEST_F(ImageFile, ReadersNameWhatIsWrong)
 {
     // Signature right, header chunk cut short: libpng fails while reading the header.
-    std::string strCut("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0", 20);
+    std::string strCut("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0", 20);
     ASSERT_TRUE(WriteBytes(Path("cut.png"), strCut));
     ASSERT_TRUE(WriteBytes(Path("text.bmp"), "just text"));
     ASSERT_TRUE(WriteBytes(Path("short.bmp"), "BM"));
