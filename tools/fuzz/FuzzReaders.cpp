@@ -10,6 +10,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "editor/database/CsvTable.h"
 #include "foundation/DataFile.h"
 #include "foundation/DibSurface.h"
 #include "foundation/SmfPlayer.h"
@@ -456,6 +457,36 @@ int ReadGameBmpSize(const char* szPath, std::string& szLeft)
     return 0;
 }
 
+// A skill list of a few skills whose texts need quoting, exported as the
+// editor writes it: the import's seed.
+VECTOR_CLASS<cCsvColumn> FuzzCsvColumns;
+VECTOR_CLASS<cSkill> FuzzCsvSkills;
+
+std::string SkillCsvSeed()
+{
+    VECTOR_CLASS<cSkill> skills(6);
+    for (size_t i = 1; i < skills.size(); ++i) {
+        skills[i].m_szName = "スキル" + std::to_string(i);
+        skills[i].m_szText = "説明,\"引用\"\n" + std::to_string(i);
+        skills[i].m_nPrice = static_cast<int32_t>(i * 100);
+        skills[i].m_dSortNo = static_cast<double>(i) * 0.5;
+    }
+    FuzzCsvSkills = skills;
+    CSV_ROWS rows;
+    ExportCsvTable(rows, skills, FuzzCsvColumns, "スキル01");
+    const std::string szPath = g_szScratch + "\\made_seed.csv";
+    return WriteCsvFile(szPath.c_str(), rows) ? ReadWholeFile(szPath) : std::string();
+}
+
+// The editor's import: the file's rows, then the all-or-nothing write into the list.
+int ImportSkillCsv(VECTOR_CLASS<cSkill>& skills, const char* szPath)
+{
+    CSV_ROWS rows;
+    if (!ReadCsvFile(szPath, rows))
+        return 0;
+    return ImportCsvTable(skills, rows, FuzzCsvColumns, "スキル01");
+}
+
 // ---------------------------------------------------------------------------
 // Holders of the settings that are not records
 // ---------------------------------------------------------------------------
@@ -544,6 +575,9 @@ std::vector<std::unique_ptr<cFuzzReader>> BuildTable()
                                   [](WAVE_DATA& wave, const char* szFile) { return int(LoadWaveFile(szFile, &wave)); }));
     v.push_back(Call("ogg", ".ogg", [] { return EncodeToneOgg(11025, 2, 3000); }, &ReadOgg));
     v.push_back(Call("midi", ".mid", ProjectFile("bgm\\Option.mid"), &ReadMidi));
+    // The skill CSV import of the database editor.
+    InitSkillCsvColumns(FuzzCsvColumns);
+    v.push_back(Holder<VECTOR_CLASS<cSkill>>("skill_csv", ".csv", false, &SkillCsvSeed, &FuzzCsvSkills, &ImportSkillCsv));
     return v;
 }
 
