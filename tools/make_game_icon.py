@@ -29,10 +29,10 @@ def shield_pixel(x, y, size):
     return (shade, 70, 30, 255)
 
 
-def image_entry(size):
+def image_entry(size, pixel=shield_pixel):
     rows = []
     for y in range(size - 1, -1, -1):  # bottom-up
-        row = b"".join(bytes(shield_pixel(x, y, size)) for x in range(size))
+        row = b"".join(bytes(pixel(x, y, size)) for x in range(size))
         rows.append(row)
     xor = b"".join(rows)
     mask_stride = ((size + 31) // 32) * 4
@@ -41,9 +41,10 @@ def image_entry(size):
     return header + xor + and_mask
 
 
-def main(path):
+def write_icon(path, pixel):
+    """Writes an icon of a 32 x 32 and a 16 x 16 image drawn by pixel(x, y, size)."""
     sizes = [32, 16]
-    images = [image_entry(s) for s in sizes]
+    images = [image_entry(s, pixel) for s in sizes]
     out = struct.pack("<HHH", 0, 1, len(sizes))
     offset = 6 + 16 * len(sizes)
     for size, data in zip(sizes, images):
@@ -52,6 +53,10 @@ def main(path):
     out += b"".join(images)
     with open(path, "wb") as f:
         f.write(out)
+
+
+def main(path):
+    write_icon(path, shield_pixel)
 
 
 if __name__ == "__main__":

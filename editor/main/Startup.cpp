@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include "editor/database/CsvColumn.h"
+#include "editor/stage/StageEditState.h"
 #include "editor/stage/ViewMain.h"
 #include "editor/ui/Dlg.h"
 #include "editor/ui/KeyHook.h"
@@ -175,6 +176,7 @@ bool InitApplication()
         return false;
     }
     LoadLastStage(EditConfig.m_szLastStage);
+    StageEditState.m_nLayer = ClampEditLayer(EditConfig.m_nLastLayer);
     ReadEditorSystemIni();
     // The main window does not exist yet: the question has no owner.
     if (bCreated && BattleModeDialog(GetEndWindow()) <= 0)
@@ -275,6 +277,7 @@ void ExitApplication()
     timeEndPeriod(1);
     if (bAppInitialised) {
         EditConfig.m_szLastStage = bStageOpen ? szStagePath : std::string();
+        EditConfig.m_nLastLayer = StageEditState.m_nLayer;
         EditConfig.SaveToProject();
     }
     SaveGValInfo();

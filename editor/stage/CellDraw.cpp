@@ -150,6 +150,13 @@ void DrawCharaCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn)
         DrawCell(lpSurface, x, y, src);
 }
 
+void DrawMapChip(cDibSurface* lpSurface, int x, int y, int c)
+{
+    CELL_SOURCE src;
+    if (lpSurface && LocateMapChip(c, src))
+        DrawCell(lpSurface, x, y, src);
+}
+
 void DrawEffectCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn)
 {
     CELL_SOURCE src;

@@ -41,6 +41,8 @@ void DrawCharaCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn);
 void DrawEffectCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn);
 // Event graphic c at (x, y), 32 x 32, or scaled into 16 x 16 when bHalf is set.
 void DrawEventGraphic(cDibSurface* lpSurface, int x, int y, int c, int bHalf);
+// Map-chip picture cell c (32 x 32, eight to a row of "image\MapChip.*") at (x, y); nothing past the picture.
+void DrawMapChip(cDibSurface* lpSurface, int x, int y, int c);
 // nCount 48-pixel cells of picture 36 from cell nFirst on, side by side at
 // (x, y); cells past the strip are left out.
 void DrawPicture36Cells(cDibSurface* lpSurface, int x, int y, int nFirst, int nCount);

@@ -2,6 +2,7 @@
 #include "editor/stage/ViewMain.h"
 
 #include "editor/stage/App.h"
+#include "editor/stage/StageEditState.h"
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
@@ -81,8 +82,11 @@ int VIEW_MAIN::CreateMainDialog()
 {
     DeleteWnd(&m_lpMainDlg);
     m_lpMainDlg = new DLG_MAIN(IDD_MAIN, m_hWnd, this, WND_KIND_DIALOG, m_lpWndList);
-    if (m_lpMainDlg->Create(0, 1))
+    if (m_lpMainDlg->Create(0, 1)) {
+        // The palette of the current layer stands beside the new window.
+        SelectEditLayerIfOpen(StageEditState.m_nLayer);
         return 1;
+    }
     DeleteWnd(&m_lpMainDlg);
     return 0;
 }
@@ -137,6 +141,9 @@ void VIEW_MAIN::RebuildMainDialog(WPARAM nFlag)
     DeleteWnd(&m_lpMainDlg);
     if (nFlag != 1)
         return;
+    // A new, opened or closed stage starts on the chip layer with a fresh cursor.
+    StageEditState.ResetKeepingStage();
+    MapCursor.ResetMemory();
     if (!CreateMainDialog()) {
         NotifyOutOfMemory();
         return;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/stage/PlaceholderMainDialog.h"
+#include "editor/stage/MainDialog.h"
 #include "editor/ui/Wnd.h"
 
 class WND_LIST_CLASS;

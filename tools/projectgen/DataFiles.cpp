@@ -149,7 +149,7 @@ bool WriteDataFiles()
     FillMediaTables();
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
-    StartTable(LandTable, 2);
+    MakeTerrainTable();
     StartTable(SkillListTable, 2);
     StartTable(ClassTable, 2);
     StartTable(FriendTable, 2);
@@ -170,6 +170,9 @@ bool WriteDataFiles()
         std::fprintf(stderr, "projectgen: %s", szFailed.c_str());
         return false;
     }
+    // A sample stage beside the default one; the editor opens it first.
+    if (!WriteSampleStage())
+        return false;
     // The editor's configuration, and the palette that a project without
     // data\EventPlt.dat falls back on.
     return Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)) &&

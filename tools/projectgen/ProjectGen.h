@@ -22,6 +22,10 @@ const std::vector<std::string>& MusicFiles();
 // Each step writes into the current folder (the project folder) and answers
 // false, with a line on stderr, when a file could not be written.
 bool WriteDataFiles();
+// The terrain table: one terrain per kind of map chip.
+void MakeTerrainTable();
+// data\stg\Sample.stg2, named in the editor configuration as the stage to open first.
+bool WriteSampleStage();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
 bool WriteRandomNameLists();

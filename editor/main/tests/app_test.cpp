@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/main/Startup.h"
-#include "editor/stage/PlaceholderMainDialog.h"
+#include "editor/stage/MainDialog.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "foundation/Timing.h"
 #include "model/EditConfig.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/stage/App.h"
-#include "editor/stage/PlaceholderMainDialog.h"
+#include "editor/stage/MainDialog.h"
 #include "editor/stage/ViewMain.h"
 #include "foundation/Containers.h"
 #include "foundation/MessageBox.h"
@@ -229,14 +229,15 @@ TEST_F(ViewMainTest, MinimisedStageEditorComesBackWithTheRestore)
     EXPECT_FALSE(IsIconic(m_hWnd));
 }
 
-TEST_F(ViewMainTest, ClosingTheStageEditorWindowAsksTheTopLevelWindow)
+TEST_F(ViewMainTest, ClosingTheStageEditorWindowWithNothingUnsavedEndsTheProgram)
 {
     ASSERT_EQ(lpViewMain->CreateMainDialog(), 1);
-    SendMessageA(MainDlg()->m_hWnd, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(MainDlg()->m_hWnd));
-    EXPECT_TRUE(DrainFor(m_hWnd, WM_CLOSE));
+    // Escape is no close request.
     SendMessageA(MainDlg()->m_hWnd, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(DrainFor(m_hWnd, WM_CLOSE));
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    SendMessageA(MainDlg()->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_TRUE(s_vBoxes.empty());
 }
 
 TEST_F(ViewMainTest, DeletingTheTopLevelObjectDeletesTheStageEditor)

@@ -10,6 +10,8 @@
 #include "editor/ui/Dlg.h"
 #include "editor/ui/WndList.h"
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
+#include "resources/generated/ids_chip_palette.h"
+#include "resources/generated/ids_main.h"
 #include "resources/generated/ids_select_graphic.h"
 
 namespace {
@@ -55,10 +57,12 @@ public:
 };
 
 // Dialogs sized by what they show rather than by their template: the graphic
-// picker is exactly its sheet, up to 1024 x 512. They must fit 1280 x 1024.
+// picker is exactly its sheet, up to 1024 x 512; the map-chip palette is as
+// tall as its chips and the work area allow; the stage editor window holds a
+// 640 x 480 map view with its bars. They must fit 1280 x 1024.
 bool IsSizedByContent(WORD wId)
 {
-    return wId == IDD_SELECTGRAPHIC;
+    return wId == IDD_SELECTGRAPHIC || wId == IDD_CHIP || wId == IDD_MAIN;
 }
 
 void ExpectFitsTheScreen(WORD wId, HWND hWnd)

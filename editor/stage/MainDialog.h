@@ -1,0 +1,203 @@
+// The stage editor window DLG_MAIN: the map view of the working stage with its menu, tool bar, status bar, scroll bars, palettes, tools and commands.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "editor/ui/Dlg.h"
+#include "foundation/Cursor.h"
+#include "model/Event.h"
+#include "resources/generated/ids_main.h"
+
+class WND_LIST_CLASS;
+class DLG_CHIP;
+
+// One map cell of the view in pixels.
+constexpr int MAP_CELL = 32;
+
+// Commands of the stage editor (menu 104, its tool bar, accelerator table
+// 132, the map popup 165 and the palettes).
+enum MAIN_COMMAND : WORD
+{
+    CMD_LAYER_CHIP_BUTTON = 40003,
+    CMD_LAYER_ENEMY_BUTTON = 40004,
+    CMD_LAYER_EVENT_BUTTON = 40005,
+    CMD_TESTPLAY_BUTTON = 40006,
+    CMD_SAVE = 40015,
+    CMD_SAVE_AS = 40016,
+    CMD_NEW = 40017,
+    CMD_OPEN = 40018,
+    CMD_POPUP_COPY = 40024,
+    CMD_POPUP_PASTE = 40025,
+    CMD_SAVE_KEY = 40026,
+    CMD_POPUP_CUT = 40027,
+    CMD_POPUP_NEW = 40028,
+    CMD_POPUP_DELETE = 40029,
+    CMD_PEN = 40041,
+    CMD_RECT = 40042,
+    CMD_FILL = 40043,
+    CMD_LINE = 40047,
+    CMD_TESTPLAY = 40049,
+    CMD_LAYER_EVENT = 40050,
+    CMD_LAYER_ENEMY = 40051,
+    CMD_LAYER_CHIP = 40052,
+    CMD_CLOSE = 40055,
+    CMD_POPUP_EDIT = 40059,
+    CMD_UNDO = 40060,
+    CMD_REDO = 40061,
+    CMD_OPEN_KEY = 40062,
+    CMD_UNDO_KEY = 40063,
+    CMD_REDO_KEY = 40064,
+    CMD_CLEAR_CHIPS = 40066,
+    CMD_CLEAR_ENEMIES = 40067,
+    CMD_CLEAR_EVENTS = 40068,
+    CMD_DEFAULT_STAGE = 40087,
+    CMD_TESTPLAY_KEY = 40108,
+    CMD_STAGE_SETTINGS = 40115,
+    CMD_GROUPS = 40116,
+    CMD_DATABASE = 40118,
+    CMD_WORLDMAP = 40119,
+    CMD_START_EVENT = 40120,
+    CMD_SAVE_EVENT_PALETTE = 40134,
+    CMD_TESTPLAY_SETTINGS = 40136,
+};
+
+// Ids of the windows' tool bars, status bars, menus and accelerators.
+constexpr WORD IDR_MAIN_TOOLBAR = 107;
+constexpr WORD IDR_MAIN_MENU = 104;
+constexpr WORD IDR_MAIN_ACCEL = 132;
+constexpr WORD IDR_MAP_POPUP = 165;
+constexpr WORD IDR_STATUSBAR = 1;
+constexpr WORD IDI_MAIN_ICON = 30000;
+
+class DLG_MAIN : public DLG_CLASS
+{
+public:
+    // Becomes the current stage editor; editor mode 0.
+    DLG_MAIN(WORD wTemplateId, HWND hParent, WND_CLASS* lpOwner, int nKind, WND_LIST_CLASS* lpWndList);
+    // Deletes the palettes and the child dialogs, then the window.
+    ~DLG_MAIN() override;
+
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    void OnIdle() override {}
+
+    // Palettes: only one exists at a time, and only with a stage open.
+    void OpenChipPalette();
+    void OpenEnemyPalette();
+    void OpenEventPalette();
+    void DeletePalettes();
+    // The palette window that exists, or none.
+    DLG_CLASS* CurrentPalette() const;
+
+    // Shows the window and (with a stage open) its palettes / hides them.
+    void ShowAll(int bShow);
+    void HideAll();
+    void EnableAll(int bEnable);
+    void Minimize();
+    // After an edit: repaints the palette of the current layer.
+    void RefreshView();
+    // The database sheet has gone: references fixed, windows back, views renewed.
+    void OnDatabaseClosed();
+    // The world-map window has gone (flag 1: back to the stage editor).
+    void LeaveWorldMap(int bFlag);
+    void UpdateTitle();
+    // Before the window closes: a modified stage or event palette may be
+    // saved first. false when the user cancels.
+    bool ConfirmSave();
+    // Writes the working stage: over its file (bOver 1, when it has one) or
+    // under a name the user chooses. true when it was written.
+    bool SaveStage(int bOver);
+
+    // Command states.
+    void UpdateMenuEnable();
+    void UpdateToolbarEnable();
+    void UpdateLayerMenuChecks();
+    void UpdateLayerButtons();
+    void UpdateUndoButtons();
+    void UpdateUndoMenu();
+    void UpdateCommandStates();
+
+    // The map cursor from a view point (cells, clamped to the stage when the
+    // point lies outside the view); the draw position is the point's cell corner.
+    void CursorFromPoint(CURSOR_CLASS& cursor, POINT pt) const;
+    // Mouse input on the map: cursor, tools, pick, focus.
+    void RouteMouse(UINT uMsg);
+    // Undo point before a change, then the undo and redo controls.
+    void PushUndo();
+
+    // Tools (pen mode 0..3) and the right-button pick.
+    void PenTool(UINT uMsg);
+    void LineTool(UINT uMsg);
+    void RectangleTool(UINT uMsg);
+    void FillTool(UINT uMsg);
+    void PickTool(UINT uMsg);
+    void OpenEnemyAtCursor();
+    // The event pen on one cell.
+    void PlaceEventAt(int x, int y, bool bDown);
+
+    // The scroll position: the cell at the view's top-left corner.
+    int32_t m_nScrollX = 0;
+    int32_t m_nScrollY = 0;
+    WND_CLASS* m_lpOwner;
+    cEvent m_NewEvent;              // the working event of the map popup's New
+    int32_t m_nNewEventX = 0;
+    int32_t m_nNewEventY = 0;
+    DLG_CHIP* m_lpChipDlg = nullptr;
+    DLG_CLASS* m_lpEnemyDlg = nullptr;
+    DLG_CLASS* m_lpEventDlg = nullptr;
+    DLG_CLASS* m_lpEventSetDlg = nullptr;
+    void (DLG_MAIN::*m_apfnTool[4])(UINT) = {};
+    int32_t m_bInitialized = 0;
+    int32_t m_bMinimized = 0;
+    int32_t m_bStartEventEdit = 0;
+    HMENU m_hMenu = nullptr;
+    HMENU m_hPopupMenuRoot = nullptr;
+    HMENU m_hPopupMenu = nullptr;
+    // A left or right drag on the map is in progress (the view holds the mouse).
+    int32_t m_bLeftDrag = 0;
+    int32_t m_bRightDrag = 0;
+
+private:
+    void CreateBars();
+    void SizeView();
+    // A button went up: the drag ends and the mouse is let go with the last button.
+    void EndDrag(UINT uMsg);
+    void ReadScrollPos();
+    void OnMouseWheel(WPARAM wParam);
+    void OnKeyDown(WPARAM wParam);
+    void ShowMapPopup();
+    // The palette of the current layer opens when a stage is open.
+    void OpenLayerPalette();
+    bool RunCommand(WORD wId);
+    void ClearLayerCommand(WORD wId);
+    void UndoRedoCommand(bool bRedo);
+    void PopupCommand(WORD wId);
+    // Paint helpers.
+    void PaintChips(cDibSurface& view, int nCols, int nRows);
+    void PaintEnemies(cDibSurface& view, int nCols, int nRows);
+    void PaintEvents(cDibSurface& view, int nCols, int nRows);
+    void PaintGroup(cDibSurface& view, int nCols, int nRows);
+    void PaintToolFrame(cDibSurface& view);
+    void PaintChipAt(cDibSurface& view, int x, int y, int32_t nChip);
+    bool IsButtonDown(int nVirtKey) const;
+};
+
+// The current stage editor (none while there is none); cleared when its window goes.
+extern DLG_MAIN* lpDlgMain;
+// The map cursor of the stage editor.
+extern CURSOR_CLASS MapCursor;
+
+// Layer switching: saves the current layer's view, restores the new one's,
+// renews the layer controls and opens the layer's palette.
+void SwitchEditLayer(int nLayer);
+void SelectEditLayerIfOpen(int nLayer);
+// Notches of a wheel message: a turn away from the user gives n (0..9), so
+// the view scrolls back by n cells; a turn towards the user reads as more
+// than 9 and gives -1, one cell forward.
+int WheelNotches(WPARAM wParam);
+// The number of terrain records: chip numbers below it are valid.
+int GetChipCount();

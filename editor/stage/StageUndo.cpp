@@ -1,0 +1,109 @@
+// Stage undo and redo: snapshots, the depth and memory rules, and the swaps with the working stage.
+#include "editor/stage/StageUndo.h"
+
+#include <windows.h>
+
+#include "model/EditConfig.h"
+
+namespace {
+
+uint64_t ReadSystemAvailableMemory()
+{
+    MEMORYSTATUSEX ms;
+    ms.dwLength = sizeof(ms);
+    if (!GlobalMemoryStatusEx(&ms))
+        return 0;
+    return ms.ullAvailPhys;
+}
+
+AVAILABLE_MEMORY_READER s_pfnAvailableMemory = &ReadSystemAvailableMemory;
+
+// The newest snapshot of the history becomes the working parts and leaves the history.
+void RestoreNewest(STAGE_HISTORY& from, VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy,
+                   VECTOR_CLASS<cEvent>& vEvent)
+{
+    vChip = from.lChip.back();
+    vPutEnemy = from.lPutEnemy.back();
+    vEvent = from.lEvent.back();
+    from.lChip.pop_back();
+    from.lPutEnemy.pop_back();
+    from.lEvent.pop_back();
+}
+
+bool Swap(STAGE_HISTORY& from, STAGE_HISTORY& to, VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy,
+          VECTOR_CLASS<cEvent>& vEvent)
+{
+    if (from.Empty())
+        return false;
+    if (!PushUndoSnapshot(to, vChip, vPutEnemy, vEvent))
+        return false;
+    RestoreNewest(from, vChip, vPutEnemy, vEvent);
+    return true;
+}
+
+}  // namespace
+
+AVAILABLE_MEMORY_READER SetAvailableMemoryReader(AVAILABLE_MEMORY_READER pfnReader)
+{
+    AVAILABLE_MEMORY_READER pfnOld = s_pfnAvailableMemory;
+    s_pfnAvailableMemory = pfnReader ? pfnReader : &ReadSystemAvailableMemory;
+    return pfnOld;
+}
+
+uint64_t EstimateSnapshotBytes(const VECTOR_CLASS<int32_t>& vChip, const VECTOR_CLASS<cPutEnemy>& vPutEnemy,
+                               const VECTOR_CLASS<cEvent>& vEvent)
+{
+    uint64_t nBytes = static_cast<uint64_t>(vChip.size()) * 4;
+    for (const cPutEnemy& enemy : vPutEnemy)
+        nBytes += 56 + 24 * static_cast<uint64_t>(enemy.m_vecMoveAI.size());
+    for (const cEvent& event : vEvent)
+        nBytes += 80 + 24 * static_cast<uint64_t>(event.m_vecPage.size());
+    return nBytes;
+}
+
+int GetUndoDepth()
+{
+    return EditConfig.m_nUndoDepth < 1 ? 1 : EditConfig.m_nUndoDepth;
+}
+
+bool PushUndoSnapshot(STAGE_HISTORY& target, const VECTOR_CLASS<int32_t>& vChip,
+                      const VECTOR_CLASS<cPutEnemy>& vPutEnemy, const VECTOR_CLASS<cEvent>& vEvent)
+{
+    if (s_pfnAvailableMemory() <= EstimateSnapshotBytes(vChip, vPutEnemy, vEvent)) {
+        ClearUndoHistory();
+        return false;
+    }
+    while (target.Count() >= GetUndoDepth()) {
+        target.lChip.pop_front();
+        target.lPutEnemy.pop_front();
+        target.lEvent.pop_front();
+    }
+    target.lChip.push_back(vChip);
+    target.lPutEnemy.push_back(vPutEnemy);
+    target.lEvent.push_back(vEvent);
+    return true;
+}
+
+bool Undo(VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy, VECTOR_CLASS<cEvent>& vEvent)
+{
+    return Swap(StageEditState.m_Undo, StageEditState.m_Redo, vChip, vPutEnemy, vEvent);
+}
+
+bool Redo(VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy, VECTOR_CLASS<cEvent>& vEvent)
+{
+    return Swap(StageEditState.m_Redo, StageEditState.m_Undo, vChip, vPutEnemy, vEvent);
+}
+
+void ClearUndoHistory()
+{
+    StageEditState.m_Undo.Clear();
+    StageEditState.m_Redo.Clear();
+}
+
+bool RecordUndoPoint(cStage& stage)
+{
+    const bool bRecorded =
+        PushUndoSnapshot(StageEditState.m_Undo, stage.m_vecChip, stage.m_vecPutEnemy, stage.m_vecEvent);
+    StageEditState.m_Redo.Clear();
+    return bRecorded;
+}
