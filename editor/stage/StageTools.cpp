@@ -2,6 +2,7 @@
 #include "editor/stage/StageTools.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -152,6 +153,42 @@ void DrawRectangle(cStage& stage, const cStageEditState& state, int ax, int ay, 
 // Flood fill
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The fill's work buffers stay between fills: fresh memory costs far more
+// than the fill itself on a large map.
+struct FILL_WORK
+{
+    std::unique_ptr<uint8_t[]> pVisited;
+    std::unique_ptr<int32_t[]> pStack;
+    size_t nVisited = 0;
+    size_t nStack = 0;
+
+    bool Reserve(size_t nCells, size_t nStackCells)
+    {
+        if (nVisited < nCells) {
+            pVisited.reset(new (std::nothrow) uint8_t[nCells]);
+            nVisited = pVisited ? nCells : 0;
+        }
+        if (nStack < nStackCells) {
+            pStack.reset(new (std::nothrow) int32_t[nStackCells]);
+            nStack = pStack ? nStackCells : 0;
+        }
+        if (!pVisited || !pStack)
+            return false;
+        std::memset(pVisited.get(), 0, nCells);
+        return true;
+    }
+};
+FILL_WORK s_FillWork;
+
+}  // namespace
+
+void ReleaseFillWork()
+{
+    s_FillWork = FILL_WORK();
+}
+
 // The tiling depends only on a cell's offset from the start cell, so the
 // cells can be visited in any order: a work stack replaces the recursion,
 // which gave up past 5000 levels and left parts of larger regions unfilled.
@@ -163,33 +200,38 @@ bool FloodFill(cStage& stage, const cStageEditState& state, int x, int y, int nC
     const size_t nCells = static_cast<size_t>(stage.m_nHeight) << nShift;
     if (stage.m_vecChip.size() < nCells)
         return true;
-    std::unique_ptr<uint8_t[]> pVisited(new (std::nothrow) uint8_t[nCells]());
-    std::unique_ptr<int32_t[]> pStack(new (std::nothrow) int32_t[static_cast<size_t>(stage.m_nWidth) * stage.m_nHeight]);
-    if (!pVisited || !pStack)
+    // Every cell is pushed at most once: it is marked when it is pushed.
+    if (!s_FillWork.Reserve(nCells, static_cast<size_t>(stage.m_nWidth) * stage.m_nHeight))
         return false;
+    uint8_t* lpVisited = s_FillWork.pVisited.get();
+    int32_t* lpStack = s_FillWork.pStack.get();
     int32_t* lpChip = stage.m_vecChip.data();
     const int32_t nOld = lpChip[x + (y << nShift)];
     const int nSelW = state.m_nSelWidth > 0 ? state.m_nSelWidth : 1;
     const int nSelH = state.m_nSelHeight > 0 ? state.m_nSelHeight : 1;
     const int nMask = (1 << nShift) - 1;
+    const int nRow = 1 << nShift;
+    // Offsets that keep the selection's column and row indices non-negative.
+    const int nBaseX = nSelW - x % nSelW;
+    const int nBaseY = nSelH - y % nSelH;
 
     size_t nTop = 0;
     const int32_t nStart = x + (y << nShift);
-    pVisited[nStart] = 1;
-    pStack[nTop++] = nStart;
+    lpVisited[nStart] = 1;
+    lpStack[nTop++] = nStart;
     auto visit = [&](int32_t nCell) {
-        if (!pVisited[nCell] && lpChip[nCell] == nOld) {
-            pVisited[nCell] = 1;
-            pStack[nTop++] = nCell;
+        if (!lpVisited[nCell] && lpChip[nCell] == nOld) {
+            lpVisited[nCell] = 1;
+            lpStack[nTop++] = nCell;
         }
     };
     while (nTop > 0) {
-        const int32_t nCell = pStack[--nTop];
+        const int32_t nCell = lpStack[--nTop];
         const int cx = nCell & nMask;
         const int cy = nCell >> nShift;
         // Column a and row b of the selection, counted from the start cell and wrapped.
-        const int a = ((cx - x) % nSelW + nSelW) % nSelW;
-        const int b = ((cy - y) % nSelH + nSelH) % nSelH;
+        const int a = (cx + nBaseX) % nSelW;
+        const int b = (cy + nBaseY) % nSelH;
         const int32_t nNew = state.SelChip(b, a);
         if (nNew >= 0 && nNew < nChipCount)
             lpChip[nCell] = nNew;
@@ -198,9 +240,9 @@ bool FloodFill(cStage& stage, const cStageEditState& state, int x, int y, int nC
         if (cx + 1 < stage.m_nWidth)
             visit(nCell + 1);
         if (cy > 0)
-            visit(nCell - (1 << nShift));
+            visit(nCell - nRow);
         if (cy + 1 < stage.m_nHeight)
-            visit(nCell + (1 << nShift));
+            visit(nCell + nRow);
     }
     return true;
 }

@@ -73,6 +73,8 @@ void DrawRectangle(cStage& stage, const cStageEditState& state, int ax, int ay, 
 // the selection tiles from the start cell. Iterative: no region is too big.
 // false when the work buffers cannot be allocated (nothing changed).
 bool FloodFill(cStage& stage, const cStageEditState& state, int x, int y, int nChipCount);
+// Frees the fill's work buffers, which it otherwise keeps for the next fill.
+void ReleaseFillWork();
 
 // The pick: the block between the anchor and (x, y) becomes the selection
 // (at most SELECTION_SIDE on each side): chips on the chip layer, on the

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "model/EditConfig.h"
 
 namespace {
@@ -18,6 +20,17 @@ uint64_t ReadSystemAvailableMemory()
 
 AVAILABLE_MEMORY_READER s_pfnAvailableMemory = &ReadSystemAvailableMemory;
 
+// Chip layers that left a history, kept for the next snapshot: copying into
+// memory already in use is far cheaper than into fresh memory, and a large
+// map's layer is megabytes. Emptied whenever the histories are cleared.
+LIST_CLASS<VECTOR_CLASS<int32_t>> s_SpareChips;
+
+// Moves the last chip layer of the list to the spare ones.
+void SpareLastChips(LIST_CLASS<VECTOR_CLASS<int32_t>>& lChip)
+{
+    s_SpareChips.splice(s_SpareChips.end(), lChip, std::prev(lChip.end()));
+}
+
 // The newest snapshot of the history becomes the working parts and leaves the history.
 void RestoreNewest(STAGE_HISTORY& from, VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy,
                    VECTOR_CLASS<cEvent>& vEvent)
@@ -25,9 +38,26 @@ void RestoreNewest(STAGE_HISTORY& from, VECTOR_CLASS<int32_t>& vChip, VECTOR_CLA
     vChip = from.lChip.back();
     vPutEnemy = from.lPutEnemy.back();
     vEvent = from.lEvent.back();
-    from.lChip.pop_back();
+    SpareLastChips(from.lChip);
     from.lPutEnemy.pop_back();
     from.lEvent.pop_back();
+}
+
+// A new last entry of the history: the oldest one at the depth, else a spare chip layer or a new one.
+void MakeRoom(STAGE_HISTORY& target)
+{
+    if (target.Count() >= GetUndoDepth()) {
+        target.lChip.splice(target.lChip.end(), target.lChip, target.lChip.begin());
+        target.lPutEnemy.splice(target.lPutEnemy.end(), target.lPutEnemy, target.lPutEnemy.begin());
+        target.lEvent.splice(target.lEvent.end(), target.lEvent, target.lEvent.begin());
+        return;
+    }
+    if (!s_SpareChips.empty())
+        target.lChip.splice(target.lChip.end(), s_SpareChips, s_SpareChips.begin());
+    else
+        target.lChip.emplace_back();
+    target.lPutEnemy.emplace_back();
+    target.lEvent.emplace_back();
 }
 
 bool Swap(STAGE_HISTORY& from, STAGE_HISTORY& to, VECTOR_CLASS<int32_t>& vChip, VECTOR_CLASS<cPutEnemy>& vPutEnemy,
@@ -73,14 +103,16 @@ bool PushUndoSnapshot(STAGE_HISTORY& target, const VECTOR_CLASS<int32_t>& vChip,
         ClearUndoHistory();
         return false;
     }
-    while (target.Count() >= GetUndoDepth()) {
+    // A depth lowered since the last snapshot drops the surplus first.
+    while (target.Count() > GetUndoDepth()) {
         target.lChip.pop_front();
         target.lPutEnemy.pop_front();
         target.lEvent.pop_front();
     }
-    target.lChip.push_back(vChip);
-    target.lPutEnemy.push_back(vPutEnemy);
-    target.lEvent.push_back(vEvent);
+    MakeRoom(target);
+    target.lChip.back() = vChip;
+    target.lPutEnemy.back() = vPutEnemy;
+    target.lEvent.back() = vEvent;
     return true;
 }
 
@@ -98,12 +130,16 @@ void ClearUndoHistory()
 {
     StageEditState.m_Undo.Clear();
     StageEditState.m_Redo.Clear();
+    s_SpareChips.clear();
 }
 
 bool RecordUndoPoint(cStage& stage)
 {
     const bool bRecorded =
         PushUndoSnapshot(StageEditState.m_Undo, stage.m_vecChip, stage.m_vecPutEnemy, stage.m_vecEvent);
-    StageEditState.m_Redo.Clear();
+    STAGE_HISTORY& redo = StageEditState.m_Redo;
+    while (!redo.lChip.empty())
+        SpareLastChips(redo.lChip);
+    redo.Clear();
     return bRecorded;
 }

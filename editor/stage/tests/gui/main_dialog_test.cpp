@@ -1,0 +1,382 @@
+// Window tests of the stage editor window: real mouse drags and keys through the chip palette, the tools, undo, layers, command states, the wheel and the map popup's event commands.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/stage/App.h"
+#include "editor/stage/ChipPalette.h"
+#include "editor/stage/MainDialog.h"
+#include "editor/stage/Placeholders.h"
+#include "editor/stage/StageEditState.h"
+#include "editor/stage/StageUndo.h"
+#include "editor/stage/ViewMain.h"
+#include "editor/stage/tests/ProjectFixture.h"
+#include "foundation/MessageBox.h"
+#include "foundation/tests/TestFiles.h"
+#include "model/EditConfig.h"
+#include "model/Land.h"
+#include "model/Stage.h"
+#include "test_support/Messages.h"
+
+namespace {
+
+std::vector<std::string> s_vBoxes;
+
+int RecordBox(HWND, const char* szText, const char*, UINT)
+{
+    s_vBoxes.push_back(szText);
+    return IDNO;
+}
+
+// Real input: the tools read the mouse themselves, keys pass the keyboard hook.
+void MoveMouse(HWND hWnd, int x, int y)
+{
+    POINT pt{x, y};
+    ClientToScreen(hWnd, &pt);
+    SetCursorPos(pt.x, pt.y);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &in, sizeof(in));
+    PumpFor(40);
+}
+
+void MouseButton(DWORD dwFlag)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlag;
+    SendInput(1, &in, sizeof(in));
+    PumpFor(40);
+}
+
+void TapKey(WORD wVk)
+{
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = wVk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    PumpFor(80);
+}
+
+// The top-level window and the stage editor as the start-up makes them, on a
+// 20 x 15 stage of chip 0 with ten terrain records.
+class MainDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_vBoxes.clear();
+        // The tool bars' pictures, in a working folder of the test's own.
+        GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
+        ASSERT_TRUE(CreateDirectoryA(m_Folder.File("e_image").c_str(), nullptr));
+        for (const char* szName : {"ToolBar_Palette.bmp", "ToolBar_TestPlay.bmp", "ToolBar_Pen.bmp"})
+            ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(std::string("e_image\\") + szName), stage_test::PlainBmp()));
+        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
+        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
+        m_OldLands = LandTable;
+        LandTable.assign(10, cLand());
+        EditConfig.SetDefaults();
+        ClearUndoHistory();
+        StageEditState.Reset();
+        ResetStage(Stage);
+        Stage.ClearLayer();
+        StageEditState.m_bStageOpen = 1;
+        MapCursor.ResetMemory();
+
+        hAppInstance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(RegisterEditorClass(hAppInstance));
+        lpViewMain = new VIEW_MAIN();
+        m_hWnd = CreateWindowExA(0, EDITOR_WINDOW_CLASS, EDITOR_TITLE, 0, 9999, 9999, 300, 200, nullptr, nullptr,
+                                 hAppInstance, nullptr);
+        ASSERT_TRUE(m_hWnd);
+        SetEndWindow(m_hWnd, 1);
+        lpViewMain->Create(&WndList);
+        ASSERT_EQ(lpViewMain->CreateMainDialog(), 1);
+        PumpFor(100);
+        Activate();
+    }
+    void TearDown() override
+    {
+        ReleaseCapture();
+        if (IsWindow(m_hWnd))
+            DestroyWindow(m_hWnd);
+        delete lpViewMain;
+        lpViewMain = nullptr;
+        PumpMessages();
+        SetEndWindow(nullptr, 0);
+        UnregisterClassA(EDITOR_WINDOW_CLASS, hAppInstance);
+        SetMessageBoxHook(m_pfnOldHook);
+        ClearUndoHistory();
+        StageEditState.Reset();
+        ResetStage(Stage);
+        LandTable = m_OldLands;
+        EditConfig.SetDefaults();
+        SetCurrentDirectoryA(m_szOldDir);
+    }
+    DLG_MAIN* Main() const { return lpDlgMain; }
+    void Activate()
+    {
+        SetForegroundWindow(Main()->m_hWnd);
+        SetActiveWindow(Main()->m_hWnd);
+        SetFocus(Main()->m_hWnd);
+        PumpFor(50);
+    }
+    // The centre of map cell (x, y) in the stage editor's client area.
+    POINT CellCentre(int x, int y) const
+    {
+        return POINT{Main()->m_nViewX + x * MAP_CELL + MAP_CELL / 2, Main()->m_nViewY + y * MAP_CELL + MAP_CELL / 2};
+    }
+    void MoveToCell(int x, int y)
+    {
+        const POINT pt = CellCentre(x, y);
+        MoveMouse(Main()->m_hWnd, pt.x, pt.y);
+    }
+    void ChooseChip(int n)
+    {
+        ASSERT_NE(lpDlgChip, nullptr);
+        MoveMouse(lpDlgChip->m_hWnd, lpDlgChip->m_nViewX + (n % 8) * MAP_CELL + 16,
+                  lpDlgChip->m_nViewY + (n / 8) * MAP_CELL + 16);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    int ChangedCells() const
+    {
+        int n = 0;
+        for (int y = 0; y < Stage.m_nHeight; ++y)
+            for (int x = 0; x < Stage.m_nWidth; ++x)
+                n += Stage.Chip(x, y) != 0;
+        return n;
+    }
+    bool MenuEnabled(WORD wId) const
+    {
+        return (GetMenuState(GetMenu(Main()->m_hWnd), wId, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+    }
+    bool ButtonEnabled(WORD wId) const
+    {
+        return SendMessageA(Main()->m_hToolBar, TB_ISBUTTONENABLED, wId, 0) != 0;
+    }
+
+    TempFolder m_Folder;
+    char m_szOldDir[MAX_PATH] = {};
+    HWND m_hWnd = nullptr;
+    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    VECTOR_CLASS<cLand> m_OldLands;
+};
+
+TEST_F(MainDialogTest, PickAChipThenAPenDragPaintsTheCrossedCellsAndOneUndoRestoresThem)
+{
+    ChooseChip(3);
+    EXPECT_EQ(StageEditState.m_nPltNum, 3);
+    EXPECT_EQ(StageEditState.SelChip(0, 0), 3);
+    Activate();
+    MoveToCell(2, 3);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    for (int x = 3; x <= 5; ++x)
+        MoveToCell(x, 3);
+    MoveToCell(5, 4);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    for (int x = 2; x <= 5; ++x)
+        EXPECT_EQ(Stage.Chip(x, 3), 3) << x;
+    EXPECT_EQ(Stage.Chip(5, 4), 3);
+    EXPECT_EQ(ChangedCells(), 5);
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+    EXPECT_TRUE(MenuEnabled(CMD_UNDO));
+    EXPECT_TRUE(ButtonEnabled(CMD_UNDO));
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_UNDO_KEY, 0);
+    EXPECT_EQ(ChangedCells(), 0);
+    EXPECT_FALSE(MenuEnabled(CMD_UNDO));
+    EXPECT_TRUE(ButtonEnabled(CMD_REDO));
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_REDO, 0);
+    EXPECT_EQ(ChangedCells(), 5);
+}
+
+TEST_F(MainDialogTest, RectangleDragFillsItsCellsAsOneUndoStep)
+{
+    ChooseChip(2);
+    SendMessageA(lpDlgChip->m_hWnd, WM_COMMAND, CMD_RECT, 0);
+    EXPECT_EQ(StageEditState.m_nPenMode, PEN_MODE_RECT);
+    Activate();
+    MoveToCell(1, 1);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MoveToCell(2, 2);
+    MoveToCell(3, 2);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(ChangedCells(), 6);
+    EXPECT_EQ(Stage.Chip(3, 2), 2);
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+}
+
+TEST_F(MainDialogTest, AnInvalidChipRefusesTheToolWithoutAnUndoPoint)
+{
+    ChooseChip(12);  // the palette has ten chips
+    EXPECT_EQ(StageEditState.m_nPltNum, 12);
+    Activate();
+    MoveToCell(4, 4);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(ChangedCells(), 0);
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+}
+
+TEST_F(MainDialogTest, RightDragPicksABlockAndThePenStampsIt)
+{
+    Stage.Chip(6, 6) = 1, Stage.Chip(7, 6) = 2, Stage.Chip(6, 7) = 3, Stage.Chip(7, 7) = 4;
+    MoveToCell(6, 6);
+    MouseButton(MOUSEEVENTF_RIGHTDOWN);
+    EXPECT_EQ(StageEditState.m_nToolMode, TOOL_MODE_PICK);
+    MoveToCell(7, 7);
+    MouseButton(MOUSEEVENTF_RIGHTUP);
+    EXPECT_EQ(StageEditState.m_nSelWidth, 2);
+    EXPECT_EQ(StageEditState.m_nSelHeight, 2);
+    EXPECT_EQ(StageEditState.m_nToolMode, PEN_MODE_PEN);
+    MoveToCell(0, 0);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(Stage.Chip(0, 0), 1);
+    EXPECT_EQ(Stage.Chip(1, 1), 4);
+}
+
+TEST_F(MainDialogTest, SpaceSwitchesTheLayerAndItsPaletteButNotWhileAButtonIsHeld)
+{
+    ASSERT_NE(lpDlgChip, nullptr);
+    TapKey(VK_SPACE);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_ENEMY);
+    EXPECT_EQ(lpDlgChip, nullptr);
+    ASSERT_NE(g_lpPlaceholderPaletteDlg, nullptr);
+    EXPECT_EQ(StageEditState.m_nSelWidth, 0);
+    EXPECT_EQ(GetMenuState(GetMenu(Main()->m_hWnd), CMD_LAYER_ENEMY, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    EXPECT_NE(SendMessageA(Main()->m_hToolBar, TB_ISBUTTONCHECKED, CMD_LAYER_ENEMY_BUTTON, 0), 0);
+
+    MoveToCell(3, 3);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    TapKey(VK_SPACE);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_ENEMY);
+
+    TapKey(VK_SPACE);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_EVENT);
+    TapKey(VK_SPACE);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_CHIP);
+    EXPECT_NE(lpDlgChip, nullptr);
+    EXPECT_EQ(StageEditState.m_nSelWidth, 1);
+}
+
+TEST_F(MainDialogTest, CommandStatesFollowTheOpenStage)
+{
+    for (WORD wId : {CMD_NEW, CMD_OPEN, CMD_DATABASE, CMD_WORLDMAP, CMD_TESTPLAY, CMD_CLEAR_CHIPS, CMD_STAGE_SETTINGS,
+                     CMD_LAYER_EVENT, CMD_SAVE})
+        EXPECT_TRUE(MenuEnabled(wId)) << wId;
+    EXPECT_FALSE(MenuEnabled(CMD_UNDO));
+    EXPECT_FALSE(MenuEnabled(CMD_REDO));
+    EXPECT_TRUE(ButtonEnabled(CMD_LAYER_CHIP_BUTTON));
+    EXPECT_NE(SendMessageA(Main()->m_hToolBar, TB_ISBUTTONCHECKED, CMD_LAYER_CHIP_BUTTON, 0), 0);
+
+    // Closed: the stage editor is rebuilt without a stage.
+    StageEditState.m_bStageOpen = 0;
+    SendMessageA(m_hWnd, WM_USER, 1, 0);
+    ASSERT_NE(Main(), nullptr);
+    for (WORD wId : {CMD_NEW, CMD_OPEN, CMD_DEFAULT_STAGE, CMD_DATABASE, CMD_START_EVENT, CMD_WORLDMAP, CMD_TESTPLAY})
+        EXPECT_TRUE(MenuEnabled(wId)) << wId;
+    for (WORD wId : {CMD_CLOSE, CMD_SAVE_AS, CMD_SAVE, CMD_UNDO, CMD_REDO, CMD_LAYER_CHIP, CMD_LAYER_ENEMY,
+                     CMD_LAYER_EVENT, CMD_CLEAR_CHIPS, CMD_CLEAR_ENEMIES, CMD_CLEAR_EVENTS, CMD_STAGE_SETTINGS,
+                     CMD_GROUPS})
+        EXPECT_FALSE(MenuEnabled(wId)) << wId;
+    for (WORD wId : {CMD_SAVE, CMD_UNDO, CMD_REDO, CMD_LAYER_CHIP_BUTTON, CMD_LAYER_ENEMY_BUTTON,
+                     CMD_LAYER_EVENT_BUTTON}) {
+        ASSERT_GE(SendMessageA(Main()->m_hToolBar, TB_COMMANDTOINDEX, wId, 0), 0) << wId;
+        EXPECT_FALSE(ButtonEnabled(wId)) << wId;
+    }
+    EXPECT_TRUE(ButtonEnabled(CMD_TESTPLAY_BUTTON));
+    EXPECT_EQ(lpDlgChip, nullptr);
+    // Mouse input without a stage changes nothing.
+    MoveToCell(2, 2);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(ChangedCells(), 0);
+}
+
+TEST_F(MainDialogTest, TheWheelScrollsBackByItsNotchesAndForwardByOneCellCtrlChoosesVertical)
+{
+    Stage.Resize(60, 40);
+    SendMessageA(Main()->m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
+    Main()->m_HScroll.SetPos(5);
+    Main()->m_VScroll.SetPos(5);
+    SendMessageA(Main()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA), 0);
+    EXPECT_EQ(Main()->m_nScrollX, 3);
+    SendMessageA(Main()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)), 0);
+    EXPECT_EQ(Main()->m_nScrollX, 4);
+    SendMessageA(Main()->m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0);
+    EXPECT_EQ(Main()->m_nScrollY, 4);
+    EXPECT_EQ(Main()->m_nScrollX, 4);
+}
+
+TEST_F(MainDialogTest, APointOutsideTheViewClampsTheCursorToTheStage)
+{
+    Stage.Resize(8, 6);
+    CURSOR_CLASS cursor;
+    Main()->CursorFromPoint(cursor, POINT{5000, 5000});
+    EXPECT_EQ(cursor.GetCurrent()->nCellX, 7);
+    EXPECT_EQ(cursor.GetCurrent()->nCellY, 5);
+    Main()->CursorFromPoint(cursor, POINT{-40, 40});
+    EXPECT_EQ(cursor.GetCurrent()->nCellX, 0);
+    EXPECT_EQ(cursor.GetCurrent()->nCellY, 1);
+    // Inside the view but past the stage: the cursor stays.
+    Main()->CursorFromPoint(cursor, POINT{10 * MAP_CELL, 0});
+    EXPECT_EQ(cursor.GetCurrent()->nCellX, 0);
+}
+
+TEST_F(MainDialogTest, PopupCutAndPasteMoveAnEventWithUndoPoints)
+{
+    cEvent event;
+    event.m_szName = "看板";
+    Stage.PlaceEvent(event, 3, 3);
+    MapCursor.GetCurrent()->nCellX = 3;
+    MapCursor.GetCurrent()->nCellY = 3;
+    StageEditState.m_lpCurrentEvent = Stage.FindEvent(3, 3);
+    MapCursor.PushMemory(1);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_POPUP_CUT, 0);
+    EXPECT_TRUE(Stage.m_vecEvent.empty());
+    EXPECT_EQ(StageEditState.m_bEventClipboard, 1);
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+
+    MapCursor.GetCurrent()->nCellX = 6;
+    MapCursor.GetCurrent()->nCellY = 7;
+    MapCursor.PushMemory(1);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_POPUP_PASTE, 0);
+    ASSERT_NE(Stage.FindEvent(6, 7), nullptr);
+    EXPECT_EQ(Stage.FindEvent(6, 7)->m_szName, "看板");
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 2);
+    EXPECT_EQ(MapCursor.GetMemoryCount(), 1);
+}
+
+TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
+{
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_WORLDMAP, 0);
+    ASSERT_EQ(s_vBoxes.size(), 1u);
+    EXPECT_NE(s_vBoxes[0].find("ワールドマップ"), std::string::npos);
+    SendMessageA(Main()->m_hWnd, WM_KEYDOWN, VK_F5, 0);
+    ASSERT_EQ(s_vBoxes.size(), 2u);
+    EXPECT_NE(s_vBoxes[1].find("テストプレイ"), std::string::npos);
+}
+
+TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)
+{
+    Stage.Chip(1, 1) = 4;
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_CLEAR_CHIPS, 0);
+    ASSERT_EQ(s_vBoxes.size(), 1u);
+    EXPECT_EQ(s_vBoxes[0], "全てのマップチップをクリアしますか？");
+    EXPECT_EQ(Stage.Chip(1, 1), 4);
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+}
+
+}  // namespace
