@@ -10,6 +10,7 @@
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/StageWindows.h"
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
@@ -24,22 +25,12 @@ constexpr int CHIP_MIN_HEIGHT = 32;
 constexpr COLORREF CHOSEN_COLOUR = RGB(127, 0, 255);
 constexpr int PALETTE_GAP = 8;
 
-TBBUTTON PenButton(int nImage, WORD wId)
-{
-    TBBUTTON tb{};
-    tb.iBitmap = nImage;
-    tb.idCommand = wId;
-    tb.fsState = TBSTATE_ENABLED;
-    tb.fsStyle = TBSTYLE_CHECKGROUP;
-    return tb;
-}
-
 // In pen-mode order: the button of pen mode n is entry n.
 const TOOLBAR_BUTTON s_PenButtons[PEN_MODE_COUNT] = {
-    {PenButton(0, CMD_PEN), "普通"},
-    {PenButton(1, CMD_LINE), "直線"},
-    {PenButton(2, CMD_RECT), "矩形"},
-    {PenButton(3, CMD_FILL), "塗り潰し"},
+    {ToolbarButton(0, CMD_PEN, TBSTYLE_CHECKGROUP), "普通"},
+    {ToolbarButton(1, CMD_LINE, TBSTYLE_CHECKGROUP), "直線"},
+    {ToolbarButton(2, CMD_RECT, TBSTYLE_CHECKGROUP), "矩形"},
+    {ToolbarButton(3, CMD_FILL, TBSTYLE_CHECKGROUP), "塗り潰し"},
 };
 
 DLG_CLASS* MakeChipPalette(WND_LIST_CLASS* lpWndList)
@@ -83,10 +74,7 @@ DLG_CHIP::DLG_CHIP(WORD wTemplateId, DLG_MAIN* lpOwner, int nKind, WND_LIST_CLAS
 
 DLG_CHIP::~DLG_CHIP()
 {
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-    if (m_lpWndList && m_lpWndList->HasWindow(this) && !m_lpWndList->RemoveWindow(this))
-        ErrorBoxText("ウインドウの破棄に失敗！");
+    DestroyEditorWindow(this);
     if (lpDlgChip == this)
         lpDlgChip = nullptr;
 }
@@ -94,10 +82,7 @@ DLG_CHIP::~DLG_CHIP()
 void DLG_CHIP::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     DLG_CLASS::OnInitDialog(wParam, lParam);
-    m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM, "DLG_CHIP", m_hWnd,
-                                       IDR_STATUSBAR);
-    if (m_hStatusBar)
-        SendMessageA(m_hStatusBar, SB_SIMPLE, TRUE, 0);
+    m_hStatusBar = CreateSimpleStatusBar(this, "DLG_CHIP");
     m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, IDR_CHIP_TOOLBAR, 0, nullptr, 0,
                                  nullptr, 0, 16, 15, 16, 15, sizeof(TBBUTTON));
     AddToolbarButtonsFromFile(s_PenButtons, PEN_MODE_COUNT, "e_image\\ToolBar_Pen.bmp");
@@ -123,13 +108,7 @@ void DLG_CHIP::UpdatePenButtons()
 
 void DLG_CHIP::SizeView()
 {
-    if (m_ViewPicture.m_hWnd && m_nViewWidth > 0 && m_nViewHeight > 0) {
-        SetWindowPos(m_ViewPicture.m_hWnd, nullptr, m_nViewX, m_nViewY, m_nViewWidth, m_nViewHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        cDibSurface& view = m_ViewPicture.m_DrawSurface;
-        if (view.GetWidth() != m_nViewWidth || view.GetHeight() != m_nViewHeight)
-            view.Create(m_nViewWidth, m_nViewHeight, 32, 0);
-    }
+    FitViewToClient(this);
     if (m_VScroll.m_hWnd)
         m_VScroll.SetPage(m_nViewHeight / MAP_CELL);
 }
@@ -181,6 +160,8 @@ INT_PTR DLG_CHIP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         m_ViewPicture.Present();
         return TRUE;
     }
+    if (ForwardPaletteKey(uMsg, wParam, lParam))
+        return 1;
     const INT_PTR nBase = DlgProc(hWnd, uMsg, wParam, lParam);
     if (hWnd != m_hWnd && m_hWnd)
         return nBase;
@@ -196,15 +177,6 @@ INT_PTR DLG_CHIP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (wParam != SIZE_MINIMIZED)
             SizeView();
         break;
-    case WM_KEYDOWN:
-        if (lpDlgMain && lpDlgMain->m_hWnd) {
-            if (wParam == VK_SPACE)
-                SendMessageA(lpDlgMain->m_hWnd, WM_KEYDOWN, wParam, lParam);
-            else if (wParam == VK_F5)
-                SendMessageA(lpDlgMain->m_hWnd, WM_COMMAND, CMD_TESTPLAY_KEY, 0);
-        }
-        // Space may have closed this palette: nothing of it is touched after.
-        return 1;
     case WM_VSCROLL:
         m_nTopRow = m_VScroll.GetPos();
         break;
@@ -277,10 +249,8 @@ void DLG_CHIP::OnPaint()
         view.ReleasePen();
     }
     m_ViewPicture.Present();
-    if (m_hStatusBar) {
-        std::string szText;
-        if (nChosen >= 0 && nChosen < nChips)
-            FormatString(szText, "%d : %s", nChosen + 1, LandTable[nChosen].m_szName.c_str());
-        SendMessageA(m_hStatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(szText.c_str()));
-    }
+    std::string szText;
+    if (nChosen >= 0 && nChosen < nChips)
+        FormatString(szText, "%d : %s", nChosen + 1, LandTable[nChosen].m_szName.c_str());
+    SetStatusText(m_hStatusBar, szText.c_str());
 }

@@ -12,6 +12,7 @@
 #include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
+#include "editor/stage/StageWindows.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "model/EditConfig.h"
@@ -31,41 +32,24 @@ constexpr int MAIN_MIN_HEIGHT = 160;
 constexpr int MAIN_DEFAULT_X = 50;
 constexpr int MAIN_DEFAULT_Y = 50;
 
-TBBUTTON Button(int nImage, WORD wId, BYTE fsStyle)
-{
-    TBBUTTON tb{};
-    tb.iBitmap = nImage;
-    tb.idCommand = wId;
-    tb.fsState = TBSTATE_ENABLED;
-    tb.fsStyle = fsStyle;
-    return tb;
-}
-
-TBBUTTON Separator()
-{
-    TBBUTTON tb{};
-    tb.fsStyle = TBSTYLE_SEP;
-    return tb;
-}
-
 // The tool bar: standard images, the layer buttons and the test play.
 const TOOLBAR_BUTTON s_StdButtons[] = {
-    {Button(STD_FILENEW, CMD_NEW, TBSTYLE_BUTTON), "新規作成"},
-    {Button(STD_FILEOPEN, CMD_OPEN, TBSTYLE_BUTTON), "開く"},
-    {Button(STD_FILESAVE, CMD_SAVE, TBSTYLE_BUTTON), "上書き保存"},
-    {Separator(), nullptr},
-    {Button(STD_UNDO, CMD_UNDO, TBSTYLE_BUTTON), "元に戻す"},
-    {Button(STD_REDOW, CMD_REDO, TBSTYLE_BUTTON), "やり直し"},
-    {Separator(), nullptr},
+    {ToolbarButton(STD_FILENEW, CMD_NEW, TBSTYLE_BUTTON), "新規作成"},
+    {ToolbarButton(STD_FILEOPEN, CMD_OPEN, TBSTYLE_BUTTON), "開く"},
+    {ToolbarButton(STD_FILESAVE, CMD_SAVE, TBSTYLE_BUTTON), "上書き保存"},
+    {ToolbarSeparator(), nullptr},
+    {ToolbarButton(STD_UNDO, CMD_UNDO, TBSTYLE_BUTTON), "元に戻す"},
+    {ToolbarButton(STD_REDOW, CMD_REDO, TBSTYLE_BUTTON), "やり直し"},
+    {ToolbarSeparator(), nullptr},
 };
 const TOOLBAR_BUTTON s_LayerButtons[] = {
-    {Button(0, CMD_LAYER_CHIP_BUTTON, TBSTYLE_CHECKGROUP), "マップチップパレット"},
-    {Button(1, CMD_LAYER_ENEMY_BUTTON, TBSTYLE_CHECKGROUP), "敵パレット"},
-    {Button(2, CMD_LAYER_EVENT_BUTTON, TBSTYLE_CHECKGROUP), "イベントパレット"},
+    {ToolbarButton(0, CMD_LAYER_CHIP_BUTTON, TBSTYLE_CHECKGROUP), "マップチップパレット"},
+    {ToolbarButton(1, CMD_LAYER_ENEMY_BUTTON, TBSTYLE_CHECKGROUP), "敵パレット"},
+    {ToolbarButton(2, CMD_LAYER_EVENT_BUTTON, TBSTYLE_CHECKGROUP), "イベントパレット"},
 };
-const TOOLBAR_BUTTON s_SeparatorButton[] = {{Separator(), nullptr}};
+const TOOLBAR_BUTTON s_SeparatorButton[] = {{ToolbarSeparator(), nullptr}};
 const TOOLBAR_BUTTON s_TestPlayButton[] = {
-    {Button(0, CMD_TESTPLAY_BUTTON, TBSTYLE_BUTTON), "テストプレイ"},
+    {ToolbarButton(0, CMD_TESTPLAY_BUTTON, TBSTYLE_BUTTON), "テストプレイ"},
 };
 
 // Menu items by their state rule.
@@ -127,11 +111,7 @@ DLG_MAIN::~DLG_MAIN()
     DeleteWnd(&m_lpEventSetDlg);
     if (m_hPopupMenuRoot)
         DestroyMenu(m_hPopupMenuRoot);
-    // The window goes while the whole object still answers its messages.
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-    if (m_lpWndList && m_lpWndList->HasWindow(this) && !m_lpWndList->RemoveWindow(this))
-        ErrorBoxText("ウインドウの破棄に失敗！");
+    DestroyEditorWindow(this);
     if (lpDlgMain == this)
         lpDlgMain = nullptr;
 }
@@ -158,10 +138,7 @@ void DLG_MAIN::OnInitDialog(WPARAM wParam, LPARAM lParam)
 // Status bar, menu and tool bar; the frame is laid out around them at the next message.
 void DLG_MAIN::CreateBars()
 {
-    m_hStatusBar = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM, "DLG_MAIN", m_hWnd,
-                                       IDR_STATUSBAR);
-    if (m_hStatusBar)
-        SendMessageA(m_hStatusBar, SB_SIMPLE, TRUE, 0);
+    m_hStatusBar = CreateSimpleStatusBar(this, "DLG_MAIN");
     m_hMenu = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
     if (m_hMenu)
         SetMenu(m_hWnd, m_hMenu);
@@ -291,13 +268,7 @@ void DLG_MAIN::ReadScrollPos()
 // The view fills the area between the bars; the scroll ranges follow the stage.
 void DLG_MAIN::SizeView()
 {
-    if (m_ViewPicture.m_hWnd && m_nViewWidth > 0 && m_nViewHeight > 0) {
-        SetWindowPos(m_ViewPicture.m_hWnd, nullptr, m_nViewX, m_nViewY, m_nViewWidth, m_nViewHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        cDibSurface& view = m_ViewPicture.m_DrawSurface;
-        if (view.GetWidth() != m_nViewWidth || view.GetHeight() != m_nViewHeight)
-            view.Create(m_nViewWidth, m_nViewHeight, 32, 0);
-    }
+    FitViewToClient(this);
     if (m_HScroll.m_hWnd) {
         m_HScroll.SetRange(0, Stage.m_nWidth - 1);
         m_HScroll.SetPage(m_nViewWidth / MAP_CELL);
@@ -570,6 +541,19 @@ void SelectEditLayerIfOpen(int nLayer)
 void cStageEditState::CycleLayer()
 {
     SwitchEditLayer(m_nLayer + 1 < STAGE_LAYER_COUNT ? m_nLayer + 1 : STAGE_LAYER_CHIP);
+}
+
+bool ForwardPaletteKey(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if ((uMsg != WM_KEYDOWN && uMsg != WM_HOOK_DIALOGKEY) || (wParam != VK_SPACE && wParam != VK_F5))
+        return false;
+    if (!lpDlgMain || !lpDlgMain->m_hWnd)
+        return false;
+    if (wParam == VK_SPACE)
+        SendMessageA(lpDlgMain->m_hWnd, WM_KEYDOWN, wParam, lParam);
+    else
+        SendMessageA(lpDlgMain->m_hWnd, WM_COMMAND, CMD_TESTPLAY_KEY, 0);
+    return true;
 }
 
 int GetChipCount()

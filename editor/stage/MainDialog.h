@@ -68,7 +68,6 @@ constexpr WORD IDR_MAIN_TOOLBAR = 107;
 constexpr WORD IDR_MAIN_MENU = 104;
 constexpr WORD IDR_MAIN_ACCEL = 132;
 constexpr WORD IDR_MAP_POPUP = 165;
-constexpr WORD IDR_STATUSBAR = 1;
 constexpr WORD IDI_MAIN_ICON = 30000;
 
 class DLG_MAIN : public DLG_CLASS
@@ -195,6 +194,11 @@ extern CURSOR_CLASS MapCursor;
 // renews the layer controls and opens the layer's palette.
 void SwitchEditLayer(int nLayer);
 void SelectEditLayerIfOpen(int nLayer);
+// A palette's Space (next layer) or F5 (test play), as the key or as the
+// keyboard hook's copy of it, goes to the stage editor: true when it went.
+// The layer switch may delete the palette: its caller touches nothing of
+// itself afterwards.
+bool ForwardPaletteKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Notches of a wheel message: a turn away from the user gives n (0..9), so
 // the view scrolls back by n cells; a turn towards the user reads as more
 // than 9 and gives -1, one cell forward.

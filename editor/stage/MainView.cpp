@@ -6,6 +6,7 @@
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageTools.h"
+#include "editor/stage/StageWindows.h"
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/EditorPictures.h"
@@ -100,12 +101,10 @@ void DLG_MAIN::OnPaint()
     view.DrawGrid(0, 0, m_nViewWidth, m_nViewHeight, MAP_CELL, MAP_CELL, GRID_COLOUR);
     PaintToolFrame(view);
     m_ViewPicture.Present();
-    if (m_hStatusBar) {
-        const CURSOR_ENTRY* lpEntry = MapCursor.GetCurrent();
-        std::string szText;
-        FormatString(szText, "座標 (%d,%d)", lpEntry ? lpEntry->nCellX : 0, lpEntry ? lpEntry->nCellY : 0);
-        SendMessageA(m_hStatusBar, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(szText.c_str()));
-    }
+    const CURSOR_ENTRY* lpEntry = MapCursor.GetCurrent();
+    std::string szText;
+    FormatString(szText, "座標 (%d,%d)", lpEntry ? lpEntry->nCellX : 0, lpEntry ? lpEntry->nCellY : 0);
+    SetStatusText(m_hStatusBar, szText.c_str());
 }
 
 void DLG_MAIN::PaintChipAt(cDibSurface& view, int x, int y, int32_t nChip)

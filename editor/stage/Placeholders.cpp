@@ -6,6 +6,7 @@
 
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/StageWindows.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "resources/generated/ids_placeholder_palette.h"
@@ -50,8 +51,7 @@ PLACEHOLDER_DLG_PALETTE::PLACEHOLDER_DLG_PALETTE(DLG_MAIN* lpOwner, int nKind, W
 
 PLACEHOLDER_DLG_PALETTE::~PLACEHOLDER_DLG_PALETTE()
 {
-    if (m_hWnd && IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
+    DestroyEditorWindow(this);
     if (g_lpPlaceholderPaletteDlg == this)
         g_lpPlaceholderPaletteDlg = nullptr;
 }
@@ -68,15 +68,10 @@ void PLACEHOLDER_DLG_PALETTE::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 INT_PTR PLACEHOLDER_DLG_PALETTE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
     // Space and F5 belong to the stage editor, as in every palette.
-    if (uMsg == WM_KEYDOWN && lpDlgMain && lpDlgMain->m_hWnd) {
-        if (wParam == VK_SPACE)
-            SendMessageA(lpDlgMain->m_hWnd, WM_KEYDOWN, wParam, lParam);
-        else if (wParam == VK_F5)
-            SendMessageA(lpDlgMain->m_hWnd, WM_COMMAND, CMD_TESTPLAY_KEY, 0);
+    if (ForwardPaletteKey(uMsg, wParam, lParam))
         return 1;
-    }
+    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
     // The palette closes with its layer, not by itself.
     if (uMsg == WM_CLOSE || (uMsg == WM_COMMAND && LOWORD(wParam) == IDCANCEL))
         return 1;

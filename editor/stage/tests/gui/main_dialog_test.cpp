@@ -271,6 +271,23 @@ TEST_F(MainDialogTest, SpaceSwitchesTheLayerAndItsPaletteButNotWhileAButtonIsHel
     EXPECT_EQ(StageEditState.m_nSelWidth, 1);
 }
 
+TEST_F(MainDialogTest, SpaceInThePaletteSwitchesTheLayerOnce)
+{
+    ASSERT_NE(lpDlgChip, nullptr);
+    SetForegroundWindow(lpDlgChip->m_hWnd);
+    SetActiveWindow(lpDlgChip->m_hWnd);
+    PumpFor(50);
+    TapKey(VK_SPACE);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_ENEMY);
+    EXPECT_EQ(lpDlgChip, nullptr);
+    ASSERT_NE(g_lpPlaceholderPaletteDlg, nullptr);
+    SetForegroundWindow(g_lpPlaceholderPaletteDlg->m_hWnd);
+    SetActiveWindow(g_lpPlaceholderPaletteDlg->m_hWnd);
+    PumpFor(50);
+    TapKey(VK_SPACE);
+    EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_EVENT);
+}
+
 TEST_F(MainDialogTest, CommandStatesFollowTheOpenStage)
 {
     for (WORD wId : {CMD_NEW, CMD_OPEN, CMD_DATABASE, CMD_WORLDMAP, CMD_TESTPLAY, CMD_CLEAR_CHIPS, CMD_STAGE_SETTINGS,
