@@ -35,7 +35,6 @@ const MISSING_COMMAND s_MissingCommands[] = {
     {CMD_TESTPLAY_SETTINGS, "テストプレイの設定"},
     {CMD_STAGE_SETTINGS, "ステージの設定"},
     {CMD_GROUPS, "位置グループ"},
-    {CMD_DATABASE, "データベース"},
     {CMD_WORLDMAP, "ワールドマップ"},
     {CMD_START_EVENT, "スタートイベント"},
 };
@@ -125,6 +124,9 @@ bool DLG_MAIN::RunCommand(WORD wId)
     case CMD_SAVE_EVENT_PALETTE:
         SaveEventPalette();
         return true;
+    case CMD_DATABASE:
+        OpenDatabase();
+        return true;
     case CMD_POPUP_EDIT:
     case CMD_POPUP_CUT:
     case CMD_POPUP_COPY:
@@ -142,6 +144,26 @@ bool DLG_MAIN::RunCommand(WORD wId)
         }
     }
     return false;
+}
+
+// The database sheet hides and disables every registered window while it is
+// open; the registry ends it when it is finished, and OnDatabaseClosed
+// brings the windows back.
+void DLG_MAIN::OpenDatabase()
+{
+    auto pfnCreate = GetEditorWindowHooks().pfnCreateDatabase;
+    if (!pfnCreate) {
+        ShowMissingWindowNotice(m_hWnd, "データベース");
+        return;
+    }
+    if (m_lpWndList) {
+        m_lpWndList->ShowAll(0);
+        m_lpWndList->EnableAll(0);
+    }
+    if (!pfnCreate(this) && m_lpWndList) {
+        m_lpWndList->ShowAll(1);
+        m_lpWndList->EnableAll(1);
+    }
 }
 
 void DLG_MAIN::UndoRedoCommand(bool bRedo)

@@ -325,7 +325,11 @@ void DLG_MAIN::OpenEventPalette()
     if (!StageEditState.m_bStageOpen || m_lpEventDlg)
         return;
     DeletePalettes();
-    m_lpEventDlg = CreatePlaceholderPalette(this, PLACEHOLDER_PALETTE_EVENT);
+    // The event editor's palette when it is built, else the placeholder.
+    if (GetEditorWindowHooks().pfnCreateEventPalette)
+        m_lpEventDlg = GetEditorWindowHooks().pfnCreateEventPalette(this);
+    else
+        m_lpEventDlg = CreatePlaceholderPalette(this, PLACEHOLDER_PALETTE_EVENT);
 }
 
 void DLG_MAIN::OpenLayerPalette()

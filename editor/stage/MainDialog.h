@@ -174,6 +174,7 @@ private:
     bool RunCommand(WORD wId);
     void ClearLayerCommand(WORD wId);
     void UndoRedoCommand(bool bRedo);
+    void OpenDatabase();
     void PopupCommand(WORD wId);
     // Paint helpers.
     void PaintChips(cDibSurface& view, int nCols, int nRows);
