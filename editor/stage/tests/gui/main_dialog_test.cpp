@@ -25,11 +25,12 @@
 namespace {
 
 std::vector<std::string> s_vBoxes;
+int s_nAnswer = IDNO;
 
 int RecordBox(HWND, const char* szText, const char*, UINT)
 {
     s_vBoxes.push_back(szText);
-    return IDNO;
+    return s_nAnswer;
 }
 
 // Real input: the tools read the mouse themselves, keys pass the keyboard hook.
@@ -74,6 +75,7 @@ protected:
     void SetUp() override
     {
         s_vBoxes.clear();
+        s_nAnswer = IDNO;
         // The tool bars' pictures, in a working folder of the test's own.
         GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         ASSERT_TRUE(CreateDirectoryA(m_Folder.File("e_image").c_str(), nullptr));
@@ -116,6 +118,7 @@ protected:
         SetMessageBoxHook(m_pfnOldHook);
         ClearUndoHistory();
         StageEditState.Reset();
+        StageEditState.m_szStagePath.clear();
         ResetStage(Stage);
         LandTable = m_OldLands;
         EditConfig.SetDefaults();
@@ -394,6 +397,36 @@ TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)
     EXPECT_EQ(s_vBoxes[0], "全てのマップチップをクリアしますか？");
     EXPECT_EQ(Stage.Chip(1, 1), 4);
     EXPECT_TRUE(StageEditState.m_Undo.Empty());
+}
+
+TEST_F(MainDialogTest, ClosingAModifiedStageWhoseSaveFailsKeepsTheWindowOpen)
+{
+    StageEditState.m_bStageModified = 1;
+    StageEditState.m_szStagePath = m_Folder.File("no such folder\\stage.stg2");
+    s_nAnswer = IDYES;
+    SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
+    ASSERT_EQ(s_vBoxes.size(), 2u);
+    EXPECT_EQ(s_vBoxes[0], "ステージが変更された可能性があります。\n保存しますか？");
+    EXPECT_NE(s_vBoxes[1].find("の保存に失敗しました！"), std::string::npos);
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+
+    // Saved: the program ends.
+    StageEditState.m_szStagePath = m_Folder.File("stage.stg2");
+    SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    cStage saved;
+    EXPECT_EQ(saved.LoadFile(m_Folder.File("stage.stg2").c_str()), 1);
+}
+
+TEST_F(MainDialogTest, CancelAtTheSaveQuestionKeepsTheWindowOpen)
+{
+    StageEditState.m_bStageModified = 1;
+    s_nAnswer = IDCANCEL;
+    SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(s_vBoxes.size(), 1u);
+    EXPECT_TRUE(IsWindow(m_hWnd));
 }
 
 }  // namespace
