@@ -41,7 +41,7 @@ LAYERS = {
     "projectgen": {"model", "foundation"},
     "Vantrel2_ProjectGen": {"projectgen"},
     "game_runner": {"game_core"},
-    "test_support": set(),
+    "test_support": {"foundation"},
     "Vantrel2_GameBench": {"game_runner", "projectgen", "test_support"},
 }
 

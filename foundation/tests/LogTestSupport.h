@@ -1,10 +1,11 @@
-// Test helpers for log files and message boxes: line splitting and a recording message-box hook.
+// Test helpers for log files: line splitting and a fixture with fresh report and error-capture logs.
 #pragma once
 
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/BoxRecorder.h"
+#include "test_support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,44 +25,6 @@ inline std::vector<std::string> SplitCrLfLines(const std::string& strBytes)
         v.push_back(strBytes.substr(nPos) + "<no line end>");
     return v;
 }
-
-// One shown box as the seam saw it.
-struct SHOWN_BOX
-{
-    HWND hOwner;
-    std::string strText;
-    std::string strCaption;
-    UINT uType;
-};
-
-// Installs a hook for its lifetime that records every box and presses nAnswer.
-class BoxRecorder
-{
-public:
-    explicit BoxRecorder(int nAnswer = IDOK)
-    {
-        s_nAnswer = nAnswer;
-        s_vBoxes.clear();
-        m_pfnOld = SetMessageBoxHook(&BoxRecorder::Hook);
-    }
-    ~BoxRecorder() { SetMessageBoxHook(m_pfnOld); }
-    BoxRecorder(const BoxRecorder&) = delete;
-    BoxRecorder& operator=(const BoxRecorder&) = delete;
-
-    const std::vector<SHOWN_BOX>& Boxes() const { return s_vBoxes; }
-    void Answer(int nAnswer) { s_nAnswer = nAnswer; }
-
-private:
-    static int Hook(HWND hOwner, const char* szText, const char* szCaption, UINT uType)
-    {
-        s_vBoxes.push_back({hOwner, szText ? szText : "<null>", szCaption ? szCaption : "<null>", uType});
-        return s_nAnswer;
-    }
-
-    static inline std::vector<SHOWN_BOX> s_vBoxes;
-    static inline int s_nAnswer = IDOK;
-    MESSAGEBOX_HOOK m_pfnOld;
-};
 
 // A fresh report log and an enabled error-capture log in a scratch folder;
 // afterwards error capture is off again and no end window is set.

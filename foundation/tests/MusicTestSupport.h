@@ -14,7 +14,7 @@
 
 #include "foundation/MidiStream.h"
 #include "foundation/vox/VoxStream.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/TestFiles.h"
 
 // An ogg file of a sine tone: nFrames frames at nRate Hz on nChannels channels.
 inline std::string EncodeToneOgg(int nRate, int nChannels, long nFrames, double dFreq = 440.0)

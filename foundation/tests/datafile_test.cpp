@@ -21,7 +21,7 @@ protected:
 // The stored form of a table of cTestItem records (no version word).
 std::string ItemTableBody()
 {
-    return LE32(2) + LE32(1) + Bytes({2, 0, 0, 0, 'x', 0}) + LE32(-3) + Bytes({1, 0, 0, 0});
+    return Le32(2) + Le32(1) + Bytes({2, 0, 0, 0, 'x', 0}) + Le32(-3) + Bytes({1, 0, 0, 0});
 }
 
 VECTOR_CLASS<cTestItem> ItemTable() { return {cTestItem(1, "x"), cTestItem(-3, "")}; }
@@ -73,8 +73,8 @@ TEST_F(DataFileTest, SaveOverALongerFileLeavesNoOldBytes)
 TEST_F(DataFileTest, TableReadResizesToTheFileCountKeepingOldFieldsOfExistingRecords)
 {
     // Records of version 150 lack m_nAdded.
-    std::string szOld = LE32(150);
-    std::string szRecord = LE32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + LE32(1) + Bytes({1, 0, 0, 0}) + LE32(0);
+    std::string szOld = Le32(150);
+    std::string szRecord = Le32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + Le32(1) + Bytes({1, 0, 0, 0}) + Le32(0);
     struct Case
     {
         size_t nBefore;
@@ -84,7 +84,7 @@ TEST_F(DataFileTest, TableReadResizesToTheFileCountKeepingOldFieldsOfExistingRec
         for (Case c : {Case{5, 3}, Case{2, 4}, Case{3, 0}}) {
             SCOPED_TRACE(std::to_string(c.nBefore) + " from " + std::to_string(c.nInFile) + " mode " +
                          std::to_string(nMode));
-            std::string szBytes = szOld + LE32(c.nInFile);
+            std::string szBytes = szOld + Le32(c.nInFile);
             for (int i = 0; i < c.nInFile; ++i)
                 szBytes += szRecord;
             std::string szFile = m_folder.File("Old.dat");
@@ -109,7 +109,7 @@ TEST_F(DataFileTest, NewerFileIsRefusedAndSetsTheTooNewFlagUntilTheNextGoodFile)
     source.Fill();
     ASSERT_EQ(source.SaveFile(szGood.c_str()), 1);
 
-    for (const std::string& szVersion : {LE32(263), Bytes({0xFF, 0xFF, 0xFF, 0xFF}), LE32(INT_MIN)}) {
+    for (const std::string& szVersion : {Le32(263), Bytes({0xFF, 0xFF, 0xFF, 0xFF}), Le32(INT_MIN)}) {
         SCOPED_TRACE(szVersion);
         std::string szNew = m_folder.File("New.dat");
         ASSERT_TRUE(TempFolder::WriteAll(szNew, szVersion + FilledRecordBytes()));
@@ -148,9 +148,9 @@ TEST_F(DataFileTest, MissingFileLeavesTheFlagAndTheRecordAlone)
 TEST_F(DataFileTest, OlderFileIsAcceptedAndSetsTheFileVersion)
 {
     std::string szFile = m_folder.File("Old.dat");
-    std::string szRecord = LE32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + LE32(55) + LE32(1) + Bytes({1, 0, 0, 0}) +
-                           LE32(0);
-    ASSERT_TRUE(TempFolder::WriteAll(szFile, LE32(60) + szRecord));
+    std::string szRecord = Le32(7) + Bytes({3, 0}) + Bytes({1, 0, 0, 0}) + Le32(55) + Le32(1) + Bytes({1, 0, 0, 0}) +
+                           Le32(0);
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, Le32(60) + szRecord));
     cTestRecord rec;
     ASSERT_EQ(rec.LoadFile(szFile.c_str()), 1);
     EXPECT_EQ(nFileVersion, 60);
@@ -165,10 +165,10 @@ struct DamagedCase
     std::string szBytes;
 };
 
-std::string RecordHead() { return VERSION_262 + LE32(1) + Bytes({2, 0}); }  // m_nBase, m_sShort
+std::string RecordHead() { return VERSION_262 + Le32(1) + Bytes({2, 0}); }  // m_nBase, m_sShort
 std::string RecordTailAfterName()
 {
-    return LE32(9) + Bytes({1, 0, 0, 0});  // nested item
+    return Le32(9) + Bytes({1, 0, 0, 0});  // nested item
 }
 
 std::vector<DamagedCase> DamagedRecordFiles()
@@ -177,16 +177,16 @@ std::vector<DamagedCase> DamagedRecordFiles()
         {"empty file", ""},
         {"shorter than the version word", Bytes({0x06, 0x01, 0x00})},
         {"version word only", VERSION_262},
-        {"text length 0", RecordHead() + LE32(0)},
-        {"text length negative", RecordHead() + LE32(-5) + "abc"},
-        {"text length beyond the file", RecordHead() + LE32(1000) + Bytes({'a', 'b', 0}) + RecordTailAfterName()},
-        {"text length int max", RecordHead() + LE32(INT_MAX) + Bytes({'a', 0})},
-        {"vector count negative", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(-1)},
-        {"vector count int max", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(INT_MAX)},
+        {"text length 0", RecordHead() + Le32(0)},
+        {"text length negative", RecordHead() + Le32(-5) + "abc"},
+        {"text length beyond the file", RecordHead() + Le32(1000) + Bytes({'a', 'b', 0}) + RecordTailAfterName()},
+        {"text length int max", RecordHead() + Le32(INT_MAX) + Bytes({'a', 0})},
+        {"vector count negative", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + Le32(-1)},
+        {"vector count int max", RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + Le32(INT_MAX)},
         // Three items need at least 24 bytes (id and empty text each); 20 follow.
         {"vector count beyond the file",
-         RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0}) +
-             LE32(2) + Bytes({1, 0, 0, 0}) + LE32(300)},
+         RecordHead() + Bytes({1, 0, 0, 0}) + RecordTailAfterName() + Le32(3) + Le32(1) + Bytes({1, 0, 0, 0}) +
+             Le32(2) + Bytes({1, 0, 0, 0}) + Le32(300)},
     };
 }
 
@@ -239,11 +239,11 @@ TEST_F(DataFileTest, DamagedTableFilesAreRefusedAndLeaveTheTableAsItWas)
 {
     std::string szGood = VERSION_262 + ItemTableBody();
     std::vector<DamagedCase> cases = {
-        {"count negative", VERSION_262 + LE32(-1)},
-        {"count int max", VERSION_262 + LE32(INT_MAX)},
-        {"count beyond the file", VERSION_262 + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0})},
+        {"count negative", VERSION_262 + Le32(-1)},
+        {"count int max", VERSION_262 + Le32(INT_MAX)},
+        {"count beyond the file", VERSION_262 + Le32(3) + Le32(1) + Bytes({1, 0, 0, 0})},
         {"no count", VERSION_262},
-        {"text length 0 in a record", VERSION_262 + LE32(1) + LE32(1) + LE32(0)},
+        {"text length 0 in a record", VERSION_262 + Le32(1) + Le32(1) + Le32(0)},
     };
     for (size_t nLength = 4; nLength < szGood.size(); ++nLength)
         cases.push_back({"cut off", szGood.substr(0, nLength)});
@@ -293,7 +293,7 @@ TEST_F(DataFileTest, CountIsHeldAgainstBytesLeftDividedByTheSmallestRecord)
     for (const Case& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nCount) + " records in " + std::to_string(c.nBytesLeft) + " bytes");
         cDataFile file;
-        file.OpenMemoryRead(LE32(c.nCount) + std::string(c.nBytesLeft, '\x01'), 262, false);
+        file.OpenMemoryRead(Le32(c.nCount) + std::string(c.nBytesLeft, '\x01'), 262, false);
         int32_t nCount = -99;
         EXPECT_EQ(DataFileReadCount(&file, c.nMinBytes, &nCount), c.bAccepted ? 1 : 0);
         EXPECT_EQ(file.IsDamaged(), !c.bAccepted);
@@ -305,7 +305,7 @@ TEST_F(DataFileTest, TableCountOfMoreRecordsThanTheBytesLeftHoldIsRefusedBeforeA
 {
     std::string szFile = m_folder.File("Table.dat");
     // A count of 3 and 8 bytes: one record's worth.
-    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + LE32(3) + LE32(1) + Bytes({1, 0, 0, 0})));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + Le32(3) + Le32(1) + Bytes({1, 0, 0, 0})));
     VECTOR_CLASS<cTestItem> table = {cTestItem(8, "eight")};
     cDataFile file;
     ASSERT_EQ(OpenDataFile(file, szFile.c_str()), 1);
@@ -316,7 +316,7 @@ TEST_F(DataFileTest, TableCountOfMoreRecordsThanTheBytesLeftHoldIsRefusedBeforeA
     EXPECT_EQ(table[0].m_nId, 8);
 
     // Exactly bytes / size: one record in 8 bytes is read.
-    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + LE32(1) + LE32(1) + Bytes({1, 0, 0, 0})));
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, VERSION_262 + Le32(1) + Le32(1) + Bytes({1, 0, 0, 0})));
     EXPECT_EQ(LoadTableFile(table, szFile.c_str()), 1);
     ASSERT_EQ(table.size(), 1u);
     EXPECT_EQ(table[0].m_nId, 1);

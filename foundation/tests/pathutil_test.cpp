@@ -1,6 +1,6 @@
 // Path helpers: folder and file-name cuts, extensions, relative and absolute paths, file lists.
 #include "foundation/PathUtil.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -23,14 +23,6 @@ protected:
     }
 };
 
-std::string Bytes(std::initializer_list<int> v)
-{
-    std::string s;
-    for (int n : v)
-        s += char(n);
-    return s;
-}
-
 // Every pixel of a 3-channel result against the colour expected at (x, y).
 void ExpectPixels3(const IMAGE_PIXELS& pix, int nWidth, int nHeight, const std::function<BGR(int, int)>& expected)
 {

@@ -280,13 +280,13 @@ struct VersionCase
 
 std::string RecordBytesAt(const VersionCase& c)
 {
-    std::string sz = LE32(7) + Bytes({3, 0}) + Bytes({2, 0, 0, 0, 'n', 0});
+    std::string sz = Le32(7) + Bytes({3, 0}) + Bytes({2, 0, 0, 0, 'n', 0});
     if (c.bHasDropped)
-        sz += LE32(55);
-    sz += LE32(1) + Bytes({1, 0, 0, 0});  // nested
-    sz += LE32(0);                        // no items
+        sz += Le32(55);
+    sz += Le32(1) + Bytes({1, 0, 0, 0});  // nested
+    sz += Le32(0);                        // no items
     if (c.bHasAdded)
-        sz += LE32(300);
+        sz += Le32(300);
     return sz;
 }
 
@@ -333,7 +333,7 @@ TEST(VersionGuards, RecordsReadIntoAVectorStartFromTheirConstructor)
     vec[0].m_nAdded = 1;
     nFileVersion = 150;  // older than the added field
     VersionCase c{150, false, false};
-    std::string szBody = LE32(3) + RecordBytesAt(c) + RecordBytesAt(c) + RecordBytesAt(c);
+    std::string szBody = Le32(3) + RecordBytesAt(c) + RecordBytesAt(c) + RecordBytesAt(c);
     cDataFile in;
     in.OpenMemoryRead(szBody, 150, false);
     EXPECT_EQ(SerializeVector(SERIAL_READ, &vec, nullptr, &in), 1);
@@ -344,7 +344,7 @@ TEST(VersionGuards, RecordsReadIntoAVectorStartFromTheirConstructor)
     }
 
     cDataFile none;
-    none.OpenMemoryRead(LE32(0), 150, false);
+    none.OpenMemoryRead(Le32(0), 150, false);
     EXPECT_EQ(SerializeVector(SERIAL_READ, &vec, nullptr, &none), 1);
     EXPECT_TRUE(vec.empty());
 }

@@ -10,7 +10,8 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 // A record held in vectors and fixed arrays.
 class cTestItem : public cSerial
@@ -113,16 +114,6 @@ inline std::string FilledRecordBytes()
     };
     return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
-
-inline std::string Bytes(std::initializer_list<int> list)
-{
-    std::string sz;
-    for (int n : list)
-        sz.push_back(static_cast<char>(n));
-    return sz;
-}
-
-inline std::string LE32(int32_t n) { return std::string(reinterpret_cast<const char*>(&n), 4); }
 
 // Puts the persistence state back after each test.
 class cPersistenceStateGuard

@@ -12,7 +12,9 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
 #include "model/Database.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/BoxRecorder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 // A data file as stored: the version word, then the body.
 inline std::string VersionedFile(int32_t nVersion, const ByteBuilder& body)
@@ -46,31 +48,21 @@ protected:
         CreateDirectoryA("data", nullptr);
         CreateDirectoryA("data\\database", nullptr);
         ASSERT_TRUE(CreateReportFile(m_Folder.File("Report_Test.txt").c_str()));
-        Boxes().clear();
-        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
         RestoreState();
     }
 
     void TearDown() override
     {
         RestoreState();
-        SetMessageBoxHook(m_pfnOldHook);
         m_Current.Leave();
     }
 
-    static std::vector<std::string>& Boxes()
-    {
-        static std::vector<std::string> s_vecBoxes;
-        return s_vecBoxes;
-    }
+    // The texts of the boxes shown since the test began, in showing order.
+    std::vector<std::string> Boxes() const { return m_Boxes.Texts(); }
+
+    BoxRecorder m_Boxes;
 
 private:
-    static int RecordBox(HWND, const char* szText, const char*, UINT)
-    {
-        Boxes().push_back(szText);
-        return IDOK;
-    }
-
     static void RestoreState()
     {
         nDataVersion = CURRENT_DATA_VERSION;
@@ -81,5 +73,4 @@ private:
 
     TempFolder m_Folder;
     CurrentFolder m_Current;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
 };

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/DataFile.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 // One stored field: its form, the versions whose files hold it, its default
 // and a sample value that differs from its neighbours.

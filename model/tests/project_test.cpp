@@ -30,6 +30,7 @@
 #include "model/TestPlay.h"
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
+#include "test_support/ImageBytes.h"
 
 namespace {
 
@@ -114,30 +115,8 @@ void SetAllMarkers(const char* szMarker)
 // Pictures
 // ---------------------------------------------------------------------------
 
-// A 24-bit bmp file of rgb(x, y) (0x00RRGGBB), rows stored bottom-up.
-std::string BmpFile(int nWidth, int nHeight, const std::function<uint32_t(int, int)>& rgb)
-{
-    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
-    auto le16 = [](uint16_t n) { return std::string{char(n), char(n >> 8)}; };
-    int nStride = (nWidth * 3 + 3) / 4 * 4;
-    std::string rows;
-    for (int y = nHeight - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < nWidth; ++x) {
-            uint32_t c = rgb(x, y);
-            row += char(c & 0xFF);
-            row += char((c >> 8) & 0xFF);
-            row += char((c >> 16) & 0xFF);
-        }
-        row.resize(size_t(nStride), '\0');
-        rows += row;
-    }
-    std::string info = le32(40) + le32(uint32_t(nWidth)) + le32(uint32_t(nHeight)) + le16(1) + le16(24) + le32(0) +
-                       le32(uint32_t(rows.size())) + le32(2835) + le32(2835) + le32(0) + le32(0);
-    return "BM" + le32(uint32_t(54 + rows.size())) + le32(0) + le32(54) + info + rows;
-}
-
-std::string PlainBmp() { return BmpFile(8, 8, [](int, int) { return 0x405060u; }); }
+// An 8 x 8 bmp of one colour.
+std::string PlainBmp() { return PlainBmp(8, 8, BGR{0x60, 0x50, 0x40}); }
 
 // Every picture that the editor cannot do without, as a small bmp.
 void WriteRequiredPictures()
@@ -191,7 +170,7 @@ protected:
         SetAllMarkers(BEFORE);
         bStageOpen = 1;
         szStagePath = "data\\stg\\open.stg2";
-        Boxes().clear();
+        m_Boxes.Clear();
     }
 
     void TearDown() override
@@ -607,7 +586,7 @@ TEST_F(ProjectLoad, MissingMapChipEndsTheLoadEvenWhenFailuresAreIgnored)
     ASSERT_TRUE(DeleteFileA("image\\MapChip.bmp"));
 
     for (int bIgnore : {0, 1}) {
-        Boxes().clear();
+        m_Boxes.Clear();
         EXPECT_EQ(LoadProject(bIgnore), 0) << bIgnore;
         ASSERT_EQ(Boxes().size(), 2u) << bIgnore;
         EXPECT_EQ(Boxes()[0], "image\\MapChip.png(または.bmp) が見つかりません！");
@@ -625,7 +604,7 @@ TEST_F(ProjectLoad, PictureMasksUseTheSystemTransparentColour)
     System.m_byTransG = 0x00;
     System.m_byTransB = 0xFF;
     ASSERT_TRUE(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()));
-    Put("image\\MapChara.bmp", BmpFile(2, 1, [](int x, int) { return x == 0 ? 0xFF00FFu : 0x102030u; }));
+    Put("image\\MapChara.bmp", BmpOfPixels(2, 1, [](int x, int) { return x == 0 ? 0xFF00FFu : 0x102030u; }));
 
     ASSERT_EQ(LoadProject(0), 1);
 
@@ -658,7 +637,7 @@ class WorldBackPicture : public ProjectLoad, public ::testing::WithParamInterfac
 TEST_P(WorldBackPicture, FollowsTheWorldMap)
 {
     if (GetParam().bFileExists)
-        Put("image\\back_w.bmp", BmpFile(6, 3, [](int, int) { return 0x112233u; }));
+        Put("image\\back_w.bmp", BmpOfPixels(6, 3, [](int, int) { return 0x112233u; }));
     WorldMap.m_szBackImage = GetParam().szBackImage;
     ASSERT_TRUE(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()));
     // A picture from before must not survive an empty name.

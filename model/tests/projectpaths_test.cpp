@@ -8,7 +8,9 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "model/ProjectPaths.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
 
@@ -61,28 +63,16 @@ TEST(ProjectPathTable, HoldsTheThirtySevenPathsInOrder)
     EXPECT_EQ(ProjectPathTable[PATH_OPTION], "user_data\\Option.dat");
 }
 
-// Boxes shown while a test runs, answered with OK.
-std::vector<std::pair<std::string, std::string>> g_boxes;
-
-int RecordBox(HWND, const char* szText, const char* szCaption, UINT)
-{
-    g_boxes.emplace_back(szText, szCaption);
-    return IDOK;
-}
-
 class LoadFailureReport : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         m_nSavedTooNew = bFileTooNew;
-        m_pfnOldHook = SetMessageBoxHook(RecordBox);
-        g_boxes.clear();
         ASSERT_EQ(CreateReportFile(m_folder.File("Report.txt").c_str()), 1);
     }
     void TearDown() override
     {
-        SetMessageBoxHook(m_pfnOldHook);
         bFileTooNew = m_nSavedTooNew;
     }
 
@@ -97,7 +87,7 @@ protected:
 
     TempFolder m_folder;
     int m_nSavedTooNew = 0;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    BoxRecorder m_Boxes;  // boxes shown while a test runs, answered with OK
 };
 
 const char* const TOO_NEW_TEXT =
@@ -124,9 +114,9 @@ TEST_F(LoadFailureReport, NewerFileIsReportedAsComingFromANewerProgram)
     cProbe probe;
     ASSERT_EQ(probe.LoadFile(szFile.c_str()), 0);
     ReportLoadFailure(ProjectPathTable[PATH_LAND]);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].first, TOO_NEW_TEXT);
-    EXPECT_EQ(g_boxes[0].second, "エラー");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, TOO_NEW_TEXT);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "エラー");
     EXPECT_NE(ReportLog().find(TOO_NEW_TEXT), std::string::npos);
 }
 
@@ -136,8 +126,8 @@ TEST_F(LoadFailureReport, MissingFileIsReportedWithTheAdviceToCopyTheDefault)
     cProbe probe;
     ASSERT_EQ(probe.LoadFile(m_folder.File("Missing.dat").c_str()), 0);
     ReportLoadFailure(ProjectPathTable[PATH_LAND]);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].first, MISSING_TEXT);
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, MISSING_TEXT);
     EXPECT_NE(ReportLog().find(MISSING_TEXT), std::string::npos);
 }
 
@@ -151,8 +141,8 @@ TEST_F(LoadFailureReport, ALaterGoodFileTurnsTheReasonBackToTheMissingText)
     ASSERT_EQ(probe.LoadFile(szNew.c_str()), 0);
     ASSERT_EQ(probe.LoadFile(szGood.c_str()), 1);
     ReportLoadFailure(ProjectPathTable[PATH_LAND]);
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0].first, MISSING_TEXT);
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, MISSING_TEXT);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "foundation/DataFile.h"
 #include "model/Database.h"
 #include "model/Labels.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 namespace
 {

@@ -9,7 +9,9 @@
 
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
+#include "test_support/BoxRecorder.h"
 
 namespace
 {
@@ -183,26 +185,16 @@ TEST(ApplyIniSettings, TakesTheEntriesValuesInTheirPlaces)
 // The start-up step: defaults, file, and on failure the defaults again
 // ---------------------------------------------------------------------------
 
-std::vector<std::string> g_boxTexts;
-int RecordBox(HWND, const char* szText, const char*, UINT)
-{
-    g_boxTexts.push_back(szText);
-    return IDOK;
-}
-
 class LoadSystemIniTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_boxTexts.clear();
-        m_pfnOld = SetMessageBoxHook(RecordBox);
         m_szOldReport = GetReportFileName();
         ASSERT_EQ(1, CreateReportFile(m_folder.File("Report.txt").c_str()));
     }
     void TearDown() override
     {
-        SetMessageBoxHook(m_pfnOld);
         if (!m_szOldReport.empty())
             CreateReportFile(m_szOldReport.c_str());
     }
@@ -215,7 +207,7 @@ protected:
     }
 
     TempFolder m_folder;
-    MESSAGEBOX_HOOK m_pfnOld = nullptr;
+    BoxRecorder m_Boxes;
     std::string m_szOldReport;
 };
 
@@ -227,7 +219,7 @@ TEST_F(LoadSystemIniTest, GoodFileIsAppliedSilently)
     EXPECT_TRUE(LoadSystemIni(WriteIni("FrameRate=45\nExit\n").c_str(), settings, NewEntries(), true));
     EXPECT_EQ(45, settings.FrameRate);
     EXPECT_EQ(2, settings.WindowMode);
-    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_TRUE(m_Boxes.Texts().empty());
 }
 
 TEST_F(LoadSystemIniTest, GameReportsAFailureAndKeepsNothingOfThePartlyReadFile)
@@ -236,8 +228,8 @@ TEST_F(LoadSystemIniTest, GameReportsAFailureAndKeepsNothingOfThePartlyReadFile)
     EXPECT_FALSE(LoadSystemIni(WriteIni("FrameRate=30\nWindowMode=0\n").c_str(), settings, NewEntries(), true));
     EXPECT_EQ(60, settings.FrameRate);
     EXPECT_EQ(2, settings.WindowMode);
-    ASSERT_EQ(1u, g_boxTexts.size());
-    EXPECT_EQ(kFailureText, g_boxTexts[0]);
+    ASSERT_EQ(1u, m_Boxes.Texts().size());
+    EXPECT_EQ(kFailureText, m_Boxes.Texts()[0]);
     // The report log is a text file: every line ends in CR LF.
     EXPECT_EQ("System.ini の読み込みに失敗しました！\r\nSystem.ini のバージョンが古い可能性があります。\r\n",
               TempFolder::ReadAll(m_folder.File("Report.txt")));
@@ -249,7 +241,7 @@ TEST_F(LoadSystemIniTest, EditorFallsBackSilently)
     EXPECT_FALSE(LoadSystemIni(m_folder.File("missing.ini").c_str(), settings, NewEntries(), false));
     EXPECT_EQ(60, settings.FrameRate);
     EXPECT_EQ(1, settings.Midi_DirectMusic);
-    EXPECT_TRUE(g_boxTexts.empty());
+    EXPECT_TRUE(m_Boxes.Texts().empty());
     EXPECT_EQ("", TempFolder::ReadAll(m_folder.File("Report.txt")));
 }
 
@@ -358,14 +350,7 @@ const DepthCase kDepthCases[] = {
 class ColourDepthTest : public ::testing::TestWithParam<DepthCase>
 {
 protected:
-    void SetUp() override
-    {
-        g_boxTexts.clear();
-        m_pfnOld = SetMessageBoxHook(RecordBox);
-    }
-    void TearDown() override { SetMessageBoxHook(m_pfnOld); }
-
-    MESSAGEBOX_HOOK m_pfnOld = nullptr;
+    BoxRecorder m_Boxes;
 };
 
 TEST_P(ColourDepthTest, ChoosesAndChecksTheDepth)
@@ -385,10 +370,10 @@ TEST_P(ColourDepthTest, ChoosesAndChecksTheDepth)
     again.Color = c.nColor;
     EXPECT_EQ(c.result == SCREEN_MODE_OK, SetupColourDepth(again, values, c.nDesktop));
     if (c.szBox) {
-        ASSERT_EQ(1u, g_boxTexts.size());
-        EXPECT_EQ(c.szBox, g_boxTexts[0]);
+        ASSERT_EQ(1u, m_Boxes.Texts().size());
+        EXPECT_EQ(c.szBox, m_Boxes.Texts()[0]);
     } else {
-        EXPECT_TRUE(g_boxTexts.empty());
+        EXPECT_TRUE(m_Boxes.Texts().empty());
     }
 }
 

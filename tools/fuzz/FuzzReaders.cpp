@@ -14,7 +14,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/DibSurface.h"
 #include "foundation/SmfPlayer.h"
-#include "foundation/tests/ImageTestSupport.h"
+#include "test_support/ImageBytes.h"
 #include "foundation/tests/MusicTestSupport.h"
 #include "foundation/vox/OggDecoder.h"
 #include "game/core/DDShared.h"

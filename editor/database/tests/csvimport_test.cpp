@@ -3,7 +3,7 @@
 
 #include "editor/database/tests/CsvTestSupport.h"
 #include "foundation/Sjis.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/TestFiles.h"
 
 namespace {
 

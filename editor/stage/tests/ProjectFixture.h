@@ -25,7 +25,8 @@
 #include "model/System.h"
 #include "model/TestPlay.h"
 #include "model/WorldMap.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/ImageBytes.h"
+#include "test_support/TestFiles.h"
 
 namespace stage_test {
 
@@ -34,21 +35,6 @@ inline const char* CommonVariableName(int n)
 {
     static const char* const s_Names[] = {"", "所持金フラグ", "イベント進行", "隠し変数"};
     return n >= 1 && n <= 3 ? s_Names[n] : "";
-}
-
-// An 8 x 8 24-bit bmp of one colour.
-inline std::string PlainBmp()
-{
-    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
-    auto le16 = [](uint16_t n) { return std::string{char(n), char(n >> 8)}; };
-    const int nSize = 8;
-    const int nStride = nSize * 3;  // already a multiple of 4
-    std::string rows;
-    for (int i = 0; i < nSize * nSize; ++i)
-        rows += std::string{'\x60', '\x50', '\x40'};
-    std::string info = le32(40) + le32(nSize) + le32(nSize) + le16(1) + le16(24) + le32(0) +
-                       le32(uint32_t(nStride * nSize)) + le32(2835) + le32(2835) + le32(0) + le32(0);
-    return "BM" + le32(uint32_t(54 + rows.size())) + le32(0) + le32(54) + info + rows;
 }
 
 // The file of a path relative to the folder.
@@ -93,7 +79,7 @@ inline void WriteProject(const std::string& szFolder)
             if (nSlot == EPIC_WORLDBACK || info.bOptional)
                 continue;
             std::string szName = info.szName;
-            ASSERT_TRUE(TempFolder::WriteAll(szName.substr(0, szName.size() - 1) + "bmp", PlainBmp())) << szName;
+            ASSERT_TRUE(TempFolder::WriteAll(szName.substr(0, szName.size() - 1) + "bmp", PlainBmp(8, 8, BGR{0x60, 0x50, 0x40}))) << szName;
         }
         ASSERT_TRUE(TempFolder::WriteAll("System.ini", "FrameRate=45\nExit\n"));
     });

@@ -1,7 +1,7 @@
 // Tests of the graphics layer's device-free parts: clipping, mirrored frames, texture sizes, pacing, image files, the fixed table, report lines.
 #include "game/core/DDShared.h"
 #include "game/d3d/SystemReport.h"
-#include "game/core/tests/ImageFiles.h"
+#include "test_support/ImageBytes.h"
 
 #include "foundation/tests/LogTestSupport.h"
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "foundation/DataFile.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 namespace
 {

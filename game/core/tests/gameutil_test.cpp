@@ -9,7 +9,8 @@
 #include <string>
 
 #include "foundation/Log.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 #include "test_support/Messages.h"
 
 namespace

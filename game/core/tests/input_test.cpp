@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "foundation/tests/LogTestSupport.h"
-#include "model/tests/ByteBuilder.h"
+#include "test_support/Bytes.h"
+#include "test_support/TestFiles.h"
 
 namespace
 {

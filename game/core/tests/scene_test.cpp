@@ -11,6 +11,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
 #include "model/SystemIni.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
 
@@ -123,26 +124,18 @@ TEST_F(SceneManagerTest, DeletingTheMapClearsTheMapPointer)
     EXPECT_EQ(lpMapScene, nullptr);
 }
 
-int g_nBoxes = 0;
-std::string g_strBoxText;
-int CountBox(HWND, const char* szText, const char*, UINT)
-{
-    ++g_nBoxes;
-    g_strBoxText = szText;
-    return IDOK;
-}
-
 // The window is asked to close once; the frames until then must not ask again and again.
 TEST_F(SceneManagerTest, OutOfMemoryIsShownOnceAndTheSceneStaysMissing)
 {
-    g_nBoxes = 0;
-    MESSAGEBOX_HOOK pfnOld = SetMessageBoxHook(&CountBox);
-    SetSceneFactory(SCENE_READY, &ThrowOutOfMemory);
-    for (int i = 0; i < 5; ++i)
-        manager.Switch(SCENE_READY);
-    SetMessageBoxHook(pfnOld);
-    EXPECT_EQ(g_nBoxes, 1);
-    EXPECT_EQ(g_strBoxText, "メモリが不足しています！");
+    std::vector<std::string> vBoxes;
+    {
+        BoxRecorder boxes;
+        SetSceneFactory(SCENE_READY, &ThrowOutOfMemory);
+        for (int i = 0; i < 5; ++i)
+            manager.Switch(SCENE_READY);
+        vBoxes = boxes.Texts();
+    }
+    EXPECT_EQ(vBoxes, std::vector<std::string>{"メモリが不足しています！"});
     EXPECT_EQ(manager.GetScene(SCENE_READY), nullptr);
 }
 

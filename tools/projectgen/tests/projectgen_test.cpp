@@ -25,15 +25,9 @@
 #include "model/SystemIni.h"
 #include "model/TestPlay.h"
 #include "tools/projectgen/ProjectGen.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
-
-int g_nBoxes = 0;
-int CountBox(HWND, const char*, const char*, UINT)
-{
-    ++g_nBoxes;
-    return IDOK;
-}
 
 std::string FreshFolder(const char* szTag)
 {
@@ -125,12 +119,9 @@ protected:
     {
         ASSERT_TRUE(s_bGenerated);
         ASSERT_TRUE(SetCurrentDirectoryA(s_szRoot.c_str()));
-        g_nBoxes = 0;
-        m_pfnOld = SetMessageBoxHook(&CountBox);
     }
     void TearDown() override
     {
-        SetMessageBoxHook(m_pfnOld);
         SetCurrentDirectoryA(s_szOldDir);
     }
     static std::string File(const std::string& szRel) { return s_szRoot + "\\" + szRel; }
@@ -138,7 +129,7 @@ protected:
     static inline char s_szOldDir[MAX_PATH];
     static inline std::string s_szRoot;
     static inline bool s_bGenerated = false;
-    MESSAGEBOX_HOOK m_pfnOld = nullptr;
+    BoxRecorder m_Boxes;
 };
 
 TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
@@ -147,7 +138,7 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     EventPltTable.clear();
     ResetEditorPictureInfo();
     EXPECT_EQ(LoadProject(0), 1);
-    EXPECT_EQ(g_nBoxes, 0);
+    EXPECT_EQ(m_Boxes.Boxes().size(), 0u);
 
     // The three steps that have their own fall-back must not have needed it.
     EXPECT_EQ(TestPlay.LoadFile("e_data\\Testplay.dat"), 1);
@@ -265,12 +256,6 @@ TEST_F(ProjectGen, DefaultFolderIsExactlyTheDataFolder)
     EXPECT_TRUE(data.count("random_name\\RandomName000_男性.txt"));
 }
 
-int AnswerYes(HWND, const char*, const char*, UINT)
-{
-    ++g_nBoxes;
-    return IDYES;
-}
-
 // A project whose data folder is gone gets it back from the default folder and loads in full.
 TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
 {
@@ -279,15 +264,15 @@ TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
     ASSERT_TRUE(SetCurrentDirectoryA(szCopy.c_str()));
     RemoveTree(szCopy + "\\data");
     ASSERT_EQ(GetFileAttributesA("data"), INVALID_FILE_ATTRIBUTES);
-    SetMessageBoxHook(&AnswerYes);
+    m_Boxes.Answer(IDYES);
     int bCreated = 0;
     EXPECT_EQ(CreateDefaultDataIfMissing(nullptr, &bCreated), 1);
     EXPECT_EQ(bCreated, 1);
-    EXPECT_EQ(g_nBoxes, 1);  // the question only
+    EXPECT_EQ(m_Boxes.Boxes().size(), 1u);  // the question only
     EditConfig.SetDefaults();
     ResetEditorPictureInfo();
     EXPECT_EQ(LoadProject(0), 1);
-    EXPECT_EQ(g_nBoxes, 1);
+    EXPECT_EQ(m_Boxes.Boxes().size(), 1u);
     SetCurrentDirectoryA(s_szOldDir);
     RemoveTree(szCopy);
 }

@@ -15,7 +15,9 @@
 #include "editor/ui/PreviewPlayer.h"
 #include "foundation/MessageBox.h"
 #include "foundation/tests/MusicTestSupport.h"
-#include "foundation/tests/TestFiles.h"
+#include "test_support/Bytes.h"
+#include "test_support/BoxRecorder.h"
+#include "test_support/TestFiles.h"
 #include "model/Database.h"
 #include "model/Skill.h"
 
@@ -25,20 +27,6 @@ constexpr WORD IDC_LIST = 1127;
 constexpr WORD IDC_SKILL = 1423;
 constexpr WORD IDC_SOUND = 1404;
 constexpr WORD IDC_BGM = 1235;
-
-struct BOX
-{
-    std::string szText;
-    std::string szCaption;
-};
-
-std::vector<BOX> s_vBoxes;
-
-int RecordBox(HWND, const char* szText, const char* szCaption, UINT)
-{
-    s_vBoxes.push_back(BOX{szText, szCaption});
-    return IDOK;
-}
 
 // A window with four combo boxes, and a dialog object that owns it the way an
 // initialised dialog owns its template's window, once Bind has run.
@@ -193,12 +181,10 @@ TEST_F(SkillComboTest, RebuildingTheListsMovesASkillPastTheGivenListToTheFirstIt
 // A short silent 8-bit mono wave file.
 std::string SmallWav()
 {
-    auto le32 = [](uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
-    auto le16 = [](uint16_t n) { return std::string{char(n), char(n >> 8)}; };
     const std::string data(800, '\x80');
-    std::string fmt = le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8);
-    return "RIFF" + le32(uint32_t(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" + "fmt " + le32(uint32_t(fmt.size())) +
-           fmt + "data" + le32(uint32_t(data.size())) + data;
+    std::string fmt = Le16(1) + Le16(1) + Le32(8000) + Le32(8000) + Le16(1) + Le16(8);
+    return "RIFF" + Le32(uint32_t(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" + "fmt " + Le32(uint32_t(fmt.size())) +
+           fmt + "data" + Le32(uint32_t(data.size())) + data;
 }
 
 class PreviewTest : public testing::Test
@@ -206,8 +192,6 @@ class PreviewTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_pfnOldHook = SetMessageBoxHook(RecordBox);
-        s_vBoxes.clear();
         ASSERT_TRUE(m_Folder.Enter(m_Dir.Path()));
         CreateDirectoryA("wave", nullptr);
         CreateDirectoryA("bgm", nullptr);
@@ -235,7 +219,6 @@ protected:
         g_MciPlayer.CloseAll();
         Database.m_vecSound = m_SavedSound;
         Database.m_vecBgm = m_SavedBgm;
-        SetMessageBoxHook(m_pfnOldHook);
         m_Folder.Leave();
     }
 
@@ -252,7 +235,7 @@ protected:
 
     TempFolder m_Dir;
     CurrentFolder m_Folder;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    BoxRecorder m_Boxes;
     VECTOR_CLASS<cEdSound> m_SavedSound;
     VECTOR_CLASS<cEdBgm> m_SavedBgm;
     ComboHost m_Host;
@@ -272,14 +255,14 @@ TEST_P(PreviewOfNothing, SoundPlaysNothingAndSaysNothing)
 {
     EXPECT_EQ(PlaySound(GetParam().nItem), 0);
     EXPECT_EQ(g_MciPlayer.GetCurrent(), -1);
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
 }
 
 TEST_P(PreviewOfNothing, MusicPlaysNothingAndSaysNothing)
 {
     int nItem = GetParam().nItem == 4 ? 3 : GetParam().nItem;
     EXPECT_EQ(PlayBgm(nItem), 0);
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewOfNothing, testing::Values(
@@ -291,17 +274,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewOfNothing, testing::Values(
 TEST_F(PreviewTest, MissingSoundFileSaysLoadFailedAndAnswersZero)
 {
     EXPECT_EQ(PlaySound(2), 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_EQ(s_vBoxes[0].szText, "読み込み失敗！");
-    EXPECT_EQ(s_vBoxes[0].szCaption, "エラー");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "読み込み失敗！");
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "エラー");
     EXPECT_EQ(g_MciPlayer.GetCurrent(), -1);
 }
 
 TEST_F(PreviewTest, SoundFileThePlayerCannotTakeSaysLoadFailed)
 {
     EXPECT_EQ(PlaySound(3), 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_EQ(s_vBoxes[0].szText, "読み込み失敗！");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "読み込み失敗！");
 }
 
 TEST_F(PreviewTest, SoundFilePlaysInThePreviewSlot)
@@ -309,7 +292,7 @@ TEST_F(PreviewTest, SoundFilePlaysInThePreviewSlot)
     if (!HasSoundDevice())
         GTEST_SKIP() << "no sound device";
     EXPECT_EQ(PlaySound(1), 1);
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
     EXPECT_EQ(g_MciPlayer.GetCurrent(), SOUND_PREVIEW_SLOT);
     EXPECT_STREQ(g_MciPlayer.GetBlock(SOUND_PREVIEW_SLOT)->lpstrElementName, "wave\\ok.wav");
 }
@@ -317,16 +300,16 @@ TEST_F(PreviewTest, SoundFilePlaysInThePreviewSlot)
 TEST_F(PreviewTest, MissingMusicFileSaysLoadFailedAndAnswersZero)
 {
     EXPECT_EQ(PlayBgm(2), 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_EQ(s_vBoxes[0].szText, "読み込み失敗！");
-    EXPECT_EQ(s_vBoxes[0].szCaption, "エラー");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "読み込み失敗！");
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "エラー");
 }
 
 TEST_F(PreviewTest, PresentMusicFileAnswersOne)
 {
     // The test's music manager is not set up: it takes every request silently.
     EXPECT_EQ(PlayBgm(1), 1);
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
 }
 
 }  // namespace

@@ -12,24 +12,9 @@
 #include "foundation/Containers.h"
 #include "foundation/MessageBox.h"
 #include "test_support/Messages.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
-
-struct BOX
-{
-    HWND hOwner;
-    std::string szText;
-    std::string szCaption;
-};
-
-std::vector<BOX> s_vBoxes;
-int s_nAnswer = IDNO;
-
-int RecordBox(HWND hOwner, const char* szText, const char* szCaption, UINT)
-{
-    s_vBoxes.push_back(BOX{hOwner, szText, szCaption});
-    return s_nAnswer;
-}
 
 // Takes every waiting message of the thread away; true when one of them was uMsg for hWnd.
 bool DrainFor(HWND hWnd, UINT uMsg)
@@ -56,9 +41,6 @@ class ViewMainTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_vBoxes.clear();
-        s_nAnswer = IDNO;
-        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
         hAppInstance = GetModuleHandleA(nullptr);
         ASSERT_TRUE(RegisterEditorClass(hAppInstance));
         lpViewMain = new VIEW_MAIN();
@@ -86,7 +68,6 @@ protected:
         lpViewMain = nullptr;
         SetEndWindow(nullptr, 0);
         UnregisterClassA(EDITOR_WINDOW_CLASS, hAppInstance);
-        SetMessageBoxHook(m_pfnOldHook);
         bTestPlay = 0;
         bAppActive = 0;
         bRestoreFocus = 0;
@@ -95,20 +76,20 @@ protected:
     DLG_MAIN* MainDlg() const { return lpViewMain->m_lpMainDlg; }
 
     HWND m_hWnd = nullptr;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    BoxRecorder m_Boxes{IDNO};
 };
 
 TEST_F(ViewMainTest, CloseAsksAndOnlyYesEndsTheProgram)
 {
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_EQ(s_vBoxes[0].hOwner, m_hWnd);
-    EXPECT_EQ(s_vBoxes[0].szText, "終了しますか？\n");
-    EXPECT_EQ(s_vBoxes[0].szCaption, "終了確認");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].hOwner, m_hWnd);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "終了しますか？\n");
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "終了確認");
     EXPECT_TRUE(IsWindow(m_hWnd));
     EXPECT_EQ(TakeQuit(), -1);
 
-    s_nAnswer = IDYES;
+    m_Boxes.Answer(IDYES);
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(m_hWnd));
     EXPECT_EQ(TakeQuit(), 0);
@@ -173,7 +154,7 @@ TEST_F(ViewMainTest, SystemCommandsOtherThanRestoreAreSwallowed)
     EXPECT_FALSE(IsIconic(m_hWnd));
     SendMessageA(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(IsWindow(m_hWnd));
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
 }
 
 // ---------------------------------------------------------------------------

@@ -12,17 +12,10 @@
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "test_support/BoxRecorder.h"
 #include "test_support/Messages.h"
 
 namespace {
-
-std::vector<std::string> g_vBoxTexts;
-
-int RecordBox(HWND, const char* szText, const char*, UINT)
-{
-    g_vBoxTexts.push_back(szText ? szText : "");
-    return IDOK;
-}
 
 // Pumps the thread's queue (posted keys and scroll messages) for a moment.
 void Pump() { PumpFor(20); }
@@ -30,16 +23,10 @@ void Pump() { PumpFor(20); }
 class DlgTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        g_vBoxTexts.clear();
-        m_pfnOldBox = SetMessageBoxHook(&RecordBox);
-    }
     void TearDown() override
     {
         DeleteWnd(&g_lpTestRecordDlg);
         DeleteWnd(&g_lpTestViewDlg);
-        SetMessageBoxHook(m_pfnOldBox);
         SetECFile(0, "EC_Editor.txt");
     }
     DLG_TEST_RECORD* NewRecordDlg(const TEST_RECORD& rec)
@@ -56,7 +43,7 @@ protected:
     }
 
     WND_LIST_CLASS m_List;
-    MESSAGEBOX_HOOK m_pfnOldBox = nullptr;
+    BoxRecorder m_Boxes;
 };
 
 // Sets every control of the record editor to new values.
@@ -400,8 +387,8 @@ TEST_F(DlgTest, LookingUpAnIdNeverBoundEndsTheEditor)
     EXPECT_EQ(FindCtrlById(lpDlg->m_vCheck, IDC_TEST_CHECK), &lpDlg->m_vCheck[0]);
     EXPECT_TRUE(IsWindow(hEnd));
     EXPECT_EQ(FindCtrlById(lpDlg->m_vCheck, IDC_TEST_CHECK8), nullptr);
-    ASSERT_EQ(g_vBoxTexts.size(), 1u);
-    EXPECT_EQ(g_vBoxTexts[0], "コントロールID 【2905】 が見つかりません！");
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "コントロールID 【2905】 が見つかりません！");
     EXPECT_FALSE(IsWindow(hEnd));
     SetEndWindow(nullptr, 0);
     DeleteFileA(strEC.c_str());

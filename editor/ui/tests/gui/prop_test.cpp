@@ -14,6 +14,7 @@
 #include "resources/generated/ids_test_prop_page1.h"
 #include "resources/generated/ids_test_prop_page2.h"
 #include "test_support/Messages.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ struct PAGE_LOG
     int nReset = 0;
 };
 PAGE_LOG g_PageLog[2];
-
-std::vector<std::string> g_Boxes;
-int RecordBox(HWND, const char* szText, const char*, UINT)
-{
-    g_Boxes.push_back(szText);
-    return IDOK;
-}
 
 class TestPage : public DLG_CLASS
 {
@@ -126,18 +120,15 @@ protected:
     void SetUp() override
     {
         InitCommonControls();
-        g_Boxes.clear();
         g_PageLog[0] = PAGE_LOG{};
         g_PageLog[1] = PAGE_LOG{};
         TestSheet::s_nDeleted = 0;
-        m_pfnOldBox = SetMessageBoxHook(&RecordBox);
     }
     void TearDown() override
     {
         DeleteWnd(&m_lpSheet);
         DeleteWnd(&g_lpOwner);
         Pump();
-        SetMessageBoxHook(m_pfnOldBox);
     }
 
     // The main loop: every message passes the registry's filter first.
@@ -161,7 +152,7 @@ protected:
 
     WND_LIST_CLASS m_List;
     TestSheet* m_lpSheet = nullptr;
-    MESSAGEBOX_HOOK m_pfnOldBox = nullptr;
+    BoxRecorder m_Boxes;
 };
 
 // ---------------------------------------------------------------------------
@@ -241,7 +232,7 @@ TEST_P(PropSheetEnd, EndsOnceAndTheFilterDeletesTheSheet)
     EXPECT_FALSE(IsWindow(hSheet));
     EXPECT_EQ(m_List.GetSheetCount(), 0);
     EXPECT_EQ(m_List.GetWindowCount(), 0) << "the pages left the registry";
-    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_TRUE(m_Boxes.Texts().empty());
 
     // A second sheet can be made afterwards.
     HWND hSecond = CreateSheet();
@@ -310,13 +301,13 @@ TEST_F(PropSheetTest, MissingPageTemplateFailsAndClosesTheOwner)
     EXPECT_EQ(m_lpSheet->Create(), 0);
     EXPECT_EQ(m_lpSheet->GetSheetWindow(), nullptr);
     EXPECT_EQ(m_lpSheet->GetCurPageIndex(), -1);
-    EXPECT_EQ(g_Boxes, std::vector<std::string>{"ウインドウの生成に失敗！"});
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ウインドウの生成に失敗！"});
     Pump();
     EXPECT_EQ(g_lpOwner->nClose, 1);
     // Still registered: it goes without a further message.
     EXPECT_NE(m_lpSheet, nullptr);
     DeleteWnd(&m_lpSheet);
-    EXPECT_EQ(g_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts().size(), 1u);
     EXPECT_EQ(m_List.GetSheetCount(), 0);
 }
 
@@ -331,7 +322,7 @@ TEST_F(PropSheetTest, SheetDeletedWithoutRegistryEntryReportsAndGoes)
     HWND hSheet = lpSheet->GetSheetWindow();
     delete lpSheet;
     EXPECT_EQ(TestSheet::s_nDeleted, 1);
-    EXPECT_EQ(g_Boxes, std::vector<std::string>{"ウインドウの破棄に失敗！"});
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ウインドウの破棄に失敗！"});
     EXPECT_FALSE(IsWindow(hSheet));
 }
 
@@ -342,7 +333,7 @@ TEST_F(PropSheetTest, SheetDeletedWhileOpenTakesItsWindow)
     PropSheet_SetCurSel(hSheet, nullptr, 1);
     DeleteWnd(&m_lpSheet);
     EXPECT_FALSE(IsWindow(hSheet));
-    EXPECT_TRUE(g_Boxes.empty());
+    EXPECT_TRUE(m_Boxes.Texts().empty());
     EXPECT_EQ(m_List.GetSheetCount(), 0);
     EXPECT_EQ(m_List.GetWindowCount(), 0);
     Pump();

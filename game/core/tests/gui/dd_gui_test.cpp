@@ -2,7 +2,7 @@
 #include "game/d3d/DDD3D.h"
 #include "game/core/DDShared.h"
 #include "game/d3d/SystemReport.h"
-#include "game/core/tests/ImageFiles.h"
+#include "test_support/ImageBytes.h"
 
 #include "foundation/tests/LogTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
 #include "game/core/GameRecords.h"
-#include "game/core/tests/ImageFiles.h"
+#include "test_support/ImageBytes.h"
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"

@@ -12,30 +12,15 @@
 #include "game/core/Scene.h"
 #include "model/SystemIni.h"
 #include "test_support/Messages.h"
+#include "test_support/BoxRecorder.h"
 
 namespace {
-
-struct BOX
-{
-    std::string strText;
-    std::string strCaption;
-};
-std::vector<BOX> g_vecBoxes;
-int g_nAnswer = IDNO;
-
-int AnswerBox(HWND, const char* szText, const char* szCaption, UINT)
-{
-    g_vecBoxes.push_back({szText, szCaption});
-    return g_nAnswer;
-}
 
 class GameWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_vecBoxes.clear();
-        m_pfnOldHook = SetMessageBoxHook(&AnswerBox);
         m_nOldMode = IniSettings.WindowMode;
         m_nOldEnglish = IniSettings.English;
         IniSettings.WindowMode = 1;
@@ -55,7 +40,6 @@ protected:
             DestroyWindow(m_hWnd);
         Pump();
         UnregisterClassA("GameWindowTestClass", GetModuleHandleA(nullptr));
-        SetMessageBoxHook(m_pfnOldHook);
         IniSettings.WindowMode = m_nOldMode;
         IniSettings.English = m_nOldEnglish;
         bTestPlay = 0;
@@ -72,7 +56,7 @@ protected:
     }
 
     HWND m_hWnd = nullptr;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    BoxRecorder m_Boxes{IDNO};
     int32_t m_nOldMode = 0;
     int32_t m_nOldEnglish = 0;
 };
@@ -98,12 +82,12 @@ TEST_P(EscapeTest, ClosesAskingOnlyWhereTheGameAsks)
     bTestPlay = c.bTestPlay;
     IniSettings.WindowMode = c.nWindowMode;
     SceneManager.m_nCurrentType = c.nScene;
-    g_nAnswer = c.nAnswer;
+    m_Boxes.Answer(c.nAnswer);
     PressKey(VK_ESCAPE);
-    ASSERT_EQ(g_vecBoxes.size(), c.nBoxes);
+    ASSERT_EQ(m_Boxes.Boxes().size(), c.nBoxes);
     if (c.nBoxes) {
-        EXPECT_EQ(g_vecBoxes[0].strText, "終了しますか？\n");
-        EXPECT_EQ(g_vecBoxes[0].strCaption, "終了確認");
+        EXPECT_EQ(m_Boxes.Boxes()[0].strText, "終了しますか？\n");
+        EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "終了確認");
     }
     EXPECT_EQ(!IsWindow(m_hWnd), c.bClosed);
 }
@@ -125,11 +109,11 @@ TEST_F(GameWindowTest, TheEnglishConfirmationIsAskedWithItsCaption)
 {
     IniSettings.English = 1;
     SceneManager.m_nCurrentType = SCENE_BATTLE;
-    g_nAnswer = IDNO;
+    m_Boxes.Answer(IDNO);
     PressKey(VK_ESCAPE);
-    ASSERT_EQ(g_vecBoxes.size(), 1u);
-    EXPECT_EQ(g_vecBoxes[0].strText, "Would you like to quit?\n");
-    EXPECT_EQ(g_vecBoxes[0].strCaption, "End confirmation");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "Would you like to quit?\n");
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "End confirmation");
 }
 
 TEST_F(GameWindowTest, TestCommandsDoNothingOnTheTitle)
@@ -138,7 +122,7 @@ TEST_F(GameWindowTest, TestCommandsDoNothingOnTheTitle)
     SceneManager.m_nCurrentType = SCENE_TITLE;
     for (WPARAM wKey = VK_F1; wKey <= VK_F9; ++wKey)
         PressKey(wKey);
-    EXPECT_TRUE(g_vecBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
     EXPECT_TRUE(IsWindow(m_hWnd));
 }
 
@@ -147,9 +131,9 @@ TEST_F(GameWindowTest, F8OutsideThePreparationMenuOnlyExplains)
     bTestPlay = 1;
     SceneManager.m_nCurrentType = SCENE_WORLDMAP;
     PressKey(VK_F8);
-    ASSERT_EQ(g_vecBoxes.size(), 1u);
-    EXPECT_EQ(g_vecBoxes[0].strCaption, "テストコマンド");
-    EXPECT_EQ(g_vecBoxes[0].strText.rfind("テストプレイ用のF8キー（全てのスキルを入手＆習得）は、", 0), 0u);
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "テストコマンド");
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText.rfind("テストプレイ用のF8キー（全てのスキルを入手＆習得）は、", 0), 0u);
 }
 
 int g_nRecovered = 0;
@@ -176,14 +160,14 @@ TEST_F(GameWindowTest, F6InTheMapAsksAndRecoversOnYes)
     SceneManager.m_nCurrentType = SCENE_MAP;
     TestCommandHooks().pfnMapUnitsRecover = &CountRecover;
     g_nRecovered = 0;
-    g_nAnswer = IDNO;
+    m_Boxes.Answer(IDNO);
     PressKey(VK_F6);
     EXPECT_EQ(g_nRecovered, 0);
-    g_nAnswer = IDYES;
+    m_Boxes.Answer(IDYES);
     PressKey(VK_F6);
     EXPECT_EQ(g_nRecovered, 1);
-    ASSERT_EQ(g_vecBoxes.size(), 2u);
-    EXPECT_EQ(g_vecBoxes[0].strText, "味方全員を全回復させますか？");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "味方全員を全回復させますか？");
     TestCommandHooks().pfnMapUnitsRecover = nullptr;
     SetSceneFactory(SCENE_MAP, nullptr);
 }
@@ -205,17 +189,17 @@ TEST_F(GameWindowTest, NoToTheCloseAfterAFailedSceneTriesItAgain)
     SceneManager.m_nCurrentType = SCENE_WORLDMAP;
     SceneManager.Switch(SCENE_WORLDMAP);
     ASSERT_EQ(SceneManager.GetScene(SCENE_WORLDMAP), nullptr);
-    ASSERT_EQ(g_vecBoxes.size(), 1u);
-    EXPECT_EQ(g_vecBoxes[0].strText, "メモリが不足しています！");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText, "メモリが不足しています！");
     // Until the close request is answered the frames do not try again.
     SceneManager.Switch(SCENE_WORLDMAP);
     EXPECT_EQ(g_nWorldMapTries, 1);
-    g_nAnswer = IDNO;
+    m_Boxes.Answer(IDNO);
     SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
     Pump();
     ASSERT_TRUE(IsWindow(m_hWnd));
-    ASSERT_EQ(g_vecBoxes.size(), 2u);
-    EXPECT_EQ(g_vecBoxes[1].strText, "終了しますか？\n");
+    ASSERT_EQ(m_Boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_Boxes.Boxes()[1].strText, "終了しますか？\n");
     SceneManager.Switch(SCENE_WORLDMAP);
     EXPECT_EQ(g_nWorldMapTries, 2);
     EXPECT_NE(SceneManager.GetScene(SCENE_WORLDMAP), nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tests/TestFiles.h"
+#include "test_support/TestFiles.h"
 #include "game/bench/GameRunner.h"
 #include "tools/projectgen/ProjectGen.h"
 

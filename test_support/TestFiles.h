@@ -1,4 +1,4 @@
-// Test helpers for files: a scratch folder, whole-file reads and writes.
+// Test helpers for files: a scratch folder removed at the end, whole-file reads and writes, a borrowed current folder.
 #pragma once
 
 #include <windows.h>
@@ -58,9 +58,10 @@ public:
         return szBytes;
     }
 
-private:
-    static void RemoveTree(const std::string& szDir)
+    // Removes a folder (given with or without its last backslash) and everything in it.
+    static void RemoveTree(const std::string& szFolder)
     {
+        const std::string szDir = szFolder.empty() || szFolder.back() == '\\' ? szFolder : szFolder + "\\";
         WIN32_FIND_DATAA fd;
         HANDLE hFind = FindFirstFileA((szDir + "*").c_str(), &fd);
         if (hFind != INVALID_HANDLE_VALUE) {
@@ -81,6 +82,7 @@ private:
         RemoveDirectoryA(szDir.c_str());
     }
 
+private:
     std::string m_szPath;
 };
 

@@ -1,11 +1,28 @@
-// Test helpers: hand-built little-endian data-file bytes, with the scratch folder for files.
+// Test helpers for hand-built file bytes: little- and big-endian numbers and a builder of stored field forms.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <initializer_list>
 #include <string>
 
-#include "foundation/tests/TestFiles.h"
+// The bytes of a number, least significant first (Le) or most significant first (Be).
+// A negative int32 gives its two's-complement bytes.
+inline std::string Le16(uint16_t n) { return std::string{char(n & 0xFF), char(n >> 8)}; }
+inline std::string Le32(uint32_t n) { return Le16(uint16_t(n & 0xFFFF)) + Le16(uint16_t(n >> 16)); }
+inline std::string Be32(uint32_t n)
+{
+    return std::string{char(n >> 24), char((n >> 16) & 0xFF), char((n >> 8) & 0xFF), char(n & 0xFF)};
+}
+
+// Bytes given by value, as in a table of expected bytes.
+inline std::string Bytes(std::initializer_list<int> bytes)
+{
+    std::string sz;
+    for (int n : bytes)
+        sz.push_back(static_cast<char>(n));
+    return sz;
+}
 
 // Appends stored field forms: raw little-endian numbers, texts with their
 // length (NUL counted) and raw bytes.
