@@ -16,22 +16,15 @@
 #include "editor/stage/ViewMain.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "foundation/MessageBox.h"
-#include "foundation/tests/TestFiles.h"
 #include "model/EditConfig.h"
 #include "model/Land.h"
 #include "model/Stage.h"
+#include "test_support/BoxRecorder.h"
+#include "test_support/ImageBytes.h"
 #include "test_support/Messages.h"
+#include "test_support/TestFiles.h"
 
 namespace {
-
-std::vector<std::string> s_vBoxes;
-int s_nAnswer = IDNO;
-
-int RecordBox(HWND, const char* szText, const char*, UINT)
-{
-    s_vBoxes.push_back(szText);
-    return s_nAnswer;
-}
 
 // Real input: the tools read the mouse themselves, keys pass the keyboard hook.
 void MoveMouse(HWND hWnd, int x, int y)
@@ -74,15 +67,12 @@ class MainDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        s_vBoxes.clear();
-        s_nAnswer = IDNO;
         // The tool bars' pictures, in a working folder of the test's own.
         GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
         ASSERT_TRUE(CreateDirectoryA(m_Folder.File("e_image").c_str(), nullptr));
         for (const char* szName : {"ToolBar_Palette.bmp", "ToolBar_TestPlay.bmp", "ToolBar_Pen.bmp"})
-            ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(std::string("e_image\\") + szName), stage_test::PlainBmp()));
+            ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(std::string("e_image\\") + szName), PlainBmp(8, 8, BGR{0x60, 0x50, 0x40})));
         ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
-        m_pfnOldHook = SetMessageBoxHook(&RecordBox);
         m_OldLands = LandTable;
         LandTable.assign(10, cLand());
         EditConfig.SetDefaults();
@@ -115,7 +105,6 @@ protected:
         PumpMessages();
         SetEndWindow(nullptr, 0);
         UnregisterClassA(EDITOR_WINDOW_CLASS, hAppInstance);
-        SetMessageBoxHook(m_pfnOldHook);
         ClearUndoHistory();
         StageEditState.Reset();
         StageEditState.m_szStagePath.clear();
@@ -170,7 +159,7 @@ protected:
     TempFolder m_Folder;
     char m_szOldDir[MAX_PATH] = {};
     HWND m_hWnd = nullptr;
-    MESSAGEBOX_HOOK m_pfnOldHook = nullptr;
+    BoxRecorder m_Boxes{IDNO};
     VECTOR_CLASS<cLand> m_OldLands;
 };
 
@@ -382,19 +371,19 @@ TEST_F(MainDialogTest, PopupCutAndPasteMoveAnEventWithUndoPoints)
 TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
 {
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_WORLDMAP, 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_NE(s_vBoxes[0].find("ワールドマップ"), std::string::npos);
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_NE(m_Boxes.Texts()[0].find("ワールドマップ"), std::string::npos);
     SendMessageA(Main()->m_hWnd, WM_KEYDOWN, VK_F5, 0);
-    ASSERT_EQ(s_vBoxes.size(), 2u);
-    EXPECT_NE(s_vBoxes[1].find("テストプレイ"), std::string::npos);
+    ASSERT_EQ(m_Boxes.Texts().size(), 2u);
+    EXPECT_NE(m_Boxes.Texts()[1].find("テストプレイ"), std::string::npos);
 }
 
 TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)
 {
     Stage.Chip(1, 1) = 4;
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_CLEAR_CHIPS, 0);
-    ASSERT_EQ(s_vBoxes.size(), 1u);
-    EXPECT_EQ(s_vBoxes[0], "全てのマップチップをクリアしますか？");
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "全てのマップチップをクリアしますか？");
     EXPECT_EQ(Stage.Chip(1, 1), 4);
     EXPECT_TRUE(StageEditState.m_Undo.Empty());
 }
@@ -403,11 +392,11 @@ TEST_F(MainDialogTest, ClosingAModifiedStageWhoseSaveFailsKeepsTheWindowOpen)
 {
     StageEditState.m_bStageModified = 1;
     StageEditState.m_szStagePath = m_Folder.File("no such folder\\stage.stg2");
-    s_nAnswer = IDYES;
+    m_Boxes.Answer(IDYES);
     SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
-    ASSERT_EQ(s_vBoxes.size(), 2u);
-    EXPECT_EQ(s_vBoxes[0], "ステージが変更された可能性があります。\n保存しますか？");
-    EXPECT_NE(s_vBoxes[1].find("の保存に失敗しました！"), std::string::npos);
+    ASSERT_EQ(m_Boxes.Texts().size(), 2u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "ステージが変更された可能性があります。\n保存しますか？");
+    EXPECT_NE(m_Boxes.Texts()[1].find("の保存に失敗しました！"), std::string::npos);
     EXPECT_TRUE(IsWindow(m_hWnd));
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
 
@@ -423,9 +412,9 @@ TEST_F(MainDialogTest, ClosingAModifiedStageWhoseSaveFailsKeepsTheWindowOpen)
 TEST_F(MainDialogTest, CancelAtTheSaveQuestionKeepsTheWindowOpen)
 {
     StageEditState.m_bStageModified = 1;
-    s_nAnswer = IDCANCEL;
+    m_Boxes.Answer(IDCANCEL);
     SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
-    EXPECT_EQ(s_vBoxes.size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts().size(), 1u);
     EXPECT_TRUE(IsWindow(m_hWnd));
 }
 

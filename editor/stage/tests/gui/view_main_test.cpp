@@ -218,7 +218,7 @@ TEST_F(ViewMainTest, ClosingTheStageEditorWindowWithNothingUnsavedEndsTheProgram
     EXPECT_TRUE(IsWindow(m_hWnd));
     SendMessageA(MainDlg()->m_hWnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(m_hWnd));
-    EXPECT_TRUE(s_vBoxes.empty());
+    EXPECT_TRUE(m_Boxes.Boxes().empty());
 }
 
 TEST_F(ViewMainTest, DeletingTheTopLevelObjectDeletesTheStageEditor)
