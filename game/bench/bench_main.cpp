@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/bench/Bench.h"
+#include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
 const std::vector<BENCH_CASE>& BenchCases()
@@ -27,26 +28,6 @@ int Median(std::vector<int> vecValues)
 
 namespace {
 
-void RemoveTree(const std::string& strDir)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((strDir + "\\*").c_str(), &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string strName = fd.cFileName;
-            if (strName == "." || strName == "..")
-                continue;
-            const std::string strPath = strDir + "\\" + strName;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(strPath);
-            else
-                DeleteFileA(strPath.c_str());
-        } while (FindNextFileA(hFind, &fd));
-        FindClose(hFind);
-    }
-    RemoveDirectoryA(strDir.c_str());
-}
-
 void Usage()
 {
     std::printf("usage: Vantrel2_GameBench [--runs N] [CASE...]\ncases:\n");
@@ -66,7 +47,7 @@ cBenchProject::cBenchProject()
 
 cBenchProject::~cBenchProject()
 {
-    RemoveTree(m_strFolder);
+    TempFolder::RemoveTree(m_strFolder);
 }
 
 int main(int argc, char** argv)

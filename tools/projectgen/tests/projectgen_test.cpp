@@ -26,6 +26,8 @@
 #include "model/TestPlay.h"
 #include "tools/projectgen/ProjectGen.h"
 #include "test_support/BoxRecorder.h"
+#include "test_support/FileTree.h"
+#include "test_support/TestFiles.h"
 
 namespace {
 
@@ -36,45 +38,6 @@ std::string FreshFolder(const char* szTag)
     char szName[MAX_PATH];
     std::snprintf(szName, sizeof(szName), "%sv2gen_%s_%lu_%lu", szTemp, szTag, GetCurrentProcessId(), GetTickCount());
     return szName;
-}
-
-std::string ReadAll(const std::string& szPath)
-{
-    std::ifstream in(szPath, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return in ? ss.str() : std::string("<missing>");
-}
-
-// Every file below szRoot, by its path relative to it.
-void ListTree(const std::string& szRoot, const std::string& szRel, std::map<std::string, std::string>& files)
-{
-    WIN32_FIND_DATAA fd;
-    const std::string szDir = szRel.empty() ? szRoot : szRoot + "\\" + szRel;
-    HANDLE h = FindFirstFileA((szDir + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string szName = fd.cFileName;
-        if (szName == "." || szName == "..")
-            continue;
-        const std::string szSub = szRel.empty() ? szName : szRel + "\\" + szName;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ListTree(szRoot, szSub, files);
-        else
-            files[szSub] = ReadAll(szRoot + "\\" + szSub);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-}
-
-void RemoveTree(const std::string& szPath)
-{
-    std::string szFrom = szPath + '\0';
-    SHFILEOPSTRUCTA op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = szFrom.c_str();
-    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    SHFileOperationA(&op);
 }
 
 uint32_t BigEndian(const std::string& s, size_t nAt)
@@ -93,7 +56,7 @@ uint32_t LittleEndian(const std::string& s, size_t nAt, int nBytes)
 // Size of a png (IHDR) or bmp (information header) file; 0 x 0 when unreadable.
 std::pair<int, int> ImageSize(const std::string& szPath)
 {
-    const std::string s = ReadAll(szPath);
+    const std::string s = TempFolder::ReadAll(szPath);
     if (s.size() > 24 && s.compare(1, 3, "PNG") == 0 && s.compare(12, 4, "IHDR") == 0)
         return {int(BigEndian(s, 16)), int(BigEndian(s, 20))};
     if (s.size() > 26 && s[0] == 'B' && s[1] == 'M')
@@ -113,7 +76,7 @@ protected:
     static void TearDownTestSuite()
     {
         SetCurrentDirectoryA(s_szOldDir);
-        RemoveTree(s_szRoot);
+        TempFolder::RemoveTree(s_szRoot);
     }
     void SetUp() override
     {
@@ -235,7 +198,7 @@ TEST_F(ProjectGen, EveryFileOfTheGamesPictureTableIsThere)
 
 TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
 {
-    EXPECT_EQ(ReadAll(File("System.ini")),
+    EXPECT_EQ(TempFolder::ReadAll(File("System.ini")),
               "WindowMode=2\nColor=0\nVSync=2\nFrameRate=60\nShowFps=2\nEnglish=0\nMidi_DirectMusic=1\nExit\n");
     cSystem defaults;
     cSystemIni settings;
@@ -246,9 +209,8 @@ TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
 
 TEST_F(ProjectGen, DefaultFolderIsExactlyTheDataFolder)
 {
-    std::map<std::string, std::string> data, defaults;
-    ListTree(File("data"), "", data);
-    ListTree(File("default"), "", defaults);
+    const std::map<std::string, std::string> data = ReadTree(File("data"));
+    const std::map<std::string, std::string> defaults = ReadTree(File("default"));
     EXPECT_GE(data.size(), 22u);
     EXPECT_TRUE(data == defaults);
     EXPECT_TRUE(data.count("plt\\default.plt"));
@@ -262,7 +224,7 @@ TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
     const std::string szCopy = FreshFolder("c");
     ASSERT_TRUE(GenerateProject(szCopy));
     ASSERT_TRUE(SetCurrentDirectoryA(szCopy.c_str()));
-    RemoveTree(szCopy + "\\data");
+    TempFolder::RemoveTree(szCopy + "\\data");
     ASSERT_EQ(GetFileAttributesA("data"), INVALID_FILE_ATTRIBUTES);
     m_Boxes.Answer(IDYES);
     int bCreated = 0;
@@ -274,7 +236,7 @@ TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
     EXPECT_EQ(LoadProject(0), 1);
     EXPECT_EQ(m_Boxes.Boxes().size(), 1u);
     SetCurrentDirectoryA(s_szOldDir);
-    RemoveTree(szCopy);
+    TempFolder::RemoveTree(szCopy);
 }
 
 TEST_F(ProjectGen, EverySoundSlotNamesARealPcmWave)
@@ -286,7 +248,7 @@ TEST_F(ProjectGen, EverySoundSlotNamesARealPcmWave)
     for (const char* szEditor : {"wave\\決定.wav", "wave\\キャンセル.wav", "wave\\エラー.wav", "wave\\コピー.wav", "wave\\free.wav"})
         files.push_back(szEditor);
     for (const std::string& szName : files) {
-        const std::string s = ReadAll(File(szName));
+        const std::string s = TempFolder::ReadAll(File(szName));
         ASSERT_GT(s.size(), 44u) << szName;
         EXPECT_EQ(s.substr(0, 4), "RIFF") << szName;
         EXPECT_EQ(s.substr(8, 8), "WAVEfmt ") << szName;
@@ -321,10 +283,9 @@ TEST_F(ProjectGen, GeneratingTwiceGivesTheSameFiles)
 {
     const std::string szSecond = FreshFolder("b");
     ASSERT_TRUE(GenerateProject(szSecond));
-    std::map<std::string, std::string> first, second;
-    ListTree(s_szRoot, "", first);
-    ListTree(szSecond, "", second);
-    RemoveTree(szSecond);
+    const std::map<std::string, std::string> first = ReadTree(s_szRoot);
+    std::map<std::string, std::string> second = ReadTree(szSecond);
+    TempFolder::RemoveTree(szSecond);
     EXPECT_EQ(first.size(), second.size());
     for (const auto& [szName, szBytes] : first)
         EXPECT_TRUE(second.count(szName) && second[szName] == szBytes) << szName;

@@ -11,6 +11,7 @@
 #include "model/EditConfig.h"
 #include "model/GValInfo.h"
 #include "model/System.h"
+#include "test_support/FileTree.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
@@ -49,25 +50,6 @@ std::string AnswerBox(ProgramRunner& editor, const char* szCaption, int nButton)
 bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, BOX_TIMEOUT_MS, 50); }
 
 const char* const QUIT_TEXT = "終了しますか？\n";
-
-// Every file under a folder with its bytes.
-void ReadTree(const std::string& szFolder, const std::string& szRelative, std::map<std::string, std::string>& files)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((szFolder + szRelative + "*").c_str(), &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::string szName = fd.cFileName;
-        if (szName == "." || szName == "..")
-            continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ReadTree(szFolder, szRelative + szName + "\\", files);
-        else
-            files[szRelative + szName] = TempFolder::ReadAll(szFolder + szRelative + szName);
-    } while (FindNextFileA(hFind, &fd));
-    FindClose(hFind);
-}
 
 class EditorProgram : public ::testing::Test
 {
@@ -192,8 +174,7 @@ TEST_F(EditorProgram, DamagedTableEndsWithTheMessageAndChangesNoData)
     WriteEditConfig(m_Folder.Path(), "e_data\\EditConfig.dat", "data\\stg\\test.stg2");
     // A count of five lands and nothing after it.
     ASSERT_TRUE(TempFolder::WriteAll(File("data\\database\\Land.dat"), std::string("\x06\x01\0\0\x05\0\0\0", 8)));
-    std::map<std::string, std::string> before, after;
-    ReadTree(m_Folder.Path(), "data\\", before);
+    const std::map<std::string, std::string> before = ReadTree(m_Folder.Path() + "data");
 
     ProgramRunner editor;
     ASSERT_TRUE(StartEditorIn(editor, m_Folder.Path()));
@@ -208,8 +189,7 @@ TEST_F(EditorProgram, DamagedTableEndsWithTheMessageAndChangesNoData)
               "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！");
     EXPECT_EQ(editor.WaitExit(EXIT_TIMEOUT_MS), 0);
 
-    ReadTree(m_Folder.Path(), "data\\", after);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadTree(m_Folder.Path() + "data"), before);
     EXPECT_EQ(SavedLastStage(), "");
 }
 

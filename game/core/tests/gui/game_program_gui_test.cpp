@@ -18,12 +18,15 @@
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"
+#include "model/EditConfig.h"
 #include "model/Event.h"
 #include "model/Land.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Skill.h"
 #include "model/System.h"
 #include "model/WorldMap.h"
+#include "test_support/TestFiles.h"
 
 namespace {
 
@@ -80,36 +83,6 @@ public:
 // The project folder
 // ---------------------------------------------------------------------------
 
-std::string MakeTempFolder()
-{
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    std::string strDir = std::string(szTemp) + "v2game_" + std::to_string(GetCurrentProcessId()) + "_" +
-                         std::to_string(GetTickCount());
-    CreateDirectoryA(strDir.c_str(), nullptr);
-    return strDir;
-}
-
-void RemoveTree(const std::string& strDir)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((strDir + "\\*").c_str(), &fd);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string strName = fd.cFileName;
-            if (strName == "." || strName == "..")
-                continue;
-            const std::string strPath = strDir + "\\" + strName;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(strPath);
-            else
-                DeleteFileA(strPath.c_str());
-        } while (FindNextFileA(hFind, &fd));
-        FindClose(hFind);
-    }
-    RemoveDirectoryA(strDir.c_str());
-}
-
 void WriteSystemIni(const std::string& strDir, int nWindowMode)
 {
     std::ofstream ini(strDir + "\\System.ini", std::ios::binary | std::ios::trunc);
@@ -129,29 +102,23 @@ bool WriteImage(const char* szName, int nWidth, int nHeight)
                       [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>((x * 4) << 8 | (y * 4)); });
 }
 
-// Writes, relative to the current folder, the data files of the model's
-// default records, the images the start-up needs and System.ini.
+// Writes, relative to the current folder, every project file through the
+// project save (the model's default records, one entry in each list the game
+// needs), the images the start-up needs and System.ini.
 void WriteProjectFiles()
 {
-    CreateDirectoryA("data", nullptr);
-    CreateDirectoryA("data\\database", nullptr);
-    CreateDirectoryA("image", nullptr);
+    for (const char* szDir : {"data", "data\\database", "data\\stg", "e_data", "image"})
+        CreateDirectoryA(szDir, nullptr);
     Database.MakeDefaultTables();
-    ASSERT_EQ(Database.SaveTables(), 1);
     System.SetDefaults();
-    ASSERT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
+    EditConfig.SetDefaults();  // the working stage goes to its default stage
     EnsureOneEntry(LandTable);
     EnsureOneEntry(SkillListTable);
     EnsureOneEntry(ClassTable);
     EnsureOneEntry(FriendTable);
     EnsureOneEntry(EnemyTable);
-    ASSERT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
-    ASSERT_EQ(SaveTableFile(SkillListTable, ProjectPathTable[PATH_SKILL].c_str()), 1);
-    ASSERT_EQ(SaveTableFile(ClassTable, ProjectPathTable[PATH_CLASS].c_str()), 1);
-    ASSERT_EQ(SaveTableFile(FriendTable, ProjectPathTable[PATH_FRIEND].c_str()), 1);
-    ASSERT_EQ(SaveTableFile(EnemyTable, ProjectPathTable[PATH_ENEMY].c_str()), 1);
-    ASSERT_EQ(WorldMap.SaveFile(ProjectPathTable[PATH_WORLDMAP].c_str()), 1);
-    ASSERT_EQ(StartEvent.SaveFile(ProjectPathTable[PATH_START_EVENT].c_str()), 1);
+    std::string strFailed;
+    ASSERT_EQ(SaveProjectFiles(strFailed), 1) << strFailed;
     const char* const aszImages[] = {"MapChara.bmp", "Accessory.bmp", "Symbol.bmp", "Window.bmp", "Number_b.bmp"};
     for (const char* szName : aszImages)
         ASSERT_TRUE(WriteImage(szName, 64, 64));
@@ -159,14 +126,6 @@ void WriteProjectFiles()
     for (int i = 1; i <= 8; ++i)
         ASSERT_TRUE(WriteImage(("Effect" + std::to_string(i) + ".bmp").c_str(), 64, 64));
     WriteSystemIni(".", 1);
-}
-
-std::string ReadFileText(const std::string& strPath)
-{
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // ---------------------------------------------------------------------------
@@ -202,12 +161,9 @@ protected:
     void SetUp() override
     {
         g_vecNotices.clear();
-        m_strDir = MakeTempFolder();
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szOld);
-        SetCurrentDirectoryA(m_strDir.c_str());
+        CurrentFolder current;
+        ASSERT_TRUE(current.Enter(m_strDir));
         WriteProjectFiles();
-        SetCurrentDirectoryA(szOld);
         char szExe[MAX_PATH];
         GetModuleFileNameA(nullptr, szExe, MAX_PATH);
         m_strExe = szExe;
@@ -224,7 +180,6 @@ protected:
             CloseHandle(pi.hProcess);
             CloseHandle(pi.hThread);
         }
-        RemoveTree(m_strDir);
     }
 
     // Started as the editor starts a test play: show command 5.
@@ -292,13 +247,15 @@ protected:
     // The log is written in text mode: its line ends are taken back to "\n".
     std::string ReportLog() const
     {
-        std::string str = ReadFileText(m_strDir + "\\Report_Game.txt");
+        std::string str = TempFolder::ReadAll(m_strDir + "\\Report_Game.txt");
         std::erase(str, '\r');
         return str;
     }
 
     EditorStandIn m_Editor;
-    std::string m_strDir;
+    TempFolder m_Folder;
+    // The project folder, without its last backslash.
+    const std::string m_strDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
     std::string m_strExe;
     PROCESS_INFORMATION m_aPi[2] = {};
     HWND m_ahGame[2] = {};
@@ -341,7 +298,7 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     EXPECT_EQ(g_vecNotices[0].hGame, m_hGame);
 
     // Window.dat: data version, x, y, client width and height, maximised.
-    const std::string strWindow = ReadFileText(m_strDir + "\\user_data\\Window.dat");
+    const std::string strWindow = TempFolder::ReadAll(m_strDir + "\\user_data\\Window.dat");
     ASSERT_EQ(strWindow.size(), 24u);
     int32_t anField[6];
     std::memcpy(anField, strWindow.data(), sizeof(anField));
@@ -462,7 +419,7 @@ void MakeFileTooNew(const std::string& strPath)
 }
 
 const FAILED_START FailedStarts[] = {
-    {"NoDataFolder", [](const std::string& strDir) { RemoveTree(strDir + "\\data"); },
+    {"NoDataFolder", [](const std::string& strDir) { TempFolder::RemoveTree(strDir + "\\data"); },
      "データ（「data」フォルダ）が存在しません！ゲームを中止します。"},
     {"TableTooNew",
      [](const std::string& strDir) { MakeFileTooNew(strDir + "\\data\\database\\CompatiType.dat"); },
