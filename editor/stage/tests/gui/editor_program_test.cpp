@@ -100,7 +100,7 @@ TEST_F(EditorProgram, StartsOnProjectAsksBeforeQuittingAndSavesAtTheEnd)
     std::string szReport = TempFolder::ReadAll(File("Report_Editor.txt"));
     EXPECT_EQ(szReport.substr(0, szReport.find_first_of("\r\n")), "App : ver 262");
     // The stage editor stand-in is the visible window, owned by the off-screen top-level window.
-    HWND hStageEditor = editor.WaitForWindow("#32770", "ヴァントレル2", BOX_TIMEOUT_MS);
+    HWND hStageEditor = editor.WaitForWindow("#32770", "ヴァントレル2  data\\stg\\test.stg2", BOX_TIMEOUT_MS);
     ASSERT_TRUE(hStageEditor);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(hStageEditor) != 0; }));
     EXPECT_EQ(GetWindow(hStageEditor, GW_OWNER), hMain);
