@@ -94,7 +94,7 @@ uint32_t GetAvailPhysMemory();
 int GetDiskFreeBytes(const char* szDir);
 // Caps a free-byte count as GetDiskFreeBytes does.
 int CapDiskFreeBytes(uint64_t nBytes);
-// Processor clock in hertz, measured over one second of busy waiting.
+// Processor clock in hertz, measured over a tenth of a second of busy waiting.
 double MeasureCpuClock();
 
 struct CPU_INFO

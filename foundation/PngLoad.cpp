@@ -50,11 +50,11 @@ void PNGCBAPI OnPngWarning(png_structp, png_const_charp) {}
 
 // Runs libpng from the header to the last row. No object with a destructor
 // lives in this frame, since libpng leaves it by longjmp on any error.
-IMAGE_READ_RESULT DecodePng(PNG_READER* r, IMAGE_PIXELS* pOut, int* pnPixelBits)
+IMAGE_READ_RESULT DecodePng(PNG_READER* r, IMAGE_PIXELS* pOut, int* pnPixelBits, bool bGamma)
 {
     if (setjmp(png_jmpbuf(r->png)))
         return IMAGE_READ_DAMAGED;
-    ReadPngInfoConverted(r->png, r->info, r->fp);
+    ReadPngInfoConverted(r->png, r->info, r->fp, bGamma);
 
     int nPixelBits = png_get_channels(r->png, r->info) * png_get_bit_depth(r->png, r->info);
     if (pnPixelBits)
@@ -80,7 +80,7 @@ bool ReadPngSignature(std::FILE* fp)
     return std::fread(sig, 1, sizeof(sig), fp) == sizeof(sig) && png_sig_cmp(sig, 0, sizeof(sig)) == 0;
 }
 
-void ReadPngInfoConverted(png_structp png, png_infop info, std::FILE* fp)
+void ReadPngInfoConverted(png_structp png, png_infop info, std::FILE* fp, bool bGamma)
 {
     png_init_io(png, fp);
     png_set_sig_bytes(png, PNG_SIGNATURE_SIZE);
@@ -93,15 +93,17 @@ void ReadPngInfoConverted(png_structp png, png_infop info, std::FILE* fp)
     if (png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_tRNS_to_alpha(png);
     png_set_bgr(png);
-    double dFileGamma = 0.0;
-    if (!png_get_gAMA(png, info, &dFileGamma))
-        dFileGamma = PNG_DEFAULT_FILE_GAMMA;
-    png_set_gamma(png, PNG_SCREEN_GAMMA, dFileGamma);
+    if (bGamma) {
+        double dFileGamma = 0.0;
+        if (!png_get_gAMA(png, info, &dFileGamma))
+            dFileGamma = PNG_DEFAULT_FILE_GAMMA;
+        png_set_gamma(png, PNG_SCREEN_GAMMA, dFileGamma);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
-IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits)
+IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits, bool bGamma)
 {
     out = IMAGE_PIXELS();
     PNG_READER r;
@@ -117,7 +119,7 @@ IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixe
     if (!r.info)
         return IMAGE_READ_DAMAGED;
     IMAGE_PIXELS pix;
-    IMAGE_READ_RESULT res = DecodePng(&r, &pix, pnPixelBits);
+    IMAGE_READ_RESULT res = DecodePng(&r, &pix, pnPixelBits, bGamma);
     if (res == IMAGE_READ_DAMAGED && r.szError[0])
         ECSP("libpng: %s (%s)", r.szError, szPath);
     if (res == IMAGE_READ_OK)

@@ -124,6 +124,11 @@ int GetDiskFreeBytes(const char* szDir)
     return CapDiskFreeBytes(nAvail.QuadPart);
 }
 
+// The busy wait of the clock measurement. Both intervals are read from the
+// counters, so a tenth of a second gives the same megahertz as a whole one
+// did, and the start-up of each program is 0.9 s shorter.
+constexpr DWORD CPU_CLOCK_SAMPLE_MS = 100;
+
 double MeasureCpuClock()
 {
     LARGE_INTEGER q0, q1, q2, f;
@@ -131,7 +136,7 @@ double MeasureCpuClock()
     QueryPerformanceCounter(&q1);
     unsigned long long t0 = __rdtsc();
     DWORD nStart = GetTickCount();
-    while (GetTickCount() - nStart < 1000) {
+    while (GetTickCount() - nStart < CPU_CLOCK_SAMPLE_MS) {
     }
     QueryPerformanceCounter(&q2);
     unsigned long long t1 = __rdtsc();

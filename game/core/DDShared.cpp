@@ -236,3 +236,12 @@ uint16_t DDPackPixel16(uint32_t dwArgb, int nFormat)
         return static_cast<uint16_t>((r * 31 / 255) << 11 | (g * 63 / 255) << 5 | (b * 31 / 255));
     return static_cast<uint16_t>((a * 1 / 255) << 15 | (r * 31 / 255) << 10 | (g * 31 / 255) << 5 | (b * 31 / 255));
 }
+
+void DDKeyedArgbRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dwKey, uint32_t* lpDest)
+{
+    for (int x = 0; x < nCount; ++x, lpSrc += nChannels) {
+        const uint32_t a = nChannels == 4 ? lpSrc[3] : 0xFFu;
+        const uint32_t dwArgb = a << 24 | uint32_t(lpSrc[2]) << 16 | uint32_t(lpSrc[1]) << 8 | lpSrc[0];
+        lpDest[x] = dwArgb == dwKey ? 0 : dwArgb;
+    }
+}

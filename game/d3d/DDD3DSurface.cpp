@@ -1,8 +1,11 @@
 // Surface records over Direct3D 9 textures: empty and file surfaces, mirrored frames, release, pixel access, render targets.
 #include "game/d3d/DDD3D.h"
 
+#include "foundation/BmpLoad.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PathUtil.h"
+#include "foundation/PngLoad.h"
 #include "game/core/DDShared.h"
 
 #include <d3dx9.h>
@@ -106,17 +109,63 @@ void ClearKeyedPixels(DD_SURFACE* lpSD)
     DDUnlockTexture(&lock);
 }
 
-HRESULT LoadFileTexture(const std::string& strPath, int nTexWidth, int nTexHeight, DWORD dwUsage, D3DPOOL pool,
-                        LPDIRECT3DTEXTURE9* lplpTexture)
+// The file's pixels for its texture, decoded by our own readers: the helper
+// library's file loader took about 70 ms for one 480 x 960 sheet under the
+// emulator, most of the start-up. Colours are kept as stored (no gamma), as
+// that loader keeps them. False for a form these readers do not take.
+bool DecodeTexturePixels(const std::string& strPath, IMAGE_PIXELS& pix)
 {
-    return D3DXCreateTextureFromFileExA(lpDTCon->m_lpDevice, strPath.c_str(), static_cast<UINT>(nTexWidth),
-                                        static_cast<UINT>(nTexHeight), 1, dwUsage, lpDTCon->m_TexFormat, pool,
-                                        D3DX_FILTER_NONE, D3DX_DEFAULT, lpDTCon->m_dwKeyColor, nullptr, nullptr,
-                                        lplpTexture);
+    const IMAGE_READ_RESULT res = HasExtension(strPath.c_str(), "png")
+                                      ? ReadPngFile(strPath.c_str(), pix, nullptr, false)
+                                      : ReadBmpFile(strPath.c_str(), pix, nullptr);
+    return res == IMAGE_READ_OK;
+}
+
+// The pixels into level 0, unscaled in its top left, the rest transparent black.
+HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
+{
+    D3DSURFACE_DESC desc = {};
+    D3DLOCKED_RECT lock = {};
+    HRESULT hr = lpTexture->GetLevelDesc(0, &desc);
+    if (SUCCEEDED(hr))
+        hr = lpTexture->LockRect(0, &lock, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    const int nWidth = std::min(static_cast<int>(desc.Width), pix.nWidth);
+    for (int y = 0; y < static_cast<int>(desc.Height); ++y) {
+        auto* lpRow = reinterpret_cast<uint32_t*>(static_cast<char*>(lock.pBits) + static_cast<size_t>(y) * lock.Pitch);
+        const int nDone = y < pix.nHeight ? nWidth : 0;
+        if (nDone > 0)
+            DDKeyedArgbRow(pix.Row(y), pix.nChannels, nDone, lpDTCon->m_dwKeyColor, lpRow);
+        std::fill(lpRow + nDone, lpRow + desc.Width, 0u);
+    }
+    return lpTexture->UnlockRect(0);
+}
+
+// A texture of the file's picture: from the decoded pixels when there are
+// any, else through the helper library's loader, which reads every form.
+HRESULT LoadFileTexture(const std::string& strPath, const IMAGE_PIXELS* lpPixels, int nTexWidth, int nTexHeight,
+                        DWORD dwUsage, D3DPOOL pool, LPDIRECT3DTEXTURE9* lplpTexture)
+{
+    if (!lpPixels || lpDTCon->m_TexFormat != D3DFMT_A8R8G8B8)
+        return D3DXCreateTextureFromFileExA(lpDTCon->m_lpDevice, strPath.c_str(), static_cast<UINT>(nTexWidth),
+                                            static_cast<UINT>(nTexHeight), 1, dwUsage, lpDTCon->m_TexFormat, pool,
+                                            D3DX_FILTER_NONE, D3DX_DEFAULT, lpDTCon->m_dwKeyColor, nullptr, nullptr,
+                                            lplpTexture);
+    HRESULT hr = D3DXCreateTexture(lpDTCon->m_lpDevice, static_cast<UINT>(nTexWidth), static_cast<UINT>(nTexHeight),
+                                   1, dwUsage, lpDTCon->m_TexFormat, pool, lplpTexture);
+    if (SUCCEEDED(hr))
+        hr = FillTexture(*lplpTexture, *lpPixels);
+    if (FAILED(hr) && *lplpTexture) {
+        (*lplpTexture)->Release();
+        *lplpTexture = nullptr;
+    }
+    return hr;
 }
 
 // The file's picture into the record's texture; 0, or the refusing call's result.
-HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, int nTexWidth, int nTexHeight)
+HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, const IMAGE_PIXELS* lpPixels, int nTexWidth,
+                          int nTexHeight)
 {
     DD_TEXTURE* lpDT = lpSD->lpDT;
     if (lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -125,7 +174,7 @@ HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, int nTex
         lpDT->nMemoryType = DTMEMORYTYPE_VIDEO_RT;
     }
     if (lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_RT) {
-        HRESULT hr = LoadFileTexture(strPath, nTexWidth, nTexHeight, 0, D3DPOOL_MANAGED, &lpDT->lpTexture);
+        HRESULT hr = LoadFileTexture(strPath, lpPixels, nTexWidth, nTexHeight, 0, D3DPOOL_MANAGED, &lpDT->lpTexture);
         if (hr == D3DERR_OUTOFVIDEOMEMORY) {
             ReportAndEC("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", lpSD->szFileName);
             lpDT->nMemoryType = DTMEMORYTYPE_SYSTEM;
@@ -136,7 +185,7 @@ HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, int nTex
         }
     }
     if (lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && !lpDT->lpTexture) {
-        HRESULT hr = LoadFileTexture(strPath, nTexWidth, nTexHeight, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM,
+        HRESULT hr = LoadFileTexture(strPath, lpPixels, nTexWidth, nTexHeight, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM,
                                      &lpDT->lpTexture);
         if (FAILED(hr)) {
             lpDT->lpTexture = nullptr;
@@ -149,15 +198,82 @@ HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, int nTex
     return D3D_OK;
 }
 
-// Step 7 of a file surface: the frames of the file drawn mirrored into the record.
-bool MirrorFromFile(DD_SURFACE* lpSD, const char* szFileName, int nMirrorWidth, int nMirrorHeight)
+int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, int nMemoryType, int bSizeOnly,
+                   int nPixelInfo, int nMirrorWidth, int nMirrorHeight, int bRestore, const IMAGE_PIXELS* lpGiven);
+
+// Step 7 of a file surface: the frames of the file drawn mirrored into the
+// record, from a temporary record of the pixels already decoded when there are.
+bool MirrorFromFile(DD_SURFACE* lpSD, const char* szFileName, const IMAGE_PIXELS* lpPixels, int nMirrorWidth,
+                    int nMirrorHeight)
 {
     DD_SURFACE tmp = {};
-    bool bOk = DDCreateSurfaceFromFile(&tmp, szFileName, lpSD->lpDT->bTransparent, lpSD->lpDT->nMemoryType, 0, 0, 0,
-                                       0, 0) == DD_RESULT_OK &&
+    bool bOk = CreateFromFile(&tmp, szFileName, lpSD->lpDT->bTransparent, lpSD->lpDT->nMemoryType, 0, 0, 0, 0, 0,
+                              lpPixels) == DD_RESULT_OK &&
                DDCreateMirror(lpSD, &tmp, nMirrorWidth, nMirrorHeight);
     DDReleaseSurface(&tmp);
     return bOk;
+}
+
+// DDCreateSurfaceFromFile; lpGiven, when not null, holds the file's pixels
+// already decoded, so the file is read only once for a mirrored record.
+int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, int nMemoryType, int bSizeOnly,
+                   int nPixelInfo, int nMirrorWidth, int nMirrorHeight, int bRestore, const IMAGE_PIXELS* lpGiven)
+{
+    if (!lpSD || !DDGetDevice())
+        return DD_RESULT_CREATESURFACE;
+    DD_TEXTURE* lpDT = PrepareRecord(lpSD, "OffScreenFromFile", szFileName, bTransparent, nMemoryType, bRestore);
+    HRESULT hr = S_OK;
+    if (!bRestore && !bSizeOnly && !AssignId(lpDT, &hr)) {
+        ReportAndEC("CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
+        return DD_RESULT_CREATESURFACE;
+    }
+    std::string strPath;
+    int nWidth = 0, nHeight = 0;
+    if (DDReadImageFile(szFileName, strPath, nWidth, nHeight) != DD_RESULT_OK)
+        return DD_RESULT_LOADIMAGE;
+    int nResult = DD_RESULT_OK;
+    if (bSizeOnly) {
+        lpSD->nWidth = lpSD->nTexWidth = nWidth;
+        lpSD->nHeight = lpSD->nTexHeight = nHeight;
+    } else {
+        IMAGE_PIXELS own;
+        const bool bMirror = nMirrorWidth || nMirrorHeight;
+        // System-memory textures survive a device reset and are kept.
+        const bool bLoad = !(bRestore && lpDT->lpTexture);
+        if (!lpGiven && (bLoad || bMirror) && DecodeTexturePixels(strPath, own))
+            lpGiven = &own;
+        if (bLoad) {
+            int nTexWidth = 0, nTexHeight = 0;
+            RoundSize(nWidth, nHeight, lpSD->szFileName, nTexWidth, nTexHeight);
+            hr = CreateFileTexture(lpSD, strPath, lpGiven, nTexWidth, nTexHeight);
+            if (FAILED(hr))
+                return static_cast<int>(hr);
+        }
+        if (!TakeLevel0(lpSD))
+            return DD_RESULT_CREATESURFACE;
+        lpSD->nWidth = nWidth;
+        lpSD->nHeight = nHeight;
+        if (!bRestore || lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM)
+            ClearKeyedPixels(lpSD);
+        if (bMirror && !MirrorFromFile(lpSD, szFileName, lpGiven, nMirrorWidth, nMirrorHeight)) {
+            ReportAndEC("CreateMirror Err");
+            // Half-mirrored frames would draw wrong: the record is left like a missing picture.
+            // (A restore walks the created list and keeps its entries.)
+            if (!bRestore) {
+                ForgetTexture(lpDT);
+                DDStartRecord(lpSD, "OffScreenFromFile", szFileName);
+                return DD_RESULT_MIRROR_FAILED;
+            }
+            nResult = DD_RESULT_MIRROR_FAILED;
+        }
+    }
+    lpSD->nMirrorWidth = nMirrorWidth;
+    lpSD->nMirrorHeight = nMirrorHeight;
+    if (nPixelInfo != 0)
+        ECSP("DDCreatePixelInfo_PalNumは非対応");
+    if (!bSizeOnly)
+        Remember(lpSD, bRestore);
+    return nResult;
 }
 
 } // namespace
@@ -245,56 +361,8 @@ bool DDCreateSurface(DD_SURFACE* lpSD, int nWidth, int nHeight, int bTransparent
 int DDCreateSurfaceFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, int nMemoryType,
                             int bSizeOnly, int nPixelInfo, int nMirrorWidth, int nMirrorHeight, int bRestore)
 {
-    if (!lpSD || !DDGetDevice())
-        return DD_RESULT_CREATESURFACE;
-    DD_TEXTURE* lpDT = PrepareRecord(lpSD, "OffScreenFromFile", szFileName, bTransparent, nMemoryType, bRestore);
-    HRESULT hr = S_OK;
-    if (!bRestore && !bSizeOnly && !AssignId(lpDT, &hr)) {
-        ReportAndEC("CreateVertexBuffer Err %x", static_cast<unsigned>(hr));
-        return DD_RESULT_CREATESURFACE;
-    }
-    std::string strPath;
-    int nWidth = 0, nHeight = 0;
-    if (DDReadImageFile(szFileName, strPath, nWidth, nHeight) != DD_RESULT_OK)
-        return DD_RESULT_LOADIMAGE;
-    int nResult = DD_RESULT_OK;
-    if (bSizeOnly) {
-        lpSD->nWidth = lpSD->nTexWidth = nWidth;
-        lpSD->nHeight = lpSD->nTexHeight = nHeight;
-    } else {
-        // System-memory textures survive a device reset and are kept.
-        if (!(bRestore && lpDT->lpTexture)) {
-            int nTexWidth = 0, nTexHeight = 0;
-            RoundSize(nWidth, nHeight, lpSD->szFileName, nTexWidth, nTexHeight);
-            hr = CreateFileTexture(lpSD, strPath, nTexWidth, nTexHeight);
-            if (FAILED(hr))
-                return static_cast<int>(hr);
-        }
-        if (!TakeLevel0(lpSD))
-            return DD_RESULT_CREATESURFACE;
-        lpSD->nWidth = nWidth;
-        lpSD->nHeight = nHeight;
-        if (!bRestore || lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM)
-            ClearKeyedPixels(lpSD);
-        if ((nMirrorWidth || nMirrorHeight) && !MirrorFromFile(lpSD, szFileName, nMirrorWidth, nMirrorHeight)) {
-            ReportAndEC("CreateMirror Err");
-            // Half-mirrored frames would draw wrong: the record is left like a missing picture.
-            // (A restore walks the created list and keeps its entries.)
-            if (!bRestore) {
-                ForgetTexture(lpDT);
-                DDStartRecord(lpSD, "OffScreenFromFile", szFileName);
-                return DD_RESULT_MIRROR_FAILED;
-            }
-            nResult = DD_RESULT_MIRROR_FAILED;
-        }
-    }
-    lpSD->nMirrorWidth = nMirrorWidth;
-    lpSD->nMirrorHeight = nMirrorHeight;
-    if (nPixelInfo != 0)
-        ECSP("DDCreatePixelInfo_PalNumは非対応");
-    if (!bSizeOnly)
-        Remember(lpSD, bRestore);
-    return nResult;
+    return CreateFromFile(lpSD, szFileName, bTransparent, nMemoryType, bSizeOnly, nPixelInfo, nMirrorWidth,
+                          nMirrorHeight, bRestore, nullptr);
 }
 
 bool DDCreateMirror(DD_SURFACE* lpDest, DD_SURFACE* lpSrc, int nFrameWidth, int nFrameHeight)

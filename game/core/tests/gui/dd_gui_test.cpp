@@ -428,6 +428,117 @@ TEST_F(DeviceTest, CopyIntoAFileTextureGoesPixelByPixel)
     EXPECT_EQ(px.At(14, 9), 0xFF102030u);
 }
 
+// Four colours of a 4 x 2 picture, the transparent colour among them, and
+// what each becomes in the texture: the key turns transparent black.
+const uint32_t PICTURE[2][4] = {{RED, KEY, GREEN, BLUE}, {0xFF102030, 0xFF405060, KEY, RED}};
+
+uint32_t PictureTexel(int x, int y)
+{
+    return PICTURE[y][x] == KEY ? 0u : PICTURE[y][x];
+}
+
+std::string PaletteBmp()
+{
+    const uint32_t anColours[] = {RED, KEY, GREEN, BLUE, 0xFF102030, 0xFF405060};
+    BMP_FIELDS f;
+    f.nWidth = 4;
+    f.nHeight = 2;
+    f.nBitCount = 8;
+    for (uint32_t c : anColours)
+        f.strPalette += std::string{char(c), char(c >> 8), char(c >> 16), '\0'};
+    f.nClrUsed = 6;
+    auto index = [&](int x, int y) {
+        return static_cast<char>(std::find(std::begin(anColours), std::end(anColours), PICTURE[y][x]) - anColours);
+    };
+    for (int y = 1; y >= 0; --y)  // bottom row first
+        f.strPixels += std::string{index(0, y), index(1, y), index(2, y), index(3, y)};
+    return BmpFile(f);
+}
+
+std::string PngWithGamma()
+{
+    PNG_FIELDS f;
+    f.nWidth = 4;
+    f.nHeight = 2;
+    f.dGamma = 1.0;  // a gamma that would change every colour if it were applied
+    for (const auto& row : PICTURE) {
+        std::string strRow;
+        for (uint32_t c : row)
+            strRow += {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
+        f.vRows.push_back(strRow);
+    }
+    return WritePngBytes(f);
+}
+
+struct PICTURE_FILE_CASE
+{
+    const char* szName;
+    const char* szFile;
+    std::string (*Bytes)();
+};
+
+void PrintTo(const PICTURE_FILE_CASE& c, std::ostream* os)
+{
+    *os << c.szName;
+}
+
+class PictureFiles : public DeviceTest, public testing::WithParamInterface<PICTURE_FILE_CASE>
+{
+};
+
+// Every form of file gives the texture its stored colours, the key colour
+// turned transparent black; a texture wider than the picture is transparent
+// black beyond it.
+TEST_P(PictureFiles, ColoursReachTheTextureAsStored)
+{
+    DD_TEST_OVERRIDES overrides;
+    overrides.bTextureCaps = true;
+    overrides.dwTextureCaps = D3DPTEXTURECAPS_POW2 | D3DPTEXTURECAPS_SQUAREONLY;
+    overrides.dwMaxTextureWidth = 4096;
+    overrides.dwMaxTextureHeight = 4096;
+    ASSERT_TRUE(Init(overrides));
+    const std::string strBytes = GetParam().Bytes();
+    ASSERT_FALSE(strBytes.empty());
+    ASSERT_TRUE(WriteBytes(Path(GetParam().szFile), strBytes));
+    DD_SURFACE& image = New();
+    Load(image, Path(GetParam().szFile));
+    ASSERT_EQ(image.nWidth, 4);
+    ASSERT_EQ(image.nHeight, 2);
+    ASSERT_EQ(image.nTexHeight, 4);
+    const PIXELS px = ReadPixels(&image);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(px.At(x, y), PictureTexel(x, y)) << x << "," << y;
+    }
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(px.At(x, 3), 0u) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PictureFiles,
+    testing::Values(PICTURE_FILE_CASE{"Bmp24", "pic.bmp", [] { return Bmp24(4, 2, [](int x, int y) {
+                                                          const uint32_t c = PICTURE[y][x];
+                                                          return BGR{uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
+                                                      }); }},
+                    PICTURE_FILE_CASE{"Bmp8", "pic.bmp", PaletteBmp},
+                    PICTURE_FILE_CASE{"PngWithGamma", "pic.png", PngWithGamma}),
+    [](const testing::TestParamInfo<PICTURE_FILE_CASE>& info) { return std::string(info.param.szName); });
+
+// A png with an alpha channel keeps it; only a fully opaque key pixel is cleared.
+TEST_F(DeviceTest, PngAlphaIsKeptAndOnlyAnOpaqueKeyPixelCleared)
+{
+    const uint32_t anRow[] = {0x80FF0000, KEY, 0x80FF00FF, 0x00FF00FF, 0x4000FF00};
+    ASSERT_TRUE(WritePngRgba(Path("alpha.png"), 5, 1, [&](int x, int) { return anRow[x]; }));
+    DD_SURFACE& image = New();
+    Load(image, Path("alpha.png"));
+    const PIXELS px = ReadPixels(&image);
+    EXPECT_EQ(px.At(0, 0), 0x80FF0000u);
+    EXPECT_EQ(px.At(1, 0), 0u);
+    EXPECT_EQ(px.At(2, 0), 0x80FF00FFu);
+    EXPECT_EQ(px.At(3, 0), 0u);
+    EXPECT_EQ(px.At(4, 0), 0x4000FF00u);
+}
+
 TEST_F(DeviceTest, EffectCopyDarkensAndTheStateComesBack)
 {
     DD_SURFACE &sheet = New(), &target = New();
