@@ -3,6 +3,9 @@
 # then ctest (plain tests one process per suite, window tests one process per
 # case on desktops of their own, everything in parallel).
 #   tools/test.sh [ctest args...]        every test, or a subset (-R Pattern, -L gui)
+#   tools/test.sh -L stress              the stress tests alone (long; left out
+#                                        of every run whose arguments do not
+#                                        name them)
 #   tools/test.sh --whole-shuffled [N]   every plain test executable whole,
 #                                        N rounds (default 3) in shuffled order
 set -eu
@@ -11,6 +14,25 @@ build=${BUILD_DIR:-$here/../build}
 if [ "${1:-}" = "--whole-shuffled" ]; then
   exec "$here/ci-test.sh" "$build" --run "$here/whole-shuffled.sh" "$build" "${2:-3}"
 fi
+# A stress test gets no second run: a run that fails once is the fault it looks for.
+if [ "$*" = "-L stress" ]; then
+  exec "$here/ci-test.sh" "$build" --output-on-failure -L stress
+fi
+# Tests labelled stress run for minutes and alone: a run leaves them out
+# (one more -LE alternative) unless its arguments name them.
+case " $* " in
+  *stress*) ;;
+  *)
+    n=$#; state=
+    for a in "$@"; do
+      [ "$state" = value ] && { a="$a|stress"; state=done; }
+      { [ "$a" = -LE ] || [ "$a" = --label-exclude ]; } && [ -z "$state" ] && state=value
+      set -- "$@" "$a"
+    done
+    shift "$n"
+    [ "$state" = done ] || set -- -LE stress "$@"
+    ;;
+esac
 # A test that fails is run once more: under heavy parallel load Wine now and
 # then fails to start a process at all (no output, 0.01 s). A test that fails
 # twice fails the run. For a suite the second run repeats the whole suite.
