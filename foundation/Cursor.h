@@ -40,6 +40,29 @@ public:
     // values (mode 1, and any mode but 0 and 2) or takes the dropped entry's
     // values (mode 2). Returns the entry count afterwards.
     int PopMemory(int nMode);
+    // A new level (zeroed) whose cell is (nCellX, nCellY). Returns it.
+    CURSOR_ENTRY* PushPos(int nCellX, int nCellY);
+    // Drops every level but keeps the current entry's values in the single
+    // one left, which is returned.
+    CURSOR_ENTRY* ResetKeepCurrent();
+    // Entry n counted from the newest (0 = current); past the stack the
+    // error-capture log gets a line and the result is null.
+    CURSOR_ENTRY* GetMemory(int n);
+
+    // Moves the current entry over a nCols x nRows grid with wrap-around
+    // (left wins over right, up over down) and sets its draw position to
+    // (x0 + dx * cell x, y0 + dy * cell y). Negative sizes change nothing.
+    // A vertical menu of n rows: MoveGrid(keys, x, y, 0, 16, 1, n).
+    void MoveGrid(int nKeys, int x0, int y0, int dx, int dy, int nCols, int nRows);
+    // Moves the current entry through a list of nTotal rows of which
+    // nPageRows show from row *lpTop: up and down step (scrolling at the
+    // page edges, no wrap), with bPaging left and right turn a page. The
+    // index is cell y of a vertical list, else cell x; the draw position
+    // follows the row on screen (x0 + nStep * (index - top)) with the other
+    // coordinate nFixed. lpOther, when given, marks a second row of the same
+    // list: its draw position is set the same way, -9999 when off the page.
+    void MoveList(int nKeys, int bVertical, int* lpTop, int x0, int nStep, int nFixed, int nPageRows, int nTotal,
+                  int bPaging, CURSOR_ENTRY* lpOther);
 
     CURSOR_ENTRY* GetCurrent() const { return m_lpCurrent; }
     // The entry of the enclosing level, or null when there is one level.
@@ -48,8 +71,22 @@ public:
 
 private:
     void RenewPointers();
+    CURSOR_ENTRY* ResetMemoryTo(const CURSOR_ENTRY& entry);
 
     CURSOR_ENTRY* m_lpCurrent = nullptr;
     CURSOR_ENTRY* m_lpPrevious = nullptr;
     VECTOR_CLASS<CURSOR_ENTRY> m_vecMemory;
 };
+
+// Key bits of the direction word the movements read.
+constexpr int CURSOR_KEY_LEFT = 1;
+constexpr int CURSOR_KEY_RIGHT = 2;
+constexpr int CURSOR_KEY_UP = 4;
+constexpr int CURSOR_KEY_DOWN = 8;
+// A draw coordinate that hides the mark.
+constexpr int32_t CURSOR_HIDDEN = -9999;
+
+// Cell x + 8 x cell y: the entry's index in an eight-column roster grid.
+int GridIndexOfEntry(const CURSOR_ENTRY& entry);
+// Whether two entries stand on the same cell (draw positions aside).
+bool CursorCellEquals(const CURSOR_ENTRY& a, const CURSOR_ENTRY& b);

@@ -32,11 +32,6 @@ constexpr int32_t kSplitSenseVersion = 232;
 constexpr int32_t kSenseCap = 99;
 // Random skills are never learned before this level.
 constexpr int32_t kMinLearnLevel = 2;
-// Passive kinds of skill add to their holder; they are never actions.
-bool IsPassiveKind(int32_t nKind)
-{
-    return nKind == SKILL_KIND_PHYSICAL_WEAPON || nKind == SKILL_KIND_MAGIC_WEAPON || nKind == SKILL_KIND_ARMOUR;
-}
 
 bool IsEnemyUnit(const cChara& chara) { return chara.m_nSide != 0; }
 
@@ -48,23 +43,6 @@ int32_t ClampToInt(long long n)
 // The caps of every rule: a unit not yet fixed up counts as cap 1.
 int32_t LevelCapOf(const cChara& chara) { return std::max<int32_t>(chara.m_nLvCap, 1); }
 
-const cClass* FindClass(int32_t nClass)
-{
-    return IsIndexPastEnd(nClass, ClassTable.size()) ? nullptr : &ClassTable[static_cast<size_t>(nClass)];
-}
-
-const cSkillList* FindSkillList(int32_t nList)
-{
-    return IsIndexPastEnd(nList, SkillListTable.size()) ? nullptr : &SkillListTable[static_cast<size_t>(nList)];
-}
-
-const cSkill* FindSkill(int32_t nList, int32_t nSkill)
-{
-    const cSkillList* lpList = FindSkillList(nList);
-    if (!lpList || IsIndexPastEnd(nSkill, lpList->m_vecSkill.size()))
-        return nullptr;
-    return &lpList->m_vecSkill[static_cast<size_t>(nSkill)];
-}
 
 // Sense (i, j) of a table, 0 where the table holds none.
 int32_t SenseIn(const SENSE_TABLE& table, int32_t i, int32_t j)
@@ -125,23 +103,6 @@ void PlaceSkill(cAcqSkill& entry, int32_t nList, int32_t nSkill, const cSkill& s
         entry.m_nUses = skill.m_nUseLimit;
 }
 
-// Adds a passive or equipped skill's sub-effect to the current battle
-// parameters; percentages are taken of the value, never of the raised
-// current value. HP and SP are only kept inside their range.
-void AddSubEffect(cChara& chara, const int32_t anEffect[cChara::PARAM_NUM], int32_t bPercent)
-{
-    for (int k = 0; k < cChara::PARAM_NUM; ++k) {
-        cParam& param = chara.m_Param[k];
-        const int32_t nMax = GetParamMax(k);
-        if (k == PARAM_HP || k == PARAM_SP) {
-            ClampInt(&param.m_nValue, 0, nMax);
-            ClampInt(&param.m_nCurrent, 0, nMax);
-            continue;
-        }
-        const int nDelta = bPercent ? ScalePercent(param.m_nValue, anEffect[k]) : anEffect[k];
-        AddClampInt(&param.m_nCurrent, nDelta, 0, nMax);
-    }
-}
 
 // One level step of every parameter: the carried hundredths plus the curve
 // and the bonus of the current level; a negative sum borrows a whole hundred
@@ -338,6 +299,48 @@ void DrawRandomSkills(cChara& chara)
 }
 
 }  // namespace
+
+// Passive kinds of skill add to their holder; they are never actions.
+bool IsPassiveKind(int32_t nKind)
+{
+    return nKind == SKILL_KIND_PHYSICAL_WEAPON || nKind == SKILL_KIND_MAGIC_WEAPON || nKind == SKILL_KIND_ARMOUR;
+}
+
+const cClass* FindClass(int32_t nClass)
+{
+    return IsIndexPastEnd(nClass, ClassTable.size()) ? nullptr : &ClassTable[static_cast<size_t>(nClass)];
+}
+
+const cSkillList* FindSkillList(int32_t nList)
+{
+    return IsIndexPastEnd(nList, SkillListTable.size()) ? nullptr : &SkillListTable[static_cast<size_t>(nList)];
+}
+
+const cSkill* FindSkill(int32_t nList, int32_t nSkill)
+{
+    const cSkillList* lpList = FindSkillList(nList);
+    if (!lpList || IsIndexPastEnd(nSkill, lpList->m_vecSkill.size()))
+        return nullptr;
+    return &lpList->m_vecSkill[static_cast<size_t>(nSkill)];
+}
+
+// Adds a passive or equipped skill's sub-effect to the current battle
+// parameters; percentages are taken of the value, never of the raised
+// current value. HP and SP are only kept inside their range.
+void AddSubEffect(cChara& chara, const int32_t anEffect[cChara::PARAM_NUM], int32_t bPercent)
+{
+    for (int k = 0; k < cChara::PARAM_NUM; ++k) {
+        cParam& param = chara.m_Param[k];
+        const int32_t nMax = GetParamMax(k);
+        if (k == PARAM_HP || k == PARAM_SP) {
+            ClampInt(&param.m_nValue, 0, nMax);
+            ClampInt(&param.m_nCurrent, 0, nMax);
+            continue;
+        }
+        const int nDelta = bPercent ? ScalePercent(param.m_nValue, anEffect[k]) : anEffect[k];
+        AddClampInt(&param.m_nCurrent, nDelta, 0, nMax);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Shared helpers

@@ -7,6 +7,23 @@
 #include "foundation/Containers.h"
 
 class cChara;
+class cClass;
+class cSkill;
+class cSkillList;
+
+// Table look-ups that give null for an index outside the table.
+const cClass* FindClass(int32_t nClass);
+const cSkillList* FindSkillList(int32_t nList);
+const cSkill* FindSkill(int32_t nList, int32_t nSkill);
+
+// Kinds 7 to 9 (weapons and armour): they act only on their holder's parameters.
+bool IsPassiveKind(int32_t nKind);
+
+// Adds a skill's sub-effect (nine values, or percentages of each parameter's
+// own value) to the current values of the battle parameters 2 to 8, each
+// addition clamped into [0, the parameter's maximum]; HP and SP get nothing
+// and only have their maximum and current value kept inside that range.
+void AddSubEffect(cChara& chara, const int32_t anEffect[9], int32_t bPercent);
 
 // Experience that makes one level.
 constexpr int32_t EXP_PER_LEVEL = 100;

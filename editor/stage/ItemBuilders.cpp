@@ -7,20 +7,15 @@
 #include "editor/ui/NameList.h"
 #include "model/EditorPictures.h"
 #include "model/Skill.h"
+#include "model/UnitRules.h"
 
 namespace {
 
 constexpr int SYMBOL_CELL = 16;
 
-// A list number outside the table names no list: nothing to list, and no
-// checked access that would end the editor over a stale combo value.
-const cSkillList* FindSkillList(int nList)
-{
-    if (nList < 0 || static_cast<size_t>(nList) >= SkillListTable.size())
-        return nullptr;
-    return &SkillListTable[static_cast<size_t>(nList)];
-}
-
+// A list number outside the table names no list (FindSkillList gives null):
+// nothing to list, and no checked access that would end the editor over a
+// stale combo value.
 int SkillCount(int nList)
 {
     const cSkillList* lpList = FindSkillList(nList);

@@ -369,11 +369,38 @@ SOUND_TABLE* GetSoundTable()
     return Device.lpSounds;
 }
 
+namespace {
+SOUND_EFFECT_PLAYER pfnSoundPlayer = nullptr;
+} // namespace
+
+SOUND_EFFECT_PLAYER SetSoundEffectPlayer(SOUND_EFFECT_PLAYER pfnPlayer)
+{
+    SOUND_EFFECT_PLAYER pfnOld = pfnSoundPlayer;
+    pfnSoundPlayer = pfnPlayer;
+    return pfnOld;
+}
+
 void PlaySoundEffect(int nSound)
 {
+    if (pfnSoundPlayer) {
+        pfnSoundPlayer(nSound, 0);
+        return;
+    }
     if (!Device.lpDS || !Device.hWnd)
         return;
     SendMessageA(Device.hWnd, MSG_PLAY_SOUND, WPARAM(nSound), 0);
+}
+
+void PlaySoundEntry(int nSound)
+{
+    if (pfnSoundPlayer) {
+        pfnSoundPlayer(nSound, 1);
+        return;
+    }
+    SOUND_TABLE* lpSounds = Device.lpSounds;
+    if (!lpSounds || nSound < 0 || size_t(nSound) >= lpSounds->size())
+        return;
+    (*lpSounds)[size_t(nSound)].Play(0);
 }
 
 void OnPlaySoundRequest(WPARAM wParam)
@@ -386,12 +413,10 @@ void OnPlaySoundRequest(WPARAM wParam)
 
 void PlayCursorSound(const uint16_t* lpwDirBits, int nWhich, int nSound)
 {
-    SOUND_TABLE* lpSounds = Device.lpSounds;
-    if (!lpwDirBits || !lpSounds || nSound < 0 || size_t(nSound) >= lpSounds->size())
+    if (!lpwDirBits)
         return;
-    cSoundData& entry = (*lpSounds)[size_t(nSound)];
     if ((nWhich & 1) && (*lpwDirBits & (1 | 2)))
-        entry.Play(0);
+        PlaySoundEntry(nSound);
     if ((nWhich & 2) && (*lpwDirBits & (4 | 8)))
-        entry.Play(0);
+        PlaySoundEntry(nSound);
 }

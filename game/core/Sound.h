@@ -78,6 +78,17 @@ SOUND_TABLE* GetSoundTable();
 
 // Asks the window thread to play a sound and waits until it has started it.
 void PlaySoundEffect(int nSound);
+// Plays entry nSound of the sound table at once on the calling thread (the
+// game loop serving the event thread's sound requests); numbers outside the
+// table play nothing.
+void PlaySoundEntry(int nSound);
+
+// Test seam: every sound-effect play (PlaySoundEffect with bDirect 0, the
+// direct plays of PlaySoundEntry and PlayCursorSound with bDirect 1) goes to
+// the player when one is set, with or without a sound device. Null restores
+// the device; the previous player is returned.
+typedef void (*SOUND_EFFECT_PLAYER)(int nSound, int bDirect);
+SOUND_EFFECT_PLAYER SetSoundEffectPlayer(SOUND_EFFECT_PLAYER pfnPlayer);
 // The window thread's side of MSG_PLAY_SOUND: numbers outside the table play nothing.
 void OnPlaySoundRequest(WPARAM wParam);
 // Plays a sound when the direction bits hold a horizontal (which & 1) or vertical (which & 2) direction.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <cstring>
 
 namespace {
@@ -160,6 +163,28 @@ TEST_F(WaveLoadTest, WithoutDeviceEverythingIsSilent)
     ReleaseAllSoundData();
     EXPECT_EQ(GetSoundTable(), nullptr);
     EXPECT_TRUE(ECLines().empty());
+}
+
+// Every play reaches the seam, device or not: the window request (0) and the
+// direct plays (1), the cursor sound once per axis that moved.
+std::vector<std::pair<int, int>> SeamPlays;
+
+TEST(SoundSeam, RecordsEveryPlayWithoutADevice)
+{
+    SeamPlays.clear();
+    SOUND_EFFECT_PLAYER pfnOld = SetSoundEffectPlayer([](int n, int bDirect) { SeamPlays.push_back({n, bDirect}); });
+    PlaySoundEffect(4);
+    PlaySoundEntry(22);
+    const uint16_t wLeftDown = 1 | 8;
+    PlayCursorSound(&wLeftDown, 3, 0);
+    PlayCursorSound(&wLeftDown, 2, 5);
+    const uint16_t wNone = 0;
+    PlayCursorSound(&wNone, 3, 7);
+    PlayCursorSound(nullptr, 3, 7);
+    SetSoundEffectPlayer(pfnOld);
+    EXPECT_EQ(SeamPlays, (std::vector<std::pair<int, int>>{{4, 0}, {22, 1}, {0, 1}, {0, 1}, {5, 1}}));
+    PlaySoundEffect(1);  // back to the (absent) device
+    EXPECT_EQ(SeamPlays.size(), 5u);
 }
 
 } // namespace
