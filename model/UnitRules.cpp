@@ -410,6 +410,13 @@ void SetUnitRules(UNIT_LEVELUP_RULE pfnLevelUp, UNIT_RECALC_RULE pfnRecalc)
     pfnRecalcRule = pfnRecalc;
 }
 
+UNIT_RECALC_RULE SetUnitRecalcRule(UNIT_RECALC_RULE pfnRecalc)
+{
+    UNIT_RECALC_RULE pfnOld = pfnRecalcRule;
+    pfnRecalcRule = pfnRecalc;
+    return pfnOld;
+}
+
 void RecalcUnitParams(cChara& chara)
 {
     if (pfnRecalcRule)

@@ -58,6 +58,9 @@ void BuildGrowthCurve(VECTOR_CLASS<int32_t>& vecCurve, int32_t nBase, int32_t nC
 using UNIT_LEVELUP_RULE = void (*)(cChara& chara, int bNoLearn);
 using UNIT_RECALC_RULE = void (*)(cChara& chara);
 void SetUnitRules(UNIT_LEVELUP_RULE pfnLevelUp, UNIT_RECALC_RULE pfnRecalc);
+// Installs only the recalculation (the level-up rule stays); the previous
+// recalculation is returned.
+UNIT_RECALC_RULE SetUnitRecalcRule(UNIT_RECALC_RULE pfnRecalc);
 // Recomputes the current parameter values with the program's rule.
 void RecalcUnitParams(cChara& chara);
 

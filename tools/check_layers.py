@@ -34,16 +34,21 @@ LAYERS = {
     "game_d3d": {"game_core"},
     "game_ddstub": {"game_core"},
     "game_map": {"game_core"},
-    "game_event": {"game_map"},
-    "game_battle": {"game_event"},
-    "game_scenes": {"game_battle"},
-    "Vantrel2_Game": {"game_scenes", "game_core", "game_d3d"},
+    "game_event": {"game_core"},
+    "game_battle": {"game_core"},
+    "game_scenes": {"game_core"},
+    "game_playtest": {"game_core", "game_ddstub"},
+    "Vantrel2_Game": {"game_map", "game_event", "game_battle", "game_scenes", "game_core", "game_d3d"},
     "projectgen": {"model", "foundation"},
     "Vantrel2_ProjectGen": {"projectgen"},
     "game_runner": {"game_core"},
     "test_support": {"foundation"},
     "Vantrel2_GameBench": {"game_runner", "projectgen", "test_support"},
 }
+
+# Libraries linked as one group call each other by design: each may use
+# what any of them reaches (the game's play layer).
+GROUPS = [{"game_map", "game_event", "game_battle", "game_scenes"}]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -137,6 +142,10 @@ def check(top, graph):
         if lib is None:
             continue
         allowed = reach(graph, lib) | {lib}
+        for group in GROUPS:
+            if lib in group:
+                for peer in group:
+                    allowed |= reach(graph, peer) | {peer}
         with open(full, encoding="utf-8", errors="replace") as f:
             text = f.read()
         for inc in INCLUDE.findall(text):
@@ -180,6 +189,16 @@ def self_test():
         graph["game_core"] = (["game/core/Scene.cpp"], {"model", "editor_ui"}, "game/core")
         results.append(("core linking the dialog library fails", len(check(top, graph)) == 1))
         graph["game_core"] = (["game/core/Scene.cpp"], {"model"}, "game/core")
+        write("game/battle/Unit.cpp", '#include "game/scenes/Menu.h"\n')
+        write("game/scenes/Menu.cpp", '#include "game/battle/Unit.h"\n#include "model/Rec.h"\n')
+        write("game/scenes/Menu.h", "#pragma once\n")
+        write("game/battle/Unit.h", "#pragma once\n")
+        graph["game_battle"] = (["game/battle/Unit.cpp"], {"game_core"}, "game/battle")
+        graph["game_scenes"] = (["game/scenes/Menu.cpp"], {"game_core"}, "game/scenes")
+        results.append(("the play layer's libraries use each other", check(top, graph) == []))
+        write("game/core/Scene.cpp", '#include "game/battle/Unit.h"\n')
+        results.append(("core including the play layer fails", len(check(top, graph)) == 1))
+        write("game/core/Scene.cpp", "\n")
         graph["stray"] = ([], set(), "")
         results.append(("a library outside the layers fails", len(check(top, graph)) == 1))
     failed = [n for n, ok in results if not ok]

@@ -10,6 +10,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
 #include "game/core/StartupTimes.h"
+#include "game/battle/UnitParams.h"
 #include "game/scenes/PlaceholderScenes.h"
 
 namespace {
@@ -144,6 +145,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     bTestPlay = nCmdShow == TEST_PLAY_SHOW_COMMAND ? 1 : 0;
     InitStartupInstances();
     InstallGameScenes();
+    // Every shared unit rule recomputes parameters the game's way.
+    InstallUnitParamRules();
 
     g_hMutex = CreateMutexA(nullptr, FALSE, INSTANCE_MUTEX_NAME);
     if (g_hMutex && GetLastError() == ERROR_ALREADY_EXISTS && !TakeOverRunningGame()) {

@@ -51,6 +51,7 @@ cSkill MakeSkill(int nList, int nNo)
     if (nList == PlayWorld::LIST_SWORD) {
         skill.m_nResourceType = 0;
         skill.m_nSP = nNo;
+        skill.m_bVanishFromStock = 0;
     } else {
         skill.m_nResourceType = 1;
         skill.m_nUseLimit = 5;
@@ -79,6 +80,7 @@ cSkillList MakeList(int nList)
     list.m_vecCateg[1].m_szName = "弐";
     list.m_vecCateg[1].m_nSymbol = 2 + 2 * nList;
     list.m_vecScene.assign(SKILL_SCENE_NUM, 1);
+    list.m_nTradeVal = 0;
     list.m_vecSkill.clear();
     for (int k = 0; k <= PlayWorld::KIND_SKILLS; ++k)
         list.m_vecSkill.push_back(MakeSkill(nList, k));
@@ -339,24 +341,30 @@ DD_SURFACE* PlayWorld::Screen()
     return DDGetBackBuffer();
 }
 
-std::string PlayWorld::TextAt(int nFont, int x, int y)
+std::string PlayWorld::TextAt(int nFont, int x, int y, int nCells, int nLines)
 {
     const Font& font = Fonts[nFont];
     const int nPitchX = font.m_nPitchX > 0 ? font.m_nPitchX : 16;
     const int nPitchY = font.m_nPitchY > 0 ? font.m_nPitchY : 16;
     std::string strText;
-    for (int nRow = 0;; ++nRow) {
+    for (int nRow = 0; nLines <= 0 || nRow < nLines; ++nRow) {
         std::map<int, std::string> cells;
         for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
             const int dx = g.x - x;
             const int dy = g.y - (y + nRow * nPitchY);
             // A character sits up to two pixels off its cell's corner.
-            if (g.nFontId != font.m_nId || dx < -2 || dy < -2 || dy >= nPitchY - 2)
+            if (g.nFontId != font.m_nId || dx < -2 || dy < -2 || dy >= 2)
                 continue;
-            cells[(dx + 2) / nPitchX] = g.strChar;
+            const int nCell = (dx + 2) / nPitchX;
+            if (nCells <= 0 || nCell < nCells)
+                cells[nCell] = g.strChar;
         }
-        if (cells.empty())
+        if (cells.empty() && nLines <= 0)
             break;
+        if (cells.empty()) {
+            strText += nRow ? "\n" : "";
+            continue;
+        }
         std::string strLine;
         for (int c = 0; c <= cells.rbegin()->first; ++c)
             strLine += cells.count(c) ? cells[c] : " ";

@@ -66,11 +66,12 @@ public:
     // The back buffer every drawing test draws on.
     static DD_SURFACE* Screen();
 
-    // Lines of text drawn with font nFont whose first cell lies at (x, y):
-    // line k is read at y + 16 k (the font's pitch); a cell without a glyph
-    // reads as a blank; trailing blanks are cut; reading stops at the first
-    // line without glyphs.
-    static std::string TextAt(int nFont, int x, int y);
+    // Text drawn with font nFont whose first cell lies at (x, y), read cell
+    // by cell to the right (nCells > 0: only that many cells); a cell without
+    // a glyph reads as a blank; trailing blanks are cut. nLines lines are
+    // read, line k at y + k x the font's pitch, joined with "\n" (0: until
+    // a line without glyphs).
+    static std::string TextAt(int nFont, int x, int y, int nCells = 0, int nLines = 1);
     // Every line drawn with a font, "x,y:text" in drawing order of the lines.
     static std::vector<std::string> TextLines(int nFont);
     // Calls of one name as "DDBltStretch ..." descriptions.

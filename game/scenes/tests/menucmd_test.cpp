@@ -36,7 +36,7 @@ TEST_F(MenuCmdTest, CommandWindowShowsOnlyEnabledEntriesInAFramedBox)
     // Frame: (longest 5 + 1) x 16 wide, 2 rows x 16 high; the window image
     // copy plus a frame of the border width (1) around it.
     EXPECT_EQ(CallsNamed("DDBltStretch").at(0), "DDBltStretch 100,200,96,32,0,0,96,32,1");
-    EXPECT_EQ(TextAt(2, 116, 200), "セーブ\nコンフィグ");
+    EXPECT_EQ(TextAt(2, 116, 200, 0, 0), "セーブ\nコンフィグ");
     EXPECT_EQ(TextLines(2), (Strings{"116,200:セーブ", "116,216:コンフィグ"}));
 }
 
@@ -45,7 +45,7 @@ TEST_F(MenuCmdTest, WithoutFrameOnlyTheTexts)
     DrawCmdWindow(Screen(), 10, 20, Menu({{"はい", 1}, {"いいえ", 1}}), 0);
     EXPECT_TRUE(CallsNamed("DDBltStretch").empty());
     EXPECT_TRUE(CallsNamed("DDFillRect").empty());
-    EXPECT_EQ(TextAt(2, 26, 20), "はい\nいいえ");
+    EXPECT_EQ(TextAt(2, 26, 20, 0, 0), "はい\nいいえ");
 }
 
 TEST_F(MenuCmdTest, NothingForAnEmptyOrAllDisabledMenu)
