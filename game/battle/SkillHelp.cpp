@@ -70,6 +70,10 @@ std::string LandInfoText(const cLand& land, int bWithHeader)
             FormatString(strText, "%s   %s %d\n", land.m_szName.c_str(), Word(WORD_MOVE_COST).c_str(),
                          land.m_nMoveCost);
     }
+    // Without a description the header stays one line: its line break would
+    // give the window an empty second line.
+    if (land.m_szText.empty() && !strText.empty())
+        strText.pop_back();
     return strText + land.m_szText;
 }
 

@@ -20,8 +20,8 @@ std::string SkillHelpText(int nList, int nShownLists, int bReserveView, int bLis
                           int bUnitKey, int bSwapKey);
 
 // The terrain window at (x, y): with the header a first line of the name and
-// the move cost ("移動不可" first for impassable land), then the description.
-// Nothing when the text is empty.
+// the move cost ("移動不可" first for impassable land), then the description
+// (a header without a description is one line). Nothing when the text is empty.
 void DrawLandInfo(DD_SURFACE* lpTarget, const cLand& land, int x, int y, int bWithHeader);
 std::string LandInfoText(const cLand& land, int bWithHeader);
 
