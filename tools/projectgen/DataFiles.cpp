@@ -150,10 +150,7 @@ bool WriteDataFiles()
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
     MakeTerrainTable();
-    StartTable(SkillListTable, 2);
-    StartTable(ClassTable, 2);
-    StartTable(FriendTable, 2);
-    StartTable(EnemyTable, 2);
+    FillGameTables();
     StartTable(MoveAITemplateTable, 1);
     // The template of every new stage.
     ResetStage(Stage);

@@ -794,7 +794,7 @@ std::vector<IMAGE_JOB> BuildJobs()
     add("image\\Window.png", 640, 480, DrawWindowImage);
     add("image\\Title.png", 640, 480, DrawTitle);
     add("image\\GameMode.png", 256, 128, DrawGameMode);
-    add("image\\Symbol.png", 256, 256, DrawSymbols);
+    add("image\\Symbol.png", 32 * 16, 256, DrawSymbols);  // 32 skill icons a row
     add("image\\Accessory.png", 256, 256, DrawAccessory);
     for (int k = 0; k < 8; ++k) {
         add(kCharacters[k], CHARA_FRAME * CHARA_FRAMES, CHARA_FRAME * CHARA_ROWS, [k](cCanvas& cv) { DrawCharacterSheet(cv, k, false); });

@@ -26,6 +26,9 @@ bool WriteDataFiles();
 void MakeTerrainTable();
 // data\stg\Sample.stg2, named in the editor configuration as the stage to open first.
 bool WriteSampleStage();
+// Classes, skill lists, allies and enemies of the bundled game; the terrain's
+// descriptions and battle backgrounds (after MakeTerrainTable).
+void FillGameTables();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
 bool WriteRandomNameLists();

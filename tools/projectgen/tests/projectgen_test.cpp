@@ -8,13 +8,18 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 
 #include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/SmfPlayer.h"
 #include "game/core/DD.h"
+#include "model/Chara.h"
+#include "model/Class.h"
 #include "model/Database.h"
+#include "model/Land.h"
+#include "model/Skill.h"
 #include "model/EditConfig.h"
 #include "model/EditorPictures.h"
 #include "model/Event.h"
@@ -116,7 +121,7 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     struct SLOT { int nSlot, nWidth, nHeight; };
     const SLOT kSlots[] = {
         {EPIC_MAPCHIP, 256, 1024},        {EPIC_MAPCHARA, 512, 640},   {EPIC_EVENT, 1024, 1024},
-        {EPIC_WORLDMAPCHIP, 256, 256},    {EPIC_WORLDEVENT, 64, 512},  {EPIC_SYMBOL, 256, 256},
+        {EPIC_WORLDMAPCHIP, 256, 256},    {EPIC_WORLDEVENT, 64, 512},  {EPIC_SYMBOL, 512, 256},
         {EPIC_ACCESSORY, 256, 256},       {EPIC_WORK_CHARACTERS, 768, 480}, {EPIC_WORK_EFFECTS, 1024, 512},
         {EPIC_WORK_MAPCHIPS, 512, 512},   {EPIC_WORK_EVENTS, 2048, 512}, {EPIC_WORK_STRIP48, 960, 48},
         {EPIC_WORK_STRIP64, 1024, 64},
@@ -132,6 +137,41 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     }
 }
 
+// The game's data: terrain with costs and a wall, classes that walk and fly,
+// and skill lists whose skills cover every kind.
+TEST_F(ProjectGen, GameDataCoversTerrainClassesAndEverySkillKind)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    bool bWall = false, bSlow = false;
+    for (const cLand& land : LandTable) {
+        bWall = bWall || land.m_bNoMove;
+        bSlow = bSlow || (!land.m_bNoMove && land.m_nMoveCost > 1);
+        EXPECT_LT(land.m_nBack, static_cast<int32_t>(Database.m_vecBack.size())) << land.m_szName;
+    }
+    EXPECT_TRUE(bWall);
+    EXPECT_TRUE(bSlow);
+    std::set<int> kinds;
+    for (const cSkillList& list : SkillListTable) {
+        EXPECT_GE(list.m_vecCateg.size(), 2u) << list.m_szName;
+        for (size_t j = 1; j < list.m_vecSkill.size(); ++j)
+            kinds.insert(list.m_vecSkill[j].m_nKind);
+    }
+    EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    bool bFlyer = false;
+    for (size_t c = 1; c < ClassTable.size(); ++c) {
+        const cClass& cls = ClassTable[c];
+        bFlyer = bFlyer || cls.m_bFly;
+        const cSkill& attack = SkillListTable.At(cls.m_nAttackSkillList).m_vecSkill.At(cls.m_nAttackSkill);
+        EXPECT_LE(attack.m_nKind, SKILL_KIND_MAGIC) << cls.m_szName;
+        EXPECT_TRUE(attack.m_bBattleSkill) << cls.m_szName;
+    }
+    EXPECT_TRUE(bFlyer);
+    ASSERT_GE(FriendTable.size(), 3u);
+    ASSERT_GE(EnemyTable.size(), 2u);
+    EXPECT_NE(FriendTable[1].m_nClass, 0);
+    EXPECT_NE(EnemyTable[1].m_nClass, 0);
+}
+
 // Sizes the programs address: sheets of cells, the grey copy of 512 x 640, 640 x 480 screens, 16 x 15 buttons.
 TEST_F(ProjectGen, EveryPictureHasTheSizeItsReadersAddress)
 {
@@ -142,7 +182,7 @@ TEST_F(ProjectGen, EveryPictureHasTheSizeItsReadersAddress)
         {"image\\Event.png", 1024, 1024},         // graphics in 64-wide columns of 32 cells; halves of 512
         {"image\\WorldMapChip.png", 8 * 32, 256}, // 8 chips a row
         {"image\\WorldEvent.png", 2 * 32, 512},   // two 32-pixel columns
-        {"image\\Symbol.png", 256, 256},          // 16 x 16 cells
+        {"image\\Symbol.png", 32 * 16, 256},     // 16 x 16 cells, 32 skill icons a row
         {"image\\Number_b.png", 10 * 8, 8},       // 8 x 8 digits
         {"image\\Word.png", 320, 256},            // two 320 x 128 pictures, the second at (0, 128)
         {"image\\Title.png", 640, 480},
