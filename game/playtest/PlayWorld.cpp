@@ -241,6 +241,7 @@ void PlayWorld::SetUp()
 {
     m_lpSaved = new SAVED;
     std::srand(1);
+    InputDevices().At(0) = cInputDevice();
     SetUnitRules(nullptr, nullptr);
     BuildProject();
     SetUpScreen();
@@ -249,6 +250,7 @@ void PlayWorld::SetUp()
 void PlayWorld::TearDown()
 {
     TearDownScreen();
+    InputDevices().At(0) = cInputDevice();
     SetUnitRules(nullptr, nullptr);
     System.CopyFrom(m_lpSaved->system);
     LandTable = m_lpSaved->lands;

@@ -33,8 +33,8 @@
 // System settings at their defaults, every parameter maximum 999, manual
 // battle mode. The stand-in is set up (640 x 480, window image, symbol sheet,
 // system image, digits, map figures) with the five fonts; rand is seeded with
-// 1 on the test's thread. Every holder, seam and the scene manager's state is
-// put back afterwards.
+// 1 on the test's thread; input device 0 starts released. Every holder, seam
+// and the scene manager's state is put back afterwards.
 class PlayWorld : public ::testing::Test
 {
 public:
