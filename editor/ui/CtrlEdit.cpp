@@ -562,32 +562,42 @@ void SubclassNumberEdit(HWND hEdit, void* lpCtrl)
 }
 
 // ===========================================================================
-// CTRL_SLIDER_CLASS<int>
+// CTRL_SLIDER_BASE
 // ===========================================================================
 
-void CTRL_SLIDER_CLASS<int>::Install(DLG_CLASS* lpDlg, const CTRL_SLIDER_SETUP& setup)
+void CTRL_SLIDER_BASE::InstallWindow(DLG_CLASS* lpDlg, WORD wId, int nMin, int nMax, int nPage, int nLine,
+                                     WORD wEditId)
 {
-    Attach(lpDlg, setup.wId);
-    m_lpValue = setup.lpValue;
+    Attach(lpDlg, wId);
     if (m_hWnd) {
-        SendMessageA(m_hWnd, TBM_SETRANGEMIN, FALSE, setup.nMin);
-        SendMessageA(m_hWnd, TBM_SETRANGEMAX, TRUE, setup.nMax);
+        SendMessageA(m_hWnd, TBM_SETRANGEMIN, FALSE, nMin);
+        SendMessageA(m_hWnd, TBM_SETRANGEMAX, TRUE, nMax);
+        if (nPage > 0)
+            SendMessageA(m_hWnd, TBM_SETPAGESIZE, 0, nPage);
+        if (nLine > 0)
+            SendMessageA(m_hWnd, TBM_SETLINESIZE, 0, nLine);
     }
     m_Edit = CTRL_EDITVAL_CLASS<int>();
-    if (setup.wEditId) {
-        m_Edit.m_Setup = {setup.wEditId, setup.lpValue, setup.nMin, setup.nMax, 0, 1};
+    if (wEditId) {
+        // The companion only shows the position; the slider stores it.
+        m_Edit.m_Setup = {wEditId, nullptr, nMin, nMax, 0, 1};
         m_Edit.Install(lpDlg, m_Edit.m_Setup);
     }
 }
 
-void CTRL_SLIDER_CLASS<int>::Enable(int bEnable)
+void CTRL_SLIDER_BASE::Enable(int bEnable)
 {
     EnableWindow(m_hWnd, bEnable ? TRUE : FALSE);
     if (m_Edit.m_hWnd)
         m_Edit.Enable(bEnable);
 }
 
-void CTRL_SLIDER_CLASS<int>::ShowPos(int nPos)
+int CTRL_SLIDER_BASE::GetPos() const
+{
+    return m_hWnd ? static_cast<int>(SendMessageA(m_hWnd, TBM_GETPOS, 0, 0)) : 0;
+}
+
+void CTRL_SLIDER_BASE::ShowPos(int nPos)
 {
     if (m_Edit.m_hWnd) {
         m_Edit.m_bPending = 0;
@@ -597,24 +607,16 @@ void CTRL_SLIDER_CLASS<int>::ShowPos(int nPos)
         SendMessageA(m_hOwnerWnd, WM_COMMAND, MAKEWPARAM(m_wId, 0), 0);
 }
 
-void CTRL_SLIDER_CLASS<int>::Load()
+void CTRL_SLIDER_BASE::SetPos(int nPos)
 {
-    if (!m_lpValue)
-        return;
-    SendMessageA(m_hWnd, TBM_SETPOS, TRUE, *m_lpValue);
-    ShowPos(*m_lpValue);
+    SendMessageA(m_hWnd, TBM_SETPOS, TRUE, nPos);
+    ShowPos(nPos);
 }
 
-void CTRL_SLIDER_CLASS<int>::Store()
-{
-    if (m_lpValue && !IsOwnerLoading())
-        *m_lpValue = static_cast<int32_t>(SendMessageA(m_hWnd, TBM_GETPOS, 0, 0));
-}
-
-bool CTRL_SLIDER_CLASS<int>::OnScroll(WPARAM, LPARAM lParam)
+bool CTRL_SLIDER_BASE::OnScroll(WPARAM, LPARAM lParam)
 {
     if (m_hWnd && reinterpret_cast<HWND>(lParam) == m_hWnd)
-        ShowPos(static_cast<int>(SendMessageA(m_hWnd, TBM_GETPOS, 0, 0)));
+        ShowPos(GetPos());
     // The dialog's other controls see the scroll message too.
     return false;
 }

@@ -395,42 +395,69 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Slider (type 10): a track bar on an int with a companion numeric edit that
-// shows its position (edit id 0: none).
+// Slider (type 10): a track bar on an int or an int16 with a read-only
+// companion numeric edit that shows its position (edit id 0: none). Page and
+// line sizes of 0 keep the track bar's own.
 // ---------------------------------------------------------------------------
-struct CTRL_SLIDER_SETUP
+template <class T>
+struct CTRL_SLIDER_SETUP_OF
 {
     WORD wId;
-    int32_t* lpValue;
+    T* lpValue;
     int32_t nMin;
     int32_t nMax;
     WORD wEditId;
+    int32_t nPage;
+    int32_t nLine;
 };
+typedef CTRL_SLIDER_SETUP_OF<int32_t> CTRL_SLIDER_SETUP;
 
-template <class T>
-class CTRL_SLIDER_CLASS;
-
-template <>
-class CTRL_SLIDER_CLASS<int> : public CTRL_CLASS
+// The window side of every slider, whatever the bound value's type.
+class CTRL_SLIDER_BASE : public CTRL_CLASS
 {
 public:
-    CTRL_SLIDER_CLASS() : CTRL_CLASS(CTRL_TYPE_SLIDER) {}
-
-    void Install(DLG_CLASS* lpDlg, const CTRL_SLIDER_SETUP& setup);
-    void Bind(DLG_CLASS* lpDlg) { Install(lpDlg, m_Setup); }
+    CTRL_SLIDER_BASE() : CTRL_CLASS(CTRL_TYPE_SLIDER) {}
 
     void Enable(int bEnable) override;
-    void Load() override;
-    void Store() override;
     bool OnScroll(WPARAM wParam, LPARAM lParam) override;
+    int GetPos() const;
 
-    int32_t* m_lpValue = nullptr;
-    CTRL_SLIDER_SETUP m_Setup{};
     CTRL_EDITVAL_CLASS<int> m_Edit;
+
+protected:
+    void InstallWindow(DLG_CLASS* lpDlg, WORD wId, int nMin, int nMax, int nPage, int nLine, WORD wEditId);
+    // Moves the thumb and shows the position.
+    void SetPos(int nPos);
 
 private:
     // The position into the companion edit, then a change command to the owner.
     void ShowPos(int nPos);
+};
+
+template <class T>
+class CTRL_SLIDER_CLASS : public CTRL_SLIDER_BASE
+{
+public:
+    void Install(DLG_CLASS* lpDlg, const CTRL_SLIDER_SETUP_OF<T>& setup)
+    {
+        InstallWindow(lpDlg, setup.wId, setup.nMin, setup.nMax, setup.nPage, setup.nLine, setup.wEditId);
+        m_lpValue = setup.lpValue;
+    }
+    void Bind(DLG_CLASS* lpDlg) { Install(lpDlg, m_Setup); }
+
+    void Load() override
+    {
+        if (m_lpValue)
+            SetPos(static_cast<int>(*m_lpValue));
+    }
+    void Store() override
+    {
+        if (m_lpValue && !IsOwnerLoading())
+            *m_lpValue = static_cast<T>(GetPos());
+    }
+
+    T* m_lpValue = nullptr;
+    CTRL_SLIDER_SETUP_OF<T> m_Setup{};
 };
 
 // ---------------------------------------------------------------------------
