@@ -1,0 +1,219 @@
+// The page frame of the database sheet: the base of every page, and the record page with its working copy, edit record, record list and bound controls.
+#pragma once
+
+#include <windows.h>
+#include <prsht.h>
+#include <windowsx.h>
+
+#include <cstdint>
+
+#include "editor/ui/Ctrl.h"
+#include "editor/ui/CtrlEdit.h"
+#include "editor/ui/CtrlList.h"
+#include "editor/ui/Dlg.h"
+#include "foundation/Containers.h"
+
+class WND_LIST_CLASS;
+
+
+// Resources every record page shares: the list's keys and its right-click menu.
+constexpr WORD IDA_DBPAGE_LIST = 132;
+constexpr WORD IDM_DBPAGE_LIST = 170;
+// The record list's commands: keys of table 132 and items of menu 170.
+extern const WORD DBPAGE_LIST_ACCEL_IDS[LIST_COMMAND_COUNT];
+extern const WORD DBPAGE_LIST_MENU_IDS[LIST_COMMAND_COUNT];
+
+// Rows of every list on a page, in pixels: the right click finds its row by it.
+constexpr int DBPAGE_LIST_ROW_HEIGHT = 12;
+
+// The built-in picture every page template carries; pages hide it.
+constexpr WORD IDC_DBPAGE_BUILTIN_PICTURE = 1075;
+
+// ---------------------------------------------------------------------------
+// DLG_DBPAGE: one page of the database sheet. The sheet commits every page at
+// Apply and then marks it for a reload from the tables.
+// ---------------------------------------------------------------------------
+class DLG_DBPAGE : public DLG_CLASS
+{
+public:
+    // A property page (kind 2) under the stage editor; layout as every page.
+    DLG_DBPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+
+    // Apply: the page's edits into the tables. A page whose window was never
+    // made writes nothing.
+    virtual void CommitPage() = 0;
+    // PSN_SETACTIVE (and once from OnInitDialog): the edit record from the
+    // working copy, and after an Apply the reload from the tables.
+    virtual void OnSetActive() {}
+
+    void MarkReload() { m_bReload = 1; }
+    int HasWindow() const { return m_hWnd && IsWindow(m_hWnd); }
+
+    int32_t m_bReload = 0;       // set by the sheet's Apply
+    int32_t m_bInitialised = 0;  // set as the last step of OnInitDialog
+
+protected:
+    // The message steps after DlgProc that every page shares: PSN_SETACTIVE
+    // runs OnSetActive; every WM_NOTIFY answers TRUE with a message result
+    // of 0 (nothing refused). -1 for any other message.
+    INT_PTR OnPageNotify(HWND hWnd, UINT uMsg, LPARAM lParam);
+    // PSM_CHANGED to the sheet: enables its Apply button.
+    void SendChanged();
+    void HideBuiltInPicture();
+    // Installs a list of the page and registers it, its rows 12 pixels high
+    // whatever the font makes of them.
+    template <class T>
+    void InstallList(CTRL_LIST_CLASS<T>& list)
+    {
+        list.Install(this, list.m_Setup);
+        SetListRowHeight(list.m_hWnd);
+        AddCtrl(&list);
+    }
+    static void SetListRowHeight(HWND hList);
+    // Stores every bound control but the lists into its field.
+    void StoreAllButLists();
+};
+
+// ---------------------------------------------------------------------------
+// DLG_DBRECORDPAGE<T>: a page over one table of records. The derived page
+// fills the control vectors in its constructor (after TakeWorkingCopy), and
+// in OnInitDialog calls InstallFrame, its own attaching, then FinishInit.
+// ---------------------------------------------------------------------------
+template <class T>
+class DLG_DBRECORDPAGE : public DLG_DBPAGE
+{
+public:
+    // lpTable: the global table; pnIndexField: the record's own index field,
+    // which the commit sets to the record's position (none: no renumbering).
+    DLG_DBRECORDPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, VECTOR_CLASS<T>* lpTable,
+                     int32_t T::*pnIndexField)
+        : DLG_DBPAGE(wTemplateId, lpParent, lpWndList), m_lpTable(lpTable), m_pnIndexField(pnIndexField)
+    {
+    }
+
+    // The list's set-up: numbered, multi-selection, a separator row, bound
+    // to the global table through the working copy and the edit record.
+    void SetupList(WORD wListId, int nStart, int nMin, int nMax, LIST_ROW_TEXT<T> pfnRowText)
+    {
+        m_List.m_Setup = {wListId, 1, 1, m_lpTable, nullptr, &m_vecWork, nullptr, &m_EditData, 1, nMin, nMax,
+                          nStart, 1, 0, pfnRowText};
+    }
+    void TakeWorkingCopy() { m_vecWork = *m_lpTable; }
+
+    void CommitPage() override
+    {
+        if (m_pnIndexField) {
+            for (int i = 0; i < static_cast<int>(m_vecWork.size()); ++i)
+                m_vecWork[i].*m_pnIndexField = i;
+        }
+        // The list writes the table only from a page that was shown.
+        if (HasWindow())
+            m_List.Store();
+    }
+
+    void OnSetActive() override
+    {
+        int nIndex = m_List.GetCurDataIndex();
+        if (nIndex < 0)
+            nIndex = m_List.m_nStartIdx;
+        if (nIndex < static_cast<int>(m_vecWork.size()))
+            m_EditData = m_vecWork.At(nIndex);
+        if (m_bReload) {
+            Refresh(0);
+            m_bReload = 0;
+            OnReloaded();
+        }
+    }
+
+    int GetCurDataIndex() const { return m_List.GetCurDataIndex(); }
+
+    VECTOR_CLASS<T>* m_lpTable;
+    int32_t T::*m_pnIndexField;
+    VECTOR_CLASS<T> m_vecWork;   // the working copy
+    T m_EditData;                // the record the controls show
+    CTRL_LIST_CLASS<T> m_List;   // the record list
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<int>> m_vEditVal;
+    VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
+    VECTOR_CLASS<CTRL_CHECK_CLASS<int>> m_vCheck;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
+    VECTOR_CLASS<CTRL_PICTURE_CLASS> m_vPicture;
+    VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
+
+protected:
+    // After the reload that follows an Apply: item lists from other tables.
+    virtual void OnReloaded() {}
+
+    // OnInitDialog, first steps: the base, the hidden picture, the record
+    // list with its keys and menu.
+    void InstallFrame(WPARAM wParam, LPARAM lParam)
+    {
+        DLG_CLASS::OnInitDialog(wParam, lParam);
+        HideBuiltInPicture();
+        InstallList(m_List);
+        AddAccelerators(m_List.m_hWnd, IDA_DBPAGE_LIST);
+        m_List.SetAccelIds(DBPAGE_LIST_ACCEL_IDS);
+        m_List.SetPopupMenu(IDM_DBPAGE_LIST, DBPAGE_LIST_MENU_IDS);
+        m_List.SetMenuIds(DBPAGE_LIST_MENU_IDS);
+    }
+    // The frame's control kinds, in their order.
+    void AttachFrameCtrls()
+    {
+        AttachCtrls(m_vEditVal);
+        AttachCtrls(m_vEditStr);
+        AttachCtrls(m_vCheck);
+        AttachCtrls(m_vCombo);
+        AttachCtrls(m_vPicture);
+        AttachCtrls(m_vButton);
+    }
+    // OnInitDialog, last steps.
+    void FinishInit()
+    {
+        OnSetActive();
+        m_List.SetCurSel(0, 1);
+        LoadAll();
+        m_bInitialised = 1;
+    }
+
+    // The record list's own commands (new, clear, count, selection, keys and
+    // menu). 1 when one of them changed the records or the current one: the
+    // caller then reloads every control but the list.
+    int RunListCommand(WORD wId, WORD wCode)
+    {
+        int bRan = 0;
+        if (wId == IDC_LIST_NEW)
+            bRan = m_List.Append();
+        else if (wId == IDC_LIST_CLEAR)
+            bRan = m_List.Clear();
+        else if (wId == IDC_LIST_COUNT)
+            bRan = m_List.AskDataCount();
+        else if (wId == m_List.m_wId && wCode == LBN_SELCHANGE)
+            bRan = (m_List.OnSelChange(), 1);
+        if (m_List.OnAccelCommand(wId) || m_List.OnMenuCommand(wId))
+            bRan = 1;
+        return bRan;
+    }
+    // A value change of a bound control: every control but the lists into
+    // the edit record, the edit record into the working copy.
+    int StoreChange(WPARAM wParam)
+    {
+        if (!m_bInitialised || !FindChangedCtrl(wParam))
+            return 0;
+        StoreAllButLists();
+        m_List.ApplyCurrent();
+        return 1;
+    }
+    // A right click on the record list (its WM_CONTEXTMENU): the row under
+    // the point becomes current and the list's menu opens there. 1 when the
+    // message was the list's.
+    int OnListContextMenu(WPARAM wParam, LPARAM lParam)
+    {
+        if (reinterpret_cast<HWND>(wParam) != m_List.m_hWnd || !m_List.m_hWnd)
+            return 0;
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (m_List.SelectAtPoint(pt)) {
+            m_ptPopup = pt;
+            ShowPopupMenu(m_List.GetPopupMenu());
+        }
+        return 1;
+    }
+};

@@ -1,0 +1,139 @@
+// PLACEHOLDER pages of the database sheet: a tab, a notice, nothing bound, nothing written.
+#include "editor/database/DbPlaceholderPages.h"
+
+#include <new>
+
+#include "editor/database/DbSheet.h"
+#include "resources/generated/ids_db_back.h"
+#include "resources/generated/ids_db_bgm.h"
+#include "resources/generated/ids_db_charaanim.h"
+#include "resources/generated/ids_db_effectanim.h"
+#include "resources/generated/ids_db_enemy.h"
+#include "resources/generated/ids_db_friend.h"
+#include "resources/generated/ids_db_help.h"
+#include "resources/generated/ids_db_land.h"
+#include "resources/generated/ids_db_picture.h"
+#include "resources/generated/ids_db_ptval.h"
+#include "resources/generated/ids_db_skilllist.h"
+#include "resources/generated/ids_db_skilltype.h"
+#include "resources/generated/ids_db_sound.h"
+#include "resources/generated/ids_db_system1.h"
+#include "resources/generated/ids_db_system10.h"
+#include "resources/generated/ids_db_system2.h"
+#include "resources/generated/ids_db_system3.h"
+#include "resources/generated/ids_db_system4.h"
+#include "resources/generated/ids_db_system5.h"
+#include "resources/generated/ids_db_system6.h"
+#include "resources/generated/ids_db_system7.h"
+#include "resources/generated/ids_db_system8.h"
+#include "resources/generated/ids_db_system9.h"
+#include "resources/generated/ids_db_worldchip.h"
+
+template <int INDEX>
+DLG_DBPLACEHOLDER<INDEX>* DLG_DBPLACEHOLDER<INDEX>::s_lpLive = nullptr;
+
+template <int INDEX>
+DLG_DBPLACEHOLDER<INDEX>::DLG_DBPLACEHOLDER(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
+    : DLG_DBPAGE(wTemplateId, lpParent, lpWndList)
+{
+    s_lpLive = this;
+    m_lpfnStaticProc = &DlgStaticProc<DLG_DBPLACEHOLDER, &DLG_DBPLACEHOLDER::s_lpLive>;
+    // Only the notice is bound: it holds no field.
+    m_vLabel.resize(1);
+    m_vLabel[0].m_Setup.wId = IDC_DBPAGE_NOTICE;
+}
+
+template <int INDEX>
+DLG_DBPLACEHOLDER<INDEX>::~DLG_DBPLACEHOLDER()
+{
+    if (s_lpLive == this)
+        s_lpLive = nullptr;
+}
+
+template <int INDEX>
+INT_PTR DLG_DBPLACEHOLDER<INDEX>::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
+    INT_PTR nNotify = OnPageNotify(hWnd, uMsg, lParam);
+    return nNotify >= 0 ? nNotify : nResult;
+}
+
+template <int INDEX>
+void DLG_DBPLACEHOLDER<INDEX>::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    DLG_CLASS::OnInitDialog(wParam, lParam);
+    HideBuiltInPicture();
+    AttachCtrls(m_vLabel);
+    m_bInitialised = 1;
+}
+
+template <int INDEX>
+void DLG_DBPLACEHOLDER<INDEX>::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    ReturnTrue(wParam, lParam);
+    DLG_CLASS::OnCommand(wParam, lParam);
+    RedrawList();
+    if (m_bInitialised)
+        SendChanged();
+}
+
+template <int INDEX, WORD TEMPLATE>
+DLG_DBPAGE* MakeDbPlaceholder(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
+{
+    return new (std::nothrow) DLG_DBPLACEHOLDER<INDEX>(TEMPLATE, lpParent, lpWndList);
+}
+
+// ---------------------------------------------------------------------------
+// The page table and the dialog catalogue
+// ---------------------------------------------------------------------------
+
+DLG_DBPAGE* MakeDbClassPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+
+#define DB_PLACEHOLDER(N, ID, NAME) {ID, NAME, &MakeDbPlaceholder<N, ID>}
+
+const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
+    {111, "DLG_DBCLASS", &MakeDbClassPage},
+    DB_PLACEHOLDER(1, IDD_DB_FRIEND, "DLG_DBFRIEND"),
+    DB_PLACEHOLDER(2, IDD_DB_ENEMY, "DLG_DBENEMY"),
+    DB_PLACEHOLDER(3, IDD_DB_SKILLLIST, "DLG_DBSKILLLIST"),
+    DB_PLACEHOLDER(4, IDD_DB_SKILLTYPE, "DLG_DBSKILLTYPE"),
+    DB_PLACEHOLDER(5, IDD_DB_LAND, "DLG_DBLAND"),
+    DB_PLACEHOLDER(6, IDD_DB_PTVAL, "DLG_DB_PTVAL"),
+    DB_PLACEHOLDER(7, IDD_DB_CHARAANIM, "DLG_DB_CHARAANIM"),
+    DB_PLACEHOLDER(8, IDD_DB_EFFECTANIM, "DLG_DB_EFFECTANIM"),
+    DB_PLACEHOLDER(9, IDD_DB_PICTURE, "DLG_DB_PICTURE"),
+    DB_PLACEHOLDER(10, IDD_DB_BACK, "DLG_DB_BACK"),
+    DB_PLACEHOLDER(11, IDD_DB_SOUND, "DLG_DB_SOUND"),
+    DB_PLACEHOLDER(12, IDD_DB_BGM, "DLG_DB_BGM"),
+    DB_PLACEHOLDER(13, IDD_DB_HELP, "DLG_DB_HELP"),
+    DB_PLACEHOLDER(14, IDD_DB_WORLDCHIP, "DLG_DBWORLDCHIP"),
+    DB_PLACEHOLDER(15, IDD_DB_SYSTEM1, "DLG_DBSYSTEM"),
+    DB_PLACEHOLDER(16, IDD_DB_SYSTEM2, "DLG_DBSYSTEM_2"),
+    DB_PLACEHOLDER(17, IDD_DB_SYSTEM3, "DLG_DBSYSTEM_3"),
+    DB_PLACEHOLDER(18, IDD_DB_SYSTEM4, "DLG_DBSYSTEM_4"),
+    DB_PLACEHOLDER(19, IDD_DB_SYSTEM5, "DLG_DBSYSTEM_5"),
+    DB_PLACEHOLDER(20, IDD_DB_SYSTEM6, "DLG_DBSYSTEM_6"),
+    DB_PLACEHOLDER(21, IDD_DB_SYSTEM7, "DLG_DBSYSTEM_7"),
+    DB_PLACEHOLDER(22, IDD_DB_SYSTEM8, "DLG_DBSYSTEM_8"),
+    DB_PLACEHOLDER(23, IDD_DB_SYSTEM9, "DLG_DBSYSTEM_9"),
+    DB_PLACEHOLDER(24, IDD_DB_SYSTEM10, "DLG_DBSYSTEM_10"),
+};
+
+namespace {
+
+// Every page in the dialog catalogue, outside a sheet and without a parent.
+template <int INDEX>
+DLG_CLASS* MakeCataloguePage(WND_LIST_CLASS* lpWndList)
+{
+    return DatabasePages[INDEX].pfnMake(nullptr, lpWndList);
+}
+
+template <int... N>
+struct PAGE_CATALOGUE
+{
+    DLG_CATALOG_ENTRY m_Entry[sizeof...(N)] = {
+        DLG_CATALOG_ENTRY(DatabasePages[N].wTemplateId, DatabasePages[N].szClass, &MakeCataloguePage<N>)...};
+};
+PAGE_CATALOGUE<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24> s_Catalogue;
+
+}  // namespace

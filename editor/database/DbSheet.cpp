@@ -1,0 +1,267 @@
+// The database property sheet: its pages, Apply with the files it writes, the idle tick and the opening from the stage editor.
+#include "editor/database/DbSheet.h"
+
+#include <algorithm>
+#include <new>
+
+#include "editor/database/DbClassPage.h"
+#include "editor/database/DbPlaceholderPages.h"
+#include "editor/ui/WndList.h"
+#include "foundation/DataFile.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/Database.h"
+#include "model/Land.h"
+#include "model/ProjectPaths.h"
+#include "model/Skill.h"
+#include "model/System.h"
+#include "model/WorldMap.h"
+
+PROP_DATABASE* lpDatabase = nullptr;
+
+const char* const DATABASE_SHEET_TITLE = "データベースの設定";
+
+const int DatabaseCommitOrder[DATABASE_PAGE_COUNT] = {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 5, 3, 4,
+                                                      0,  1,  2,  6,  7,  8,  9,  10, 11, 12, 13, 14};
+
+const char* const DatabaseSheetFiles[7] = {
+    "data\\database\\Class.dat", "data\\database\\Friend.dat", "data\\database\\Enemy.dat",
+    "data\\database\\Land.dat",  "data\\database\\Skill.dat",  "data\\database\\System.dat",
+    "data\\database\\WorldMap.dat",
+};
+
+namespace {
+
+DATABASE_SAVE_TRACE s_pfnSaveTrace = nullptr;
+
+void Trace(const std::string& szStep)
+{
+    if (s_pfnSaveTrace)
+        s_pfnSaveTrace(szStep.c_str());
+}
+
+const char* PathOf(PROJECT_PATH nPath)
+{
+    return ProjectPathTable[nPath].c_str();
+}
+
+// One file through its temporary file; a failure is added to szFailed.
+template <class WRITE>
+void WriteOne(std::string& szFailed, const char* szPath, WRITE write)
+{
+    Trace(std::string("write ") + szPath);
+    if (!write(szPath))
+        AppendFormat(szFailed, "%s の保存に失敗しました！\n", szPath);
+}
+
+template <class T>
+void WriteTable(std::string& szFailed, VECTOR_CLASS<T>& table, const char* szPath)
+{
+    WriteOne(szFailed, szPath, [&table](const char* sz) { return SaveTableFile(table, sz) != 0; });
+}
+
+// One line per failed file in both logs, and one box that names them all.
+void ReportFailedFiles(const std::string& szFailed)
+{
+    if (szFailed.empty())
+        return;
+    const std::string szText = szFailed.substr(0, szFailed.size() - 1);
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = szText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
+        ReportAndEC("%s", szText.substr(nStart, nEnd - nStart).c_str());
+    ReportAndEC("%s", szText.substr(nStart).c_str());
+    ErrorBoxText(szText.c_str());
+}
+
+// The sheet opens in the middle of the screen: its owner may be hidden or off the screen.
+void CentreOnWorkArea(HWND hWnd)
+{
+    RECT rcWork{}, rc{};
+    if (!hWnd || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0) || !GetWindowRect(hWnd, &rc))
+        return;
+    const int nWidth = rc.right - rc.left;
+    const int nHeight = rc.bottom - rc.top;
+    const int x = rcWork.left + std::max(0L, (rcWork.right - rcWork.left - nWidth) / 2);
+    const int y = rcWork.top + std::max(0L, (rcWork.bottom - rcWork.top - nHeight) / 2);
+    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+DATABASE_SAVE_TRACE SetDatabaseSaveTrace(DATABASE_SAVE_TRACE pfnTrace)
+{
+    DATABASE_SAVE_TRACE pfnOld = s_pfnSaveTrace;
+    s_pfnSaveTrace = pfnTrace;
+    return pfnOld;
+}
+
+// ---------------------------------------------------------------------------
+// The sheet
+// ---------------------------------------------------------------------------
+
+PROP_DATABASE::PROP_DATABASE(int bModeless, DLG_CLASS* lpOwner, WND_LIST_CLASS* lpWndList,
+                             PROP_DATABASE** lplpHolder)
+    : PROP_CLASS(bModeless, lpOwner, lpWndList)
+{
+    RegisterSheet(this, lplpHolder);
+}
+
+PROP_DATABASE::~PROP_DATABASE()
+{
+    // The window goes first, while every page can still answer its messages.
+    Destroy(0);
+    for (DLG_DBPAGE*& lpPage : m_lpPage)
+        DeleteWnd(&lpPage);
+}
+
+int PROP_DATABASE::MakePages()
+{
+    for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
+        m_lpPage[i] = DatabasePages[i].pfnMake(m_lpOwner, m_lpWndList);
+        if (!m_lpPage[i]) {
+            // No sheet is made without all of its pages.
+            NotifyOutOfMemory();
+            return 0;
+        }
+    }
+    for (DLG_DBPAGE* lpPage : m_lpPage)
+        AddPage(lpPage);
+    return 1;
+}
+
+int PROP_DATABASE::CreatePages()
+{
+    if (!MakePages() || !Create())
+        return 0;
+    SetWindowTextA(GetSheetWindow(), DATABASE_SHEET_TITLE);
+    CentreOnWorkArea(GetSheetWindow());
+    return 1;
+}
+
+DLG_DBPAGE* PROP_DATABASE::GetPage(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < DATABASE_PAGE_COUNT ? m_lpPage[nIndex] : nullptr;
+}
+
+DLG_DBPAGE* PROP_DATABASE::GetCurPage() const
+{
+    return GetPage(GetCurPageIndex());
+}
+
+void PROP_DATABASE::CommitPages()
+{
+    for (int nIndex : DatabaseCommitOrder) {
+        Trace("commit " + std::to_string(nIndex));
+        if (m_lpPage[nIndex])
+            m_lpPage[nIndex]->CommitPage();
+    }
+}
+
+int PROP_DATABASE::WriteFiles()
+{
+    std::string szFailed;
+    // The nine tables of the database holder.
+    FixAllSkillClassRefs();
+    WriteTable(szFailed, Database.m_vecCompatiType, PathOf(PATH_COMPATI_TYPE));
+    WriteTable(szFailed, Database.m_vecPtVal, PathOf(PATH_PARTY_VAL));
+    WriteTable(szFailed, Database.m_vecPicture, PathOf(PATH_PICTURE));
+    WriteTable(szFailed, Database.m_vecBack, PathOf(PATH_BACK));
+    WriteTable(szFailed, Database.m_vecCharaAnim, PathOf(PATH_CHARA_ANIM));
+    WriteTable(szFailed, Database.m_vecEffectAnim, PathOf(PATH_EFFECT_ANIM));
+    WriteTable(szFailed, Database.m_vecSound, PathOf(PATH_SOUND));
+    WriteTable(szFailed, Database.m_vecBgm, PathOf(PATH_BGM));
+    WriteTable(szFailed, Database.m_vecHelp, PathOf(PATH_HELP));
+    // The sheet's own files.
+    WriteTable(szFailed, ClassTable, DatabaseSheetFiles[0]);
+    WriteTable(szFailed, FriendTable, DatabaseSheetFiles[1]);
+    WriteTable(szFailed, EnemyTable, DatabaseSheetFiles[2]);
+    WriteTable(szFailed, LandTable, DatabaseSheetFiles[3]);
+    WriteTable(szFailed, SkillListTable, DatabaseSheetFiles[4]);
+    WriteOne(szFailed, DatabaseSheetFiles[5], [](const char* sz) { return System.SaveFile(sz) != 0; });
+    WriteOne(szFailed, DatabaseSheetFiles[6], [](const char* sz) { return WorldMap.SaveFile(sz) != 0; });
+    ReportFailedFiles(szFailed);
+    return szFailed.empty() ? 1 : 0;
+}
+
+int PROP_DATABASE::SaveAll()
+{
+    CommitPages();
+    for (DLG_DBPAGE* lpPage : m_lpPage) {
+        if (lpPage)
+            lpPage->MarkReload();
+    }
+    int bWritten = WriteFiles();
+    // The shown page reloads now too: its rows would otherwise show the
+    // records as they were before the commits renumbered and fixed them.
+    if (DLG_DBPAGE* lpPage = GetCurPage()) {
+        if (lpPage->HasWindow() && lpPage->m_bInitialised)
+            lpPage->OnSetActive();
+    }
+    if (bWritten)
+        m_bEdited = 0;
+    return bWritten;
+}
+
+void PROP_DATABASE::Tick(int bStep)
+{
+    const int nIndex = GetCurPageIndex();
+    DLG_DBPAGE* lpPage = GetPage(nIndex);
+    if (!lpPage || !lpPage->HasWindow())
+        return;
+    if (nIndex == DATABASE_PAGE_CHARAANIM || nIndex == DATABASE_PAGE_EFFECTANIM) {
+        // PLACEHOLDER: the animation pages and their previews are not built
+        // yet; their step comes with them.
+        (void)bStep;
+        return;
+    }
+    lpPage->OnPaint();
+}
+
+int PROP_DATABASE::ConfirmDiscard(HWND hOwner)
+{
+    if (!m_bEdited)
+        return 1;
+    return ShowMessageBoxOwner(hOwner, "データベースに保存されていない変更があります。\n変更を破棄して閉じますか？",
+                               DATABASE_SHEET_TITLE, MB_YESNO | MB_ICONQUESTION) == IDYES
+               ? 1
+               : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and the idle step
+// ---------------------------------------------------------------------------
+
+PROP_DATABASE* OpenDatabaseSheet(DLG_CLASS* lpMain, WND_LIST_CLASS* lpWndList)
+{
+    lpWndList->ShowAll(0);
+    lpWndList->EnableAll(0);
+    DeleteWnd(&lpDatabase);
+    lpDatabase = new (std::nothrow) PROP_DATABASE(1, lpMain, lpWndList, &lpDatabase);
+    if (!lpDatabase) {
+        NotifyOutOfMemory();
+        return nullptr;
+    }
+    lpDatabase->CreatePages();
+    return lpDatabase;
+}
+
+PROP_CLASS* CreateDatabaseSheet(DLG_CLASS* lpOwner)
+{
+    return lpOwner ? OpenDatabaseSheet(lpOwner, lpOwner->m_lpWndList) : nullptr;
+}
+
+bool IsDatabasePreviewAnimated()
+{
+    if (!lpDatabase || !lpDatabase->GetSheetWindow())
+        return false;
+    const int nIndex = lpDatabase->GetCurPageIndex();
+    return nIndex == DATABASE_PAGE_CHARAANIM || nIndex == DATABASE_PAGE_EFFECTANIM;
+}
+
+void TickDatabaseSheet()
+{
+    if (lpDatabase && lpDatabase->GetSheetWindow())
+        lpDatabase->Tick(1);
+}
