@@ -5,6 +5,7 @@
 #include <mmsystem.h>
 
 #include "editor/database/CsvColumn.h"
+#include "editor/database/DbSheet.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/ViewMain.h"
 #include "editor/ui/Dlg.h"
@@ -203,8 +204,13 @@ bool InitApplication()
 // slot stays empty; each one plugs its window in here when it is built.
 void InstallEditorHooks()
 {
-    SetEditorWindowHooks(EDITOR_WINDOW_HOOKS{});
-    SetEditorIdleHooks(EDITOR_IDLE_HOOKS{});
+    EDITOR_WINDOW_HOOKS windows{};
+    windows.pfnCreateDatabase = &CreateDatabaseSheet;
+    SetEditorWindowHooks(windows);
+    EDITOR_IDLE_HOOKS idle{};
+    idle.pfnIsPreviewAnimated = &IsDatabasePreviewAnimated;
+    idle.pfnTickSheets = &TickDatabaseSheet;
+    SetEditorIdleHooks(idle);
 }
 
 void CreateProjectFolders()
