@@ -14,7 +14,7 @@
 #include "model/Class.h"
 #include "model/Database.h"
 #include "model/Land.h"
-#include "model/ProjectPaths.h"
+#include "model/Project.h"
 #include "model/Skill.h"
 #include "model/System.h"
 #include "model/WorldMap.h"
@@ -42,37 +42,19 @@ void Trace(const std::string& szStep)
         s_pfnSaveTrace(szStep.c_str());
 }
 
-const char* PathOf(PROJECT_PATH nPath)
-{
-    return ProjectPathTable[nPath].c_str();
-}
-
 // One file through its temporary file; a failure is added to szFailed.
 template <class WRITE>
 void WriteOne(std::string& szFailed, const char* szPath, WRITE write)
 {
     Trace(std::string("write ") + szPath);
     if (!write(szPath))
-        AppendFormat(szFailed, "%s の保存に失敗しました！\n", szPath);
+        AppendSaveFailure(szFailed, szPath);
 }
 
 template <class T>
 void WriteTable(std::string& szFailed, VECTOR_CLASS<T>& table, const char* szPath)
 {
     WriteOne(szFailed, szPath, [&table](const char* sz) { return SaveTableFile(table, sz) != 0; });
-}
-
-// One line per failed file in both logs, and one box that names them all.
-void ReportFailedFiles(const std::string& szFailed)
-{
-    if (szFailed.empty())
-        return;
-    const std::string szText = szFailed.substr(0, szFailed.size() - 1);
-    size_t nStart = 0;
-    for (size_t nEnd; (nEnd = szText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
-        ReportAndEC("%s", szText.substr(nStart, nEnd - nStart).c_str());
-    ReportAndEC("%s", szText.substr(nStart).c_str());
-    ErrorBoxText(szText.c_str());
 }
 
 // The sheet opens in the middle of the screen: its owner may be hidden or off the screen.
@@ -162,18 +144,9 @@ void PROP_DATABASE::CommitPages()
 int PROP_DATABASE::WriteFiles()
 {
     std::string szFailed;
-    // The nine tables of the database holder.
-    FixAllSkillClassRefs();
-    WriteTable(szFailed, Database.m_vecCompatiType, PathOf(PATH_COMPATI_TYPE));
-    WriteTable(szFailed, Database.m_vecPtVal, PathOf(PATH_PARTY_VAL));
-    WriteTable(szFailed, Database.m_vecPicture, PathOf(PATH_PICTURE));
-    WriteTable(szFailed, Database.m_vecBack, PathOf(PATH_BACK));
-    WriteTable(szFailed, Database.m_vecCharaAnim, PathOf(PATH_CHARA_ANIM));
-    WriteTable(szFailed, Database.m_vecEffectAnim, PathOf(PATH_EFFECT_ANIM));
-    WriteTable(szFailed, Database.m_vecSound, PathOf(PATH_SOUND));
-    WriteTable(szFailed, Database.m_vecBgm, PathOf(PATH_BGM));
-    WriteTable(szFailed, Database.m_vecHelp, PathOf(PATH_HELP));
-    // The sheet's own files.
+    // The nine tables of the database holder, then the sheet's own files.
+    Trace("write database tables");
+    SaveDatabaseTables(Database, szFailed);
     WriteTable(szFailed, ClassTable, DatabaseSheetFiles[0]);
     WriteTable(szFailed, FriendTable, DatabaseSheetFiles[1]);
     WriteTable(szFailed, EnemyTable, DatabaseSheetFiles[2]);
@@ -181,7 +154,7 @@ int PROP_DATABASE::WriteFiles()
     WriteTable(szFailed, SkillListTable, DatabaseSheetFiles[4]);
     WriteOne(szFailed, DatabaseSheetFiles[5], [](const char* sz) { return System.SaveFile(sz) != 0; });
     WriteOne(szFailed, DatabaseSheetFiles[6], [](const char* sz) { return WorldMap.SaveFile(sz) != 0; });
-    ReportFailedFiles(szFailed);
+    ReportSaveFailures(szFailed);
     return szFailed.empty() ? 1 : 0;
 }
 
@@ -224,7 +197,7 @@ int PROP_DATABASE::ConfirmDiscard(HWND hOwner)
     if (!m_bEdited)
         return 1;
     return ShowMessageBoxOwner(hOwner, "データベースに保存されていない変更があります。\n変更を破棄して閉じますか？",
-                               DATABASE_SHEET_TITLE, MB_YESNO | MB_ICONQUESTION) == IDYES
+                               "変更の破棄", MB_YESNO | MB_ICONQUESTION) == IDYES
                ? 1
                : 0;
 }

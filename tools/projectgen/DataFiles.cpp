@@ -150,6 +150,7 @@ bool WriteDataFiles()
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
     MakeTerrainTable();
+    FillUnitTables();
     FillGameTables();
     StartTable(MoveAITemplateTable, 1);
     // The template of every new stage.

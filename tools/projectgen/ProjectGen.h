@@ -26,6 +26,8 @@ bool WriteDataFiles();
 void MakeTerrainTable();
 // data\stg\Sample.stg2, named in the editor configuration as the stage to open first.
 bool WriteSampleStage();
+// The attribute names of the project's cast.
+void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
 // descriptions and battle backgrounds (after MakeTerrainTable).
 void FillGameTables();

@@ -1,6 +1,7 @@
 // The database sheet without windows: Apply's commit and file order, pages never shown, repeated Apply, failed files; the class page's row texts.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,10 @@ TEST_F(DbSheetTest, ApplyCommitsThePagesInItsOrderThenWritesEveryFileInItsOrder)
     std::vector<std::string> vExpected;
     for (int n : {15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 5, 3, 4, 0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14})
         vExpected.push_back("commit " + std::to_string(n));
-    for (const char* szPath : APPLY_FILES)
-        vExpected.push_back(std::string("write ") + szPath);
+    // The database holder's nine tables go through its own writer, which keeps their order.
+    vExpected.push_back("write database tables");
+    for (size_t i = 9; i < std::size(APPLY_FILES); ++i)
+        vExpected.push_back(std::string("write ") + APPLY_FILES[i]);
     EXPECT_EQ(g_Steps, vExpected);
     EXPECT_TRUE(Boxes().empty());
 }

@@ -48,7 +48,7 @@ public:
         m_vShort.resize(1);
         m_vShort[0].m_Setup = {IDC_TCE_SHORT, &m_Rec.sShort, -100, 100, 0, 1};
         m_vSlider.resize(1);
-        m_vSlider[0].m_Setup = {IDC_TCE_SLIDER, &m_Rec.nSlider, 0, 100, IDC_TCE_SLIDER_EDIT};
+        m_vSlider[0].m_Setup = {IDC_TCE_SLIDER, &m_Rec.nSlider, 0, 100, IDC_TCE_SLIDER_EDIT, 10, 2};
         m_vText.resize(3);
         m_vText[0].m_Setup = {IDC_TCE_TEXT, &m_Rec.strText, 0, 4, 3, 0, {0, 0, 0, 0}};
         m_vText[1].m_Setup = {IDC_TCE_MSG, &m_Rec.strMsg, 0, 4, 3, 1, {0, 0, 0, 0}};
@@ -330,6 +330,8 @@ TEST_F(CtrlEditTest, SliderShowsItsPositionInTheEditAndStoresIt)
     HWND hSlider = GetDlgItem(hDlg, IDC_TCE_SLIDER);
     EXPECT_EQ(SendMessageA(hSlider, TBM_GETPOS, 0, 0), 30);
     EXPECT_EQ(ItemText(hDlg, IDC_TCE_SLIDER_EDIT), "30");
+    EXPECT_EQ(SendMessageA(hSlider, TBM_GETPAGESIZE, 0, 0), 10);
+    EXPECT_EQ(SendMessageA(hSlider, TBM_GETLINESIZE, 0, 0), 2);
     int nCommands = m_lpDlg->m_nSliderCommands;
     EXPECT_GE(nCommands, 1);  // loading counts as a change
     SendMessageA(hSlider, TBM_SETPOS, TRUE, 64);
