@@ -42,6 +42,10 @@ void MakeLargeTables()
 
 void OpenDatabase(EDITOR_BENCH& bench)
 {
+    bench.Measure("open and close the database sheet on the project as loaded", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        DeleteWnd(&lpDatabase);
+    });
     MakeLargeTables();
     bench.Measure("open and close the database sheet (1,000 skills; 500 classes, allies, enemies)", 10, [] {
         OpenDatabaseSheet(nullptr, &WndList);

@@ -364,8 +364,9 @@ void DLG_DBCLASS::EditResistance()
 
 void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // The page's own loading of its controls (their change notices) is no command of the user's.
-    if (IsLoading())
+    // The page's own set-up and loading of its controls (their change
+    // notices) are no commands of the user's.
+    if (IsLoading() || !m_bInitialised)
         return;
     const WORD wId = LOWORD(wParam);
     const WORD wCode = HIWORD(wParam);
