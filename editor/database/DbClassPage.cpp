@@ -6,7 +6,7 @@
 #include "editor/database/DbSheet.h"
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/ItemBuilders.h"
-#include "editor/stage/PlaceholderMainDialog.h"
+#include "editor/stage/MainDialog.h"
 #include "editor/stage/SelectGraphic.h"
 #include "editor/ui/InputDialog.h"
 #include "foundation/Log.h"

@@ -10,7 +10,8 @@
 
 #include "editor/database/DbClassPage.h"
 #include "editor/database/DbSheet.h"
-#include "editor/stage/PlaceholderMainDialog.h"
+#include "editor/stage/App.h"
+#include "editor/stage/MainDialog.h"
 #include "editor/ui/WndList.h"
 #include "foundation/DataFile.h"
 #include "model/Chara.h"
@@ -77,6 +78,10 @@ protected:
         m_pfnOldAsker = SetDbClassNumberAsker(&AnswerNumber);
         g_Boxes.clear();
         g_nBoxAnswer = IDOK;
+        // The stage editor opens the sheet through the hook the start-up plugs in.
+        EDITOR_WINDOW_HOOKS hooks{};
+        hooks.pfnCreateDatabase = &CreateDatabaseSheet;
+        m_OldHooks = SetEditorWindowHooks(hooks);
         MakeTables();
         SaveFiles();
         m_lpMain = new DLG_MAIN(IDD_MAIN, nullptr, nullptr, WND_KIND_DIALOG, &m_List);
@@ -88,6 +93,7 @@ protected:
         Pump();
         delete m_lpMain;
         Pump();
+        SetEditorWindowHooks(m_OldHooks);
         SetDbClassNumberAsker(m_pfnOldAsker);
         SetMessageBoxHook(m_pfnOldBox);
         ClassTable.clear();
@@ -154,10 +160,7 @@ protected:
     }
     void Open()
     {
-        SendMessageA(m_lpMain->m_hWnd, WM_COMMAND, IDM_MAIN_DATABASE, 0);
-        // Without the start-up's hooks the test opens it as the hook would.
-        if (!lpDatabase)
-            OpenDatabaseSheet(m_lpMain, &m_List);
+        SendMessageA(m_lpMain->m_hWnd, WM_COMMAND, CMD_DATABASE, 0);
         Pump();
         ASSERT_NE(lpDatabase, nullptr);
         ASSERT_NE(lpDbClassPage, nullptr);
@@ -208,6 +211,7 @@ protected:
     HWND m_hPage = nullptr;
     MESSAGEBOX_HOOK m_pfnOldBox = nullptr;
     DBCLASS_NUMBER_ASKER m_pfnOldAsker = nullptr;
+    EDITOR_WINDOW_HOOKS m_OldHooks{};
 };
 
 TEST_F(DbSheetWindowTest, TheDatabaseCommandOpensTheSheetWithItsTitleAndCaptionsAndHidesTheStageEditor)
