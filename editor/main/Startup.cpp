@@ -200,8 +200,8 @@ bool InitApplication()
     return true;
 }
 
-// Placeholder: the event and database editors have no windows yet, so every
-// slot stays empty; each one plugs its window in here when it is built.
+// The database sheet is plugged in; the event palette and event settings
+// slots stay empty (placeholder) until the event editor's windows are built.
 void InstallEditorHooks()
 {
     EDITOR_WINDOW_HOOKS windows{};
