@@ -143,6 +143,23 @@ bool LocateMapChip(int c, CELL_SOURCE& src)
     return LocateOnSheet(EditorPicture[EPIC_MAPCHIP], c % MAPCHIP_PER_ROW, c / MAPCHIP_PER_ROW, MAPCHIP_CELL, src);
 }
 
+bool LocateSymbolCell(int n, CELL_SOURCE& src)
+{
+    const cDibSurface& sheet = EditorPicture[EPIC_SYMBOL];
+    const int nPerRow = sheet.GetWidth() / SYMBOL_CELL;
+    if (n < 0 || nPerRow <= 0)
+        return false;
+    return LocateOnSheet(sheet, n % nPerRow, n / nPerRow, SYMBOL_CELL, src);
+}
+
+bool LocateWorldChip(int c, CELL_SOURCE& src)
+{
+    if (c < 0)
+        return false;
+    return LocateOnSheet(EditorPicture[EPIC_WORLDMAPCHIP], c % WORLDCHIP_PER_ROW, c / WORLDCHIP_PER_ROW,
+                         WORLDCHIP_CELL, src);
+}
+
 void DrawCharaCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn)
 {
     CELL_SOURCE src;
@@ -154,6 +171,20 @@ void DrawMapChip(cDibSurface* lpSurface, int x, int y, int c)
 {
     CELL_SOURCE src;
     if (lpSurface && LocateMapChip(c, src))
+        DrawCell(lpSurface, x, y, src);
+}
+
+void DrawSymbolEnlarged(cDibSurface* lpSurface, int x, int y, int n, int nSize)
+{
+    CELL_SOURCE src;
+    if (lpSurface && LocateSymbolCell(n, src))
+        lpSurface->StretchBlt(x, y, nSize, nSize, src.lpSheet, src.x, src.y, src.nSize, src.nSize, 0);
+}
+
+void DrawWorldChip(cDibSurface* lpSurface, int x, int y, int c)
+{
+    CELL_SOURCE src;
+    if (lpSurface && LocateWorldChip(c, src))
         DrawCell(lpSurface, x, y, src);
 }
 

@@ -14,6 +14,9 @@ constexpr int EVENT_COLUMN_WIDTH = 64;
 constexpr int MAPCHIP_CELL = 32;        // map chips: 8 to a row
 constexpr int MAPCHIP_PER_ROW = 8;
 constexpr int MAPCHIP_COUNT = 256;
+constexpr int SYMBOL_CELL = 16;         // symbols: width / 16 to a row, counted row by row
+constexpr int WORLDCHIP_CELL = 32;      // world-map chips: 8 to a row
+constexpr int WORLDCHIP_PER_ROW = 8;
 constexpr int STRIP48_CELLS = 20;       // picture 36: 960 x 48
 constexpr int STRIP64_CELLS = 16;       // picture 37: 1024 x 64
 
@@ -34,6 +37,9 @@ bool LocateCharaCell(int c, int nColumn, CELL_SOURCE& src);
 bool LocateEffectCell(int c, int nColumn, CELL_SOURCE& src);
 bool LocateEventCell(int c, CELL_SOURCE& src);
 bool LocateMapChip(int c, CELL_SOURCE& src);
+// Symbol n of "image\Symbol.*" and world-map chip c of "image\WorldMapChip.*".
+bool LocateSymbolCell(int n, CELL_SOURCE& src);
+bool LocateWorldChip(int c, CELL_SOURCE& src);
 
 // The 48 x 48 cell of character c in frame column nColumn at (x, y); nothing when it has none.
 void DrawCharaCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn);
@@ -43,6 +49,12 @@ void DrawEffectCell(cDibSurface* lpSurface, int x, int y, int c, int nColumn);
 void DrawEventGraphic(cDibSurface* lpSurface, int x, int y, int c, int bHalf);
 // Map-chip picture cell c (32 x 32, eight to a row of "image\MapChip.*") at (x, y); nothing past the picture.
 void DrawMapChip(cDibSurface* lpSurface, int x, int y, int c);
+// Symbol n stretched to nSize x nSize at (x, y), the symbol previews of the
+// pages and dialogs. Nothing for a picture narrower than one cell, none at
+// all, or a number past its cells.
+void DrawSymbolEnlarged(cDibSurface* lpSurface, int x, int y, int n, int nSize);
+// World-map chip c (32 x 32) at (x, y); nothing past the picture or without one.
+void DrawWorldChip(cDibSurface* lpSurface, int x, int y, int c);
 // nCount 48-pixel cells of picture 36 from cell nFirst on, side by side at
 // (x, y); cells past the strip are left out.
 void DrawPicture36Cells(cDibSurface* lpSurface, int x, int y, int nFirst, int nCount);

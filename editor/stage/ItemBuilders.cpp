@@ -5,13 +5,12 @@
 
 #include "editor/ui/Dlg.h"
 #include "editor/ui/NameList.h"
+#include "editor/stage/CellDraw.h"
 #include "model/EditorPictures.h"
 #include "model/Skill.h"
 #include "model/UnitRules.h"
 
 namespace {
-
-constexpr int SYMBOL_CELL = 16;
 
 // A list number outside the table names no list (FindSkillList gives null):
 // nothing to list, and no checked access that would end the editor over a

@@ -101,6 +101,8 @@ protected:
         MakeSheet(EditorPicture[EPIC_EFFECT1 + 1], 512, 1024);
         MakeSheet(EditorPicture[EPIC_MAPCHIP], 256, 512);
         MakeSheet(EditorPicture[EPIC_EVENT], 1024, 1024, 1);
+        MakeSheet(EditorPicture[EPIC_SYMBOL], 64, 48);        // symbols 0 to 11, four to a row
+        MakeSheet(EditorPicture[EPIC_WORLDMAPCHIP], 256, 64);  // world chips 0 to 15
         ComposeEditorPictures();
     }
     void TearDown() override

@@ -124,6 +124,32 @@ TEST_F(CellDrawTest, StripCellsPastTheStripAreLeftOut)
     EXPECT_EQ(PixelAt(m_Target, 48, 0), MARK);
 }
 
+TEST_F(CellDrawTest, SymbolIsStretchedFromItsCellCountedRowByRow)
+{
+    // Symbol 6: four cells to a row, so row 1, column 2; every source pixel doubled.
+    DrawSymbolEnlarged(&m_Target, 10, 12, 6, 32);
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ(PixelAt(m_Target, 10 + i, 12 + j), SourceColour(32 + i / 2, 16 + j / 2)) << i << "," << j;
+    EXPECT_EQ(PixelAt(m_Target, 9, 12), MARK);
+    EXPECT_EQ(PixelAt(m_Target, 42, 12), MARK);
+    EXPECT_EQ(PixelAt(m_Target, 10, 44), MARK);
+}
+
+TEST_F(CellDrawTest, WorldChipComesFromItsCellEightToARow)
+{
+    DrawWorldChip(&m_Target, 3, 4, 9);
+    ExpectBlock(3, 4, 32, 32, 32);
+}
+
+TEST_F(CellDrawTest, ASymbolPictureNarrowerThanOneCellDrawsNothing)
+{
+    MakeSheet(EditorPicture[EPIC_SYMBOL], 8, 64);
+    for (int n : {0, 1, 5})
+        DrawSymbolEnlarged(&m_Target, 0, 0, n, 32);
+    EXPECT_TRUE(IsAll(m_Target, MARK));
+}
+
 // ---------------------------------------------------------------------------
 // What draws nothing
 // ---------------------------------------------------------------------------
@@ -155,6 +181,12 @@ const NOTHING_CASE s_NothingCases[] = {
     {"Strip48HugeCount", [](cDibSurface* s) { DrawPicture36Cells(s, 0, 0, 30, 0x7FFFFFFF); }},
     {"Strip64PastTheStrip", [](cDibSurface* s) { DrawPicture37Cell(s, 0, 0, 16); }},
     {"Strip64Negative", [](cDibSurface* s) { DrawPicture37Cell(s, 0, 0, -1); }},
+    {"SymbolPastThePicture", [](cDibSurface* s) { DrawSymbolEnlarged(s, 0, 0, 12, 32); }},
+    {"SymbolNegative", [](cDibSurface* s) { DrawSymbolEnlarged(s, 0, 0, -1, 32); }},
+    {"SymbolWithoutAPicture", [](cDibSurface* s) { EditorPicture[EPIC_SYMBOL].Release(); DrawSymbolEnlarged(s, 0, 0, 0, 32); }},
+    {"WorldChipPastThePicture", [](cDibSurface* s) { DrawWorldChip(s, 0, 0, 16); }},
+    {"WorldChipNegative", [](cDibSurface* s) { DrawWorldChip(s, 0, 0, -1); }},
+    {"WorldChipWithoutAPicture", [](cDibSurface* s) { EditorPicture[EPIC_WORLDMAPCHIP].Release(); DrawWorldChip(s, 0, 0, 0); }},
     {"CharacterRecolouredZero", [](cDibSurface* s) { DrawCharaCell_HSV(s, 0, 30, 0, 0); }},
     {"CharacterRecolouredMissing", [](cDibSurface* s) { DrawCharaCell_HSV(s, 45, 30, 0, 0); }},
     {"EffectRecolouredZero", [](cDibSurface* s) { DrawEffectCell_HSV(s, 0, 30, 0, 0); }},
