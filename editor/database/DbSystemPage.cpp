@@ -1,0 +1,187 @@
+// The system-page frame of the database sheet: binding to the system record, commit, reload after Apply, the change notice and the black paint step.
+#include "editor/database/DbSystemPage.h"
+
+#include "editor/database/DbSheet.h"
+#include "editor/stage/ItemBuilders.h"
+#include "model/Labels.h"
+
+void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
+{
+    vItems.clear();
+    const int nCount = CountLabels(lpLabels);
+    for (int i = 0; i < nCount; ++i)
+        vItems.push_back(lpLabels[i]);
+}
+
+DLG_DBSYSTEMPAGE::DLG_DBSYSTEMPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
+    : DLG_DBPAGE(wTemplateId, lpParent, lpWndList)
+{
+    // The page's drawing surface: the template's own hidden picture.
+    m_vPicture.resize(1);
+    m_vPicture[0].m_Setup = {IDC_DBPAGE_BUILTIN_PICTURE, 0, 0, -1, -1};
+}
+
+// ---------------------------------------------------------------------------
+// Binding
+// ---------------------------------------------------------------------------
+
+void DLG_DBSYSTEMPAGE::BindInt(WORD wId, int32_t* lpValue, int nMin, int nMax, WORD wSpinId)
+{
+    m_vEditVal.push_back({});
+    m_vEditVal.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+}
+
+void DLG_DBSYSTEMPAGE::BindShort(WORD wId, int16_t* lpValue, short nMin, short nMax, WORD wSpinId)
+{
+    m_vEditShort.push_back({});
+    m_vEditShort.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+}
+
+void DLG_DBSYSTEMPAGE::BindByte(WORD wId, uint8_t* lpValue, unsigned char nMin, unsigned char nMax, WORD wSpinId)
+{
+    m_vEditByte.push_back({});
+    m_vEditByte.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+}
+
+void DLG_DBSYSTEMPAGE::BindReal(WORD wId, double* lpValue, double dMin, double dMax, WORD wSpinId, double dStep)
+{
+    m_vEditReal.push_back({});
+    m_vEditReal.back().m_Setup = {wId, lpValue, dMin, dMax, wSpinId, dStep};
+}
+
+void DLG_DBSYSTEMPAGE::BindText(WORD wId, std::string* lpText, int nByteLimit, int nLineLength, int nLineCount,
+                                int bMessageText)
+{
+    m_vEditStr.push_back({});
+    m_vEditStr.back().m_Setup = {wId, lpText, nByteLimit, nLineLength, nLineCount, bMessageText, {0, 0, 0, 0}};
+}
+
+void DLG_DBSYSTEMPAGE::BindCheck(WORD wId, int32_t* lpValue)
+{
+    m_vCheck.push_back({});
+    m_vCheck.back().m_Setup = {wId, lpValue};
+}
+
+void DLG_DBSYSTEMPAGE::BindCheckByte(WORD wId, uint8_t* lpValue)
+{
+    m_vCheckByte.push_back({});
+    m_vCheckByte.back().m_Setup = {wId, lpValue};
+}
+
+void DLG_DBSYSTEMPAGE::BindCombo(WORD wId, int32_t* lpValue, const CTRL_STRINGS* lpItems, int nOffset)
+{
+    m_vCombo.push_back({});
+    m_vCombo.back().m_Setup = {wId, lpValue, nullptr, lpItems, nOffset, nullptr};
+}
+
+void DLG_DBSYSTEMPAGE::BindPartyValueCombo(WORD wId, int32_t* lpValue)
+{
+    if (m_vPartyValueComboIds.empty())
+        BuildPartyValueItems(&m_vPartyValueItems);
+    m_vPartyValueComboIds.push_back(wId);
+    BindCombo(wId, lpValue, &m_vPartyValueItems, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Page steps
+// ---------------------------------------------------------------------------
+
+void DLG_DBSYSTEMPAGE::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    DLG_CLASS::OnInitDialog(wParam, lParam);
+    HideBuiltInPicture();
+    AttachCtrls(m_vEditVal);
+    AttachCtrls(m_vEditShort);
+    AttachCtrls(m_vEditByte);
+    AttachCtrls(m_vEditReal);
+    AttachCtrls(m_vEditStr);
+    AttachCtrls(m_vCheck);
+    AttachCtrls(m_vCheckByte);
+    AttachCtrls(m_vCombo);
+    AttachCtrls(m_vButton);
+    AttachCtrls(m_vPicture);
+    OnSetActive();
+    LoadAll();
+    WithoutCommands([this] { UpdateEnabled(); });
+    m_bInitialised = 1;
+}
+
+void DLG_DBSYSTEMPAGE::OnSetActive()
+{
+    if (!m_bReload)
+        return;
+    m_bReload = 0;
+    // The items first: a stored variable that was added since shows selected.
+    RefillPartyValueCombos();
+    WithoutCommands([this] {
+        Refresh(0);
+        UpdateEnabled();
+    });
+}
+
+void DLG_DBSYSTEMPAGE::RefillPartyValueCombos()
+{
+    if (m_vPartyValueComboIds.empty())
+        return;
+    BuildPartyValueItems(&m_vPartyValueItems);
+    for (WORD wId : m_vPartyValueComboIds) {
+        CTRL_DBCOMBO_CLASS* lpCombo = FindCtrlById(m_vCombo, wId);
+        if (lpCombo && lpCombo->m_hWnd)
+            lpCombo->SetItems(&m_vPartyValueItems, nullptr);
+    }
+}
+
+void DLG_DBSYSTEMPAGE::CommitPage()
+{
+    // A page never shown since the sheet opened has nothing to store.
+    if (HasWindow())
+        StoreAll();
+}
+
+void DLG_DBSYSTEMPAGE::OnPaint()
+{
+    if (!m_bInitialised || m_vPicture.empty())
+        return;
+    CTRL_PICTURE_CLASS& surface = m_vPicture[0];
+    if (surface.m_DrawSurface.IsEmpty())
+        return;
+    surface.m_DrawSurface.Clear(RGB(0, 0, 0));
+    surface.Present();
+}
+
+void DLG_DBSYSTEMPAGE::OnPageCommand(WORD, WORD)
+{
+    UpdateEnabled();
+}
+
+void DLG_DBSYSTEMPAGE::NoteEdit()
+{
+    if (m_lpSheet)
+        static_cast<PROP_DATABASE*>(m_lpSheet)->NoteEdit();
+}
+
+void DLG_DBSYSTEMPAGE::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // The page's own set-up, loading and updates are no commands of the user's.
+    if (IsLoading() || !m_bInitialised || m_nSelfUpdate)
+        return;
+    ReturnTrue(wParam, lParam);
+    DLG_CLASS::OnCommand(wParam, lParam);
+    WithoutCommands([&] { OnPageCommand(LOWORD(wParam), HIWORD(wParam)); });
+    // Values reach the record only at Apply; Cancel still asks after a change.
+    if (FindChangedCtrl(wParam))
+        NoteEdit();
+    RedrawList();
+    SendChanged();
+}
+
+INT_PTR DLG_DBSYSTEMPAGE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_DESTROY) {
+        m_bInitialised = 0;
+        return TRUE;
+    }
+    INT_PTR nNotify = OnPageNotify(hWnd, uMsg, lParam);
+    return nNotify >= 0 ? nNotify : nResult;
+}
