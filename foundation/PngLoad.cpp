@@ -103,7 +103,7 @@ void ReadPngInfoConverted(png_structp png, png_infop info, std::FILE* fp, bool b
     png_read_update_info(png, info);
 }
 
-IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits, bool bGamma)
+IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits, bool bGamma, PNG_ERROR_LOG nLog)
 {
     out = IMAGE_PIXELS();
     PNG_READER r;
@@ -120,7 +120,7 @@ IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixe
         return IMAGE_READ_DAMAGED;
     IMAGE_PIXELS pix;
     IMAGE_READ_RESULT res = DecodePng(&r, &pix, pnPixelBits, bGamma);
-    if (res == IMAGE_READ_DAMAGED && r.szError[0])
+    if (res == IMAGE_READ_DAMAGED && r.szError[0] && nLog == PNG_LOG_ERRORS)
         ECSP("libpng: %s (%s)", r.szError, szPath);
     if (res == IMAGE_READ_OK)
         out = std::move(pix);

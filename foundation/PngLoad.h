@@ -19,8 +19,16 @@ struct png_info_def;
 // be null) receives the pixel size after conversion; any size but 24 and 32
 // gives IMAGE_READ_BAD_DEPTH. Everything libpng refuses (broken chunks,
 // truncated data, zero or oversized dimensions, invalid depths) gives
-// IMAGE_READ_DAMAGED with libpng's text in the error-capture log.
-IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits, bool bGamma = true);
+// IMAGE_READ_DAMAGED with libpng's text in the error-capture log, unless
+// the caller asks for none (a reader ahead of time, whose caller reads the
+// file again when it fails, so that its line comes once and in order).
+enum PNG_ERROR_LOG
+{
+    PNG_LOG_ERRORS,
+    PNG_LOG_NOTHING,
+};
+IMAGE_READ_RESULT ReadPngFile(const char* szPath, IMAGE_PIXELS& out, int* pnPixelBits, bool bGamma = true,
+                              PNG_ERROR_LOG nLog = PNG_LOG_ERRORS);
 
 // The set-up every png reader shares, for readers that drive libpng
 // themselves. Reads the 8 signature bytes of fp: false when they are missing

@@ -188,6 +188,11 @@ bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVS
             DD_SURFACE_INFO* lpInfos, int nCount);
 // Releases the fixed surfaces, the device's own three surfaces and the device.
 void DDUnInit();
+// Starts decoding the files of the listed records on worker threads, ahead
+// of their loads (which take the pixels, or decode themselves as always);
+// DDEndPrefetch waits for the workers and drops what no load took.
+void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount);
+void DDEndPrefetch();
 // The box text shown when a texture cannot be created (then WM_CLOSE goes to the main window).
 void DDSetFailureText(const char* szText);
 // The device's surfaces: the back buffer, the parking render target and the window-fill work surface.

@@ -230,6 +230,9 @@ bool InitGame(int nCmdShow)
         ViewMain.AddStyle(WS_THICKFRAME);
 
     MarkStartup(STARTUP_DATA);
+    // Both run on their own threads while the device is made.
+    BeginDisplayReport();
+    DDPrefetchPictures(ImagePathTable, StartupSurfaceList, STARTUP_SURFACE_COUNT);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
@@ -248,7 +251,9 @@ bool InitGame(int nCmdShow)
 
     ReportDisplayMode(1);
     DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);
-    if (!DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT))
+    const bool bLoaded = DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT);
+    DDEndPrefetch();
+    if (!bLoaded)
         return false;
     ApplyWindowColor(PartyWindowColor);
     DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];
@@ -293,5 +298,7 @@ void UnInitGame()
     SceneManager.DeleteAll();
     ReleaseClassCharaTextures();
     ReleaseFonts(Fonts, FONT_COUNT);
+    DDEndPrefetch();
     DDUnInit();
+    EndDisplayReport();
 }

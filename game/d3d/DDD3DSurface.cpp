@@ -1,5 +1,6 @@
 // Surface records over Direct3D 9 textures: empty and file surfaces, mirrored frames, release, pixel access, render targets.
 #include "game/d3d/DDD3D.h"
+#include "game/d3d/PicturePrefetch.h"
 
 #include "foundation/BmpLoad.h"
 #include "foundation/Log.h"
@@ -115,10 +116,7 @@ void ClearKeyedPixels(DD_SURFACE* lpSD)
 // that loader keeps them. False for a form these readers do not take.
 bool DecodeTexturePixels(const std::string& strPath, IMAGE_PIXELS& pix)
 {
-    const IMAGE_READ_RESULT res = HasExtension(strPath.c_str(), "png")
-                                      ? ReadPngFile(strPath.c_str(), pix, nullptr, false)
-                                      : ReadBmpFile(strPath.c_str(), pix, nullptr);
-    return res == IMAGE_READ_OK;
+    return TakePrefetchedPicture(strPath, pix) || DecodePictureFile(strPath, pix, false);
 }
 
 // The pixels into level 0, unscaled in its top left, the rest transparent black.

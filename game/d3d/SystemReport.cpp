@@ -195,6 +195,87 @@ void GatherAdapters(LPDIRECT3D9 lpD3D, D3DDEVTYPE devType, DISPLAY_REPORT& repor
     }
 }
 
+// What the report needs from DxDiag: whether it could be asked, and the DirectX version text.
+enum DXDIAG_STATE
+{
+    DXDIAG_NO_COM,       // COM could not be set up: no display lines at all
+    DXDIAG_NO_PROVIDER,  // no DxDiag provider: nothing after the depth line
+    DXDIAG_ANSWERED,
+};
+
+struct DXDIAG_ANSWER
+{
+    DXDIAG_STATE nState = DXDIAG_NO_COM;
+    std::string strVersion;
+};
+
+DXDIAG_ANSWER AskDxDiag()
+{
+    DXDIAG_ANSWER answer;
+    COM_SCOPE com;
+    if (!com.Ok())
+        return answer;
+    answer.nState = DXDIAG_NO_PROVIDER;
+    DXDIAG_READER dxdiag;
+    if (!dxdiag.Open())
+        return answer;
+    answer.nState = DXDIAG_ANSWERED;
+    std::string strVersion;
+    if (dxdiag.GetText(L"DxDiag_SystemInfo", L"szDirectXVersionLongEnglish", strVersion))
+        answer.strVersion = CleanDxDiagText(strVersion);
+    return answer;
+}
+
+// DxDiag gathers the whole machine's description before it answers, a
+// second or more: start-up asks it on a thread of its own while the device
+// is made, and the report waits only for what is left. The thread touches
+// nothing but its own COM objects.
+class DXDIAG_QUERY
+{
+public:
+    void Start()
+    {
+        if (m_hThread)
+            return;
+        m_hThread = CreateThread(nullptr, 0, &DXDIAG_QUERY::ThreadProc, this, 0, nullptr);
+    }
+    // The answer of the thread when one was started (waited for), else asked now.
+    DXDIAG_ANSWER Take()
+    {
+        if (!m_hThread)
+            return AskDxDiag();
+        if (!Finish())
+            return DXDIAG_ANSWER{DXDIAG_NO_PROVIDER, {}};
+        DXDIAG_ANSWER answer = m_Answer;
+        m_Answer = {};
+        return answer;
+    }
+    // Waits for a started thread; false when it did not end in time (it is
+    // then left running: ending it could leave a lock of the loader held).
+    bool Finish()
+    {
+        if (!m_hThread)
+            return true;
+        if (WaitForSingleObject(m_hThread, QUERY_LIMIT_MS) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(m_hThread);
+        m_hThread = nullptr;
+        return true;
+    }
+
+private:
+    static constexpr DWORD QUERY_LIMIT_MS = 30000;
+    static DWORD WINAPI ThreadProc(LPVOID lpParam)
+    {
+        static_cast<DXDIAG_QUERY*>(lpParam)->m_Answer = AskDxDiag();
+        return 0;
+    }
+    HANDLE m_hThread = nullptr;
+    DXDIAG_ANSWER m_Answer;
+};
+
+DXDIAG_QUERY s_DxDiagQuery;
+
 } // namespace
 
 std::string CleanDxDiagText(const std::string& strText)
@@ -249,21 +330,28 @@ int ReportDxDiag(std::FILE* fp, int bFormatTable)
     LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
     if (!fp || !lpDevice || !lpDTCon->m_lpD3D)
         return 0;
-    COM_SCOPE com;
-    if (!com.Ok())
+    const DXDIAG_ANSWER answer = s_DxDiagQuery.Take();
+    if (answer.nState == DXDIAG_NO_COM)
         return 0;
-    DXDIAG_READER dxdiag;
-    if (!dxdiag.Open())
+    if (answer.nState == DXDIAG_NO_PROVIDER)
         return 1;
     DISPLAY_REPORT report;
-    std::string strVersion;
-    if (dxdiag.GetText(L"DxDiag_SystemInfo", L"szDirectXVersionLongEnglish", strVersion))
-        report.strDirectXVersion = CleanDxDiagText(strVersion);
+    report.strDirectXVersion = answer.strVersion;
     report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
     GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
     const std::string str = FormatDisplayReport(report, bFormatTable != 0);
     std::fwrite(str.data(), 1, str.size(), fp);
     return 1;
+}
+
+void BeginDisplayReport()
+{
+    s_DxDiagQuery.Start();
+}
+
+void EndDisplayReport()
+{
+    s_DxDiagQuery.Finish();
 }
 
 int ReportDisplayMode(int bFormatTable)

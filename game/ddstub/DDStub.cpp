@@ -238,6 +238,13 @@ int ReportDisplayMode(int bFormatTable)
     return 1;
 }
 
+// Nothing to gather without a display; not recorded, as it changes nothing.
+void BeginDisplayReport() {}
+void EndDisplayReport() {}
+// The stand-in loads no files: nothing to decode ahead.
+void DDPrefetchPictures(const DD_SURFACE_INFO*, const int*, int) {}
+void DDEndPrefetch() {}
+
 void DDSetFailureText(const char* szText)
 {
     Record("DDSetFailureText", nullptr, nullptr, {}, szText);

@@ -514,6 +514,23 @@ TEST_P(PictureFiles, ColoursReachTheTextureAsStored)
         EXPECT_EQ(px.At(x, 3), 0u) << x;
 }
 
+// The same file decoded ahead on a worker gives the same texture.
+TEST_P(PictureFiles, DecodedAheadTheColoursAreTheSame)
+{
+    ASSERT_TRUE(WriteBytes(Path(GetParam().szFile), GetParam().Bytes()));
+    DD_SURFACE_INFO info = {};
+    std::snprintf(info.szName, sizeof(info.szName), "%s", Path(GetParam().szFile).c_str());
+    const int nIndex = 0;
+    DDPrefetchPictures(&info, &nIndex, 1);
+    DD_SURFACE& ahead = New();
+    Load(ahead, info.szName);
+    DDEndPrefetch();
+    const PIXELS pxAhead = ReadPixels(&ahead);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pxAhead.At(x, y), PictureTexel(x, y)) << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, PictureFiles,
     testing::Values(PICTURE_FILE_CASE{"Bmp24", "pic.bmp", [] { return Bmp24(4, 2, [](int x, int y) {
@@ -537,6 +554,28 @@ TEST_F(DeviceTest, PngAlphaIsKeptAndOnlyAnOpaqueKeyPixelCleared)
     EXPECT_EQ(px.At(2, 0), 0x80FF00FFu);
     EXPECT_EQ(px.At(3, 0), 0u);
     EXPECT_EQ(px.At(4, 0), 0x4000FF00u);
+}
+
+// A png the readers refuse is read again by its load: one log line, from
+// the load, and the helper library's loader still gets its chance.
+TEST_F(DeviceTest, APngRefusedAheadIsReportedOnceByItsLoad)
+{
+    std::string strBytes = PngWithGamma();
+    ASSERT_GT(strBytes.size(), 60u);
+    strBytes.resize(strBytes.size() - 20);  // the image data cut short
+    ASSERT_TRUE(WriteBytes(Path("cut.png"), strBytes));
+    DD_SURFACE_INFO info = {};
+    std::snprintf(info.szName, sizeof(info.szName), "%s", Path("cut.png").c_str());
+    const int nIndex = 0;
+    const size_t nBefore = ECLines().size();
+    DDPrefetchPictures(&info, &nIndex, 1);
+    DD_SURFACE& image = New();
+    DDCreateSurfaceFromFile(&image, info.szName, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0);
+    DDEndPrefetch();
+    const auto ec = ECLines();
+    const auto nLibPng = std::count_if(ec.begin() + static_cast<std::ptrdiff_t>(std::min(nBefore, ec.size())),
+                                       ec.end(), [](const std::string& s) { return s.rfind("libpng: ", 0) == 0; });
+    EXPECT_EQ(nLibPng, 1);
 }
 
 TEST_F(DeviceTest, EffectCopyDarkensAndTheStateComesBack)
@@ -927,6 +966,27 @@ TEST_F(DeviceTest, ReportAddsModeDepthAndDisplayLines)
     EXPECT_TRUE(bTable);
     EXPECT_GE(ReadDdiVersionFromDxDiag(), 9);
     EXPECT_EQ(GetDisplayDdiVersion(), 9);
+}
+
+TEST_F(DeviceTest, DisplayLinesGatheredEarlyAreTheLinesAskedLate)
+{
+    const size_t nBefore = ReportLines().size();
+    ASSERT_EQ(ReportDisplayMode(1), 1);
+    const auto vLate = ReportLines();
+    BeginDisplayReport();
+    BeginDisplayReport();  // a second start asks nothing more
+    ASSERT_EQ(ReportDisplayMode(1), 1);
+    const auto vEarly = ReportLines();
+    ASSERT_GT(vLate.size(), nBefore + 2);
+    const std::vector<std::string> late(vLate.begin() + nBefore, vLate.end());
+    const std::vector<std::string> early(vEarly.begin() + vLate.size(), vEarly.end());
+    EXPECT_EQ(early, late);
+    // The answer was used up: the next report asks again and still has its DirectX line.
+    ASSERT_EQ(ReportDisplayMode(0), 1);
+    EndDisplayReport();
+    const auto vAgain = ReportLines();
+    EXPECT_TRUE(std::any_of(vAgain.begin() + vEarly.size(), vAgain.end(),
+                            [](const std::string& s) { return s.rfind("DirectX 9", 0) == 0; }));
 }
 
 } // namespace

@@ -1,0 +1,163 @@
+// Start-up's pictures decoded ahead of their textures on worker threads.
+//
+// Decoding the start-up sheets is most of the start-up's picture time; it
+// needs no device, so it runs while the device is made. Only the decoding
+// moves: the textures are still made, and every refusal reported, by the
+// loads themselves in their order. A worker logs nothing: a file it cannot
+// decode is decoded again by its load, which reports it.
+#include "game/d3d/PicturePrefetch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "foundation/BmpLoad.h"
+#include "foundation/PathUtil.h"
+#include "foundation/PngLoad.h"
+#include "game/core/DD.h"
+
+namespace {
+
+constexpr unsigned MAX_WORKERS = 4;
+
+struct PREFETCH_ENTRY
+{
+    std::string strName;    // as the record names it ("*": png, else bmp)
+    std::string strPath;    // the file decoded, once done
+    IMAGE_PIXELS pixels;
+    bool bDone = false;
+    bool bDecoded = false;
+    bool bTaken = false;
+};
+
+class PICTURE_PREFETCH
+{
+public:
+    ~PICTURE_PREFETCH() { End(); }
+
+    void Start(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount)
+    {
+        End();
+        for (int i = 0; lpInfos && lpIndices && i < nCount; ++i) {
+            const DD_SURFACE_INFO& info = lpInfos[lpIndices[i]];
+            if (info.bSizeOnly || std::strcmp(info.szName, "E") == 0 || !info.szName[0])
+                continue;
+            m_vEntries.push_back(PREFETCH_ENTRY{info.szName, {}, {}, false, false, false});
+        }
+        m_nNext = 0;
+        m_bStop = false;
+        const unsigned nWorkers =
+            std::min<unsigned>({MAX_WORKERS, std::max(1u, std::thread::hardware_concurrency()),
+                                static_cast<unsigned>(m_vEntries.size())});
+        try {
+            for (unsigned i = 0; i < nWorkers; ++i)
+                m_vWorkers.emplace_back([this] { Work(); });
+        } catch (const std::exception&) {
+            // Fewer workers (or none: every load then decodes its own file).
+        }
+        if (m_vWorkers.empty())
+            m_vEntries.clear();
+    }
+
+    bool Take(const std::string& strPath, IMAGE_PIXELS& pix)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (PREFETCH_ENTRY& entry : m_vEntries) {
+            if (entry.bTaken)
+                continue;
+            m_Done.wait(lock, [&] { return entry.bDone; });
+            if (!entry.bDecoded || entry.strPath != strPath)
+                continue;
+            entry.bTaken = true;
+            pix = std::move(entry.pixels);
+            return true;
+        }
+        return false;
+    }
+
+    // Stops the workers after the files they are decoding and drops what was not taken.
+    void End()
+    {
+        m_bStop = true;
+        for (std::thread& worker : m_vWorkers)
+            worker.join();
+        m_vWorkers.clear();
+        m_vEntries.clear();
+    }
+
+private:
+    void Work()
+    {
+        for (;;) {
+            const size_t i = m_nNext.fetch_add(1);
+            if (i >= m_vEntries.size())
+                return;
+            PREFETCH_ENTRY& entry = m_vEntries[i];
+            std::string strPath;
+            IMAGE_PIXELS pix;
+            const bool bDecoded = !m_bStop && Decode(entry.strName, strPath, pix);
+            std::lock_guard<std::mutex> lock(m_Lock);
+            entry.strPath = std::move(strPath);
+            entry.pixels = std::move(pix);
+            entry.bDecoded = bDecoded;
+            entry.bDone = true;
+            m_Done.notify_all();
+        }
+    }
+
+    // The file the load will pick: for "*", the png when it decodes, else the bmp.
+    static bool Decode(const std::string& strName, std::string& strPath, IMAGE_PIXELS& pix)
+    {
+        if (!HasExtension(strName.c_str(), "*")) {
+            strPath = strName;
+            return DecodePictureFile(strPath, pix, true);
+        }
+        char szTry[MAX_PATH];
+        for (const char* szExt : {"png", "bmp"}) {
+            if (ChangeExtension(szTry, strName.c_str(), szExt) && DecodePictureFile(szTry, pix, true)) {
+                strPath = szTry;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<PREFETCH_ENTRY> m_vEntries;  // fixed while the workers run
+    std::vector<std::thread> m_vWorkers;
+    std::atomic<size_t> m_nNext{0};
+    std::atomic<bool> m_bStop{false};
+    std::mutex m_Lock;
+    std::condition_variable m_Done;
+};
+
+PICTURE_PREFETCH s_Prefetch;
+
+} // namespace
+
+bool DecodePictureFile(const std::string& strPath, IMAGE_PIXELS& pix, bool bQuiet)
+{
+    const IMAGE_READ_RESULT res =
+        HasExtension(strPath.c_str(), "png")
+            ? ReadPngFile(strPath.c_str(), pix, nullptr, false, bQuiet ? PNG_LOG_NOTHING : PNG_LOG_ERRORS)
+            : ReadBmpFile(strPath.c_str(), pix, nullptr);
+    return res == IMAGE_READ_OK;
+}
+
+bool TakePrefetchedPicture(const std::string& strPath, IMAGE_PIXELS& pix)
+{
+    return s_Prefetch.Take(strPath, pix);
+}
+
+void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount)
+{
+    s_Prefetch.Start(lpInfos, lpIndices, nCount);
+}
+
+void DDEndPrefetch()
+{
+    s_Prefetch.End();
+}

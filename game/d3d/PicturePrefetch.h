@@ -1,0 +1,14 @@
+// Start-up's pictures decoded ahead of their textures on worker threads.
+#pragma once
+
+#include <string>
+
+#include "foundation/ImagePixels.h"
+
+// Moves the pixels decoded ahead for the file strPath into pix, waiting for
+// its worker when needed; false when that file was not read ahead or could
+// not be decoded there (the caller then reads it itself, as always).
+bool TakePrefetchedPicture(const std::string& strPath, IMAGE_PIXELS& pix);
+// Decodes a file the way every texture load does: colours as stored. With
+// bQuiet a damaged png leaves no log line.
+bool DecodePictureFile(const std::string& strPath, IMAGE_PIXELS& pix, bool bQuiet);
