@@ -1,4 +1,4 @@
-// The stage editor's commands: layers, undo and redo, clearing, saving, the map popup's event commands, and the notices of windows not built yet.
+// The stage editor's commands: dispatch, layers, undo and redo, clearing, the map popup's event commands, and the notices of windows not built yet.
 #include "editor/stage/MainDialog.h"
 
 #include "editor/stage/App.h"
@@ -6,16 +6,11 @@
 #include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
-#include "editor/ui/FileDialog.h"
 #include "foundation/MessageBox.h"
-#include "foundation/PathUtil.h"
 #include "model/Event.h"
-#include "model/ProjectPaths.h"
 #include "model/Stage.h"
 
 namespace {
-
-const char STAGE_FILTER[] = "StageFile ( *.stg2 )\0*.stg2\0";
 
 // Commands whose window comes with a later part of the editor, and the name the notice gives it.
 struct MISSING_COMMAND
@@ -24,15 +19,6 @@ struct MISSING_COMMAND
     const char* szWindow;
 };
 const MISSING_COMMAND s_MissingCommands[] = {
-    {CMD_NEW, "新規作成"},
-    {CMD_OPEN, "開く"},
-    {CMD_OPEN_KEY, "開く"},
-    {CMD_CLOSE, "閉じる"},
-    {CMD_DEFAULT_STAGE, "デフォルトステージの選択"},
-    {CMD_TESTPLAY, "テストプレイ"},
-    {CMD_TESTPLAY_BUTTON, "テストプレイ"},
-    {CMD_TESTPLAY_KEY, "テストプレイ"},
-    {CMD_TESTPLAY_SETTINGS, "テストプレイの設定"},
     {CMD_STAGE_SETTINGS, "ステージの設定"},
     {CMD_GROUPS, "位置グループ"},
     {CMD_WORLDMAP, "ワールドマップ"},
@@ -54,23 +40,6 @@ int LayerOfCommand(WORD wId)
         return STAGE_LAYER_EVENT;
     }
     return -1;
-}
-
-// A failed write leaves the old file as it was and says so.
-bool WriteStageFile(const char* szPath)
-{
-    if (Stage.SaveFile(szPath))
-        return true;
-    ErrorBox("%s の保存に失敗しました！", szPath);
-    return false;
-}
-
-bool SaveEventPalette()
-{
-    if (!SaveEventPaletteFile(EventPltTable, ProjectPathTable[PATH_EVENT_PLT].c_str()))
-        return false;
-    StageEditState.m_bEventPltModified = 0;
-    return true;
 }
 
 }  // namespace
@@ -109,20 +78,34 @@ bool DLG_MAIN::RunCommand(WORD wId)
         return true;
     case CMD_SAVE:
     case CMD_SAVE_KEY:
+        SaveCommand(1);
+        return true;
     case CMD_SAVE_AS:
-        if (!bOpen)
-            return true;
-        EnableAll(0);
-        SaveEventPalette();
-        if (SaveStage(wId == CMD_SAVE_AS ? 0 : 1))
-            StageEditState.m_bStageModified = 0;
-        EnableAll(1);
-        UpdateTitle();
-        if (wId != CMD_SAVE_AS)
-            SetActiveWindow(m_hWnd);
+        SaveCommand(0);
         return true;
     case CMD_SAVE_EVENT_PALETTE:
-        SaveEventPalette();
+        WriteEventPalette();
+        return true;
+    case CMD_NEW:
+        NewCommand();
+        return true;
+    case CMD_OPEN:
+    case CMD_OPEN_KEY:
+        OpenCommand();
+        return true;
+    case CMD_CLOSE:
+        CloseCommand();
+        return true;
+    case CMD_DEFAULT_STAGE:
+        DefaultStageCommand();
+        return true;
+    case CMD_TESTPLAY:
+    case CMD_TESTPLAY_BUTTON:
+    case CMD_TESTPLAY_KEY:
+        TestPlay();
+        return true;
+    case CMD_TESTPLAY_SETTINGS:
+        TestPlaySettingsCommand();
         return true;
     case CMD_DATABASE:
         OpenDatabase();
@@ -269,54 +252,4 @@ void DLG_MAIN::ShowMapPopup()
                    MF_BYCOMMAND | (StageEditState.m_bEventClipboard ? MF_ENABLED : MF_GRAYED));
     MapCursor.PushMemory(1);
     ShowPopupMenu(m_hPopupMenu);
-}
-
-// ---------------------------------------------------------------------------
-// Saving
-// ---------------------------------------------------------------------------
-
-bool DLG_MAIN::SaveStage(int bOver)
-{
-    std::string& szPath = StageEditState.m_szStagePath;
-    if (bOver && !szPath.empty())
-        return WriteStageFile(szPath.c_str());
-    char szChosen[MAX_PATH] = {};
-    if (!ChooseSaveFile(m_hWnd, szChosen, "data\\stg\\", "保存先のファイルの選択", STAGE_FILTER, "stg2", 0))
-        return false;
-    if (!WriteStageFile(szChosen))
-        return false;
-    szPath = szChosen;
-    if (!MakePathRelative_String(szPath))
-        ErrorBoxText("ヴァントレル2本体が存在するドライブとステージファイルが存在するドライブとが異なります！\n"
-                     "全てのファイルは同一ドライブに保存することを推奨します。");
-    return true;
-}
-
-bool DLG_MAIN::ConfirmSave()
-{
-    if (StageEditState.m_bStageOpen && StageEditState.m_bStageModified) {
-        const int nAnswer = ShowMessageBoxOwner(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？",
-                                                "保存確認", MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (nAnswer == IDCANCEL)
-            return false;
-        if (nAnswer == IDYES) {
-            // A stage that was not written keeps the window open: closing would lose it.
-            if (!SaveStage(1))
-                return false;
-            StageEditState.m_bStageModified = 0;
-            UpdateTitle();
-        }
-    }
-    if (StageEditState.m_bEventPltModified) {
-        const int nAnswer =
-            ShowMessageBoxOwner(m_hWnd, "イベントパレットが変更された可能性があります。\n保存しますか？", "保存確認",
-                                MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (nAnswer == IDCANCEL)
-            return false;
-        if (nAnswer == IDYES && !SaveEventPalette()) {
-            ErrorBox("%s の保存に失敗しました！", ProjectPathTable[PATH_EVENT_PLT].c_str());
-            return false;
-        }
-    }
-    return true;
 }

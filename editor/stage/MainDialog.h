@@ -105,11 +105,24 @@ public:
     void LeaveWorldMap(int bFlag);
     void UpdateTitle();
     // Before the window closes: a modified stage or event palette may be
-    // saved first. false when the user cancels.
+    // saved first. false when the user cancels or a chosen save failed.
     bool ConfirmSave();
+    // The part of ConfirmSave for the stage alone, asked before New, Open and
+    // Close drop it: false when the stage must stay.
+    bool ConfirmSaveStage();
     // Writes the working stage: over its file (bOver 1, when it has one) or
     // under a name the user chooses. true when it was written.
     bool SaveStage(int bOver);
+    // The working stage from the configuration's default stage, or the
+    // built-in defaults when that cannot be read; no path. Always true.
+    bool NewStage();
+    // A stage file the user chooses becomes the working stage: true when it
+    // was read. A file that cannot be read leaves the working stage as it was.
+    bool OpenStage();
+    // The configuration's default stage from a file the user chooses.
+    bool SelectDefaultStage();
+    // Saves what the game reads and starts it (commands 40006, 40049, 40108, F5).
+    void TestPlay();
 
     // Command states.
     void UpdateMenuEnable();
@@ -172,6 +185,21 @@ private:
     // The palette of the current layer opens when a stage is open.
     void OpenLayerPalette();
     bool RunCommand(WORD wId);
+    // File commands.
+    void SaveCommand(int bOver);
+    void NewCommand();
+    void OpenCommand();
+    void CloseCommand();
+    void DefaultStageCommand();
+    void TestPlaySettingsCommand();
+    // After New, Open and Close: the history goes and the window is rebuilt
+    // around the new stage, which counts as unmodified.
+    void AfterStageReplaced();
+    // The registered windows (this window and its palettes without a registry).
+    void EnableRegistered(int bEnable);
+    // Before the game starts: the stage over its file and the event palette;
+    // false (after saying why) when either was not written.
+    bool SaveForTestPlay();
     void ClearLayerCommand(WORD wId);
     void UndoRedoCommand(bool bRedo);
     void OpenDatabase();
@@ -206,3 +234,6 @@ bool ForwardPaletteKey(UINT uMsg, WPARAM wParam, LPARAM lParam);
 int WheelNotches(WPARAM wParam);
 // The number of terrain records: chip numbers below it are valid.
 int GetChipCount();
+// Writes the event palette to data\EventPlt.dat and clears its modified
+// flag; a failed write says so (naming the file) and keeps the flag.
+bool WriteEventPalette();

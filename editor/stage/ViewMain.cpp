@@ -3,6 +3,7 @@
 
 #include "editor/stage/App.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/TestPlay.h"
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
@@ -11,6 +12,7 @@ VIEW_MAIN* lpViewMain = nullptr;
 
 VIEW_MAIN::~VIEW_MAIN()
 {
+    ReleaseGameProcess();
     DeleteWnd(&m_lpMainDlg);
 }
 
@@ -38,7 +40,8 @@ INT_PTR VIEW_MAIN::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
         return 0;
     case WM_CLOSE:
-        if (ConfirmQuit(hWnd, 0))
+        // Every road out (Escape, out of memory, no resources) asks about unsaved work too.
+        if (ConfirmQuit(hWnd, 0) && (!LiveMainDialog() || LiveMainDialog()->ConfirmSave()))
             DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:
@@ -60,6 +63,11 @@ INT_PTR VIEW_MAIN::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_USER:
         RebuildMainDialog(wParam);
+        return 0;
+    case WM_TESTPLAY_PROCESS_ENDED:
+        // A game that ended without its end notice (it crashed or was killed).
+        if (OnGameProcessEnded(wParam) && LiveMainDialog())
+            SetActiveWindow(LiveMainDialog()->m_hWnd);
         return 0;
     }
     return nHandled ? 0 : DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -127,8 +135,14 @@ void VIEW_MAIN::RestoreEditorWindows()
 
 void VIEW_MAIN::OnCopyData(HWND, const COPYDATASTRUCT* lpData)
 {
-    if (!lpData || lpData->dwData != 0)
+    if (!lpData)
         return;
+    if (lpData->dwData != 0) {
+        if (lpData->dwData == 1)
+            ReportText("テストプレイ: ゲームの開始通知");
+        return;
+    }
+    ReportText("テストプレイ: ゲームの終了通知");
     if (DLG_MAIN* lpDlg = LiveMainDialog())
         SetActiveWindow(lpDlg->m_hWnd);
     ECSP("bTestPlay = FALSE;");

@@ -28,7 +28,8 @@ public:
     int CreateMainDialog();
     // Restores the top-level window and shows the working window again.
     void RestoreEditorWindows();
-    // The game's test-play notices: only the end notice (tag 0) counts.
+    // The game's test-play notices, noted in the report log: only the end
+    // notice (tag 0) changes anything.
     void OnCopyData(HWND hSender, const COPYDATASTRUCT* lpData);
     // Posted as WM_USER after New, Open and Close of a stage: rebuilds the stage editor window (flag 1).
     void RebuildMainDialog(WPARAM nFlag);

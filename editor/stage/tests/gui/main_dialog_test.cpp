@@ -7,160 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "editor/stage/App.h"
-#include "editor/stage/ChipPalette.h"
-#include "editor/stage/MainDialog.h"
 #include "editor/stage/Placeholders.h"
-#include "editor/stage/StageEditState.h"
-#include "editor/stage/StageUndo.h"
-#include "editor/stage/ViewMain.h"
-#include "editor/stage/tests/ProjectFixture.h"
-#include "foundation/MessageBox.h"
-#include "model/EditConfig.h"
-#include "model/Land.h"
-#include "model/Stage.h"
-#include "test_support/BoxRecorder.h"
-#include "test_support/ImageBytes.h"
-#include "test_support/Messages.h"
-#include "test_support/TestFiles.h"
+#include "editor/stage/tests/gui/MainDialogFixture.h"
+
+using namespace stage_gui_test;
 
 namespace {
 
-// Real input: the tools read the mouse themselves, keys pass the keyboard hook.
-void MoveMouse(HWND hWnd, int x, int y)
+class MainDialogTest : public MainDialogFixture
 {
-    POINT pt{x, y};
-    ClientToScreen(hWnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(in));
-    PumpFor(40);
-}
-
-void MouseButton(DWORD dwFlag)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlag;
-    SendInput(1, &in, sizeof(in));
-    PumpFor(40);
-}
-
-void TapKey(WORD wVk)
-{
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = wVk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
-    PumpFor(80);
-}
-
-// The top-level window and the stage editor as the start-up makes them, on a
-// 20 x 15 stage of chip 0 with ten terrain records.
-class MainDialogTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // The tool bars' pictures, in a working folder of the test's own.
-        GetCurrentDirectoryA(MAX_PATH, m_szOldDir);
-        ASSERT_TRUE(CreateDirectoryA(m_Folder.File("e_image").c_str(), nullptr));
-        for (const char* szName : {"ToolBar_Palette.bmp", "ToolBar_TestPlay.bmp", "ToolBar_Pen.bmp"})
-            ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(std::string("e_image\\") + szName), PlainBmp(8, 8, BGR{0x60, 0x50, 0x40})));
-        ASSERT_TRUE(SetCurrentDirectoryA(m_Folder.Path().c_str()));
-        m_OldLands = LandTable;
-        LandTable.assign(10, cLand());
-        EditConfig.SetDefaults();
-        ClearUndoHistory();
-        StageEditState.Reset();
-        ResetStage(Stage);
-        Stage.ClearLayer();
-        StageEditState.m_bStageOpen = 1;
-        MapCursor.ResetMemory();
-
-        hAppInstance = GetModuleHandleA(nullptr);
-        ASSERT_TRUE(RegisterEditorClass(hAppInstance));
-        lpViewMain = new VIEW_MAIN();
-        m_hWnd = CreateWindowExA(0, EDITOR_WINDOW_CLASS, EDITOR_TITLE, 0, 9999, 9999, 300, 200, nullptr, nullptr,
-                                 hAppInstance, nullptr);
-        ASSERT_TRUE(m_hWnd);
-        SetEndWindow(m_hWnd, 1);
-        lpViewMain->Create(&WndList);
-        ASSERT_EQ(lpViewMain->CreateMainDialog(), 1);
-        PumpFor(100);
-        Activate();
-    }
-    void TearDown() override
-    {
-        ReleaseCapture();
-        if (IsWindow(m_hWnd))
-            DestroyWindow(m_hWnd);
-        delete lpViewMain;
-        lpViewMain = nullptr;
-        PumpMessages();
-        SetEndWindow(nullptr, 0);
-        UnregisterClassA(EDITOR_WINDOW_CLASS, hAppInstance);
-        ClearUndoHistory();
-        StageEditState.Reset();
-        StageEditState.m_szStagePath.clear();
-        ResetStage(Stage);
-        LandTable = m_OldLands;
-        EditConfig.SetDefaults();
-        SetCurrentDirectoryA(m_szOldDir);
-    }
-    DLG_MAIN* Main() const { return lpDlgMain; }
-    void Activate()
-    {
-        SetForegroundWindow(Main()->m_hWnd);
-        SetActiveWindow(Main()->m_hWnd);
-        SetFocus(Main()->m_hWnd);
-        PumpFor(50);
-    }
-    // The centre of map cell (x, y) in the stage editor's client area.
-    POINT CellCentre(int x, int y) const
-    {
-        return POINT{Main()->m_nViewX + x * MAP_CELL + MAP_CELL / 2, Main()->m_nViewY + y * MAP_CELL + MAP_CELL / 2};
-    }
-    void MoveToCell(int x, int y)
-    {
-        const POINT pt = CellCentre(x, y);
-        MoveMouse(Main()->m_hWnd, pt.x, pt.y);
-    }
-    void ChooseChip(int n)
-    {
-        ASSERT_NE(lpDlgChip, nullptr);
-        MoveMouse(lpDlgChip->m_hWnd, lpDlgChip->m_nViewX + (n % 8) * MAP_CELL + 16,
-                  lpDlgChip->m_nViewY + (n / 8) * MAP_CELL + 16);
-        MouseButton(MOUSEEVENTF_LEFTDOWN);
-        MouseButton(MOUSEEVENTF_LEFTUP);
-    }
-    int ChangedCells() const
-    {
-        int n = 0;
-        for (int y = 0; y < Stage.m_nHeight; ++y)
-            for (int x = 0; x < Stage.m_nWidth; ++x)
-                n += Stage.Chip(x, y) != 0;
-        return n;
-    }
-    bool MenuEnabled(WORD wId) const
-    {
-        return (GetMenuState(GetMenu(Main()->m_hWnd), wId, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
-    }
-    bool ButtonEnabled(WORD wId) const
-    {
-        return SendMessageA(Main()->m_hToolBar, TB_ISBUTTONENABLED, wId, 0) != 0;
-    }
-
-    TempFolder m_Folder;
-    char m_szOldDir[MAX_PATH] = {};
-    HWND m_hWnd = nullptr;
-    BoxRecorder m_Boxes{IDNO};
-    VECTOR_CLASS<cLand> m_OldLands;
 };
 
 TEST_F(MainDialogTest, PickAChipThenAPenDragPaintsTheCrossedCellsAndOneUndoRestoresThem)
@@ -373,9 +228,9 @@ TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_WORLDMAP, 0);
     ASSERT_EQ(m_Boxes.Texts().size(), 1u);
     EXPECT_NE(m_Boxes.Texts()[0].find("ワールドマップ"), std::string::npos);
-    SendMessageA(Main()->m_hWnd, WM_KEYDOWN, VK_F5, 0);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
     ASSERT_EQ(m_Boxes.Texts().size(), 2u);
-    EXPECT_NE(m_Boxes.Texts()[1].find("テストプレイ"), std::string::npos);
+    EXPECT_NE(m_Boxes.Texts()[1].find("スタートイベント"), std::string::npos);
 }
 
 TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)

@@ -1,0 +1,396 @@
+// Window tests of the stage editor's file commands: save, save as, new, open, close, the default stage, the save question and their failures.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "foundation/DataFile.h"
+#include "foundation/Serial.h"
+#include "model/Event.h"
+#include "model/ProjectPaths.h"
+
+using namespace stage_gui_test;
+
+namespace {
+
+const char* const SAVE_QUESTION = "ステージが変更された可能性があります。\n保存しますか？";
+const char* const PALETTE_QUESTION = "イベントパレットが変更された可能性があります。\n保存しますか？";
+
+// The stage editor in a project folder with data\stg and e_data; the working
+// stage has one painted cell, an undo point and the modified mark.
+class StageFilesTest : public MainDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainDialogFixture::SetUp();
+        MakeProjectFolders();
+        m_OldPalette = EventPltTable;
+        EventPltTable.assign(2, cEvent());
+        EventPltTable[1].m_szName = "宝箱";
+        Stage.m_szName = "作業中";
+        Main()->PushUndo();
+        Stage.Chip(2, 2) = 5;
+        StageEditState.m_bStageModified = 1;
+    }
+    void TearDown() override
+    {
+        EventPltTable = m_OldPalette;
+        MainDialogFixture::TearDown();
+    }
+    void Command(WORD wId)
+    {
+        SendMessageA(Main()->m_hWnd, WM_COMMAND, wId, 0);
+        PumpFor(150);  // New, Open and Close rebuild the window through a posted message
+    }
+    std::string WindowTitle() const
+    {
+        char sz[MAX_PATH] = "";
+        GetWindowTextA(Main()->m_hWnd, sz, sizeof(sz));
+        return sz;
+    }
+    // A stage of 20 x 15 named szName, saved at szPath of the folder.
+    void WriteStage(const char* szPath, const char* szName, int32_t nChip)
+    {
+        cStage stage;
+        stage.m_szName = szName;
+        stage.Chip(0, 0) = nChip;
+        ASSERT_TRUE(stage.SaveFile(m_Folder.File(szPath).c_str()));
+    }
+    std::string Bytes(const char* szPath) const { return TempFolder::ReadAll(m_Folder.File(szPath)); }
+
+    VECTOR_CLASS<cEvent> m_OldPalette;
+};
+
+// ---------------------------------------------------------------------------
+// Save and save as
+// ---------------------------------------------------------------------------
+
+TEST_F(StageFilesTest, SaveOfAStageWithoutAFileAsksForANameAndKeepsItRelative)
+{
+    FileDialogAnswer files("新しい.stg2");
+    Command(CMD_SAVE_KEY);
+    ASSERT_EQ(files.m_vTitles.size(), 1u);
+    EXPECT_EQ(files.m_vTitles[0], "保存先のファイルの選択");
+    EXPECT_EQ(_stricmp(files.m_vFolders[0].c_str(), (m_Folder.Path() + "data\\stg").c_str()), 0)
+        << files.m_vFolders[0];
+    EXPECT_EQ(_stricmp(StageEditState.m_szStagePath.c_str(), ".\\data\\stg\\新しい.stg2"), 0)
+        << StageEditState.m_szStagePath;
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 0);
+    EXPECT_NE(WindowTitle().find("新しい.stg2"), std::string::npos) << WindowTitle();
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(m_Folder.File("data\\stg\\新しい.stg2").c_str()));
+    EXPECT_EQ(saved.m_szName, "作業中");
+    EXPECT_EQ(saved.Chip(2, 2), 5);
+    VECTOR_CLASS<cEvent> palette;
+    ASSERT_TRUE(LoadTableFile(palette, m_Folder.File("data\\EventPlt.dat").c_str()));
+    ASSERT_EQ(palette.size(), 2u);
+    EXPECT_EQ(palette[1].m_szName, "宝箱");
+
+    // Saved again: over the same file, without a dialog.
+    Stage.Chip(3, 3) = 6;
+    StageEditState.m_bStageModified = 1;
+    Command(CMD_SAVE);
+    EXPECT_EQ(files.m_vTitles.size(), 1u);
+    ASSERT_TRUE(saved.LoadFile(m_Folder.File("data\\stg\\新しい.stg2").c_str()));
+    EXPECT_EQ(saved.Chip(3, 3), 6);
+}
+
+TEST_F(StageFilesTest, SaveAsWritesANewFileAndLeavesTheOldOne)
+{
+    WriteStage("data\\stg\\old.stg2", "古い", 1);
+    const std::string szOld = Bytes("data\\stg\\old.stg2");
+    StageEditState.m_szStagePath = "data\\stg\\old.stg2";
+    FileDialogAnswer files("copy.stg2");
+    Command(CMD_SAVE_AS);
+    EXPECT_EQ(Bytes("data\\stg\\old.stg2"), szOld);
+    EXPECT_EQ(_stricmp(StageEditState.m_szStagePath.c_str(), ".\\data\\stg\\copy.stg2"), 0);
+    EXPECT_TRUE(FileExists(m_Folder.File("data\\stg\\copy.stg2")));
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+
+    // A cancelled dialog writes nothing and keeps the mark.
+    StageEditState.m_bStageModified = 1;
+    files.Answer(nullptr);
+    Command(CMD_SAVE_AS);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_EQ(_stricmp(StageEditState.m_szStagePath.c_str(), ".\\data\\stg\\copy.stg2"), 0);
+}
+
+TEST_F(StageFilesTest, AnUnwritableTargetKeepsTheOldFileAndTheMarkAndQuittingStaysOpen)
+{
+    WriteStage("data\\stg\\locked.stg2", "古い", 1);
+    const std::string szOld = Bytes("data\\stg\\locked.stg2");
+    ASSERT_TRUE(SetFileAttributesA(m_Folder.File("data\\stg\\locked.stg2").c_str(), FILE_ATTRIBUTE_READONLY));
+    StageEditState.m_szStagePath = "data\\stg\\locked.stg2";
+    Command(CMD_SAVE);
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "data\\stg\\locked.stg2 の保存に失敗しました！");
+    EXPECT_EQ(Bytes("data\\stg\\locked.stg2"), szOld);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_FALSE(FileExists(m_Folder.File("data\\stg\\locked.stg2.tmp")));
+
+    // Quitting by the top-level window (Escape takes this road too): Yes to
+    // both questions, the save fails, the editor stays.
+    m_Boxes.Clear();
+    m_Boxes.Answer(IDYES);
+    SendMessageA(m_hWnd, WM_CLOSE, 0, 0);
+    PumpFor(50);
+    ASSERT_EQ(m_Boxes.Texts().size(), 3u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "終了しますか？\n");
+    EXPECT_EQ(m_Boxes.Texts()[1], SAVE_QUESTION);
+    EXPECT_EQ(m_Boxes.Texts()[2], "data\\stg\\locked.stg2 の保存に失敗しました！");
+    EXPECT_TRUE(IsWindow(m_hWnd));
+    EXPECT_EQ(Bytes("data\\stg\\locked.stg2"), szOld);
+}
+
+TEST_F(StageFilesTest, AFailedPaletteWriteSaysSoAndKeepsItsMark)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File("data\\EventPlt.dat"), "old palette"));
+    ASSERT_TRUE(SetFileAttributesA(m_Folder.File("data\\EventPlt.dat").c_str(), FILE_ATTRIBUTE_READONLY));
+    StageEditState.m_bEventPltModified = 1;
+    StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
+    Command(CMD_SAVE);
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_Boxes.Texts()[0], "data\\EventPlt.dat の保存に失敗しました！");
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
+    // The stage itself was written.
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    EXPECT_TRUE(FileExists(m_Folder.File("data\\stg\\mine.stg2")));
+
+    m_Boxes.Clear();
+    Command(CMD_SAVE_EVENT_PALETTE);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"data\\EventPlt.dat の保存に失敗しました！"});
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
+    EXPECT_EQ(Bytes("data\\EventPlt.dat"), "old palette");
+
+    ASSERT_TRUE(SetFileAttributesA(m_Folder.File("data\\EventPlt.dat").c_str(), FILE_ATTRIBUTE_NORMAL));
+    Command(CMD_SAVE_EVENT_PALETTE);
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 0);
+    EXPECT_NE(Bytes("data\\EventPlt.dat"), "old palette");
+}
+
+// ---------------------------------------------------------------------------
+// The save question on quitting
+// ---------------------------------------------------------------------------
+
+struct QUIT_CASE
+{
+    const char* szName;
+    int bStage;    // the stage is modified
+    int bPalette;  // the event palette is modified
+    int nAnswer;
+    int bClosed;
+    int bStageWritten;
+    int bPaletteWritten;
+};
+
+class QuitQuestionTest : public StageFilesTest, public ::testing::WithParamInterface<QUIT_CASE>
+{
+};
+
+TEST_P(QuitQuestionTest, EachAnswerDoesWhatItSays)
+{
+    const QUIT_CASE& c = GetParam();
+    StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
+    StageEditState.m_bStageModified = c.bStage;
+    StageEditState.m_bEventPltModified = c.bPalette;
+    m_Boxes.Answer(c.nAnswer);
+    SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
+    PumpFor(50);
+    std::vector<std::string> vExpected;
+    if (c.bStage)
+        vExpected.push_back(SAVE_QUESTION);
+    if (c.bPalette && !(c.bStage && c.nAnswer == IDCANCEL))
+        vExpected.push_back(PALETTE_QUESTION);
+    EXPECT_EQ(m_Boxes.Texts(), vExpected);
+    EXPECT_EQ(IsWindow(m_hWnd) == FALSE, c.bClosed != 0);
+    EXPECT_EQ(FileExists(m_Folder.File("data\\stg\\mine.stg2")), c.bStageWritten != 0);
+    EXPECT_EQ(FileExists(m_Folder.File("data\\EventPlt.dat")), c.bPaletteWritten != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuitQuestionTest,
+    ::testing::Values(QUIT_CASE{"StageYes", 1, 0, IDYES, 1, 1, 0}, QUIT_CASE{"StageNo", 1, 0, IDNO, 1, 0, 0},
+                      QUIT_CASE{"StageCancel", 1, 0, IDCANCEL, 0, 0, 0},
+                      QUIT_CASE{"PaletteYes", 0, 1, IDYES, 1, 0, 1}, QUIT_CASE{"PaletteNo", 0, 1, IDNO, 1, 0, 0},
+                      QUIT_CASE{"PaletteCancel", 0, 1, IDCANCEL, 0, 0, 0},
+                      QUIT_CASE{"BothYes", 1, 1, IDYES, 1, 1, 1}, QUIT_CASE{"BothCancel", 1, 1, IDCANCEL, 0, 0, 0},
+                      QUIT_CASE{"Unmodified", 0, 0, IDCANCEL, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<QUIT_CASE>& info) { return std::string(info.param.szName); });
+
+// ---------------------------------------------------------------------------
+// New, open, close
+// ---------------------------------------------------------------------------
+
+TEST_F(StageFilesTest, OpenReplacesTheStageClearsTheHistoryAndRebuildsTheWindow)
+{
+    WriteStage("data\\stg\\other.stg2", "他のステージ", 7);
+    StageEditState.m_bStageModified = 0;
+    const HWND hOld = Main()->m_hWnd;
+    FileDialogAnswer files("other.stg2");
+    Command(CMD_OPEN_KEY);
+    ASSERT_EQ(files.m_vTitles.size(), 1u);
+    EXPECT_EQ(files.m_vTitles[0], "読み込むファイルの選択");
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+    EXPECT_EQ(Stage.m_szName, "他のステージ");
+    EXPECT_EQ(Stage.Chip(0, 0), 7);
+    EXPECT_EQ(_stricmp(StageEditState.m_szStagePath.c_str(), ".\\data\\stg\\other.stg2"), 0);
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_FALSE(IsWindow(hOld));
+    EXPECT_NE(WindowTitle().find("other.stg2"), std::string::npos) << WindowTitle();
+}
+
+// Cut short, with a map size that does not fit its cells, and from a newer program.
+struct DAMAGED_CASE
+{
+    const char* szName;
+    int nDamage;  // 0 cut, 1 geometry, 2 newer version
+};
+
+class DamagedStageTest : public StageFilesTest, public ::testing::WithParamInterface<DAMAGED_CASE>
+{
+};
+
+TEST_P(DamagedStageTest, OpeningItSaysSoAndLeavesTheOpenStageAsItWas)
+{
+    WriteStage("data\\stg\\bad.stg2", "壊れた", 7);
+    std::string szBytes = Bytes("data\\stg\\bad.stg2");
+    switch (GetParam().nDamage) {
+    case 0:
+        szBytes.resize(szBytes.size() / 2);
+        break;
+    case 1:
+        szBytes[4] = 40;  // the width, right after the version: 40 columns do not fit the stored cells
+        break;
+    case 2:
+        szBytes[0] = 7;  // version 263
+        break;
+    }
+    ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File("data\\stg\\bad.stg2"), szBytes));
+    StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
+    const HWND hOld = Main()->m_hWnd;
+    FileDialogAnswer files("bad.stg2");
+    m_Boxes.Answer(IDNO);  // the save question: the stage is not saved first
+    Command(CMD_OPEN);
+
+    ASSERT_EQ(m_Boxes.Texts().size(), 2u);
+    EXPECT_EQ(m_Boxes.Texts()[0], SAVE_QUESTION);
+    const std::string szText = m_Boxes.Texts()[1];
+    EXPECT_NE(szText.find("bad.stg2 の読み込みに失敗しました！\n"), std::string::npos) << szText;
+    EXPECT_EQ(szText.find("上位のバージョン") != std::string::npos, GetParam().nDamage == 2) << szText;
+    EXPECT_EQ(Stage.m_szName, "作業中");
+    EXPECT_EQ(Stage.Chip(2, 2), 5);
+    EXPECT_EQ(Stage.m_nWidth, 20);
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_EQ(StageEditState.m_szStagePath, "data\\stg\\mine.stg2");
+    EXPECT_EQ(Main()->m_hWnd, hOld);
+    EXPECT_FALSE(FileExists(m_Folder.File("data\\stg\\mine.stg2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStageTest,
+                         ::testing::Values(DAMAGED_CASE{"Cut", 0}, DAMAGED_CASE{"Geometry", 1},
+                                           DAMAGED_CASE{"TooNew", 2}),
+                         [](const ::testing::TestParamInfo<DAMAGED_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+TEST_F(StageFilesTest, AModifiedStageIsOfferedForSavingBeforeNewOpenAndClose)
+{
+    StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
+    FileDialogAnswer files(nullptr);
+    // Cancel: nothing else happens.
+    m_Boxes.Answer(IDCANCEL);
+    for (WORD wId : {CMD_NEW, CMD_OPEN, CMD_CLOSE}) {
+        m_Boxes.Clear();
+        Command(wId);
+        EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{SAVE_QUESTION}) << wId;
+    }
+    EXPECT_TRUE(files.m_vTitles.empty());
+    EXPECT_EQ(Stage.Chip(2, 2), 5);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_EQ(StageEditState.m_bStageOpen, 1);
+
+    // Yes saves, then Close goes on.
+    m_Boxes.Clear();
+    m_Boxes.Answer(IDYES);
+    Command(CMD_CLOSE);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{SAVE_QUESTION});
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(m_Folder.File("data\\stg\\mine.stg2").c_str()));
+    EXPECT_EQ(saved.Chip(2, 2), 5);
+    EXPECT_EQ(StageEditState.m_bStageOpen, 0);
+    EXPECT_TRUE(StageEditState.m_szStagePath.empty());
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_EQ(Stage.Chip(2, 2), 0);
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_EQ(lpDlgChip, nullptr);
+}
+
+TEST_F(StageFilesTest, NoAtTheSaveQuestionDropsTheEditsAndNewAsksItsOwnQuestion)
+{
+    WriteStage("data\\stg\\Default.stg2", "デフォルト", 3);
+    m_Boxes.Answer(IDNO);
+    Command(CMD_NEW);
+    // No to the new-stage question too: the stage stays.
+    EXPECT_EQ(m_Boxes.Texts(),
+              (std::vector<std::string>{SAVE_QUESTION, "現在のステージは破棄されます。\n新規作成しますか？\n"}));
+    EXPECT_EQ(Stage.Chip(2, 2), 5);
+
+    // Unmodified: only the new-stage question, and Yes makes the stage from the default stage.
+    StageEditState.m_bStageModified = 0;
+    StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
+    m_Boxes.Clear();
+    m_Boxes.Answer(IDYES);
+    Command(CMD_NEW);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"現在のステージは破棄されます。\n新規作成しますか？\n"});
+    EXPECT_EQ(Stage.m_szName, "デフォルト");
+    EXPECT_EQ(Stage.Chip(0, 0), 3);
+    EXPECT_TRUE(StageEditState.m_szStagePath.empty());
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+}
+
+TEST_F(StageFilesTest, NewWithoutADefaultStageTakesTheBuiltInDefaultsAndSaysWhichFileFailed)
+{
+    StageEditState.m_bStageModified = 0;
+    StageEditState.m_bStageOpen = 0;
+    Command(CMD_NEW);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"デフォルトステージ data\\stg\\Default.stg2 の読み込みに失敗しました！"});
+    EXPECT_EQ(StageEditState.m_bStageOpen, 1);
+    EXPECT_EQ(Stage.m_szName, "ステージ");
+    EXPECT_EQ(Stage.m_nWidth, 20);
+    EXPECT_EQ(Stage.m_nHeight, 15);
+    EXPECT_EQ(Stage.Chip(2, 2), 0);
+    EXPECT_TRUE(StageEditState.m_szStagePath.empty());
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_NE(lpDlgChip, nullptr);
+}
+
+TEST_F(StageFilesTest, TheDefaultStageIsChosenRelativeAndStoredInTheConfiguration)
+{
+    WriteStage("data\\stg\\base.stg2", "基本", 2);
+    FileDialogAnswer files("base.stg2");
+    Command(CMD_DEFAULT_STAGE);
+    ASSERT_EQ(files.m_vTitles.size(), 1u);
+    EXPECT_EQ(files.m_vTitles[0], "デフォルトステージの選択");
+    EXPECT_EQ(_stricmp(EditConfig.m_szDefaultStage.c_str(), ".\\data\\stg\\base.stg2"), 0);
+    cEditConfig stored;
+    ASSERT_TRUE(stored.LoadFile(m_Folder.File("e_data\\EditConfig.dat").c_str()));
+    EXPECT_EQ(stored.m_szDefaultStage, EditConfig.m_szDefaultStage);
+
+    // A cancelled choice keeps it.
+    files.Answer(nullptr);
+    Command(CMD_DEFAULT_STAGE);
+    EXPECT_EQ(_stricmp(EditConfig.m_szDefaultStage.c_str(), ".\\data\\stg\\base.stg2"), 0);
+}
+
+}  // namespace
