@@ -41,7 +41,7 @@ LAYERS = {
     "Vantrel2_Game": {"game_map", "game_event", "game_battle", "game_scenes", "game_core", "game_d3d"},
     "projectgen": {"model", "foundation"},
     "Vantrel2_ProjectGen": {"projectgen"},
-    "game_runner": {"game_core"},
+    "game_runner": {"game_core", "test_support"},
     "test_support": {"foundation"},
     "Vantrel2_GameBench": {"game_runner", "projectgen", "test_support"},
 }

@@ -5,17 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/StartupTimes.h"
-
-// One test-play notice (WM_COPYDATA) the game sent to the editor window.
-struct GAME_NOTICE
-{
-    ULONG_PTR dwTag;  // 1 started, 0 ended
-    int32_t nValue;   // 1 normal, 0 start-up failed
-};
+#include "test_support/EditorStandIn.h"
+#include "test_support/ProgramRunner.h"
 
 // The editor's window (class and title the game looks for) on the calling
 // thread, and at most one game process started from it. The calling thread
@@ -33,8 +29,8 @@ public:
     // Pumps this thread's messages, finds the game's window and presses OK on its
     // boxes (recording their texts), until the condition holds or the time is up.
     bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout);
-    bool Exited() const;
-    DWORD ExitCode() const;
+    bool Exited() const { return m_Game && m_Game->Exited(); }
+    DWORD ExitCode() const { return m_Game ? m_Game->ExitCode() : STILL_ACTIVE; }
     // Ends a game that still runs and forgets it.
     void Finish();
     // True once the game has presented its first frame; then the start-up marks
@@ -42,22 +38,18 @@ public:
     bool FirstFrameShown(STARTUP_TIMES* lpTimes = nullptr) const;
 
     HWND GameWindow() const { return m_hGame; }
-    DWORD ProcessId() const { return m_pi.dwProcessId; }
+    DWORD ProcessId() const { return m_Game ? m_Game->Id() : 0; }
     DWORD StartTick() const { return m_dwStartTick; }
-    const std::vector<GAME_NOTICE>& Notices() const { return m_vecNotices; }
-    const std::vector<std::string>& BoxTexts() const { return m_vecBoxTexts; }
+    const std::vector<TEST_PLAY_NOTICE>& Notices() const { return m_Editor.Notices(); }
+    const std::vector<std::string>& BoxTexts() const;
 
 private:
-    static LRESULT CALLBACK EditorProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     void WatchGameWindows();
 
-    HWND m_hEditor = nullptr;
-    PROCESS_INFORMATION m_pi = {};
+    EditorStandIn m_Editor;
+    std::optional<ProgramRunner> m_Game;
     HWND m_hGame = nullptr;
     DWORD m_dwStartTick = 0;
-    std::vector<GAME_NOTICE> m_vecNotices;
-    std::vector<std::string> m_vecBoxTexts;
-    std::vector<HWND> m_vecAnswered;
     bool m_bActivated = false;
     HANDLE m_hTimesMap = nullptr;                 // the block the game writes its marks into
     volatile STARTUP_TIMES* m_lpTimes = nullptr;

@@ -36,7 +36,6 @@ namespace {
 WINDOW_REQUEST_SENDER g_pfnRequestSender = nullptr;
 std::atomic<bool> g_bStoppingWorkers{false};
 
-constexpr char EDITOR_WINDOW_TITLE[] = "ヴァントレル2";
 constexpr char TEST_COMMAND_CAPTION[] = "テストコマンド";
 
 int32_t SystemBgmEntry(int nSlot)

@@ -15,6 +15,7 @@ constexpr UINT MSG_PLAY_BGM = 1026;      // wParam: music slot 0 to 4
 
 constexpr char GAME_WINDOW_CLASS[] = "Orrimade2";
 constexpr char EDITOR_WINDOW_CLASS[] = "Orrimade2_Editor";
+constexpr char EDITOR_WINDOW_TITLE[] = "ヴァントレル2";
 
 // Tag of a test-play notice; its four data bytes hold 1 (normal) or 0 (start-up failed).
 enum EDITOR_NOTICE

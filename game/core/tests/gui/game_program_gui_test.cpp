@@ -14,6 +14,7 @@
 #include "foundation/DataFile.h"
 #include "foundation/Serial.h"
 #include "game/core/GameRecords.h"
+#include "game/core/GameWindow.h"
 #include "test_support/ImageBytes.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -26,58 +27,13 @@
 #include "model/Skill.h"
 #include "model/System.h"
 #include "model/WorldMap.h"
+#include "test_support/EditorStandIn.h"
+#include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 
 namespace {
 
 constexpr DWORD RUN_TIMEOUT_MS = 60000;
-
-// ---------------------------------------------------------------------------
-// The stand-in editor window that receives the notices
-// ---------------------------------------------------------------------------
-
-struct NOTICE
-{
-    ULONG_PTR dwTag;
-    int32_t nValue;
-    DWORD cbData;
-    HWND hGame;
-};
-std::vector<NOTICE> g_vecNotices;
-
-LRESULT CALLBACK EditorProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_COPYDATA) {
-        const COPYDATASTRUCT* lpCds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        int32_t nValue = -1;
-        if (lpCds->cbData == 4)
-            std::memcpy(&nValue, lpCds->lpData, 4);
-        g_vecNotices.push_back({lpCds->dwData, nValue, lpCds->cbData, reinterpret_cast<HWND>(wParam)});
-        return 1;
-    }
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-}
-
-class EditorStandIn
-{
-public:
-    EditorStandIn()
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = &EditorProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "Orrimade2_Editor";
-        RegisterClassA(&wc);
-        m_hWnd = CreateWindowExA(0, wc.lpszClassName, "ヴァントレル2", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-    }
-    ~EditorStandIn()
-    {
-        DestroyWindow(m_hWnd);
-        UnregisterClassA("Orrimade2_Editor", GetModuleHandleA(nullptr));
-    }
-    HWND m_hWnd;
-};
 
 // ---------------------------------------------------------------------------
 // The project folder
@@ -132,66 +88,22 @@ void WriteProjectFiles()
 // One run of the game program
 // ---------------------------------------------------------------------------
 
-struct FIND_BOXES
-{
-    DWORD dwProcessId;
-    std::vector<HWND> vecBoxes;
-    HWND hGame = nullptr;
-};
-
-BOOL CALLBACK CollectProcessWindows(HWND hWnd, LPARAM lParam)
-{
-    FIND_BOXES* lpFind = reinterpret_cast<FIND_BOXES*>(lParam);
-    DWORD dwPid = 0;
-    GetWindowThreadProcessId(hWnd, &dwPid);
-    if (dwPid != lpFind->dwProcessId)
-        return TRUE;
-    char szClass[64] = {};
-    GetClassNameA(hWnd, szClass, sizeof(szClass));
-    if (std::strcmp(szClass, "#32770") == 0)
-        lpFind->vecBoxes.push_back(hWnd);
-    else if (std::strcmp(szClass, "Orrimade2") == 0)
-        lpFind->hGame = hWnd;
-    return TRUE;
-}
-
 class GameProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g_vecNotices.clear();
         CurrentFolder current;
         ASSERT_TRUE(current.Enter(m_strDir));
         WriteProjectFiles();
-        char szExe[MAX_PATH];
-        GetModuleFileNameA(nullptr, szExe, MAX_PATH);
-        m_strExe = szExe;
-        m_strExe = m_strExe.substr(0, m_strExe.find_last_of('\\') + 1) + "Vantrel2_Game.exe";
-    }
-    void TearDown() override
-    {
-        for (PROCESS_INFORMATION& pi : m_aPi) {
-            if (!pi.hProcess)
-                continue;
-            if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0)
-                TerminateProcess(pi.hProcess, 1);
-            WaitForSingleObject(pi.hProcess, 5000);
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
+        m_strExe = ProgramBesideTests("Vantrel2_Game.exe");
     }
 
     // Started as the editor starts a test play: show command 5.
     void StartGame(int nCopy = 0)
     {
         ASSERT_NE(GetFileAttributesA(m_strExe.c_str()), INVALID_FILE_ATTRIBUTES) << m_strExe << " is not built";
-        STARTUPINFOA si = {};
-        si.cb = sizeof(si);
-        si.dwFlags = STARTF_USESHOWWINDOW;
-        si.wShowWindow = 5;
-        ASSERT_TRUE(CreateProcessA(m_strExe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, m_strDir.c_str(),
-                                   &si, &m_aPi[nCopy]));
+        ASSERT_TRUE(m_aGame[nCopy].Start(m_strExe, m_strDir, 5));
     }
 
     // Pumps this thread's messages (the notices), answers the games' boxes
@@ -204,16 +116,13 @@ protected:
             while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageA(&msg);
             for (int nCopy = 0; nCopy < 2; ++nCopy) {
-                if (!m_aPi[nCopy].hProcess)
+                if (!m_aGame[nCopy].IsStarted())
                     continue;
-                FIND_BOXES find;
-                find.dwProcessId = m_aPi[nCopy].dwProcessId;
-                EnumWindows(&CollectProcessWindows, reinterpret_cast<LPARAM>(&find));
-                if (find.hGame) {
-                    m_ahGame[nCopy] = find.hGame;
-                    m_bEverVisible = m_bEverVisible || IsWindowVisible(find.hGame);
+                if (HWND hGame = m_aGame[nCopy].FindWindow(GAME_WINDOW_CLASS)) {
+                    m_ahGame[nCopy] = hGame;
+                    m_bEverVisible = m_bEverVisible || IsWindowVisible(hGame);
                 }
-                AnswerBoxes(find.vecBoxes);
+                m_aGame[nCopy].AnswerBoxes(m_nBoxAnswer);
             }
             if (done())
                 return true;
@@ -222,27 +131,17 @@ protected:
         return false;
     }
 
-    // Records the text of each shown box and presses the chosen button.
-    void AnswerBoxes(const std::vector<HWND>& vecBoxes)
+    // The texts of the boxes of both copies, in the order they were answered per copy.
+    std::vector<std::string> BoxTexts() const
     {
-        for (HWND hBox : vecBoxes) {
-            if (!IsWindowVisible(hBox) || !m_setAnswered.insert(hBox).second)
-                continue;
-            char szText[1024] = {};
-            GetDlgItemTextA(hBox, 0xFFFF, szText, sizeof(szText));
-            m_vecBoxTexts.push_back(szText);
-            PostMessageA(hBox, WM_COMMAND, m_nBoxAnswer, 0);
-        }
+        std::vector<std::string> v = m_aGame[0].BoxTexts();
+        v.insert(v.end(), m_aGame[1].BoxTexts().begin(), m_aGame[1].BoxTexts().end());
+        return v;
     }
 
-    bool Exited(int nCopy = 0) const { return WaitForSingleObject(m_aPi[nCopy].hProcess, 0) == WAIT_OBJECT_0; }
-
-    DWORD ExitCode(int nCopy = 0) const
-    {
-        DWORD dwCode = 99;
-        GetExitCodeProcess(m_aPi[nCopy].hProcess, &dwCode);
-        return dwCode;
-    }
+    bool Exited(int nCopy = 0) const { return m_aGame[nCopy].Exited(); }
+    DWORD ExitCode(int nCopy = 0) const { return m_aGame[nCopy].ExitCode(); }
+    const std::vector<TEST_PLAY_NOTICE>& Notices() const { return m_Editor.Notices(); }
 
     // The log is written in text mode: its line ends are taken back to "\n".
     std::string ReportLog() const
@@ -252,25 +151,23 @@ protected:
         return str;
     }
 
-    EditorStandIn m_Editor;
+    EditorStandIn m_Editor{EDITOR_WINDOW_CLASS, EDITOR_WINDOW_TITLE};
     TempFolder m_Folder;
     // The project folder, without its last backslash.
     const std::string m_strDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
     std::string m_strExe;
-    PROCESS_INFORMATION m_aPi[2] = {};
+    ProgramRunner m_aGame[2];
     HWND m_ahGame[2] = {};
     HWND& m_hGame = m_ahGame[0];
     int m_nBoxAnswer = IDOK;
-    std::set<HWND> m_setAnswered;
     bool m_bEverVisible = false;
-    std::vector<std::string> m_vecBoxTexts;
 };
 
 TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
 {
     StartGame();
     ASSERT_TRUE(PumpUntil([&] {
-        return !g_vecNotices.empty() && m_hGame && IsWindowVisible(m_hGame) &&
+        return !Notices().empty() && m_hGame && IsWindowVisible(m_hGame) &&
                ReportLog().find("Bpp : ") != std::string::npos;
     })) << ReportLog();
     ASSERT_FALSE(Exited());
@@ -285,17 +182,17 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     PostMessageA(m_hGame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
-    EXPECT_TRUE(m_vecBoxTexts.empty()) << m_vecBoxTexts[0];
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
 
     // Start, then the end notice from the window's destruction and once more after the pump.
-    ASSERT_EQ(g_vecNotices.size(), 3u);
+    ASSERT_EQ(Notices().size(), 3u);
     const ULONG_PTR adwTags[3] = {1, 0, 0};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_vecNotices[i].dwTag, adwTags[i]) << i;
-        EXPECT_EQ(g_vecNotices[i].cbData, 4u) << i;
-        EXPECT_EQ(g_vecNotices[i].nValue, 1) << i;
+        EXPECT_EQ(Notices()[i].dwTag, adwTags[i]) << i;
+        EXPECT_EQ(Notices()[i].cbData, 4u) << i;
+        EXPECT_EQ(Notices()[i].nValue, 1) << i;
     }
-    EXPECT_EQ(g_vecNotices[0].hGame, m_hGame);
+    EXPECT_EQ(Notices()[0].hGame, m_hGame);
 
     // Window.dat: data version, x, y, client width and height, maximised.
     const std::string strWindow = TempFolder::ReadAll(m_strDir + "\\user_data\\Window.dat");
@@ -377,8 +274,8 @@ TEST_P(SecondCopyTest, TheAnswerDecidesWhichCopyRuns)
     ASSERT_TRUE(PumpUntil([&] { return m_ahGame[0] && IsWindowVisible(m_ahGame[0]); }));
     m_nBoxAnswer = c.nAnswer;
     StartGame(1);
-    ASSERT_TRUE(PumpUntil([&] { return !m_vecBoxTexts.empty(); }));
-    EXPECT_EQ(m_vecBoxTexts[0].rfind("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？", 0), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !BoxTexts().empty(); }));
+    EXPECT_EQ(BoxTexts()[0].rfind("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？", 0), 0u);
     if (c.bFirstSurvives) {
         ASSERT_TRUE(PumpUntil([&] { return Exited(1); }));
         EXPECT_EQ(ExitCode(1), 0u);
@@ -447,13 +344,13 @@ TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
         EXPECT_FALSE(m_bEverVisible);
     }
     EXPECT_NE(ReportLog().find(c.szReport), std::string::npos) << ReportLog();
-    ASSERT_EQ(m_vecBoxTexts.size(), 1u);
-    EXPECT_EQ(m_vecBoxTexts[0].find(c.szReport), 0u) << m_vecBoxTexts[0];
-    ASSERT_EQ(g_vecNotices.size(), 2u);
-    EXPECT_EQ(g_vecNotices[0].dwTag, 1u);
-    EXPECT_EQ(g_vecNotices[0].nValue, 1);
-    EXPECT_EQ(g_vecNotices[1].dwTag, 0u);
-    EXPECT_EQ(g_vecNotices[1].nValue, 0);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].find(c.szReport), 0u) << BoxTexts()[0];
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[0].dwTag, 1u);
+    EXPECT_EQ(Notices()[0].nValue, 1);
+    EXPECT_EQ(Notices()[1].dwTag, 0u);
+    EXPECT_EQ(Notices()[1].nValue, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedStartTest, ::testing::ValuesIn(FailedStarts),
