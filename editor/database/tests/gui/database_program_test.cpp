@@ -10,7 +10,11 @@
 #include <string>
 
 #include "editor/stage/tests/ProjectFixture.h"
+#include "model/Land.h"
+#include "model/System.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_land.h"
+#include "resources/generated/ids_db_system1.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
@@ -87,6 +91,13 @@ protected:
         m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         ASSERT_TRUE(m_hPage);
     }
+    // Another tab of the open sheet becomes the page the helpers below act on.
+    void ShowPage(int nIndex)
+    {
+        SendMessageA(m_hSheet, PSM_SETCURSEL, nIndex, 0);
+        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        ASSERT_TRUE(m_hPage);
+    }
     HWND Item(int nId) const { return GetDlgItem(m_hPage, nId); }
     void Command(int nId, int nCode)
     {
@@ -137,6 +148,35 @@ TEST_F(DatabaseProgram, AClassEditedAndAppliedIsInClassDatNumberedByItsPlace)
     EXPECT_EQ(vClass.At(vClass.size() - 1).m_nMove, 7);
     for (size_t i = 0; i < vClass.size(); ++i)
         EXPECT_EQ(vClass[i].m_nNo, static_cast<int32_t>(i));
+}
+
+TEST_F(DatabaseProgram, TerrainAndSystemFieldsEditedAndAppliedAreInLandDatAndSystemDat)
+{
+    constexpr int PAGE_LAND = 5;
+    constexpr int PAGE_SYSTEM1 = 15;
+    OpenDatabase();
+    ShowPage(PAGE_LAND);
+    SendMessageA(Item(IDC_DBLAND_LIST), LB_SETSEL, FALSE, -1);
+    SendMessageA(Item(IDC_DBLAND_LIST), LB_SETSEL, TRUE, 0);
+    Command(IDC_DBLAND_LIST, LBN_SELCHANGE);
+    SetWindowTextA(Item(IDC_DBLAND_NAME), "湿原");
+    SetWindowTextA(Item(IDC_DBLAND_MOVE), "3");
+    ShowPage(PAGE_SYSTEM1);
+    SetWindowTextA(Item(IDC_DBSYS1_NAME), "試験の旅");
+    SetWindowTextA(Item(IDC_DBSYS1_GROWMIN), "123");
+    PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+
+    VECTOR_CLASS<cLand> vLand;
+    ASSERT_EQ(LoadTableFile(vLand, m_Folder.File("data\\database\\Land.dat").c_str()), 1);
+    ASSERT_GE(vLand.size(), 1u);
+    EXPECT_EQ(vLand[0].m_szName, "湿原");
+    EXPECT_EQ(vLand[0].m_nMoveCost, 3);
+    cSystem sys;
+    ASSERT_EQ(sys.LoadFile(m_Folder.File("data\\database\\System.dat").c_str()), 1);
+    EXPECT_EQ(sys.m_szGameName, "試験の旅");
+    EXPECT_EQ(sys.m_nGrowthTotalMin, 123);
 }
 
 TEST_F(DatabaseProgram, CancelAfterAnEditAsksAndDiscardingLeavesEveryDataFileAsItWas)
