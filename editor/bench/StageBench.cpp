@@ -1,7 +1,8 @@
-// Benchmark cases of the stage editor on a 1024 x 1024 stage: the whole-map fill, pen steps and the redraw of the visible view.
+// Benchmark cases of the stage editor on a 1024 x 1024 stage: the whole-map fill, pen steps, the redraw of the visible view, and saving and opening its file.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "editor/bench/EditorBench.h"
 #include "editor/stage/App.h"
@@ -20,6 +21,32 @@ void SetCursorCell(int x, int y)
 {
     MapCursor.GetCurrent()->nCellX = x;
     MapCursor.GetCurrent()->nCellY = y;
+}
+
+// Save over the stage's file (Ctrl+S: a temporary file renamed over the
+// old one) and the open that follows the file dialog (the whole file read
+// into a stage of its own, then taken over), in the temp folder.
+void SaveAndOpen(EDITOR_BENCH& bench, DLG_MAIN& dlg)
+{
+    char szTemp[MAX_PATH] = "";
+    GetTempPathA(sizeof(szTemp), szTemp);
+    const std::string szPath = std::string(szTemp) + "v2bench_1024.stg2";
+    for (int y = 0; y < BIG_SIDE; ++y)
+        for (int x = 0; x < BIG_SIDE; ++x)
+            Stage.Chip(x, y) = (x / 7 + y / 5) % 3;
+    StageEditState.m_szStagePath = szPath;
+    bool bAllWritten = true;
+    bench.Measure("save of the 1024 x 1024 stage over its file", 10, [&] { bAllWritten = dlg.SaveStage(1) && bAllWritten; });
+    bool bAllRead = true;
+    bench.Measure("open of the 1024 x 1024 stage file", 10, [&] {
+        cStage stage;
+        bAllRead = stage.LoadFile(szPath.c_str()) && bAllRead;
+        Stage = stage;
+    });
+    if (!bAllWritten || !bAllRead)
+        std::printf("  the stage file could not be %s\n", bAllWritten ? "read" : "written");
+    DeleteFileA(szPath.c_str());
+    StageEditState.m_szStagePath.clear();
 }
 
 void LargeStage(EDITOR_BENCH& bench)
@@ -67,6 +94,7 @@ void LargeStage(EDITOR_BENCH& bench)
     lpDlg->m_bLeftDrag = 0;
     bench.Measure("undo point of the whole map (4 MiB of chips)", 20, [&] { RecordUndoPoint(Stage); });
     ClearUndoHistory();
+    SaveAndOpen(bench, *lpDlg);
     DeleteWnd(&lpDlg);
     StageEditState.Reset();
     ResetStage(Stage);

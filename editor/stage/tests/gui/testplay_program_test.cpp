@@ -1,0 +1,319 @@
+// Whole-program tests on a copy of the bundled project: the real editor test-plays the real game (F5, 40108, repeats, the end notice, a killed game, a stage never saved) and saves a painted chip.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Stage.h"
+#include "test_support/Messages.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/TestFiles.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace {
+
+// Start-up writes the system report, which measures the processor for a second.
+constexpr DWORD START_TIMEOUT_MS = 30000;
+constexpr DWORD WAIT_MS = 20000;
+// A repeat of the test-play request within this time counts as the same request.
+constexpr DWORD REPEAT_MS = 3000;
+
+const char* const STAGE_FILE = "data\\stg\\Sample.stg2";
+const char* const PALETTE_FILE = "data\\EventPlt.dat";
+const char* const STAGE_TITLE = "ヴァントレル2  data\\stg\\Sample.stg2";
+const char* const START_NOTICE = "テストプレイ: ゲームの開始通知";
+const char* const END_NOTICE = "テストプレイ: ゲームの終了通知";
+const char* const DOUBLE_START =
+    "二重起動はできません！\n二重起動でないのにこのエラーが出る場合はエディタープログラムとゲームプログラムのバージョンが"
+    "合っていない可能性があります。";
+const char* const NEVER_SAVED =
+    "ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！";
+
+bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeout = WAIT_MS)
+{
+    return PumpUntil(fnCondition, dwTimeout, 50);
+}
+
+// Every visible top-level window of the game's class, of any process.
+std::vector<HWND> GameWindows()
+{
+    std::vector<HWND> vWindows;
+    for (HWND hWnd = FindWindowExA(nullptr, nullptr, "Orrimade2", nullptr); hWnd;
+         hWnd = FindWindowExA(nullptr, hWnd, "Orrimade2", nullptr)) {
+        if (IsWindowVisible(hWnd))
+            vWindows.push_back(hWnd);
+    }
+    return vWindows;
+}
+
+void PressKey(WORD wVk, WORD wModifier = 0)
+{
+    std::vector<INPUT> vIn;
+    auto key = [&](WORD wKey, DWORD dwFlags) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wKey;
+        in.ki.dwFlags = dwFlags;
+        vIn.push_back(in);
+    };
+    if (wModifier)
+        key(wModifier, 0);
+    key(wVk, 0);
+    key(wVk, KEYEVENTF_KEYUP);
+    if (wModifier)
+        key(wModifier, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
+    PumpFor(150);
+}
+
+void ClickAt(POINT ptScreen)
+{
+    SetCursorPos(ptScreen.x, ptScreen.y);
+    INPUT in[3]{};
+    for (INPUT& one : in)
+        one.type = INPUT_MOUSE;
+    in[0].mi.dx = MulDiv(ptScreen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[0].mi.dy = MulDiv(ptScreen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    PumpFor(100);
+    SendInput(2, &in[1], sizeof(INPUT));
+    PumpFor(200);
+}
+
+// The bundled project with the two programs (and the music library they
+// load) copied in: the editor finds the game by its automatic search.
+class TestPlayProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GenerateProject(m_szDir));
+        for (const char* szExe : {"Vantrel2.exe", "Vantrel2_Game.exe", "Vox.dll"}) {
+            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
+                << szExe << " must be built beside the tests";
+        }
+    }
+    void TearDown() override
+    {
+        for (HANDLE hGame : m_vGames) {
+            if (WaitForSingleObject(hGame, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(hGame, 99);
+                WaitForSingleObject(hGame, 5000);
+            }
+            CloseHandle(hGame);
+        }
+        if (Editor().IsRunning()) {
+            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
+            Editor().AnswerBox("終了確認", IDYES, WAIT_MS);
+            Editor().WaitExit(WAIT_MS);
+        }
+    }
+
+    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    ProgramRunner& Editor() { return *m_lpEditor; }
+
+    // Starts the editor in the project and waits for the stage editor on the sample stage.
+    void StartEditor()
+    {
+        ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
+        m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+        ASSERT_TRUE(m_hTop);
+        m_hStage = Editor().WaitForWindow("#32770", STAGE_TITLE, WAIT_MS);
+        ASSERT_TRUE(m_hStage);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+    }
+    void QuitEditor()
+    {
+        PostMessageA(m_hTop, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Editor().AnswerBox("終了確認", IDYES, WAIT_MS), "終了しますか？\n");
+        EXPECT_EQ(Editor().WaitExit(WAIT_MS), 0);
+    }
+    void BringStageEditorToFront()
+    {
+        SetForegroundWindow(m_hStage);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
+    }
+    void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
+
+    // How often the editor's report log holds the line.
+    int ReportCount(const char* szLine) const
+    {
+        const std::string szLog = TempFolder::ReadAll(File("Report_Editor.txt"));
+        int n = 0;
+        for (size_t nAt = szLog.find(szLine); nAt != std::string::npos; nAt = szLog.find(szLine, nAt + 1))
+            ++n;
+        return n;
+    }
+
+    // Waits for a game window; keeps its process. The window, or none.
+    HWND WaitForGame()
+    {
+        HWND hGame = nullptr;
+        WaitUntil([&] {
+            const std::vector<HWND> v = GameWindows();
+            hGame = v.empty() ? nullptr : v[0];
+            return hGame != nullptr;
+        }, START_TIMEOUT_MS);
+        if (!hGame)
+            return nullptr;
+        DWORD dwProcess = 0;
+        GetWindowThreadProcessId(hGame, &dwProcess);
+        if (HANDLE h = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, dwProcess))
+            m_vGames.push_back(h);
+        return hGame;
+    }
+    HANDLE LastGame() const { return m_vGames.empty() ? nullptr : m_vGames.back(); }
+    bool WaitGameEnd() { return WaitUntil([&] { return WaitForSingleObject(LastGame(), 0) == WAIT_OBJECT_0; }); }
+
+    TempFolder m_Folder;
+    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
+    std::unique_ptr<ProgramRunner> m_lpEditor = std::make_unique<ProgramRunner>();
+    HWND m_hTop = nullptr;
+    HWND m_hStage = nullptr;
+    std::vector<HANDLE> m_vGames;
+};
+
+TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
+{
+    StartEditor();
+    // Written again by the test play: gone before it.
+    const std::string szStage = TempFolder::ReadAll(File(STAGE_FILE));
+    ASSERT_TRUE(DeleteFileA(File(STAGE_FILE).c_str()));
+    ASSERT_TRUE(DeleteFileA(File(PALETTE_FILE).c_str()));
+
+    BringStageEditorToFront();
+    PressKey(VK_F5);
+    PressKey(VK_F5);  // the same request again, at once
+    const HWND hGame = WaitForGame();
+    ASSERT_TRUE(hGame);
+    const DWORD dwStarted = GetTickCount();
+    EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szStage);
+    EXPECT_TRUE(FileExists(File(PALETTE_FILE)));
+    EXPECT_TRUE(WaitUntil([&] { return ReportCount(START_NOTICE) == 1; })) << "no start notice";
+    // One game only: a second one would stand beside it or ask about the running one.
+    PumpFor(1000);
+    EXPECT_EQ(GameWindows().size(), 1u);
+    EXPECT_FALSE(Editor().FindWindow("#32770", "エラー"));
+
+    // Later, while the game runs: refused.
+    const DWORD dwWaited = GetTickCount() - dwStarted;
+    if (dwWaited < REPEAT_MS + 500)
+        PumpFor(REPEAT_MS + 500 - dwWaited);
+    Command(40108);
+    EXPECT_EQ(Editor().AnswerBox("エラー", IDOK, WAIT_MS), DOUBLE_START);
+    EXPECT_EQ(GameWindows().size(), 1u);
+
+    // The game ends: its end notice clears the mark and the stage editor is in front.
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGameEnd());
+    EXPECT_TRUE(WaitUntil([&] { return ReportCount(END_NOTICE) >= 1; })) << "no end notice";
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
+
+    // Free again: 40108 starts the next game at once.
+    Command(40108);
+    const HWND hNext = WaitForGame();
+    ASSERT_TRUE(hNext);
+    EXPECT_NE(hNext, hGame);
+    EXPECT_TRUE(WaitUntil([&] { return ReportCount(START_NOTICE) == 2; }));
+    PostMessageA(hNext, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGameEnd());
+    EXPECT_EQ(Editor().BoxTexts().size(), 1u);
+    QuitEditor();
+}
+
+TEST_F(TestPlayProgram, AKilledGameClearsTheMark)
+{
+    StartEditor();
+    Command(40108);
+    ASSERT_TRUE(WaitForGame());
+    ASSERT_TRUE(WaitUntil([&] { return ReportCount(START_NOTICE) == 1; }));
+    TerminateProcess(LastGame(), 1);
+    ASSERT_TRUE(WaitGameEnd());
+    PumpFor(500);
+    EXPECT_EQ(ReportCount(END_NOTICE), 0);
+
+    // No end notice came, yet the next request starts a game.
+    Command(40108);
+    const HWND hNext = WaitForGame();
+    ASSERT_TRUE(hNext);
+    EXPECT_TRUE(Editor().BoxTexts().empty()) << Editor().BoxTexts()[0];
+    PostMessageA(hNext, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGameEnd());
+    QuitEditor();
+}
+
+TEST_F(TestPlayProgram, AStageNeverSavedStartsNothing)
+{
+    StartEditor();
+    Command(40017);  // New
+    EXPECT_EQ(Editor().AnswerBox("新規作成の確認", IDYES, WAIT_MS), "現在のステージは破棄されます。\n新規作成しますか？\n");
+    // The stage editor is made anew around the new stage, which has no file.
+    HWND hNew = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        hNew = Editor().FindWindow("#32770", "ヴァントレル2");
+        return hNew && IsWindowVisible(hNew);
+    }));
+    PostMessageA(hNew, WM_COMMAND, 40108, 0);
+    EXPECT_EQ(Editor().AnswerBox("エラー", IDOK, WAIT_MS), NEVER_SAVED);
+    PumpFor(2000);
+    EXPECT_TRUE(GameWindows().empty());
+    QuitEditor();
+}
+
+// ---------------------------------------------------------------------------
+// A chip painted by hand and saved with Ctrl+S
+// ---------------------------------------------------------------------------
+
+TEST_F(TestPlayProgram, APaintedChipSavedByCtrlSChangesOnlyThatCell)
+{
+    cStage original;
+    ASSERT_TRUE(original.LoadFile(File(STAGE_FILE).c_str()));
+    // Forest at (1, 1); the pen paints the palette's first chip, grass (0).
+    ASSERT_EQ(original.Chip(1, 1), 1);
+    const std::string szBefore = TempFolder::ReadAll(File(STAGE_FILE));
+
+    StartEditor();
+    BringStageEditorToFront();
+    HWND hView = GetDlgItem(m_hStage, 1075);
+    ASSERT_TRUE(hView);
+    POINT pt{48, 48};  // the centre of cell (1, 1) of the unscrolled view
+    ClientToScreen(hView, &pt);
+    ClickAt(pt);
+    PressKey('S', VK_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return TempFolder::ReadAll(File(STAGE_FILE)) != szBefore; }));
+    QuitEditor();
+
+    // The same stage again: it opens, and quitting unchanged writes nothing.
+    const std::string szAfter = TempFolder::ReadAll(File(STAGE_FILE));
+    m_lpEditor = std::make_unique<ProgramRunner>();  // a fresh runner for the second run
+    StartEditor();
+    QuitEditor();
+    EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szAfter);
+
+    // The bytes differ in one int, and that int is cell (1, 1).
+    ASSERT_EQ(szAfter.size(), szBefore.size());
+    size_t nFirst = std::string::npos, nLast = 0;
+    for (size_t i = 0; i < szBefore.size(); ++i) {
+        if (szBefore[i] != szAfter[i]) {
+            nFirst = std::min(nFirst, i);
+            nLast = i;
+        }
+    }
+    ASSERT_NE(nFirst, std::string::npos);
+    EXPECT_LT(nLast - nFirst, 4u);
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(File(STAGE_FILE).c_str()));
+    EXPECT_EQ(saved.Chip(1, 1), 0);
+    saved.Chip(1, 1) = 1;
+    EXPECT_TRUE(saved.m_vecChip == original.m_vecChip);
+}
+
+}  // namespace
