@@ -161,6 +161,7 @@ bool WriteDataFiles()
     EventPltTable[0].m_szName = "デフォルト";
     StartTable(EventActPltTable, 1);
     WorldMap = cWorldMap();
+    FillTypeTables();
     StartEvent = cEvent();
 
     std::string szFailed;

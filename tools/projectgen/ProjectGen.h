@@ -31,6 +31,8 @@ void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
 // descriptions and battle backgrounds (after MakeTerrainTable).
 void FillGameTables();
+// Compatibility types, party variables with their common variables, world-map chips (after the world map is made).
+void FillTypeTables();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
 bool WriteRandomNameLists();
