@@ -8,6 +8,7 @@
 #include "model/Land.h"
 #include "model/Skill.h"
 #include "model/System.h"
+#include "model/UnitRules.h"
 
 VECTOR_CLASS<cFriend> FriendTable;
 VECTOR_CLASS<cEnemy> EnemyTable;
@@ -197,19 +198,19 @@ void cChara::FixReferences()
     FitSenseTable(m_vecClassSense);
     FitSenseTable(m_vecOwnSense);
 
-    BuildSkillSlots(0);
-
-    // A slot keeps its place when its skill went away; a reserve entry does not.
-    for (size_t i = 0; i < SkillListTable.size(); ++i) {
+    // A slot keeps its place when its skill went away; a reserve entry does
+    // not (the rebuild then brings the reserve back to its size).
+    for (size_t i = 0; i < SkillListTable.size() && i < m_vecReserve.size(); ++i) {
         const size_t nSkills = SkillListTable[i].m_vecSkill.size();
-        auto pastEnd = [nSkills](const cAcqSkill& entry) { return IsIndexPastEnd(entry.m_nSkill, nSkills); };
-        if (i < m_vecAcqSkill.size()) {
-            for (cAcqSkill& entry : m_vecAcqSkill[i])
-                if (pastEnd(entry))
-                    entry.m_nSkill = 0;
-        }
-        if (i < m_vecReserve.size())
-            std::erase_if(m_vecReserve[i], pastEnd);
+        std::erase_if(m_vecReserve[i],
+                      [nSkills](const cAcqSkill& entry) { return IsIndexPastEnd(entry.m_nSkill, nSkills); });
+    }
+    BuildSkillSlots(0);
+    for (size_t i = 0; i < SkillListTable.size() && i < m_vecAcqSkill.size(); ++i) {
+        const size_t nSkills = SkillListTable[i].m_vecSkill.size();
+        for (cAcqSkill& entry : m_vecAcqSkill[i])
+            if (IsIndexPastEnd(entry.m_nSkill, nSkills))
+                entry.m_nSkill = 0;
     }
 
     std::erase_if(m_vecLearnSkill, [](const cLearnSkill& learn) {
@@ -273,7 +274,7 @@ void cFriend::Load(cDataFile* lpFile)
         if (nFileVersion < 232)
             m_nDataVersion = 0;
     }
-    FixFriend();
+    RunFriendLoadRule(*this);
 }
 
 void cFriend::Save(cDataFile* lpFile)

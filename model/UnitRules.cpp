@@ -14,6 +14,7 @@
 #include "model/Land.h"
 #include "model/Skill.h"
 #include "model/System.h"
+#include "model/TestPlay.h"
 
 int bNoRandomGrowth = 0;
 
@@ -21,6 +22,7 @@ namespace {
 
 UNIT_LEVELUP_RULE pfnLevelUpRule = nullptr;
 UNIT_RECALC_RULE pfnRecalcRule = nullptr;
+FRIEND_LOAD_RULE pfnFriendLoadRule = nullptr;
 
 // Growth offsets of units without random growth sit in the middle of a hundredth.
 constexpr int32_t kEvenOffset = 50;
@@ -105,24 +107,14 @@ void PlaceSkill(cAcqSkill& entry, int32_t nList, int32_t nSkill, const cSkill& s
 
 
 // One level step of every parameter: the carried hundredths plus the curve
-// and the bonus of the current level; a negative sum borrows a whole hundred
-// so that the carry stays in 1..100.
+// and the bonus of the current level.
 void GrowOneLevel(cChara& chara)
 {
     const int32_t nLevel = chara.m_nLevel;
-    for (int k = 0; k < cChara::PARAM_NUM; ++k) {
-        const long long nSum = static_cast<long long>(chara.m_anGrowthCarry[k]) +
-                               EntryOrZero(chara.m_vecCurveGrowth[k], nLevel) +
-                               EntryOrZero(chara.m_vecBonusGrowth[k], nLevel);
-        long long nStep = nSum / 100;
-        long long nCarry = nSum % 100;
-        if (nSum < 0) {
-            nStep -= 1;
-            nCarry += 100;
-        }
-        AddClampInt(&chara.m_Param[k].m_nValue, ClampToInt(nStep), 0, GetParamMax(k));
-        chara.m_anGrowthCarry[k] = static_cast<int32_t>(nCarry);
-    }
+    for (int k = 0; k < cChara::PARAM_NUM; ++k)
+        ApplyGrowthHundredths(chara, k,
+                              static_cast<long long>(EntryOrZero(chara.m_vecCurveGrowth[k], nLevel)) +
+                                  EntryOrZero(chara.m_vecBonusGrowth[k], nLevel));
 }
 
 // Lays out slot entries after a list of slot rules: one entry per slot,
@@ -135,6 +127,18 @@ void LayOutSlots(VECTOR_CLASS<cAcqSkill>& entries, const VECTOR_CLASS<cSlot>& sl
             entries[n] = cAcqSkill();
         entries[n].m_Slot = slots[n];
     }
+}
+
+// Brings a reserve to nCount entries: surplus empty entries go from the back,
+// held skills keep their places (a reserve that shrank below its skills
+// keeps them all).
+void FitReserve(VECTOR_CLASS<cAcqSkill>& reserve, size_t nCount)
+{
+    for (size_t n = reserve.size(); n > 0 && reserve.size() > nCount; --n)
+        if (reserve[n - 1].m_nSkill == 0)
+            reserve.erase(reserve.begin() + static_cast<ptrdiff_t>(n - 1));
+    if (reserve.size() < nCount)
+        reserve.resize(nCount);
 }
 
 void EmptyEntries(VECTOR_CLASS<cAcqSkill>& entries)
@@ -169,6 +173,81 @@ int DrawBonusParam(const cChara& chara)
             return k;
     }
 }
+
+bool AnySenseRate()
+{
+    for (const cSkillList& list : SkillListTable)
+        for (const cCateg& categ : list.m_vecCateg)
+            if (categ.m_dRate > 0.0)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+// Passive kinds of skill add to their holder; they are never actions.
+bool IsPassiveKind(int32_t nKind)
+{
+    return nKind == SKILL_KIND_PHYSICAL_WEAPON || nKind == SKILL_KIND_MAGIC_WEAPON || nKind == SKILL_KIND_ARMOUR;
+}
+
+const cClass* FindClass(int32_t nClass)
+{
+    return IsIndexPastEnd(nClass, ClassTable.size()) ? nullptr : &ClassTable[static_cast<size_t>(nClass)];
+}
+
+const cSkillList* FindSkillList(int32_t nList)
+{
+    return IsIndexPastEnd(nList, SkillListTable.size()) ? nullptr : &SkillListTable[static_cast<size_t>(nList)];
+}
+
+const cSkill* FindSkill(int32_t nList, int32_t nSkill)
+{
+    const cSkillList* lpList = FindSkillList(nList);
+    if (!lpList || IsIndexPastEnd(nSkill, lpList->m_vecSkill.size()))
+        return nullptr;
+    return &lpList->m_vecSkill[static_cast<size_t>(nSkill)];
+}
+
+// Adds a passive or equipped skill's sub-effect to the current battle
+// parameters; percentages are taken of the value, never of the raised
+// current value. HP and SP are only kept inside their range.
+void AddSubEffect(cChara& chara, const int32_t anEffect[cChara::PARAM_NUM], int32_t bPercent)
+{
+    for (int k = 0; k < cChara::PARAM_NUM; ++k) {
+        cParam& param = chara.m_Param[k];
+        const int32_t nMax = GetParamMax(k);
+        if (k == PARAM_HP || k == PARAM_SP) {
+            ClampInt(&param.m_nValue, 0, nMax);
+            ClampInt(&param.m_nCurrent, 0, nMax);
+            continue;
+        }
+        const int nDelta = bPercent ? ScalePercent(param.m_nValue, anEffect[k]) : anEffect[k];
+        AddClampInt(&param.m_nCurrent, nDelta, 0, nMax);
+    }
+}
+
+namespace {
+
+// The level a drawn skill is learned at before the sense brings it forward:
+// drawn from the skill's range, or (test play) its middle, minimum or maximum.
+int32_t LearnLevelOf(const cSkill& skill, int nLevelMode)
+{
+    const int32_t nMin = std::min(skill.m_nLearnLvMin, skill.m_nLearnLvMax);
+    const int32_t nMax = std::max(skill.m_nLearnLvMin, skill.m_nLearnLvMax);
+    switch (nLevelMode) {
+    case TESTPLAY_LEARN_LEVEL_MIDDLE:
+        return (nMin + nMax) / 2;
+    case TESTPLAY_LEARN_LEVEL_MIN:
+        return nMin;
+    case TESTPLAY_LEARN_LEVEL_MAX:
+        return nMax;
+    default:
+        return DrawInRange(skill.m_nLearnLvMin, skill.m_nLearnLvMax);
+    }
+}
+
+}  // namespace
 
 // Random bonus points spread over the parameters, then the random changes,
 // then one hundredth at a time over the level steps 1 .. cap - 1.
@@ -221,15 +300,6 @@ void DrawBonusGrowth(cChara& chara, int32_t nScout)
     }
 }
 
-bool AnySenseRate()
-{
-    for (const cSkillList& list : SkillListTable)
-        for (const cCateg& categ : list.m_vecCateg)
-            if (categ.m_dRate > 0.0)
-                return true;
-    return false;
-}
-
 // Random sense points spread over the categories of every skill list; the
 // total of class and own sense stays at most 99.
 void DrawRandomSenses(cChara& chara, int32_t nScout)
@@ -274,7 +344,7 @@ void DrawRandomSenses(cChara& chara, int32_t nScout)
 }
 
 // Random skills to learn, by sense and chance, at a drawn level.
-void DrawRandomSkills(cChara& chara)
+void DrawRandomSkills(cChara& chara, int nSkillMode, int nLevelMode)
 {
     for (size_t i = 0; i < SkillListTable.size(); ++i) {
         const VECTOR_CLASS<cSkill>& skills = SkillListTable[i].m_vecSkill;
@@ -286,60 +356,31 @@ void DrawRandomSkills(cChara& chara)
             if (nSense <= 0)
                 continue;
             const double dChance = nSense * skill.m_dLearnRateSense + skill.m_nLearnRate;
-            if (!PercentChance(dChance, 1))
+            const bool bTaken = nSkillMode == TESTPLAY_RANDOM_SKILL_ALL ? dChance > 0 : PercentChance(dChance, 1);
+            if (!bTaken)
                 continue;
             cLearnSkill learn;
             learn.m_nSkillList = static_cast<int32_t>(i);
             learn.m_nSkill = static_cast<int32_t>(j);
             const int32_t nEarlier = static_cast<int32_t>(skill.m_dLearnLvSense * nSense);
-            learn.m_nLevel = std::max(DrawInRange(skill.m_nLearnLvMin, skill.m_nLearnLvMax) - nEarlier, kMinLearnLevel);
+            learn.m_nLevel = std::max(LearnLevelOf(skill, nLevelMode) - nEarlier, kMinLearnLevel);
             chara.m_vecLearnSkill.push_back(learn);
         }
     }
 }
 
-}  // namespace
-
-// Passive kinds of skill add to their holder; they are never actions.
-bool IsPassiveKind(int32_t nKind)
+void ApplyGrowthHundredths(cChara& chara, int k, long long nHundredths)
 {
-    return nKind == SKILL_KIND_PHYSICAL_WEAPON || nKind == SKILL_KIND_MAGIC_WEAPON || nKind == SKILL_KIND_ARMOUR;
-}
-
-const cClass* FindClass(int32_t nClass)
-{
-    return IsIndexPastEnd(nClass, ClassTable.size()) ? nullptr : &ClassTable[static_cast<size_t>(nClass)];
-}
-
-const cSkillList* FindSkillList(int32_t nList)
-{
-    return IsIndexPastEnd(nList, SkillListTable.size()) ? nullptr : &SkillListTable[static_cast<size_t>(nList)];
-}
-
-const cSkill* FindSkill(int32_t nList, int32_t nSkill)
-{
-    const cSkillList* lpList = FindSkillList(nList);
-    if (!lpList || IsIndexPastEnd(nSkill, lpList->m_vecSkill.size()))
-        return nullptr;
-    return &lpList->m_vecSkill[static_cast<size_t>(nSkill)];
-}
-
-// Adds a passive or equipped skill's sub-effect to the current battle
-// parameters; percentages are taken of the value, never of the raised
-// current value. HP and SP are only kept inside their range.
-void AddSubEffect(cChara& chara, const int32_t anEffect[cChara::PARAM_NUM], int32_t bPercent)
-{
-    for (int k = 0; k < cChara::PARAM_NUM; ++k) {
-        cParam& param = chara.m_Param[k];
-        const int32_t nMax = GetParamMax(k);
-        if (k == PARAM_HP || k == PARAM_SP) {
-            ClampInt(&param.m_nValue, 0, nMax);
-            ClampInt(&param.m_nCurrent, 0, nMax);
-            continue;
-        }
-        const int nDelta = bPercent ? ScalePercent(param.m_nValue, anEffect[k]) : anEffect[k];
-        AddClampInt(&param.m_nCurrent, nDelta, 0, nMax);
+    const long long nSum = chara.m_anGrowthCarry[k] + nHundredths;
+    long long nStep = nSum / 100;
+    long long nCarry = nSum % 100;
+    // A negative sum borrows a whole hundred so that the carry stays in 1..100.
+    if (nSum < 0) {
+        nStep -= 1;
+        nCarry += 100;
     }
+    AddClampInt(&chara.m_Param[k].m_nValue, ClampToInt(nStep), 0, GetParamMax(k));
+    chara.m_anGrowthCarry[k] = static_cast<int32_t>(nCarry);
 }
 
 // ---------------------------------------------------------------------------
@@ -415,6 +456,19 @@ UNIT_RECALC_RULE SetUnitRecalcRule(UNIT_RECALC_RULE pfnRecalc)
     UNIT_RECALC_RULE pfnOld = pfnRecalcRule;
     pfnRecalcRule = pfnRecalc;
     return pfnOld;
+}
+
+void SetFriendLoadRule(FRIEND_LOAD_RULE pfnRule)
+{
+    pfnFriendLoadRule = pfnRule;
+}
+
+void RunFriendLoadRule(cFriend& unit)
+{
+    if (pfnFriendLoadRule)
+        pfnFriendLoadRule(unit);
+    else
+        unit.FixFriend();
 }
 
 void RecalcUnitParams(cChara& chara)
@@ -773,7 +827,7 @@ void cChara::CreateFromTemplate(int bRandomGrowth, int nScout, int bAverage, int
             if (m_bRandomSense == 1 && !IsEnemyUnit(*this))
                 DrawRandomSenses(*this, nScout);
             if (m_bRandomSkill == 1 && !IsEnemyUnit(*this))
-                DrawRandomSkills(*this);
+                DrawRandomSkills(*this, TESTPLAY_RANDOM_SKILL_AS_GAME, TESTPLAY_LEARN_LEVEL_AS_GAME);
 
             // Slots first, so that the normal attack takes the first slot that accepts it.
             BuildSkillSlots(1);
@@ -825,10 +879,19 @@ void cChara::BuildSkillSlots(int bClear)
         default:
             break;
         }
-        // The reserve always starts out empty.
+        // A new unit's reserve starts out empty; a rebuild (every load and
+        // save runs one) keeps the skills a player parked there.
         if (!IsEnemyUnit(*this) && list.m_bReserve) {
-            m_vecReserve[i].resize(CountOf(list.m_nReserveNum));
-            EmptyEntries(m_vecReserve[i]);
+            VECTOR_CLASS<cAcqSkill>& reserve = m_vecReserve[i];
+            if (bClear)
+                reserve.clear();
+            FitReserve(reserve, CountOf(list.m_nReserveNum));
+            for (cAcqSkill& entry : reserve) {
+                if (entry.m_nSkill == 0)
+                    entry = cAcqSkill();
+                else
+                    entry.m_Slot = cSlot();
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "foundation/Containers.h"
 
 class cChara;
+class cFriend;
 class cClass;
 class cSkill;
 class cSkillList;
@@ -63,6 +64,30 @@ void SetUnitRules(UNIT_LEVELUP_RULE pfnLevelUp, UNIT_RECALC_RULE pfnRecalc);
 UNIT_RECALC_RULE SetUnitRecalcRule(UNIT_RECALC_RULE pfnRecalc);
 // Recomputes the current parameter values with the program's rule.
 void RecalcUnitParams(cChara& chara);
+
+// Adds hundredths of growth to parameter k through its carry: the whole
+// hundreds change the value (clamped into [0, the maximum]); a negative sum
+// borrows a hundred, so the carry stays in 0..100.
+void ApplyGrowthHundredths(cChara& chara, int k, long long nHundredths);
+
+// The random draws of a new unit instance (the caller checks the unit's
+// switches). Bonus growth points spread over the parameters that grow and
+// have a rate, the random changes, then one hundredth at a time over the
+// level steps; nothing when no parameter takes points.
+void DrawBonusGrowth(cChara& chara, int32_t nScout);
+// Random sense points over the categories with a rate; every sense at most 99.
+void DrawRandomSenses(cChara& chara, int32_t nScout);
+// Random skills to learn by sense and chance, at a level of at least 2. The
+// modes are the test play's (TESTPLAY_RANDOM_SKILL, TESTPLAY_LEARN_LEVEL);
+// 0 and 0 draw as in play.
+void DrawRandomSkills(cChara& chara, int nSkillMode, int nLevelMode);
+
+// The game rebuilds an ally read from a save from the database; the editor
+// only fixes it up. nullptr restores the fix-up.
+using FRIEND_LOAD_RULE = void (*)(cFriend& unit);
+void SetFriendLoadRule(FRIEND_LOAD_RULE pfnRule);
+// The program's rule after an ally record was read and brought up to date.
+void RunFriendLoadRule(cFriend& unit);
 
 // Set by the game in a test play whose settings switch random growth off:
 // every growth offset is then 50.

@@ -7,7 +7,23 @@
 
 #include "foundation/Colour.h"
 
-cPartyWindowColor PartyWindowColor;
+namespace {
+
+cPartyWindowColor UnchangedWindowColor() { return cPartyWindowColor(); }
+
+PARTY_WINDOW_COLOR_READER pfnWindowColorReader = &UnchangedWindowColor;
+
+} // namespace
+
+cPartyWindowColor CurrentWindowColor()
+{
+    return pfnWindowColorReader();
+}
+
+void SetPartyWindowColorReader(PARTY_WINDOW_COLOR_READER pfnReader)
+{
+    pfnWindowColorReader = pfnReader ? pfnReader : &UnchangedWindowColor;
+}
 
 // ---------------------------------------------------------------------------
 // Fades

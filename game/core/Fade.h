@@ -69,8 +69,12 @@ struct cPartyWindowColor
     int Opacity() const { return m_nWindowAlpha & 0xFF; }
 };
 
-// The player's window colour, until the party state holds it.
-extern cPartyWindowColor PartyWindowColor;
+// The player's window colour as the party state holds it; until the party
+// registers its reader, the unchanged colour.
+cPartyWindowColor CurrentWindowColor();
+typedef cPartyWindowColor (*PARTY_WINDOW_COLOR_READER)();
+// Null restores the unchanged colour.
+void SetPartyWindowColorReader(PARTY_WINDOW_COLOR_READER pfnReader);
 
 // Rebuilds the top nHeight rows of the window copy (fixed surface 6) from the
 // window image (fixed surface 7) in the window colour; saturation stays.

@@ -60,6 +60,8 @@ constexpr char TEXTURE_FAILURE_TEXT[] =
     "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。";
 constexpr uint32_t DONE_CHARA_COLOR = 0xFF808080;
 
+STARTUP_DATA_HOOK pfnStartupDataHook = nullptr;
+
 // The game's music tables; the music manager keeps pointers into them.
 BGM_TABLES g_GameBgmTables;
 
@@ -208,7 +210,6 @@ bool InitGame(int nCmdShow)
         CreateDirectoryA(szFolder, nullptr);
     if (bTestPlay)
         LoadTestPlaySettings();
-    // Random-name lists come with the unit rules of the battle code.
     if (!Database.LoadTables())
         return false;
     if (!System.LoadFile(PathOf(PATH_SYSTEM)))
@@ -255,7 +256,7 @@ bool InitGame(int nCmdShow)
     DDEndPrefetch();
     if (!bLoaded)
         return false;
-    ApplyWindowColor(PartyWindowColor);
+    ApplyWindowColor(CurrentWindowColor());
     DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];
     DDBltEx(&FixedSurfaces[SD_MAPCHARA_DONE], 0, 0, sdMapChara.nWidth, sdMapChara.nHeight, &sdMapChara, 0, 0, 0,
             DD_EFFECT{DONE_CHARA_COLOR, DD_DEFAULT_RENDERSTATE});
@@ -281,12 +282,19 @@ bool InitGame(int nCmdShow)
     LoadGValInfoFile(PathOf(PATH_GVALINFO));
     if (!LoadMainTables())
         return false;
+    if (pfnStartupDataHook)
+        pfnStartupDataHook();
     MarkStartup(STARTUP_TABLES);
     ResetSaveFileInfoTable();
     CreateClassCharaTextures();
     SetWindowTextA(hWnd, System.m_szGameName.c_str());
     MarkStartup(STARTUP_READY);
     return true;
+}
+
+void SetStartupDataHook(STARTUP_DATA_HOOK pfnHook)
+{
+    pfnStartupDataHook = pfnHook;
 }
 
 void UnInitGame()

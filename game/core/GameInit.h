@@ -21,3 +21,9 @@ void BuildSoundDescs(SOUND_DESC_TABLE& descs, int nVolume);
 
 // Folders the game creates when missing, in order.
 extern const char* const GameFolders[11];
+
+// Runs once the project data is loaded, before the tables are used (the
+// play layer's own start-up: random-name lists, test-play switches). Null
+// runs nothing.
+typedef void (*STARTUP_DATA_HOOK)();
+void SetStartupDataHook(STARTUP_DATA_HOOK pfnHook);

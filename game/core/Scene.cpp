@@ -231,7 +231,7 @@ int cSceneManager::Frame()
 {
     m_Stats.dwFrameStart = SceneClock();
     RestoreClassCharaTexturesIfLost();
-    RestoreWindowColorIfLost(PartyWindowColor);
+    RestoreWindowColorIfLost(CurrentWindowColor());
     ReadInputDevice0();
     try {
         Switch(m_nCurrentType);

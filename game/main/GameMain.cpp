@@ -10,7 +10,9 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
 #include "game/core/StartupTimes.h"
+#include "game/battle/UnitCreate.h"
 #include "game/battle/UnitParams.h"
+#include "game/scenes/Party.h"
 #include "game/scenes/PlaceholderScenes.h"
 
 namespace {
@@ -145,8 +147,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     bTestPlay = nCmdShow == TEST_PLAY_SHOW_COMMAND ? 1 : 0;
     InitStartupInstances();
     InstallGameScenes();
-    // Every shared unit rule recomputes parameters the game's way.
-    InstallUnitParamRules();
+    // Every shared unit rule levels units and recomputes parameters the
+    // game's way; the party owns the window colour, music slots and test
+    // commands of the core.
+    InstallGameUnitRules();
+    InstallPartySeams();
+    SetStartupDataHook(&PrepareGameUnits);
 
     g_hMutex = CreateMutexA(nullptr, FALSE, INSTANCE_MUTEX_NAME);
     if (g_hMutex && GetLastError() == ERROR_ALREADY_EXISTS && !TakeOverRunningGame()) {

@@ -672,9 +672,10 @@ TEST_F(CharaTest, SkillsPastTheirListsAreDropped)
     }
 }
 
-// An ally's reserve of a list with a reserve is rebuilt empty at its size;
-// the skills held in the slots stay.
-TEST_F(CharaTest, AllyReserveIsRebuiltEmptyWhereTheListHasOne)
+// An ally's reserve of a list with a reserve is rebuilt at its size; the
+// skills parked there and those held in the slots stay (every save and load
+// runs this fix-up), a parked skill that left its list goes.
+TEST_F(CharaTest, AllyReserveIsRebuiltAtItsSizeKeepingParkedSkills)
 {
     MakeTables();
     SkillListTable[0].m_bReserve = 1;
@@ -690,7 +691,7 @@ TEST_F(CharaTest, AllyReserveIsRebuiltEmptyWhereTheListHasOne)
     ally.FixFriend();
     EXPECT_EQ(ally.m_vecAcqSkill[0][1].m_nSkill, 2);
     ASSERT_EQ(ally.m_vecReserve[0].size(), 2u);
-    EXPECT_EQ(ally.m_vecReserve[0][0].m_nSkill, 0);
+    EXPECT_EQ(ally.m_vecReserve[0][0].m_nSkill, 1);
     EXPECT_EQ(ally.m_vecReserve[0][1].m_nSkill, 0);
     ASSERT_EQ(ally.m_vecReserve[1].size(), 1u);  // list 1 has no reserve: left alone
     EXPECT_EQ(ally.m_vecReserve[1][0].m_nSkill, 1);

@@ -687,9 +687,11 @@ TEST_F(SlotTest, RebuildWithoutClearingKeepsHeldSkillsWhereTheListHasSlots)
     ExpectRules(unit.m_vecAcqSkill.At(4), std::vector<cSlot>(4, SlotFor({1}, 9)));
     EXPECT_EQ(SkillsOf(unit.m_vecAcqSkill.At(5)), (std::vector<int32_t>{1, 2, 3, 1}));
 
-    // The reserve is emptied to its size even without clearing; lists without one keep theirs.
-    ASSERT_EQ(unit.m_vecReserve.At(1).size(), 2u);
-    ExpectAllEmpty(unit.m_vecReserve.At(1));
+    // Without clearing the reserve keeps its parked skills (one that shrank
+    // below them keeps them all), each entry accepting any category; lists
+    // without a reserve keep theirs as they were.
+    EXPECT_EQ(SkillsOf(unit.m_vecReserve.At(1)), (std::vector<int32_t>{1, 2, 3}));
+    ExpectRules(unit.m_vecReserve.At(1), {cSlot(), cSlot(), cSlot()});
     for (int32_t i : {0, 2, 3, 4, 5})
         EXPECT_EQ(SkillsOf(unit.m_vecReserve.At(i)), (std::vector<int32_t>{1, 2, 3})) << i;
 }
