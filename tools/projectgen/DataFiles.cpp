@@ -146,6 +146,7 @@ bool WriteDataFiles()
     ResizeTable(GValInfoTable, GVALINFO_NUM);
     Database.MakeDefaultTables();
     System.SetDefaults();
+    System.m_szGameName = "はじまりの旅路";  // the game window's title
     FillMediaTables();
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
