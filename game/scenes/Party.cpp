@@ -215,7 +215,7 @@ int cParty::Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int nVersion
 void cParty::Load(cDataFile* lpFile)
 {
     cSerial::Load(lpFile);
-    const int nVersion = DataFileVersion(lpFile);
+    const int nVersion = nFileVersion;
     if (nVersion >= SAVE_TIME_VERSION && !DataFileRead(lpFile, &m_stSaveTime, sizeof(m_stSaveTime)))
         m_stSaveTime = SYSTEMTIME{};
     if (nVersion < SAVE_TIME_VERSION)

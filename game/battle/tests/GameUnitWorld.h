@@ -16,7 +16,8 @@
 // Party values: 0 money (common variable 10, 0..999999), 1 scout power
 // (variable 11, 0..100), 2 difficulty (variable 12, 0..10). Each skill list
 // has three slots that take any category and a reserve of two; levels cap
-// at 20; every ally and enemy of the tables is prepared from its class.
+// at 20; every ally and enemy of the tables is prepared from its class
+// and keeps its name.
 class GameUnitWorld : public PlayWorld
 {
 public:
@@ -88,6 +89,7 @@ protected:
     {
         for (size_t i = 0; i < FriendTable.size(); ++i) {
             FriendTable[i].m_nNo = static_cast<int32_t>(i);
+            FriendTable[i].m_bRandomName = 0;
             FriendTable[i].ApplyClass(0);
         }
         for (size_t i = 0; i < EnemyTable.size(); ++i) {
