@@ -87,6 +87,7 @@ DLG_DBPAGE* MakeDbPlaceholder(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
 // The page table and the dialog catalogue
 // ---------------------------------------------------------------------------
 
+DLG_DBPAGE* MakeDbEnemyPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbClassPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbLandPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSystemPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
@@ -103,7 +104,7 @@ DLG_DBPAGE* MakeDbWorldChipPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {111, "DLG_DBCLASS", &MakeDbClassPage},
     {IDD_DB_FRIEND, "DLG_DBFRIEND", &MakeDbFriendPage},
-    DB_PLACEHOLDER(2, IDD_DB_ENEMY, "DLG_DBENEMY"),
+    {IDD_DB_ENEMY, "DLG_DBENEMY", &MakeDbEnemyPage},
     DB_PLACEHOLDER(3, IDD_DB_SKILLLIST, "DLG_DBSKILLLIST"),
     {IDD_DB_SKILLTYPE, "DLG_DBSKILLTYPE", &MakeDbSkillTypePage},
     {IDD_DB_LAND, "DLG_DBLAND", &MakeDbLandPage},

@@ -155,6 +155,25 @@ T MakeUnit(const char* szName, int nClass, int nAttackList, int nAttackSkill)
     return unit;
 }
 
+// A battle-AI entry of an enemy with one condition (subject, parameter, value, comparison, percent).
+cBattleAI MakeBattleAI(int nAction, int nList, int nSkill, int nLevel, int nValue, const int (&anCond)[5])
+{
+    cBattleAI ai;
+    ai.m_nAction = nAction;
+    ai.m_nSkillList = nList;
+    ai.m_nSkill = nSkill;
+    ai.m_nPriorityLevel = nLevel;
+    ai.m_nPriorityValue = nValue;
+    cBattleAICond cond;
+    cond.m_nSubject = anCond[0];
+    cond.m_nParam = anCond[1];
+    cond.m_nValue = anCond[2];
+    cond.m_nOperator = anCond[3];
+    cond.m_bPercent = anCond[4];
+    ai.m_vecCond.push_back(cond);
+    return ai;
+}
+
 } // namespace
 
 void FillGameTables()
@@ -187,4 +206,15 @@ void FillGameTables()
     EnemyTable.push_back(cEnemy());
     EnemyTable.push_back(MakeUnit<cEnemy>("ゴブリン", 1, 0, 1));
     EnemyTable.push_back(MakeUnit<cEnemy>("ワイバーン", 3, 0, 1));
+    // The wyvern: a description with a symbol, fixed experience, money, and
+    // beyond its attack a double strike on a hurt foe and a parry when low.
+    cEnemy& wyvern = EnemyTable.At(2);
+    wyvern.m_szText = "空から襲いかかる飛竜。\n#P1の技を使う";
+    wyvern.m_bFixedExp = 1;
+    wyvern.m_nFixedExp = 40;
+    wyvern.m_nMoney = 120;
+    if (wyvern.m_vecBattleAI.empty())
+        wyvern.m_vecBattleAI.push_back(cBattleAI());
+    wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 0, 2, 2, 60, {1, 0, 50, 3, 1}));
+    wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_QUICK, 0, 3, 1, 30, {0, 0, 30, 5, 1}));
 }
