@@ -98,6 +98,7 @@ DLG_DBPAGE* MakeDbFriendPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSkillTypePage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbPtValPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbWorldChipPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSkillListPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 
 #define DB_PLACEHOLDER(N, ID, NAME) {ID, NAME, &MakeDbPlaceholder<N, ID>}
 
@@ -105,7 +106,7 @@ const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {111, "DLG_DBCLASS", &MakeDbClassPage},
     {IDD_DB_FRIEND, "DLG_DBFRIEND", &MakeDbFriendPage},
     {IDD_DB_ENEMY, "DLG_DBENEMY", &MakeDbEnemyPage},
-    DB_PLACEHOLDER(3, IDD_DB_SKILLLIST, "DLG_DBSKILLLIST"),
+    {IDD_DB_SKILLLIST, "DLG_DBSKILLLIST", &MakeDbSkillListPage},
     {IDD_DB_SKILLTYPE, "DLG_DBSKILLTYPE", &MakeDbSkillTypePage},
     {IDD_DB_LAND, "DLG_DBLAND", &MakeDbLandPage},
     {IDD_DB_PTVAL, "DLG_DB_PTVAL", &MakeDbPtValPage},
