@@ -1,4 +1,4 @@
-// Whole-program tests of the database sheet: the editor opens it with command 40118, a class edited and applied, Cancel after an edit, and the stage editor coming back.
+// Whole-program tests of the database sheet: the editor opens it with command 40118, pages edited and applied into their files, Cancel after an edit, and the stage editor coming back.
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -13,8 +13,13 @@
 #include "model/Land.h"
 #include "model/System.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_infl.h"
 #include "resources/generated/ids_db_land.h"
+#include "resources/generated/ids_db_ptval.h"
+#include "resources/generated/ids_db_skilltype.h"
 #include "resources/generated/ids_db_system1.h"
+#include "resources/generated/ids_db_worldchip.h"
+#include "resources/generated/ids_input_str.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
@@ -194,6 +199,102 @@ TEST_F(DatabaseProgram, CancelAfterAnEditAsksAndDiscardingLeavesEveryDataFileAsI
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
     EXPECT_EQ(DataFiles(m_Folder.Path()), before);
+}
+
+// A modal dialog of the editor opened by a posted command: its window once it shows.
+HWND WaitForDialog(const ProgramRunner& editor, const char* szCaption)
+{
+    return editor.WaitForWindow("#32770", szCaption, WAIT_MS);
+}
+
+void ChooseInDialog(HWND hDlg, int nId, int nItem)
+{
+    SendDlgItemMessageA(hDlg, nId, CB_SETCURSEL, nItem, 0);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+}
+
+// The compatibility-type, party-variable and world-chip pages edited by
+// messages, their dialogs answered; OK writes the three files, and the
+// renamed common variable reaches data\GValInfo.dat when the editor ends.
+TEST_F(DatabaseProgram, TypesPartyVariablesAndWorldChipsEditedAndAppliedAreInTheirFiles)
+{
+    constexpr int PAGE_SKILLTYPE = 4;
+    constexpr int PAGE_PTVAL = 6;
+    constexpr int PAGE_WORLDCHIP = 14;
+    OpenDatabase();
+
+    ShowPage(PAGE_SKILLTYPE);
+    SetWindowTextA(Item(IDC_DBSKILLTYPE_NAME), "炎");
+    PostMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(IDC_DBSKILLTYPE_INSERT, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(IDC_DBSKILLTYPE_INSERT)));
+    HWND hInfl = WaitForDialog(m_Editor, "相性");
+    ASSERT_TRUE(hInfl);
+    ChooseInDialog(hInfl, IDC_INFL_ASPECT, 2);
+    ChooseInDialog(hInfl, IDC_INFL_OPERATOR, 6);
+    SetDlgItemTextA(hInfl, IDC_INFL_VALUE, "130");
+    PostMessageA(hInfl, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hInfl); }));
+
+    ShowPage(PAGE_PTVAL);
+    SetWindowTextA(Item(IDC_DBPTVAL_NAME), "ゴールド");
+    SetWindowTextA(Item(IDC_DBPTVAL_MIN), "10");
+    SendMessageA(Item(IDC_DBPTVAL_GVAL), CB_SETCURSEL, 4, 0);
+    Command(IDC_DBPTVAL_GVAL, CBN_SELCHANGE);
+    PostMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(IDC_DBPTVAL_RENAME, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(IDC_DBPTVAL_RENAME)));
+    HWND hAsk = WaitForDialog(m_Editor, "変数名の入力");
+    ASSERT_TRUE(hAsk);
+    SetDlgItemTextA(hAsk, IDC_INPUT_STR_EDIT, "人気");
+    PostMessageA(hAsk, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hAsk); }));
+    // The combo lists the new name at once: its item grew from "005 " by the name's bytes.
+    EXPECT_EQ(SendMessageA(Item(IDC_DBPTVAL_GVAL), CB_GETLBTEXTLEN, 4, 0),
+              static_cast<LRESULT>(std::string("005 人気").size()));
+
+    ShowPage(PAGE_WORLDCHIP);
+    SetWindowTextA(Item(IDC_DBWORLDCHIP_NAME), "荒野");
+    SetWindowTextA(Item(IDC_DBWORLDCHIP_GRAPHIC), "5");
+    SendMessageA(Item(IDC_DBWORLDCHIP_NOMOVE), BM_SETCHECK, BST_CHECKED, 0);
+    Command(IDC_DBWORLDCHIP_NOMOVE, BN_CLICKED);
+
+    PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+
+    VECTOR_CLASS<cCompatiType> vTypes;
+    ASSERT_EQ(LoadTableFile(vTypes, m_Folder.File("data\\database\\CompatiType.dat").c_str()), 1);
+    ASSERT_EQ(vTypes.size(), 2u);
+    EXPECT_EQ(vTypes[1].m_szName, "炎");
+    ASSERT_EQ(vTypes[1].m_vecInfl.size(), 1u);
+    EXPECT_EQ(vTypes[1].m_vecInfl[0].m_nTargetType, 1);
+    EXPECT_EQ(vTypes[1].m_vecInfl[0].m_nAspect, 2);
+    EXPECT_EQ(vTypes[1].m_vecInfl[0].m_nOperator, 6);
+    EXPECT_EQ(vTypes[1].m_vecInfl[0].m_nValue, 130);
+
+    VECTOR_CLASS<cPtVal> vValues;
+    ASSERT_EQ(LoadTableFile(vValues, m_Folder.File("data\\database\\PartyVal.dat").c_str()), 1);
+    ASSERT_GE(vValues.size(), 2u);
+    EXPECT_EQ(vValues[1].m_szName, "ゴールド");
+    EXPECT_EQ(vValues[1].m_nMin, 10);
+    EXPECT_EQ(vValues[1].m_nGValNo, 5);
+
+    cWorldMap map;
+    ASSERT_EQ(map.LoadFile(m_Folder.File("data\\database\\WorldMap.dat").c_str()), 1);
+    ASSERT_GE(map.m_vecWorldChip.size(), 1u);
+    EXPECT_EQ(map.m_vecWorldChip[0].m_nNo, 0);
+    EXPECT_EQ(map.m_vecWorldChip[0].m_szName, "荒野");
+    EXPECT_EQ(map.m_vecWorldChip[0].m_nGraphic, 5);
+    EXPECT_EQ(map.m_vecWorldChip[0].m_bNoMove, 1);
+
+    // The common variable's name is written when the editor ends.
+    PostMessageA(m_hTop, WM_CLOSE, 0, 0);
+    m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
+    ASSERT_EQ(m_Editor.WaitExit(WAIT_MS), 0);
+    VECTOR_CLASS<cGValInfo> vNames;
+    ASSERT_EQ(LoadTableFile(vNames, m_Folder.File("data\\GValInfo.dat").c_str()), 1);
+    ASSERT_GT(vNames.size(), 5u);
+    EXPECT_EQ(vNames[5].m_szName, "人気");
+    EXPECT_EQ(vNames[1].m_szName, CommonVariableName(1));
 }
 
 }  // namespace
