@@ -259,7 +259,9 @@ void UpdateLevel_Game(cChara& unit, int bNoLearn)
 void LoadFriend_Game(cFriend& unit)
 {
     CheckLearnedSkills(unit);
-    if (!bDatabaseLoaded || unit.m_nClass == 0 || IsIndexPastEnd(unit.m_nNo, FriendTable.size()))
+    // The save-slot scan only checks the file; the units it reads are dropped.
+    if (!bDatabaseLoaded || bScanningSaveSlots || unit.m_nClass == 0 ||
+        IsIndexPastEnd(unit.m_nNo, FriendTable.size()))
         return;
     const int32_t nLevel = unit.m_nLevel;
     const int32_t nExp = unit.m_nExp;

@@ -237,7 +237,8 @@ void cParty::Save(cDataFile* lpFile)
 {
     FixReferences();
     cSerial::Save(lpFile);
-    DataFileWrite(lpFile, &m_stSaveTime, sizeof(m_stSaveTime));
+    if (nDataVersion >= SAVE_TIME_VERSION)
+        DataFileWrite(lpFile, &m_stSaveTime, sizeof(m_stSaveTime));
 }
 
 void cParty::ResetForNewGame()

@@ -17,10 +17,14 @@
 #include "test_support/ImageBytes.h"
 #include "foundation/tests/MusicTestSupport.h"
 #include "foundation/vox/OggDecoder.h"
+#include "game/battle/UnitCreate.h"
 #include "game/core/DDShared.h"
 #include "game/core/GameRecords.h"
+#include "game/core/GameTables.h"
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/scenes/Party.h"
+#include "game/scenes/SaveData.h"
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"
@@ -35,6 +39,7 @@
 #include "model/System.h"
 #include "model/SystemIni.h"
 #include "model/TestPlay.h"
+#include "model/UnitRules.h"
 #include "model/WorldMap.h"
 
 namespace {
@@ -488,6 +493,89 @@ int ImportSkillCsv(VECTOR_CLASS<cSkill>& skills, const char* szPath)
 }
 
 // ---------------------------------------------------------------------------
+// The game's save files: the current party and the ally roster, read with the
+// game's unit rules; a refused file leaves both as they were.
+// ---------------------------------------------------------------------------
+class cSaveGameReader : public cFuzzReader
+{
+public:
+    cSaveGameReader() : cFuzzReader("SaveData_dat", ".dat", true) {}
+
+    std::string Seed() override
+    {
+        const cParty party = CurrentParty();
+        const VECTOR_CLASS<cFriend> roster = PartyRoster();
+        InstallGameUnitRules();
+        CurrentParty() = cParty();
+        PartyRoster().assign(PARTY_ROSTER_NUM, cFriend());
+        for (cFriend& unit : PartyRoster())
+            unit.m_nClass = 0;
+        if (FriendTable.size() > 1)
+            CurrentParty().AddFriend(FriendTable[1], 1, nullptr);
+        CurrentParty().m_vecKeyword.At(KEYWORD_LEADER) = "leader";
+        const std::string szPath = g_szScratch + "\\made_save.dat";
+        const bool bSaved = SaveGameFile(szPath.c_str()) != 0;
+        CurrentParty() = party;
+        PartyRoster() = roster;
+        RestoreRules();
+        return bSaved ? ReadWholeFile(szPath) : std::string();
+    }
+
+    bool Start(const char* szSeedPath) override
+    {
+        m_original = {CurrentParty(), PartyRoster()};
+        m_bBorrowed = true;
+        InstallGameUnitRules();
+        if (!LoadGameFile(szSeedPath))
+            return false;
+        m_start = {CurrentParty(), PartyRoster()};
+        return true;
+    }
+
+    void Prepare() override
+    {
+        CurrentParty() = m_start.party;
+        PartyRoster() = m_start.roster;
+    }
+
+    bool Read(const char* szPath) override { return LoadGameFile(szPath) != 0; }
+
+    std::string CheckRefused() override
+    {
+        if (!cSerial::IsEqual(CurrentParty(), m_start.party))
+            return "the party changed";
+        return Differs(PartyRoster(), m_start.roster);
+    }
+
+    void Finish() override
+    {
+        if (m_bBorrowed) {
+            CurrentParty() = m_original.party;
+            PartyRoster() = m_original.roster;
+        }
+        RestoreRules();
+    }
+
+private:
+    struct STATE
+    {
+        cParty party;
+        VECTOR_CLASS<cFriend> roster;
+    };
+
+    // The editor's readers of the table run with the shared rules alone.
+    static void RestoreRules()
+    {
+        SetUnitRules(nullptr, nullptr);
+        SetFriendLoadRule(nullptr);
+    }
+
+    STATE m_original;
+    STATE m_start;
+    bool m_bBorrowed = false;
+};
+
+// ---------------------------------------------------------------------------
 // Holders of the settings that are not records
 // ---------------------------------------------------------------------------
 KEYCONFIG FuzzKeyConfig;
@@ -554,6 +642,7 @@ std::vector<std::unique_ptr<cFuzzReader>> BuildTable()
                                     }),
                                     &s_window,
                                     [](cWindowInfo& rec, const char* szFile) { return rec.LoadWindowFile(szFile); }));
+    v.push_back(std::make_unique<cSaveGameReader>());
     v.push_back(Holder<KEYCONFIG>("KeyConfig_dat", ".dat", false, &KeyConfigSeed, &FuzzKeyConfig,
                                   [](KEYCONFIG& config, const char* szFile) { return LoadKeyConfig(szFile, &config); }));
     v.push_back(Holder<cSystemIni>("System_ini", ".ini", false, ProjectFile("System.ini"), &FuzzIniSettings,
