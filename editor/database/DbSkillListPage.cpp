@@ -4,10 +4,13 @@
 #include <iterator>
 #include <new>
 
+#include "editor/database/DbCategSlotDialogs.h"
 #include "editor/database/DbUnitCommon.h"
 #include "editor/stage/ItemBuilders.h"
 #include "model/Labels.h"
+#include "resources/generated/ids_db_categ.h"
 #include "resources/generated/ids_db_skilllist.h"
+#include "resources/generated/ids_db_slot.h"
 
 DLG_DBSKILLLIST* lpDbSkillListPage = nullptr;
 
@@ -206,6 +209,8 @@ DLG_DBSKILLLIST::DLG_DBSKILLLIST(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST
 
 DLG_DBSKILLLIST::~DLG_DBSKILLLIST()
 {
+    DeleteWnd(&lpCategDlg);
+    DeleteWnd(&lpSlotDlg);
     if (lpDbSkillListPage == this)
         lpDbSkillListPage = nullptr;
 }
@@ -401,15 +406,32 @@ void DLG_DBSKILLLIST::UpdateEnables()
 int DLG_DBSKILLLIST::EditCateg()
 {
     m_CategList.m_nLastOp = LIST_OP_EDIT;
-    // PLACEHOLDER: the category dialog opens here once it is built.
-    return 0;
+    const int nIndex = m_CategList.GetCurDataIndex();
+    int nResult = 0;
+    if (nIndex >= 0 && nIndex < static_cast<int>(m_EditData.m_vecCateg.size())) {
+        DeleteWnd(&lpCategDlg);
+        lpCategDlg = new (std::nothrow)
+            DLG_CATEG(IDD_CATEG, this, m_lpWndList, this, 1, &m_EditData.m_vecCateg.At(nIndex));
+        nResult = RunDbUnitDialog(&lpCategDlg);
+        if (nResult) {
+            m_CategList.FillRows();
+            m_CategList.Redraw();
+        }
+    }
+    RebuildSlotRows();
+    return nResult;
 }
 
 int DLG_DBSKILLLIST::EditSlot()
 {
     m_SlotList.m_nLastOp = LIST_OP_EDIT;
-    // PLACEHOLDER: the slot dialog opens here once it is built.
-    return 0;
+    const int nIndex = m_SlotList.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecSlot.size()))
+        return 0;
+    DeleteWnd(&lpSlotDlg);
+    lpSlotDlg = new (std::nothrow) DLG_SLOT(IDD_SLOT, this, m_lpWndList, this, 1, &m_EditData.m_vecSlot.At(nIndex),
+                                            &m_EditData.m_vecCateg);
+    return RunDbUnitDialog(&lpSlotDlg);
 }
 
 int DLG_DBSKILLLIST::RunCategCommand(WORD wId, WORD wCode)

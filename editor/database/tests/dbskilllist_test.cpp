@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/database/DbCategSlotDialogs.h"
 #include "editor/database/DbSkillListPage.h"
 #include "editor/ui/ListCommands.h"
 #include "model/Skill.h"
@@ -185,6 +186,22 @@ TEST_F(CategListTest, NewAndCountedCategoriesHaveRateOneAndClearedOnesRateZero)
     ASSERT_EQ(m_List.SetDataCount(5), 1);
     EXPECT_EQ(m_vCateg[4].m_dRate, 1.0);
     EXPECT_EQ(s_nBeeps, 0);
+}
+
+// In the slot dialog's condition list one key runs one command.
+TEST(DbSkillListRulesTest, ConditionKeysRunOneCommandEach)
+{
+    const struct
+    {
+        WPARAM wKey;
+        int bCtrl;
+        WORD wCommand;
+    } cases[] = {{'I', 1, 40082}, {VK_DELETE, 0, 40034}, {'X', 1, 40030}, {'C', 1, 40031}, {'V', 1, 40032}};
+    for (const auto& c : cases) {
+        WORD wOut[LIST_COMMAND_COUNT] = {};
+        ASSERT_EQ(GetListKeyCommands(SLOT_COND_ACCEL_IDS, c.wKey, c.bCtrl, wOut), 1) << c.wKey;
+        EXPECT_EQ(wOut[0], c.wCommand) << c.wKey;
+    }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// Window tests of the skill-list page: rows and fields, the enabling rules, the count limits, the cleared list, categories and slots with the category fix-up, and Apply numbering the lists.
+// Window tests of the skill-list page: rows and fields, the enabling rules, the count limits, the cleared list, categories and slots with the category fix-up, Apply numbering the lists, and the category and slot dialogs.
 #include "editor/database/tests/gui/DbUnitWindowTest.h"
 
+#include "editor/database/DbCategSlotDialogs.h"
 #include "editor/database/DbSkillListPage.h"
+#include "editor/stage/tests/GraphicFixture.h"
 #include "editor/ui/CtrlList.h"
+#include "editor/ui/KeyHook.h"
 #include "foundation/DataFile.h"
+#include "resources/generated/ids_db_categ.h"
 #include "resources/generated/ids_db_skilllist.h"
+#include "resources/generated/ids_db_slot.h"
 
 using namespace dbunit_test;
+using namespace graphic_test;
 
 namespace {
 
@@ -316,6 +322,245 @@ TEST_F(DbSkillListWindowTest, EditedFieldsReachSkillDatAtApply)
     EXPECT_EQ(list.m_vecScene[SKILL_SCENE_UNEDITED], 1);
     EXPECT_EQ(list.m_bTestObtainAll, 1);
     EXPECT_EQ(list.m_vecForgetCmd[0].m_szText, "捨てる");
+}
+
+// ---------------------------------------------------------------------------
+// The category and slot dialogs
+// ---------------------------------------------------------------------------
+
+std::vector<std::string> DialogRows(HWND hDlg, int nId)
+{
+    std::vector<std::string> v;
+    HWND hList = GetDlgItem(hDlg, nId);
+    const int nCount = static_cast<int>(SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i)
+        v.push_back(ListRow(hList, i));
+    return v;
+}
+void SelectDialogRow(HWND hDlg, int nId, int nRow)
+{
+    SendDlgItemMessageA(hDlg, nId, LB_SETSEL, FALSE, -1);
+    SendDlgItemMessageA(hDlg, nId, LB_SETSEL, TRUE, nRow);
+    SendDlgItemMessageA(hDlg, nId, LB_SETCARETINDEX, nRow, 0);
+    SendCommand(hDlg, nId, LBN_SELCHANGE);
+}
+bool ItemEnabled(HWND hDlg, int nId) { return IsWindowEnabled(GetDlgItem(hDlg, nId)) != 0; }
+
+TEST_F(DbSkillListWindowTest, TheCategoryDialogStoresOnOkOnly)
+{
+    MakeSheet(EditorPicture[EPIC_SYMBOL], 64, 48);
+    OpenPage();
+    SelectRow(IDC_DBSKILLLIST_LIST, 1);
+    SelectRow(IDC_DBSKILLLIST_CATEG, 1);
+    g_DialogSteps.push_back([](HWND hDlg) {
+        EXPECT_EQ(ItemText(hDlg, IDC_CATEG_NAME), "水");
+        EXPECT_EQ(ItemText(hDlg, IDC_CATEG_RATE), "1.0");
+        EXPECT_EQ(SendDlgItemMessageA(hDlg, IDC_CATEG_SYMBOL, CB_GETCOUNT, 0, 0), 12);
+        SetDlgItemTextA(hDlg, IDC_CATEG_NAME, "氷");
+        PickCombo(hDlg, IDC_CATEG_SYMBOL, 5);
+        SetDlgItemTextA(hDlg, IDC_CATEG_RATE, "12.34");
+        PressOk(hDlg);
+    });
+    g_DialogSteps.push_back([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_CATEG_NAME, "雷");
+        SetDlgItemTextA(hDlg, IDC_CATEG_RATE, "3");
+        PressCancel(hDlg);
+    });
+    g_DialogSteps.push_back([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_CATEG_RATE, "150");
+        SendMessageA(hDlg, WM_CLOSE, 0, 0);
+    });
+    g_DialogSteps.push_back([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_CATEG_RATE, "150");
+        PressOk(hDlg);
+    });
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_CATEG), (std::vector<std::string>{"1 火", "2 氷", SEPARATOR}));
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 火 氷 ");
+    EXPECT_EQ(Work(1).m_vecCateg[1].m_szName, "氷");
+    EXPECT_EQ(Work(1).m_vecCateg[1].m_nSymbol, 5);
+    EXPECT_DOUBLE_EQ(Work(1).m_vecCateg[1].m_dRate, 12.3);
+    Command(IDC_DBSKILLLIST_CATEG, LBN_DBLCLK);
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    EXPECT_EQ(Work(1).m_vecCateg[1].m_szName, "氷");
+    EXPECT_DOUBLE_EQ(Work(1).m_vecCateg[1].m_dRate, 12.3);
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    EXPECT_DOUBLE_EQ(Work(1).m_vecCateg[1].m_dRate, 99.9);
+    EXPECT_TRUE(g_DialogSteps.empty());
+    // The separator row opens nothing.
+    SelectRow(IDC_DBSKILLLIST_CATEG, 2);
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    EXPECT_EQ(g_DialogTemplates.size(), 4u);
+    EditorPicture[EPIC_SYMBOL].Release();
+}
+
+TEST_F(DbSkillListWindowTest, TheCategoryNameHoldsOneCharacter)
+{
+    OpenPage();
+    g_DialogSteps.push_back([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_CATEG_NAME, "剣魔");
+        EXPECT_EQ(ItemText(hDlg, IDC_CATEG_NAME), "剣");
+        PressOk(hDlg);
+    });
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    EXPECT_EQ(Work(0).m_vecCateg[0].m_szName, "剣");
+}
+
+// The symbol previews draw the chosen cell enlarged, and nothing from a
+// picture narrower than one cell.
+TEST_F(DbSkillListWindowTest, TheSymbolPreviewsDrawTheCellAndNothingFromANarrowPicture)
+{
+    OpenPage();
+    for (int nWidth : {64, 8}) {
+        EditorPicture[EPIC_SYMBOL].Release();
+        MakeSheet(EditorPicture[EPIC_SYMBOL], nWidth, 48);
+        cCateg categ;
+        categ.m_nSymbol = 5;
+        DLG_CATEG dlg(IDD_CATEG, nullptr, &m_List, nullptr, 0, &categ);
+        ASSERT_EQ(dlg.Create(0, 1), 1);
+        const cDibSurface& view = dlg.m_vPicture[0].m_DrawSurface;
+        ASSERT_EQ(view.GetWidth(), 32);
+        if (nWidth == 64) {
+            // Symbol 5: column 1, row 1 of four cells to a row, twice as large.
+            EXPECT_EQ(PixelAt(view, 0, 0), SourceColour(16, 16));
+            EXPECT_EQ(PixelAt(view, 31, 31), SourceColour(31, 31));
+        } else {
+            EXPECT_TRUE(IsAll(view, RGB(0, 0, 0)));
+        }
+        dlg.Close(0);
+
+        cSlot slot;
+        slot.m_nEmptySymbol = 5;
+        VECTOR_CLASS<cCateg> vCateg(1);
+        DLG_SLOT slotDlg(IDD_SLOT, nullptr, &m_List, nullptr, 0, &slot, &vCateg);
+        ASSERT_EQ(slotDlg.Create(0, 1), 1);
+        const cDibSurface& small = slotDlg.m_vPicture[0].m_DrawSurface;
+        ASSERT_EQ(small.GetWidth(), 16);
+        if (nWidth == 64)
+            EXPECT_EQ(PixelAt(small, 15, 15), SourceColour(31, 31));
+        else
+            EXPECT_TRUE(IsAll(small, RGB(0, 0, 0)));
+        slotDlg.Close(0);
+    }
+    EditorPicture[EPIC_SYMBOL].Release();
+}
+
+TEST_F(DbSkillListWindowTest, TheSlotDialogInsertsAndDeletesConditionsAndStoresOnOk)
+{
+    OpenPage();
+    SelectRow(IDC_DBSKILLLIST_LIST, 1);
+    SelectRow(IDC_DBSKILLLIST_SLOT, 1);
+    g_DialogSteps.push_back([](HWND hDlg) {
+        EXPECT_EQ(DialogRows(hDlg, IDC_SLOT_CONDS), (std::vector<std::string>{"1 火", "2 水", SEPARATOR}));
+        EXPECT_EQ(SendDlgItemMessageA(hDlg, IDC_SLOT_CATEG, CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(SendDlgItemMessageA(hDlg, IDC_SLOT_CATEG, CB_GETCURSEL, 0, 0), 0);
+        EXPECT_EQ(ItemText(hDlg, IDC_SLOT_CATEG), "1 火");
+        // "水" before row 1, then "火" at the end (the separator row).
+        PickCombo(hDlg, IDC_SLOT_CATEG, 1);
+        SelectDialogRow(hDlg, IDC_SLOT_CONDS, 0);
+        SendCommand(hDlg, IDC_SLOT_INSERT, BN_CLICKED);
+        PickCombo(hDlg, IDC_SLOT_CATEG, 0);
+        SelectDialogRow(hDlg, IDC_SLOT_CONDS, 3);
+        SendCommand(hDlg, IDC_SLOT_INSERT, BN_CLICKED);
+        EXPECT_EQ(DialogRows(hDlg, IDC_SLOT_CONDS),
+                  (std::vector<std::string>{"1 水", "2 火", "3 水", "4 火", SEPARATOR}));
+        SelectDialogRow(hDlg, IDC_SLOT_CONDS, 1);
+        SendCommand(hDlg, IDC_SLOT_DELETE, BN_CLICKED);
+        EXPECT_EQ(DialogRows(hDlg, IDC_SLOT_CONDS), (std::vector<std::string>{"1 水", "2 水", "3 火", SEPARATOR}));
+        // Nothing reaches the page before OK.
+        EXPECT_EQ(lpDbSkillListPage->m_EditData.m_vecSlot[1].m_vecAcqCond.size(), 2u);
+        PressOk(hDlg);
+    });
+    g_DialogSteps.push_back([](HWND hDlg) {
+        SendCommand(hDlg, IDC_SLOT_INSERT, BN_CLICKED);
+        SelectDialogRow(hDlg, IDC_SLOT_CONDS, 0);
+        SendCommand(hDlg, IDC_SLOT_DELETE, BN_CLICKED);
+        ClickCheck(hDlg, IDC_SLOT_SHOWALL, 0);
+        PressCancel(hDlg);
+    });
+    Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 水 水 火 ");
+    const cSlot& slot = Work(1).m_vecSlot[1];
+    ASSERT_EQ(slot.m_vecAcqCond.size(), 3u);
+    EXPECT_EQ(slot.m_vecAcqCond[0].m_nCateg, 1);
+    EXPECT_EQ(slot.m_vecAcqCond[2].m_nCateg, 0);
+    Command(IDC_DBSKILLLIST_SLOT, LBN_DBLCLK);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 水 水 火 ");
+    EXPECT_EQ(Work(1).m_vecSlot[1].m_bShowAllSymbol, 1);
+    EXPECT_TRUE(g_DialogSteps.empty());
+}
+
+TEST_F(DbSkillListWindowTest, TickingTheSlotsChecksDisablesTheirControlsAndKeepsTheValues)
+{
+    OpenPage();
+    SelectRow(IDC_DBSKILLLIST_LIST, 1);
+    SelectRow(IDC_DBSKILLLIST_SLOT, 1);
+    g_DialogSteps.push_back([](HWND hDlg) {
+        const int CONDITION_CTRLS[] = {IDC_SLOT_CONDS, IDC_SLOT_CATEG, IDC_SLOT_INSERT, IDC_SLOT_DELETE};
+        for (int nId : CONDITION_CTRLS)
+            EXPECT_TRUE(ItemEnabled(hDlg, nId)) << nId;
+        EXPECT_FALSE(ItemEnabled(hDlg, IDC_SLOT_SYMBOL));  // a new slot shows every symbol
+        ClickCheck(hDlg, IDC_SLOT_ANYCATEG, 1);
+        ClickCheck(hDlg, IDC_SLOT_SHOWALL, 0);
+        for (int nId : CONDITION_CTRLS)
+            EXPECT_FALSE(ItemEnabled(hDlg, nId)) << nId;
+        EXPECT_TRUE(ItemEnabled(hDlg, IDC_SLOT_SYMBOL));
+        PickCombo(hDlg, IDC_SLOT_SYMBOL, 3);
+        ClickCheck(hDlg, IDC_SLOT_SHOWALL, 1);
+        EXPECT_FALSE(ItemEnabled(hDlg, IDC_SLOT_SYMBOL));
+        PressOk(hDlg);
+    });
+    Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 無制限");
+    const cSlot& slot = Work(1).m_vecSlot[1];
+    EXPECT_EQ(slot.m_bAnyCateg, 1);
+    EXPECT_EQ(slot.m_bShowAllSymbol, 1);
+    EXPECT_EQ(slot.m_vecAcqCond.size(), 2u);
+}
+
+TEST_F(DbSkillListWindowTest, WithoutCategoriesInsertBeepsAndAddsNothing)
+{
+    OpenPage();
+    cSlot slot;
+    slot.m_bAnyCateg = 0;
+    slot.m_vecAcqCond.resize(1);
+    VECTOR_CLASS<cCateg> vNone;
+    DLG_SLOT dlg(IDD_SLOT, nullptr, &m_List, nullptr, 0, &slot, &vNone);
+    ASSERT_EQ(dlg.Create(0, 1), 1);
+    EXPECT_EQ(SendDlgItemMessageA(dlg.m_hWnd, IDC_SLOT_CATEG, CB_GETCOUNT, 0, 0), 0);
+    // The condition past the categories reads empty and keeps its number.
+    EXPECT_EQ(DialogRows(dlg.m_hWnd, IDC_SLOT_CONDS), (std::vector<std::string>{"1 ", SEPARATOR}));
+    s_nBeeps = 0;
+    SendCommand(dlg.m_hWnd, IDC_SLOT_INSERT, BN_CLICKED);
+    EXPECT_EQ(s_nBeeps, 1);
+    EXPECT_EQ(dlg.m_vecCond.size(), 1u);
+    dlg.Close(0);
+}
+
+// Ctrl+I in the condition list of the real modal dialog adds one condition.
+TEST_F(DbSkillListWindowTest, CtrlIAddsOneCondition)
+{
+    OpenPage();
+    SelectRow(IDC_DBSKILLLIST_LIST, 1);
+    SelectRow(IDC_DBSKILLLIST_SLOT, 1);
+    SetDbUnitDialogRunner(nullptr);
+    static size_t s_nAfterKey = 0;
+    s_nAfterKey = 0;
+    SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR idEvent, DWORD) {
+        KillTimer(nullptr, idEvent);
+        if (!lpSlotDlg || !lpSlotDlg->m_hWnd)
+            return;
+        SetFocus(lpSlotDlg->m_CondList.m_hWnd);
+        cHook::SetCtrlState(1);
+        SendMessageA(lpSlotDlg->m_hWnd, WM_KEYDOWN, 'I', 0);
+        cHook::SetCtrlState(0);
+        s_nAfterKey = lpSlotDlg->m_vecCond.size();
+        PressOk(lpSlotDlg->m_hWnd);
+    });
+    Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
+    EXPECT_EQ(s_nAfterKey, 3u);
+    ASSERT_EQ(Work(1).m_vecSlot[1].m_vecAcqCond.size(), 3u);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 火 水 火 ");
 }
 
 }  // namespace
