@@ -255,7 +255,8 @@ void cEventAct::FixKindReferences()
         ClampIndex(&v.At(0), 1, Database.m_vecSound.size());
         break;
     case EACT_CHANGEBGM:
-        ClampIndex(&v.At(1), 1, Database.m_vecBgm.size());
+        // Music 0 is "なし": no music, as a stage's music 0 is.
+        ClampIndex(&v.At(1), 0, Database.m_vecBgm.size());
         break;
     case EACT_ACQUIRESKILL:
     case EACT_CREASESTOCK:

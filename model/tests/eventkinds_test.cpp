@@ -248,9 +248,9 @@ const ParamUpgrade kParamUpgrades[] = {
     // only 2: the kind changes before the counts are fitted.
     {"StatusV71KeepsItsInts", 71, 15, Seq(15, 1), Concat({Seq(15, 1), {0}}), EACT_STATUS},
     {"StatusV95", 95, EACT_STATUS, Seq(16, 1), Seq(16, 1)},
-    // Music of a file of 95 or later keeps its ints; music 0 is clamped to entry 1.
+    // Music of a file of 95 or later keeps its ints; music 0 (none) stays.
     {"MusicV95", 95, EACT_CHANGEBGM, {3, 2}, {3, 2}},
-    {"MusicV95Zero", 95, EACT_CHANGEBGM, {3, 0}, {3, 1}},
+    {"MusicV95Zero", 95, EACT_CHANGEBGM, {3, 0}, {3, 0}},
     // Map chip before 126: a zero inserted at int 1.
     {"MapChipV125", 125, EACT_CHANGEMAPCHIP, {1, 2, 3, 1}, {1, 0, 2, 3, 1}},
     {"MapChipV126", 126, EACT_CHANGEMAPCHIP, {1, 1, 2, 3, 1}, {1, 1, 2, 3, 1}},
@@ -340,7 +340,8 @@ const KindFix kKindFixes[] = {
     {"MapChipInside", EACT_CHANGEMAPCHIP, {0, 0, 5, 0, 2}, {0, 0, 5, 0, 2}},
     {"SoundZero", EACT_PLAYSOUND, {0}, {1}},
     {"SoundPastEnd", EACT_PLAYSOUND, {4}, {3}},
-    {"MusicZero", EACT_CHANGEBGM, {2, 0}, {2, 1}},
+    {"MusicNoneStays", EACT_CHANGEBGM, {2, 0}, {2, 0}},
+    {"MusicNegative", EACT_CHANGEBGM, {2, -1}, {2, 0}},
     {"MusicPastEnd", EACT_CHANGEBGM, {2, 3}, {2, 2}},
     {"LearnListPastEnd", EACT_ACQUIRESKILL, {2, 2}, {0, 1}},
     {"LearnListNegative", EACT_ACQUIRESKILL, {-1, 0}, {0, 1}},
