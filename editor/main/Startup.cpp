@@ -6,6 +6,8 @@
 
 #include "editor/database/CsvColumn.h"
 #include "editor/database/DbSheet.h"
+#include "editor/event/EventPalette.h"
+#include "editor/event/EventSettings.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/ViewMain.h"
 #include "editor/ui/Dlg.h"
@@ -200,11 +202,13 @@ bool InitApplication()
     return true;
 }
 
-// The database sheet is plugged in; the event palette and event settings
-// slots stay empty (placeholder) until the event editor's windows are built.
+// The event editor's windows and the database sheet are plugged in.
 void InstallEditorHooks()
 {
     EDITOR_WINDOW_HOOKS windows{};
+    windows.pfnCreateEventPalette = &CreateEventPalette;
+    windows.pfnCreateEventSettings = &CreateEventSettings;
+    windows.pfnSetEventPaletteClipboard = &SetEventPaletteClipboard;
     windows.pfnCreateDatabase = &CreateDatabaseSheet;
     SetEditorWindowHooks(windows);
     EDITOR_IDLE_HOOKS idle{};

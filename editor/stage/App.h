@@ -74,6 +74,8 @@ struct EDITOR_WINDOW_HOOKS
     // The settings of one event (bStartEvent: the start event, not a stage
     // event): the new window, or none.
     DLG_CLASS* (*pfnCreateEventSettings)(DLG_CLASS* lpOwner, cEvent* lpEvent, int bStartEvent);
+    // An event copied or cut on the map also goes to the event palette's own clipboard.
+    void (*pfnSetEventPaletteClipboard)(const cEvent& event);
     // The database sheet: the new sheet, or none.
     PROP_CLASS* (*pfnCreateDatabase)(DLG_CLASS* lpOwner);
 };

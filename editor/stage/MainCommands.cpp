@@ -22,7 +22,6 @@ const MISSING_COMMAND s_MissingCommands[] = {
     {CMD_STAGE_SETTINGS, "ステージの設定"},
     {CMD_GROUPS, "位置グループ"},
     {CMD_WORLDMAP, "ワールドマップ"},
-    {CMD_START_EVENT, "スタートイベント"},
 };
 
 // The layer commands of the menu and the tool bar.
@@ -109,6 +108,9 @@ bool DLG_MAIN::RunCommand(WORD wId)
         return true;
     case CMD_DATABASE:
         OpenDatabase();
+        return true;
+    case CMD_START_EVENT:
+        StartEventCommand();
         return true;
     case CMD_POPUP_EDIT:
     case CMD_POPUP_CUT:
@@ -197,16 +199,32 @@ void DLG_MAIN::PopupCommand(WORD wId)
 {
     cStageEditState& state = StageEditState;
     const CURSOR_ENTRY cell = *MapCursor.GetCurrent();
+    auto pfnToPalette = GetEditorWindowHooks().pfnSetEventPaletteClipboard;
     switch (wId) {
     case CMD_POPUP_EDIT:
+        state.m_nEventEditMode = 1;
+        if (state.m_lpCurrentEvent && RunEventSettings(this, state.m_lpCurrentEvent, 0))
+            state.m_bStageModified = 1;
+        break;
     case CMD_POPUP_NEW:
-        ShowMissingWindowNotice(m_hWnd, "イベントの設定");
+        state.m_nEventEditMode = 0;
+        m_NewEvent.Init();
+        m_NewEvent.m_nX = cell.nCellX;
+        m_NewEvent.m_nY = cell.nCellY;
+        // The settings record the undo point on OK, before the event is placed.
+        if (RunEventSettings(this, &m_NewEvent, 0)) {
+            Stage.PlaceEvent(m_NewEvent, cell.nCellX, cell.nCellY);
+            state.m_lpCurrentEvent = nullptr;
+            state.m_bStageModified = 1;
+        }
         break;
     case CMD_POPUP_CUT:
         state.m_bEventClipboard = 1;
         if (state.m_lpCurrentEvent) {
             PushUndo();
             state.m_EventClipboard = *state.m_lpCurrentEvent;
+            if (pfnToPalette)
+                pfnToPalette(state.m_EventClipboard);
             Stage.RemoveEvent(state.m_lpCurrentEvent);
             state.m_lpCurrentEvent = nullptr;
             state.m_bStageModified = 1;
@@ -214,8 +232,11 @@ void DLG_MAIN::PopupCommand(WORD wId)
         break;
     case CMD_POPUP_COPY:
         state.m_bEventClipboard = 1;
-        if (state.m_lpCurrentEvent)
+        if (state.m_lpCurrentEvent) {
             state.m_EventClipboard = *state.m_lpCurrentEvent;
+            if (pfnToPalette)
+                pfnToPalette(state.m_EventClipboard);
+        }
         break;
     case CMD_POPUP_PASTE:
         if (state.m_bEventClipboard) {
@@ -235,6 +256,31 @@ void DLG_MAIN::PopupCommand(WORD wId)
         break;
     }
     MapCursor.PopMemory(2);
+}
+
+// The start event: edited alone (only its actions), written by the settings on OK.
+void DLG_MAIN::StartEventCommand()
+{
+    StageEditState.m_nEventEditMode = 1;
+    RunEventSettings(this, &StartEvent, 1);
+}
+
+int DLG_MAIN::RunEventSettings(DLG_CLASS* lpParent, cEvent* lpEvent, int bStartEvent)
+{
+    auto pfnCreate = GetEditorWindowHooks().pfnCreateEventSettings;
+    if (!pfnCreate) {
+        ShowMissingWindowNotice(m_hWnd, "イベントの設定");
+        return 0;
+    }
+    m_bStartEventEdit = bStartEvent;
+    StageEditState.m_lpCurrentEvent = lpEvent;
+    DeleteWnd(&m_lpEventSetDlg);
+    m_lpEventSetDlg = pfnCreate(lpParent ? lpParent : this, lpEvent, bStartEvent);
+    if (!m_lpEventSetDlg)
+        return 0;
+    const INT_PTR nResult = m_lpEventSetDlg->DoModal(DLG_OPEN_DISABLE_OTHERS);
+    DeleteWnd(&m_lpEventSetDlg);
+    return nResult == IDOK ? 1 : 0;
 }
 
 // The popup of the event layer: the commands that need an event under the

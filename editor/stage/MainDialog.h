@@ -150,6 +150,10 @@ public:
     void OpenEnemyAtCursor();
     // The event pen on one cell.
     void PlaceEventAt(int x, int y, bool bDown);
+    // The event settings on lpEvent (bStartEvent: the start event), modal
+    // over lpParent with the other registered windows disabled: 1 on OK.
+    // While it runs it is m_lpEventSetDlg and lpEvent the current event.
+    int RunEventSettings(DLG_CLASS* lpParent, cEvent* lpEvent, int bStartEvent);
 
     // The scroll position: the cell at the view's top-left corner.
     int32_t m_nScrollX = 0;
@@ -204,6 +208,9 @@ private:
     void UndoRedoCommand(bool bRedo);
     void OpenDatabase();
     void PopupCommand(WORD wId);
+    void StartEventCommand();
+    // A dialog opens from the map: the drag it interrupts ends here.
+    void EndDragForDialog();
     // Paint helpers.
     void PaintChips(cDibSurface& view, int nCols, int nRows);
     void PaintEnemies(cDibSurface& view, int nCols, int nRows);

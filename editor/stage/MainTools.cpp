@@ -112,21 +112,47 @@ void DLG_MAIN::PenTool(UINT uMsg)
 }
 
 // The event pen: the palette's event placed on the cell, through the event
-// settings window when the palette's options ask for it.
+// settings window when the palette's options ask for it. On the dialog
+// roads the settings record the undo point when they end with OK.
 void DLG_MAIN::PlaceEventAt(int x, int y, bool bDown)
 {
-    if (StageEditState.m_nPltNum == -1 || StageEditState.m_nSelWidth <= 0 || StageEditState.m_nSelHeight <= 0)
+    cStageEditState& state = StageEditState;
+    if (state.m_nPltNum == -1 || state.m_nSelWidth <= 0 || state.m_nSelHeight <= 0)
         return;
-    const bool bEditPlaced = EditConfig.m_bEditPlacedEvent && Stage.FindEvent(x, y);
-    const bool bEditFirst = EditConfig.m_bEditBeforePlacing != 0;
-    if (bEditPlaced || bEditFirst) {
-        // The event settings window records its own undo point on OK.
-        ShowMissingWindowNotice(m_hWnd, "イベントの設定");
+    cEvent* lpPlaced = EditConfig.m_bEditPlacedEvent ? Stage.FindEvent(x, y) : nullptr;
+    if (lpPlaced) {
+        EndDragForDialog();
+        state.m_nEventEditMode = 1;
+        if (RunEventSettings(this, lpPlaced, 0))
+            state.m_bStageModified = 1;
+        state.m_lpCurrentEvent = nullptr;
         return;
     }
-    if (bDown)
+    m_NewEvent = state.m_PutEvent;
+    m_NewEvent.m_nX = x;
+    m_NewEvent.m_nY = y;
+    if (EditConfig.m_bEditBeforePlacing) {
+        EndDragForDialog();
+        state.m_nEventEditMode = 0;
+        const int bOk = RunEventSettings(this, &m_NewEvent, 0);
+        state.m_lpCurrentEvent = nullptr;
+        if (!bOk)
+            return;
+        state.m_bStageModified = 1;
+    } else if (bDown) {
         PushUndo();
-    Stage.PlaceEvent(StageEditState.m_PutEvent, x, y);
+    }
+    Stage.PlaceEvent(m_NewEvent, x, y);
+}
+
+// The dialog takes the mouse: the button's release never reaches the map,
+// so the drag would go on stamping without it.
+void DLG_MAIN::EndDragForDialog()
+{
+    m_bLeftDrag = 0;
+    m_bRightDrag = 0;
+    if (GetCapture() == m_hWnd)
+        ReleaseCapture();
 }
 
 void DLG_MAIN::LineTool(UINT uMsg)

@@ -160,10 +160,23 @@ bool WriteDataFiles()
     EventPltTable.clear();
     EventPltTable.push_back(cEvent());
     EventPltTable[0].m_szName = "デフォルト";
+    // Templates with the actions of the graphic, sound and music kinds.
+    EventPltTable.push_back(cEvent());
+    EventPltTable[1].m_szName = "宝箱";
+    EventPltTable[1].m_vecPage[0].m_nGraphic = 40;
+    EventPltTable[1].m_vecPage[0].m_vecAct.resize(2);
+    EventPltTable[1].m_vecPage[0].m_vecAct[0].m_nKind = EACT_PLAYSOUND;
+    EventPltTable[1].m_vecPage[0].m_vecAct[0].m_vecInt = {1};
+    EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind = EACT_CHANGEEVENTPIC;
+    EventPltTable[1].m_vecPage[0].m_vecAct[1].m_vecInt = {41};
     StartTable(EventActPltTable, 1);
     WorldMap = cWorldMap();
     FillTypeTables();
     StartEvent = cEvent();
+    // A new game starts with the world map's music set.
+    StartEvent.m_vecPage[0].m_vecAct.resize(1);
+    StartEvent.m_vecPage[0].m_vecAct[0].m_nKind = EACT_CHANGEBGM;
+    StartEvent.m_vecPage[0].m_vecAct[0].m_vecInt = {1, 2};
 
     std::string szFailed;
     if (!SaveProjectFiles(szFailed)) {

@@ -2,6 +2,7 @@
 #include "tools/projectgen/ProjectGen.h"
 
 #include <iterator>
+#include <utility>
 
 #include "model/EditConfig.h"
 #include "model/Land.h"
@@ -34,11 +35,20 @@ void Paint(cStage& stage, int x0, int y0, int nWidth, int nHeight, int32_t nChip
             stage.Chip(x, y) = nChip;
 }
 
-void AddEvent(cStage& stage, const char* szName, int x, int y, int32_t nGraphic)
+cEventAct MakeAction(int32_t nKind, VECTOR_CLASS<int32_t> vInts)
+{
+    cEventAct act;
+    act.m_nKind = nKind;
+    act.m_vecInt = std::move(vInts);
+    return act;
+}
+
+void AddEvent(cStage& stage, const char* szName, int x, int y, int32_t nGraphic, VECTOR_CLASS<cEventAct> vActs = {})
 {
     cEvent event;
     event.m_szName = szName;
     event.m_vecPage[0].m_nGraphic = nGraphic;
+    event.m_vecPage[0].m_vecAct = std::move(vActs);
     stage.PlaceEvent(event, x, y);
 }
 
@@ -72,8 +82,10 @@ bool WriteSampleStage()
     Paint(stage, 11, 0, 2, STAGE_HEIGHT, WATER);  // the river
     Paint(stage, 0, 9, STAGE_WIDTH, 1, ROAD);      // the road across it
     Paint(stage, 11, 9, 2, 1, BRIDGE);
-    AddEvent(stage, "村の入口", 2, 9, 3);
-    AddEvent(stage, "宝箱", 20, 14, 40);
+    // The battle music changes at the village; the chest sounds and shows itself opened.
+    AddEvent(stage, "村の入口", 2, 9, 3, {MakeAction(EACT_CHANGEBGM, {3, 2})});
+    AddEvent(stage, "宝箱", 20, 14, 40,
+             {MakeAction(EACT_PLAYSOUND, {1}), MakeAction(EACT_CHANGEEVENTPIC, {41})});
     AddEvent(stage, "看板", 14, 8, 70);
     cGroupPos& start = stage.m_vecGroupPos[0];
     start.m_szName = "味方の初期位置";

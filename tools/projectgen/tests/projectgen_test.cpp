@@ -112,8 +112,12 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     EXPECT_EQ(TestPlay.LoadFile("e_data\\Testplay.dat"), 1);
     EXPECT_EQ(EditConfig.LoadFromProject(), 1);
     EXPECT_EQ(LoadTableFile(EventPltTable, "data\\EventPlt.dat"), 1);
-    ASSERT_EQ(EventPltTable.size(), 1u);
+    ASSERT_EQ(EventPltTable.size(), 2u);
     EXPECT_EQ(EventPltTable[0].m_szName, "デフォルト");
+    // The second template holds a sound-effect and a graphic action.
+    ASSERT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct.size(), 2u);
+    EXPECT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct[0].m_nKind, EACT_PLAYSOUND);
+    EXPECT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind, EACT_CHANGEEVENTPIC);
     EXPECT_EQ(LoadTableFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), 1);
     EXPECT_EQ(Stage.LoadFile(EditConfig.m_szDefaultStage.c_str()), 1);
 
