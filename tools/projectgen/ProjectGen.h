@@ -31,7 +31,9 @@ void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
 // descriptions and battle backgrounds (after MakeTerrainTable).
 void FillGameTables();
-// Compatibility types, party variables with their common variables, world-map chips (after the world map is made).
+// Compatibility types and the skills that carry them (after FillGameTables), party
+// variables with their common variables, world-map chips painted on the world map
+// (after the world map is made).
 void FillTypeTables();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
