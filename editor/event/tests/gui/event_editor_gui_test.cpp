@@ -451,6 +451,79 @@ TEST_F(EventWindowFixture, TheExtraRowPlacesNothingAndEditAndDeleteDoNothing)
 }
 
 // ---------------------------------------------------------------------------
+// The map popup's event commands
+// ---------------------------------------------------------------------------
+
+class PopupTest : public EventWindowFixture
+{
+protected:
+    // The popup as opened on cell (x, y): the cursor's cell kept, the event under it current.
+    void PopupAt(int x, int y)
+    {
+        MapCursor.GetCurrent()->nCellX = x;
+        MapCursor.GetCurrent()->nCellY = y;
+        StageEditState.m_lpCurrentEvent = Stage.FindEvent(x, y);
+        MapCursor.PushMemory(1);
+    }
+    // Runs a popup command whose settings dialog gets the name and the answer.
+    void RunSettingsCommand(WORD wId, const char* szName, WORD wAnswer)
+    {
+        const size_t nRan = RunScript({{EventSetWindow, [&](HWND hDlg) {
+                                            SetDlgItemTextA(hDlg, IDC_EVENTSET_NAME, szName);
+                                            Post(hDlg, wAnswer);
+                                        }}},
+                                      [&] { SendMessageA(Main()->m_hWnd, WM_COMMAND, wId, 0); });
+        EXPECT_EQ(nRan, 1u);
+    }
+};
+
+TEST_F(PopupTest, NewPlacesTheEventOnOkAndOneUndoTakesItAway)
+{
+    PopupAt(4, 5);
+    RunSettingsCommand(CMD_POPUP_NEW, "宿屋", IDC_CANCEL);
+    EXPECT_TRUE(Stage.m_vecEvent.empty());
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    PopupAt(4, 5);
+    RunSettingsCommand(CMD_POPUP_NEW, "宿屋", IDC_OK);
+    ASSERT_NE(Stage.FindEvent(4, 5), nullptr);
+    EXPECT_EQ(Stage.FindEvent(4, 5)->m_szName, "宿屋");
+    EXPECT_EQ(Stage.FindEvent(4, 5)->m_vecPage.size(), 1u);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_UNDO, 0);
+    EXPECT_TRUE(Stage.m_vecEvent.empty());
+}
+
+TEST_F(PopupTest, EditChangesThePlacedEventAndOneUndoRevertsIt)
+{
+    cEvent old;
+    old.m_szName = "古い";
+    Stage.PlaceEvent(old, 2, 2);
+    PopupAt(2, 2);
+    RunSettingsCommand(CMD_POPUP_EDIT, "新しい", IDC_OK);
+    ASSERT_NE(Stage.FindEvent(2, 2), nullptr);
+    EXPECT_EQ(Stage.FindEvent(2, 2)->m_szName, "新しい");
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_UNDO, 0);
+    ASSERT_NE(Stage.FindEvent(2, 2), nullptr);
+    EXPECT_EQ(Stage.FindEvent(2, 2)->m_szName, "古い");
+}
+
+TEST_F(PopupTest, CopyOnTheMapGoesToThePalettesOwnPaste)
+{
+    cEvent old;
+    old.m_szName = "地図から";
+    Stage.PlaceEvent(old, 1, 1);
+    PopupAt(1, 1);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_POPUP_COPY, 0);
+    SelectPaletteRow(0);
+    SetFocus(GetDlgItem(Palette(), IDC_EVENT_LIST));
+    SendMessageA(Palette(), WM_COMMAND, CMD_EVENTPLT_KEY_PASTE, 0);
+    ASSERT_EQ(EventPltTable.size(), 4u);
+    EXPECT_EQ(EventPltTable[0].m_szName, "地図から");
+}
+
+// ---------------------------------------------------------------------------
 // The pen on the event layer, by real mouse input
 // ---------------------------------------------------------------------------
 

@@ -4,28 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
-#include "test_support/Messages.h"
-#include "test_support/ProgramRunner.h"
-#include "test_support/TestFiles.h"
-#include "tools/projectgen/ProjectGen.h"
+
+using namespace bundled_program_test;
 
 namespace {
 
-// Start-up writes the system report, which measures the processor for a second.
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 // A repeat of the test-play request within this time counts as the same request.
 constexpr DWORD REPEAT_MS = 3000;
 
-const char* const STAGE_FILE = "data\\stg\\Sample.stg2";
 const char* const PALETTE_FILE = "data\\EventPlt.dat";
-const char* const STAGE_TITLE = "ヴァントレル2  data\\stg\\Sample.stg2";
 const char* const START_NOTICE = "テストプレイ: ゲームの開始通知";
 const char* const END_NOTICE = "テストプレイ: ゲームの終了通知";
 const char* const DOUBLE_START =
@@ -33,11 +25,6 @@ const char* const DOUBLE_START =
     "合っていない可能性があります。";
 const char* const NEVER_SAVED =
     "ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！";
-
-bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeout = WAIT_MS)
-{
-    return PumpUntil(fnCondition, dwTimeout, 50);
-}
 
 // Every visible top-level window of the game's class, of any process.
 std::vector<HWND> GameWindows()
@@ -51,56 +38,9 @@ std::vector<HWND> GameWindows()
     return vWindows;
 }
 
-void PressKey(WORD wVk, WORD wModifier = 0)
-{
-    std::vector<INPUT> vIn;
-    auto key = [&](WORD wKey, DWORD dwFlags) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = wKey;
-        in.ki.dwFlags = dwFlags;
-        vIn.push_back(in);
-    };
-    if (wModifier)
-        key(wModifier, 0);
-    key(wVk, 0);
-    key(wVk, KEYEVENTF_KEYUP);
-    if (wModifier)
-        key(wModifier, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
-    PumpFor(150);
-}
-
-void ClickAt(POINT ptScreen)
-{
-    SetCursorPos(ptScreen.x, ptScreen.y);
-    INPUT in[3]{};
-    for (INPUT& one : in)
-        one.type = INPUT_MOUSE;
-    in[0].mi.dx = MulDiv(ptScreen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[0].mi.dy = MulDiv(ptScreen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
-    PumpFor(100);
-    SendInput(2, &in[1], sizeof(INPUT));
-    PumpFor(200);
-}
-
-// The bundled project with the two programs (and the music library they
-// load) copied in: the editor finds the game by its automatic search.
-class TestPlayProgram : public ::testing::Test
+class TestPlayProgram : public BundledProgramFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GenerateProject(m_szDir));
-        for (const char* szExe : {"Vantrel2.exe", "Vantrel2_Game.exe", "Vox.dll"}) {
-            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
-                << szExe << " must be built beside the tests";
-        }
-    }
     void TearDown() override
     {
         for (HANDLE hGame : m_vGames) {
@@ -110,38 +50,8 @@ protected:
             }
             CloseHandle(hGame);
         }
-        if (Editor().IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            Editor().AnswerBox("終了確認", IDYES, WAIT_MS);
-            Editor().WaitExit(WAIT_MS);
-        }
+        BundledProgramFixture::TearDown();
     }
-
-    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
-    ProgramRunner& Editor() { return *m_lpEditor; }
-
-    // Starts the editor in the project and waits for the stage editor on the sample stage.
-    void StartEditor()
-    {
-        ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
-        m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = Editor().WaitForWindow("#32770", STAGE_TITLE, WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-    }
-    void QuitEditor()
-    {
-        PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-        EXPECT_EQ(Editor().AnswerBox("終了確認", IDYES, WAIT_MS), "終了しますか？\n");
-        EXPECT_EQ(Editor().WaitExit(WAIT_MS), 0);
-    }
-    void BringStageEditorToFront()
-    {
-        SetForegroundWindow(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
-    }
-    void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
 
     // How often the editor's report log holds the line.
     int ReportCount(const char* szLine) const
@@ -173,11 +83,6 @@ protected:
     HANDLE LastGame() const { return m_vGames.empty() ? nullptr : m_vGames.back(); }
     bool WaitGameEnd() { return WaitUntil([&] { return WaitForSingleObject(LastGame(), 0) == WAIT_OBJECT_0; }); }
 
-    TempFolder m_Folder;
-    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
-    std::unique_ptr<ProgramRunner> m_lpEditor = std::make_unique<ProgramRunner>();
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
     std::vector<HANDLE> m_vGames;
 };
 
@@ -282,18 +187,15 @@ TEST_F(TestPlayProgram, APaintedChipSavedByCtrlSChangesOnlyThatCell)
 
     StartEditor();
     BringStageEditorToFront();
-    HWND hView = GetDlgItem(m_hStage, 1075);
-    ASSERT_TRUE(hView);
-    POINT pt{48, 48};  // the centre of cell (1, 1) of the unscrolled view
-    ClientToScreen(hView, &pt);
-    ClickAt(pt);
+    ASSERT_TRUE(GetDlgItem(m_hStage, 1075));
+    ClickAt(CellOnScreen(1, 1));
     PressKey('S', VK_CONTROL);
     ASSERT_TRUE(WaitUntil([&] { return TempFolder::ReadAll(File(STAGE_FILE)) != szBefore; }));
     QuitEditor();
 
     // The same stage again: it opens, and quitting unchanged writes nothing.
     const std::string szAfter = TempFolder::ReadAll(File(STAGE_FILE));
-    m_lpEditor = std::make_unique<ProgramRunner>();  // a fresh runner for the second run
+    NewEditorRun();
     StartEditor();
     QuitEditor();
     EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szAfter);

@@ -1,0 +1,136 @@
+// Test support of whole-program tests on a copy of the bundled project: the real editor (and game) in a fresh project folder, started, driven by real input and quit.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support/Messages.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/TestFiles.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace bundled_program_test {
+
+// Start-up writes the system report, which measures the processor for a second.
+constexpr DWORD START_TIMEOUT_MS = 30000;
+constexpr DWORD WAIT_MS = 20000;
+
+// The sample stage the bundled project's editor opens first.
+inline const char* const STAGE_FILE = "data\\stg\\Sample.stg2";
+inline const char* const STAGE_TITLE = "ヴァントレル2  data\\stg\\Sample.stg2";
+
+inline bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeout = WAIT_MS)
+{
+    return PumpUntil(fnCondition, dwTimeout, 50);
+}
+
+// A key (with a modifier held) by real input, to the foreground window.
+inline void PressKey(WORD wVk, WORD wModifier = 0)
+{
+    std::vector<INPUT> vIn;
+    auto key = [&](WORD wKey, DWORD dwFlags) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wKey;
+        in.ki.dwFlags = dwFlags;
+        vIn.push_back(in);
+    };
+    if (wModifier)
+        key(wModifier, 0);
+    key(wVk, 0);
+    key(wVk, KEYEVENTF_KEYUP);
+    if (wModifier)
+        key(wModifier, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
+    PumpFor(150);
+}
+
+// A left click at a screen point by real input.
+inline void ClickAt(POINT ptScreen)
+{
+    SetCursorPos(ptScreen.x, ptScreen.y);
+    INPUT in[3]{};
+    for (INPUT& one : in)
+        one.type = INPUT_MOUSE;
+    in[0].mi.dx = MulDiv(ptScreen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[0].mi.dy = MulDiv(ptScreen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    PumpFor(100);
+    SendInput(2, &in[1], sizeof(INPUT));
+    PumpFor(200);
+}
+
+// The bundled project with the two programs (and the music library they
+// load) copied in: the editor finds the game by its automatic search.
+class BundledProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GenerateProject(m_szDir));
+        for (const char* szExe : {"Vantrel2.exe", "Vantrel2_Game.exe", "Vox.dll"}) {
+            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
+                << szExe << " must be built beside the tests";
+        }
+    }
+    void TearDown() override
+    {
+        if (Editor().IsRunning()) {
+            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
+            Editor().AnswerBox("終了確認", IDYES, WAIT_MS);
+            Editor().WaitExit(WAIT_MS);
+        }
+    }
+
+    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    ProgramRunner& Editor() { return *m_lpEditor; }
+    // A fresh runner for the next run of the editor.
+    void NewEditorRun() { m_lpEditor = std::make_unique<ProgramRunner>(); }
+
+    // Starts the editor in the project and waits for the stage editor on the sample stage.
+    void StartEditor()
+    {
+        ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
+        m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+        ASSERT_TRUE(m_hTop);
+        m_hStage = Editor().WaitForWindow("#32770", STAGE_TITLE, WAIT_MS);
+        ASSERT_TRUE(m_hStage);
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+    }
+    void QuitEditor()
+    {
+        PostMessageA(m_hTop, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Editor().AnswerBox("終了確認", IDYES, WAIT_MS), "終了しますか？\n");
+        EXPECT_EQ(Editor().WaitExit(WAIT_MS), 0);
+    }
+    void BringStageEditorToFront()
+    {
+        SetForegroundWindow(m_hStage);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
+    }
+    void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
+    // The screen point of the centre of map cell (x, y) of the unscrolled view.
+    POINT CellOnScreen(int x, int y) const
+    {
+        POINT pt{x * 32 + 16, y * 32 + 16};
+        ClientToScreen(GetDlgItem(m_hStage, 1075), &pt);
+        return pt;
+    }
+
+    TempFolder m_Folder;
+    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
+    std::unique_ptr<ProgramRunner> m_lpEditor = std::make_unique<ProgramRunner>();
+    HWND m_hTop = nullptr;
+    HWND m_hStage = nullptr;
+};
+
+}  // namespace bundled_program_test
