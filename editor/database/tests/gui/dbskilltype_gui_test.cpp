@@ -272,6 +272,29 @@ TEST_F(DbSkillTypeWindowTest, AnInfluenceAimedPastTheProjectTableReadsWithoutANa
     EXPECT_EQ(WorkInfl(1)[0].m_nTargetType, 2);
 }
 
+TEST_F(DbSkillTypeWindowTest, CodesWithoutAnItemAreKeptByTheDialog)
+{
+    cInfl infl;
+    infl.m_nAspect = 7;
+    infl.m_nOperator = 9;
+    infl.m_nValue = 4;
+    Database.m_vecCompatiType[2].m_vecInfl.assign(1, infl);
+    OpenPage();
+    SelectRow(IDC_DBSKILLTYPE_LIST, 1);
+    EXPECT_EQ(Rows(IDC_DBSKILLTYPE_INFL), (std::vector<std::string>{"炎 に対して   4", SEPARATOR}));
+    g_DialogSteps.push_back([](HWND hDlg) {
+        EXPECT_EQ(ComboSel(hDlg, IDC_INFL_ASPECT), -1);
+        EXPECT_EQ(ComboSel(hDlg, IDC_INFL_OPERATOR), -1);
+        SetDlgItemTextA(hDlg, IDC_INFL_VALUE, "6");
+        PressOk(hDlg);
+    });
+    Command(IDC_DBSKILLTYPE_EDIT, BN_CLICKED);
+    const cInfl& edited = WorkInfl(2)[0];
+    EXPECT_EQ(edited.m_nAspect, 7);
+    EXPECT_EQ(edited.m_nOperator, 9);
+    EXPECT_EQ(edited.m_nValue, 6);
+}
+
 TEST_F(DbSkillTypeWindowTest, ANameAndAClearReachTheFileAtApply)
 {
     OpenPage();
