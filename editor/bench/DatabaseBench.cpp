@@ -1,5 +1,6 @@
 // Benchmark case of the database sheet: opening it on a large project.
 #include <windows.h>
+#include <prsht.h>
 
 #include <string>
 
@@ -38,6 +39,12 @@ void MakeLargeTables()
     FriendTable.resize(501);
     EnemyTable.clear();
     EnemyTable.resize(501);
+    // Every enemy fights by three battle-AI entries of two conditions each.
+    cBattleAI ai;
+    ai.m_nAction = BATTLEAI_ACTION_SKILL;
+    ai.m_vecCond.resize(2);
+    for (cEnemy& enemy : EnemyTable)
+        enemy.m_vecBattleAI.assign(3, ai);
 }
 
 void OpenDatabase(EDITOR_BENCH& bench)
@@ -49,6 +56,13 @@ void OpenDatabase(EDITOR_BENCH& bench)
     MakeLargeTables();
     bench.Measure("open and close the database sheet (1,000 skills; 500 classes, allies, enemies)", 10, [] {
         OpenDatabaseSheet(nullptr, &WndList);
+        DeleteWnd(&lpDatabase);
+    });
+    bench.Measure("the same, then its ally and enemy pages shown", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        const HWND hSheet = lpDatabase->GetSheetWindow();
+        SendMessageA(hSheet, PSM_SETCURSEL, 1, 0);
+        SendMessageA(hSheet, PSM_SETCURSEL, 2, 0);
         DeleteWnd(&lpDatabase);
     });
 }
