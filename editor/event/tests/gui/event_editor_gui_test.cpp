@@ -9,6 +9,7 @@
 #include "editor/event/tests/gui/EventFixture.h"
 #include "foundation/DataFile.h"
 #include "editor/stage/SelectGraphic.h"
+#include "editor/ui/InputDialog.h"
 #include "model/ProjectPaths.h"
 #include "resources/generated/ids_eact_changebgm.h"
 #include "resources/generated/ids_eact_changeeventpic.h"
@@ -185,6 +186,116 @@ TEST_F(EventWindowFixture, EditingAnActionOpensItsEditorAtOnceAndCancelKeepsIt)
     EXPECT_EQ(nScene, 2);
     EXPECT_EQ(nBgm, 1);
     EXPECT_EQ(EventPltTable[0].m_vecPage[0].m_vecAct[0].m_vecInt, (VECTOR_CLASS<int32_t>{2, 1}));
+}
+
+TEST_F(EventWindowFixture, StageClearAndGameOverAreAddedAtOnceWithoutAnEditor)
+{
+    SelectPaletteRow(0);
+    std::vector<std::string> vRows;
+    const size_t nRan = RunScript(
+        {{EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTSET_ACT_INSERT); }},
+         {ChooserWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTACT_STAGECLEAR, BN_CLICKED); }},
+         {[] { return lpDlgEventAct ? nullptr : EventSetWindow(); },
+          [](HWND hDlg) { Post(hDlg, IDC_EVENTSET_ACT_INSERT); }},
+         {ChooserWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTACT_GAMEOVER, BN_CLICKED); }},
+         {[] { return lpDlgEventAct ? nullptr : EventSetWindow(); },
+          [&](HWND hDlg) {
+              for (int i = 0; i < 3; ++i)
+                  vRows.push_back(ListRow(hDlg, IDC_EVENTSET_ACTIONS, i));
+              Post(hDlg, IDC_OK);
+          }}},
+        [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+    ASSERT_EQ(nRan, 5u);
+    // Each insert follows the action added before it.
+    EXPECT_EQ(vRows, (std::vector<std::string>{"ステージクリア", "ゲームオーバー", std::string(64, '-')}));
+    const VECTOR_CLASS<cEventAct>& vAct = EventPltTable[0].m_vecPage[0].m_vecAct;
+    ASSERT_EQ(vAct.size(), 2u);
+    EXPECT_EQ(vAct[0].m_nKind, EACT_STAGECLEAR);
+    EXPECT_EQ(vAct[1].m_nKind, EACT_GAMEOVER);
+}
+
+TEST_F(EventWindowFixture, AnActionOfNoKindOpensTheChooserAndTakesTheKindChosen)
+{
+    EventPltTable[0].m_vecPage[0].m_vecAct.push_back(cEventAct());
+    SelectPaletteRow(0);
+    const size_t nRan = RunScript(
+        {{EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTSET_ACT_EDIT); }},
+         {ChooserWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTACT_GAMEOVER, BN_CLICKED); }},
+         {[] { return lpDlgEventAct ? nullptr : EventSetWindow(); }, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+        [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+    ASSERT_EQ(nRan, 3u);
+    ASSERT_EQ(EventPltTable[0].m_vecPage[0].m_vecAct.size(), 1u);
+    EXPECT_EQ(EventPltTable[0].m_vecPage[0].m_vecAct[0].m_nKind, EACT_GAMEOVER);
+}
+
+// Pages inserted and deleted and conditions changed, then Cancel: the event
+// is as it was; a common variable renamed on the way keeps its new name.
+TEST_F(EventWindowFixture, CancelAfterPageEditsKeepsTheEventButARenamedVariableStays)
+{
+    cEventAct act;
+    act.m_nKind = EACT_GAMEOVER;
+    EventPltTable[0].m_vecPage[0].m_vecAct.push_back(act);
+    SelectPaletteRow(0);
+    const std::string szBefore = PaletteBytes(EventPltTable, m_Folder);
+    int nPagesShown = 0;
+    std::string szRenamed;
+    const size_t nRan = RunScript(
+        {{EventSetWindow,
+          [](HWND hDlg) {
+              Post(hDlg, IDC_EVENTSET_PAGE_INSERT);
+              Post(hDlg, IDC_EVENTSET_PAGE_INSERT);
+          }},
+         {EventSetWindow,
+          [&](HWND hDlg) {
+              nPagesShown = static_cast<int>(SendDlgItemMessageA(hDlg, IDC_EVENTSET_PAGES, LB_GETCOUNT, 0, 0));
+              Click(hDlg, IDC_EVENTSET_EVAL);
+              ChooseItem(hDlg, IDC_EVENTSET_GVAL, 1);
+              Post(hDlg, IDC_EVENTSET_GVAL_RENAME, BN_CLICKED);
+          }},
+         {[] { return g_lpInputStrDlg ? g_lpInputStrDlg->m_hWnd : nullptr; },
+          [](HWND hInput) {
+              SetDlgItemTextA(hInput, 1077, "扉の鍵");
+              Post(hInput, IDC_OK);
+          }},
+         {[] { return g_lpInputStrDlg ? nullptr : EventSetWindow(); },
+          [&](HWND hDlg) {
+              szRenamed = ItemText(hDlg, IDC_EVENTSET_GVAL);
+              Post(hDlg, IDC_CANCEL);
+          }}},
+        [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+    ASSERT_EQ(nRan, 4u);
+    EXPECT_EQ(nPagesShown, 4);  // three pages and the extra row
+    EXPECT_EQ(szRenamed, "001 扉の鍵");
+    EXPECT_EQ(GValInfoTable[1].m_szName, "扉の鍵");
+    EXPECT_EQ(PaletteBytes(EventPltTable, m_Folder), szBefore);
+}
+
+TEST_F(EventWindowFixture, GroupConditionOffersTheStagesGroupsFromTheSecondOn)
+{
+    for (int nGroups : {1, 3}) {
+        Stage.m_vecGroupPos.resize(static_cast<size_t>(nGroups));
+        if (nGroups == 3)
+            Stage.m_vecGroupPos[2].m_szName = "出口";
+        int nItems = -1;
+        std::string szLast;
+        bool bGroupOn = true;
+        RunScript({{EventSetWindow,
+                    [&](HWND hDlg) {
+                        nItems = static_cast<int>(SendDlgItemMessageA(hDlg, IDC_EVENTSET_GROUPPOS, CB_GETCOUNT, 0, 0));
+                        char sz[64] = "";
+                        SendDlgItemMessageA(hDlg, IDC_EVENTSET_GROUPPOS, CB_GETLBTEXT, nItems - 1,
+                                            reinterpret_cast<LPARAM>(sz));
+                        szLast = nItems > 0 ? sz : "";
+                        bGroupOn = Enabled(hDlg, IDC_EVENTSET_GROUPPOS);
+                        Post(hDlg, IDC_CANCEL);
+                    }}},
+                  [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+        EXPECT_EQ(nItems, nGroups - 1) << nGroups;
+        EXPECT_FALSE(bGroupOn);  // no target range yet
+        if (nGroups == 3) {
+            EXPECT_EQ(szLast, "02 出口");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
