@@ -9,6 +9,7 @@
 #include "model/Database.h"
 #include "model/Land.h"
 #include "model/Skill.h"
+#include "model/System.h"
 
 namespace {
 
@@ -174,6 +175,93 @@ cBattleAI MakeBattleAI(int nAction, int nList, int nSkill, int nLevel, int nValu
     return ai;
 }
 
+// Party values of the bundled project (TypeTables.cpp): 1 money, 4 difficulty, 5 scout power.
+constexpr int VALUE_MONEY = 1;
+constexpr int VALUE_DIFFICULTY = 4;
+constexpr int VALUE_SCOUT = 5;
+
+// The party's money, difficulty and scout power, the prices of hiring,
+// reviving and releasing and of skills, experience, and the random growth
+// of new allies.
+void FillPartySettings()
+{
+    System.m_nMoneyValue = VALUE_MONEY;
+    System.m_nExpFactorValue = VALUE_DIFFICULTY;
+    System.m_nInitDifficulty = 1;
+    System.m_bScoutPower = 1;
+    System.m_nScoutPowerValue = VALUE_SCOUT;
+    System.m_nScoutValue = VALUE_MONEY;
+    System.m_nScoutCost = 200;
+    System.m_nScoutCostPerLevel = 50;
+    System.m_nReviveValue = VALUE_MONEY;
+    System.m_nReviveCost = 100;
+    System.m_nReviveCostPerLevel = 30;
+    System.m_nReleaseValue = VALUE_MONEY;
+    System.m_nReleasePrice = 50;
+    System.m_nReleasePricePerLevel = 20;
+    System.m_nSkillSellRate = 50;
+    System.m_nExpBase = 30;
+    System.m_dExpLevelRate = 5.0;
+    System.m_dExpDifficultyRate = 0.1;
+    System.m_dExpFinishRate = 1.5;
+    System.m_nExpMin = 1;
+    System.m_nExpMax = 100;
+    System.m_nGrowthTotalMin = 10;
+    System.m_nGrowthTotalMax = 30;
+    System.m_dGrowthScoutRate = 0.2;
+    System.m_nGrowthUnit = 2;
+    System.m_nGrowthTimeMin = -5;
+    System.m_nGrowthTimeMax = 5;
+    System.m_nSenseTotalMin = 2;
+    System.m_nSenseTotalMax = 6;
+    System.m_dSenseScoutRate = 0.05;
+    System.m_nSenseUnit = 1;
+    const double adRate[cChara::PARAM_NUM] = {2.0, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
+    for (int k = 0; k < cChara::PARAM_NUM; ++k)
+        System.m_adStatRate[k] = adRate[k];
+    for (cSkillList& list : SkillListTable) {
+        list.m_nTradeVal = VALUE_MONEY;
+        list.m_bReserve = 1;
+        list.m_nReserveNum = 4;
+        list.m_bForgetToStock = 1;
+        for (cCateg& categ : list.m_vecCateg)
+            categ.m_dRate = 1.0;
+        // Random skills: likelier and earlier with more sense.
+        for (size_t j = 1; j < list.m_vecSkill.size(); ++j) {
+            cSkill& skill = list.m_vecSkill[j];
+            skill.m_nLearnRate = 10;
+            skill.m_dLearnRateSense = 5.0;
+            skill.m_nLearnLvMin = 3;
+            skill.m_nLearnLvMax = 12;
+            skill.m_dLearnLvSense = 0.5;
+        }
+    }
+}
+
+// An ally whose name is drawn from a random-name list and whose growth,
+// senses and skills are drawn when it joins.
+cFriend MakeRandomAlly(const char* szName, int nClass, int nAttackList, int nAttackSkill, int nNameList)
+{
+    cFriend unit = MakeUnit<cFriend>(szName, nClass, nAttackList, nAttackSkill);
+    unit.m_bRandomName = 1;
+    unit.m_nRandomNameSet = nNameList;
+    unit.m_bRandomGrowth = 1;
+    unit.m_bRandomSense = 1;
+    unit.m_bRandomSkill = 1;
+    unit.m_bHireAgain = 1;
+    unit.m_bRegistered = 1;
+    return unit;
+}
+
+// An enemy with its reward: money into the party's money, experience by the rule or fixed.
+cEnemy MakeRewardEnemy(const char* szName, int nClass, int nAttackList, int nAttackSkill, int nMoney)
+{
+    cEnemy unit = MakeUnit<cEnemy>(szName, nClass, nAttackList, nAttackSkill);
+    unit.m_nMoneyVal = VALUE_MONEY;
+    unit.m_nMoney = nMoney;
+    return unit;
+}
+
 } // namespace
 
 void FillGameTables()
@@ -197,15 +285,30 @@ void FillGameTables()
     for (cClass& cls : ClassTable)
         cls.FixReferences();
 
+    FillPartySettings();
+
+    // Named allies keep their names and grow evenly; the last two are
+    // recruits with drawn names (men's and women's lists) and drawn growth.
     FriendTable.clear();
     FriendTable.push_back(cFriend());
     FriendTable.push_back(MakeUnit<cFriend>("アレン", 1, 0, 1));
     FriendTable.push_back(MakeUnit<cFriend>("リナ", 2, 1, 2));
     FriendTable.push_back(MakeUnit<cFriend>("ガイル", 3, 0, 1));
+    FriendTable.push_back(MakeRandomAlly("傭兵", 1, 0, 1, 0));
+    FriendTable.push_back(MakeRandomAlly("見習い魔術師", 2, 1, 2, 1));
+    FriendTable.At(3).m_nGrowthTime = 6;   // a late bloomer
+    FriendTable.At(3).m_bNoRelease = 1;
     EnemyTable.clear();
     EnemyTable.push_back(cEnemy());
-    EnemyTable.push_back(MakeUnit<cEnemy>("ゴブリン", 1, 0, 1));
-    EnemyTable.push_back(MakeUnit<cEnemy>("ワイバーン", 3, 0, 1));
+    EnemyTable.push_back(MakeRewardEnemy("ゴブリン", 1, 0, 1, 30));
+    EnemyTable.push_back(MakeRewardEnemy("ワイバーン", 3, 0, 1, 120));
+    EnemyTable.push_back(MakeRewardEnemy("ゴブリン術士", 2, 1, 2, 50));
+    // The goblin mage casts its fire while it has the SP and heals itself when low.
+    cEnemy& mage = EnemyTable.At(3);
+    mage.m_nLevel = 3;
+    mage.m_vecBattleAI.clear();
+    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {0, 1, 5, 3, 0}));
+    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 3, 3, 50, {0, 0, 40, 5, 1}));
     // The wyvern: a description with a symbol, fixed experience, money, and
     // beyond its attack a double strike on a hurt foe and a parry when low.
     cEnemy& wyvern = EnemyTable.At(2);
