@@ -130,11 +130,12 @@ DLG_BATTLEAI::DLG_BATTLEAI(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS
                              IDC_BATTLEAI_LEVEL_SPIN, 1};
     m_vEditVal[1].m_Setup = {IDC_BATTLEAI_VALUE, &m_Work.m_nPriorityValue, 0, PRIORITY_VALUE_MAX,
                              IDC_BATTLEAI_VALUE_SPIN, 1};
-    m_vCombo.resize(3);
-    m_vCombo[0].m_Setup = {IDC_BATTLEAI_ACTION, &m_Work.m_nAction, nullptr, LabelItemsOf(BattleAIActionLabels), 0,
-                           nullptr};
-    m_vCombo[1].m_Setup = {IDC_BATTLEAI_LIST, &m_Work.m_nSkillList, nullptr, &m_vListItems, 0, nullptr};
-    m_vCombo[2].m_Setup = {IDC_BATTLEAI_SKILL, &m_Work.m_nSkill, nullptr, &m_vSkillItems, 1, nullptr};
+    m_vActionCombo.resize(1);
+    m_vActionCombo[0].m_Setup = {IDC_BATTLEAI_ACTION, &m_Work.m_nAction, nullptr, LabelItemsOf(BattleAIActionLabels),
+                                 0, nullptr};
+    m_vCombo.resize(2);
+    m_vCombo[0].m_Setup = {IDC_BATTLEAI_LIST, &m_Work.m_nSkillList, nullptr, &m_vListItems, 0, nullptr};
+    m_vCombo[1].m_Setup = {IDC_BATTLEAI_SKILL, &m_Work.m_nSkill, nullptr, &m_vSkillItems, 1, nullptr};
     m_vCheck.resize(1);
     m_vCheck[0].m_Setup = {IDC_BATTLEAI_IGNORE, &m_Work.m_bIgnoreForMoveAI};
     BuildSkillListAndSkillItems(&m_vListItems, &m_vSkillItems, m_Work.m_nSkillList, this, &m_vCombo,
@@ -159,6 +160,7 @@ void DLG_BATTLEAI::OnInitDialog(WPARAM wParam, LPARAM lParam)
     SendMessageA(m_CondList.m_hWnd, LB_SETITEMHEIGHT, 0, DBPAGE_LIST_ROW_HEIGHT);
     AddCtrl(&m_CondList);
     AttachCtrls(m_vEditVal);
+    AttachCtrls(m_vActionCombo);
     AttachCtrls(m_vCombo);
     AttachCtrls(m_vCheck);
     AddAccelerators(m_CondList.m_hWnd, IDA_COND_LIST);
@@ -176,7 +178,7 @@ void DLG_BATTLEAI::UpdateSkillControls()
     if (!m_hWnd)
         return;
     // The combo as it shows now, before OK stores it.
-    const int bSkill = FindCtrlById(m_vCombo, IDC_BATTLEAI_ACTION)->GetCurSel() != BATTLEAI_ACTION_ATTACK;
+    const int bSkill = FindCtrlById(m_vActionCombo, IDC_BATTLEAI_ACTION)->GetCurSel() != BATTLEAI_ACTION_ATTACK;
     EnableCtrlById(m_vCombo, IDC_BATTLEAI_LIST, bSkill ? 1 : 0);
     EnableCtrlById(m_vCombo, IDC_BATTLEAI_SKILL, bSkill ? 1 : 0);
 }

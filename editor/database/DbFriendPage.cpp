@@ -149,9 +149,10 @@ void DLG_DBFRIEND::SetupControls()
 
     BuildClassItems();
     BuildRandomNameItems(&m_vNameItems);
-    m_vCombo.resize(2);
-    m_vCombo[0].m_Setup = {IDC_DBFRIEND_NAMELIST, &r.m_nRandomNameSet, nullptr, &m_vNameItems, 0, nullptr};
-    m_vCombo[1].m_Setup = {IDC_DBUNIT_CLASS, &r.m_nClass, nullptr, &m_vClassItems, 1, nullptr};
+    m_vNameCombo.resize(1);
+    m_vNameCombo[0].m_Setup = {IDC_DBFRIEND_NAMELIST, &r.m_nRandomNameSet, nullptr, &m_vNameItems, 0, nullptr};
+    m_vCombo.resize(1);
+    m_vCombo[0].m_Setup = {IDC_DBUNIT_CLASS, &r.m_nClass, nullptr, &m_vClassItems, 1, nullptr};
 
     m_vButton.resize(1);
     m_vButton[0].m_Setup.wId = IDC_DBUNIT_COUNT;
@@ -167,6 +168,7 @@ void DLG_DBFRIEND::OnInitDialog(WPARAM wParam, LPARAM lParam)
     InstallFrame(wParam, lParam);
     InstallList(m_LearnList);
     AttachFrameCtrls();
+    AttachCtrls(m_vNameCombo);
     AddAccelerators(m_LearnList.m_hWnd, IDA_LEARN_LIST);
     m_LearnList.SetAccelIds(LEARN_ACCEL_IDS);
     m_LearnList.SetPopupMenu(IDM_LEARN_LIST, LEARN_MENU_IDS);
@@ -195,6 +197,10 @@ void DLG_DBFRIEND::OnReloaded()
         combo.SetItems(combo.m_Setup.lpStrings, nullptr);
         combo.Load();
     }
+    for (CTRL_DBCOMBO_CLASS& combo : m_vNameCombo) {
+        combo.SetItems(combo.m_Setup.lpStrings, nullptr);
+        combo.Load();
+    }
     UpdateControlStates();
 }
 
@@ -204,7 +210,7 @@ void DLG_DBFRIEND::UpdateControlStates()
         return;
     const int bRandomName = FindCtrlById(m_vCheck, IDC_DBUNIT_RANDOMNAME)->GetCheck();
     const int bRandomGrowth = FindCtrlById(m_vCheck, IDC_DBUNIT_RANDOMGROWTH)->GetCheck();
-    EnableCtrlById(m_vCombo, IDC_DBFRIEND_NAMELIST, bRandomName ? 1 : 0);
+    EnableCtrlById(m_vNameCombo, IDC_DBFRIEND_NAMELIST, bRandomName ? 1 : 0);
     EnableCtrlById(m_vEditVal, IDC_DBFRIEND_GROWTH, bRandomGrowth ? 0 : 1);
 }
 

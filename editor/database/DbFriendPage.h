@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor/database/DbPage.h"
+#include "editor/database/DbSystemPage.h"
 #include "model/Chara.h"
 
 // A cleared ally ("ｸﾘｱ", Delete, "データのクリア") is a new one with its six
@@ -63,6 +64,9 @@ public:
     int InsertAndEditLearnSkill();
 
     CTRL_LIST_CLASS<cLearnSkill> m_LearnList;
+    // The random-name list keeps a list number no item stands for (fewer
+    // lists found here than where the ally was made) instead of storing -1.
+    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vNameCombo;
     CTRL_STRINGS m_vClassItems;
     CTRL_STRINGS m_vNameItems;
 

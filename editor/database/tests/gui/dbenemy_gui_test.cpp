@@ -482,4 +482,97 @@ TEST_F(DbEnemyWindowTest, AppliedEnemiesAreInEnemyDatNumberedByTheirPlaces)
     EXPECT_EQ(Rows(IDC_DBENEMY_LIST)[2], "3 ドラゴン");
 }
 
+TEST_F(DbEnemyWindowTest, ATableOfOneRecordGetsASecondWhenTheSheetOpens)
+{
+    EnemyTable.resize(1);
+    Open(PAGE_ENEMY);
+    ASSERT_EQ(EnemyTable.size(), 2u);
+    EXPECT_EQ(Rows(IDC_DBENEMY_LIST), (std::vector<std::string>{"1 ", SEPARATOR}));
+    EXPECT_EQ(EnemyTable[1].m_vecBattleAI.size(), 1u);
+}
+
+TEST_F(DbEnemyWindowTest, DeleteInTheEnemyListResetsTheSelectedEnemies)
+{
+    OpenWithEnemies();
+    ListKey(IDC_DBENEMY_LIST, 40083);
+    ASSERT_EQ(lpDbEnemyPage->m_vecWork.size(), 3u);
+    EXPECT_EQ(Work(1).m_szName, "");
+    EXPECT_EQ(Work(1).m_vecBattleAI.size(), 1u);
+    EXPECT_EQ(Work(2).m_szName, "ゴースト");
+    EXPECT_EQ(ItemText(m_hPage, IDC_DBUNIT_NAME), "");
+}
+
+TEST_F(DbEnemyWindowTest, APastedEnemyShowsItsOwnPreviewAtOnce)
+{
+    OpenWithEnemies();
+    ListKey(IDC_DBENEMY_LIST, 40031);  // copy スライム
+    SelectRow(IDC_DBENEMY_LIST, 1);
+    // ゴースト of class 2 (limit 1): 40 doubled everywhere.
+    PickCombo(m_hPage, IDC_DBUNIT_CLASS, 1);
+    Pump();
+    EXPECT_EQ(Game(0), " 80");
+    ListKey(IDC_DBENEMY_LIST, 40032);  // paste over ゴースト
+    EXPECT_EQ(Work(2).m_szName, "スライム");
+    EXPECT_EQ(ItemText(m_hPage, IDC_DBUNIT_NAME), "スライム");
+    // スライム at its own level 5 again: 100, not the texts of before.
+    EXPECT_EQ(Game(0), "  7");
+    EXPECT_EQ(Game(1), "100");
+    TypeText(IDC_DBUNIT_LEVEL, "10");
+    EXPECT_EQ(Game(1), "200");
+}
+
+int g_nCountAnswer = 0;
+int AnswerCount(DLG_CLASS*, int* lpnValue, int nMin, int nMax, const char* szCaption)
+{
+    EXPECT_EQ(nMin, 1);
+    EXPECT_EQ(nMax, 999);
+    EXPECT_EQ(*lpnValue, 2);
+    *lpnValue = g_nCountAnswer;
+    return 1;
+}
+
+TEST_F(DbEnemyWindowTest, TheDataCountResizesTheTableWithNewEnemies)
+{
+    OpenWithEnemies();
+    const LIST_COUNT_ASKER pfnOld = SetListCountAsker(&AnswerCount);
+    g_nCountAnswer = 4;
+    Command(IDC_DBUNIT_COUNT, BN_CLICKED);
+    SetListCountAsker(pfnOld);
+    ASSERT_EQ(lpDbEnemyPage->m_vecWork.size(), 5u);
+    EXPECT_EQ(Work(4).m_vecBattleAI.size(), 1u);
+    EXPECT_EQ(Work(4).m_nTraining, 0);
+    EXPECT_EQ(Rows(IDC_DBENEMY_LIST).size(), 5u);
+}
+
+TEST_F(DbEnemyWindowTest, CodesWithoutAnItemAreKeptByBothDialogs)
+{
+    EnemyTable.resize(2);
+    cBattleAI ai = MakeAI(3, 0, 1, 1, 10);
+    ai.m_vecCond.push_back(MakeCond(2, 15, 4, 8, 0));
+    EnemyTable[1].m_vecBattleAI.assign(1, ai);
+    Open(PAGE_ENEMY);
+    EXPECT_EQ(Rows(IDC_DBENEMY_AI), (std::vector<std::string>{"", SEPARATOR}));
+    g_DialogSteps.push_back([](HWND hDlg) {
+        EXPECT_EQ(CurSel(hDlg, IDC_BATTLEAI_ACTION), -1);
+        // No action shown: the skill combos stay on.
+        EXPECT_TRUE(Enabled(hDlg, IDC_BATTLEAI_LIST));
+        EXPECT_EQ(ListRow(GetDlgItem(hDlg, IDC_BATTLEAI_COND), 0), " の  が 4 ");
+        SendCommand(hDlg, IDC_BATTLEAI_COND_EDIT, BN_CLICKED);
+        PressOk(hDlg);
+    });
+    g_DialogSteps.push_back([](HWND hDlg) {
+        EXPECT_EQ(CurSel(hDlg, IDC_BATTLEAI_COND_PARAM), -1);
+        SetDlgItemTextA(hDlg, IDC_BATTLEAI_COND_VALUE, "6");
+        PressOk(hDlg);
+    });
+    Command(IDC_DBENEMY_AI_EDIT, BN_CLICKED);
+    const cBattleAI& edited = Work(1).m_vecBattleAI[0];
+    EXPECT_EQ(edited.m_nAction, 3);
+    ASSERT_EQ(edited.m_vecCond.size(), 1u);
+    EXPECT_EQ(edited.m_vecCond[0].m_nSubject, 2);
+    EXPECT_EQ(edited.m_vecCond[0].m_nParam, 15);
+    EXPECT_EQ(edited.m_vecCond[0].m_nOperator, 8);
+    EXPECT_EQ(edited.m_vecCond[0].m_nValue, 6);
+}
+
 }  // namespace

@@ -261,4 +261,17 @@ TEST_F(DbFriendWindowTest, AppliedAlliesAreInFriendDatNumberedByTheirPlaces)
     EXPECT_EQ(Rows(IDC_DBFRIEND_LIST)[2], "3 新人");
 }
 
+TEST_F(DbFriendWindowTest, ARandomNameListNotFoundHereIsKeptThroughEdits)
+{
+    // List 5 of the machine the ally was made on; two lists were found here.
+    FriendTable.resize(2);
+    FriendTable[1].m_nRandomNameSet = 5;
+    Open(1);
+    EXPECT_EQ(SendMessageA(Item(IDC_DBFRIEND_NAMELIST), CB_GETCURSEL, 0, 0), -1);
+    TypeText(IDC_DBUNIT_NAME, "名無し");
+    Check(IDC_DBFRIEND_NORELEASE, 1);
+    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_szName, "名無し");
+    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_nRandomNameSet, 5);
+}
+
 }  // namespace
