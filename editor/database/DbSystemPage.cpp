@@ -1,6 +1,8 @@
 // The system-page frame of the database sheet: binding to the system record, commit, reload after Apply, the change notice and the black paint step.
 #include "editor/database/DbSystemPage.h"
 
+#include <algorithm>
+
 #include "editor/database/DbSheet.h"
 #include "editor/stage/ItemBuilders.h"
 #include "model/Labels.h"
@@ -11,6 +13,30 @@ void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
     const int nCount = CountLabels(lpLabels);
     for (int i = 0; i < nCount; ++i)
         vItems.push_back(lpLabels[i]);
+}
+
+void FitComboList(HWND hCombo)
+{
+    HDC hDC = GetDC(hCombo);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hCombo, WM_GETFONT, 0, 0)));
+    int nWidest = 0;
+    const int nCount = static_cast<int>(SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        char sz[512] = "";
+        if (SendMessageA(hCombo, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof(sz)))
+            continue;
+        SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
+        SIZE size{};
+        GetTextExtentPoint32A(hDC, sz, lstrlenA(sz), &size);
+        nWidest = std::max(nWidest, static_cast<int>(size.cx));
+    }
+    SelectObject(hDC, hOld);
+    ReleaseDC(hCombo, hDC);
+    RECT rc{};
+    GetWindowRect(hCombo, &rc);
+    // Room for the list's scroll bar, its edges and the item margins.
+    const int nNeed = nWidest + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 8;
+    SendMessageA(hCombo, CB_SETDROPPEDWIDTH, std::max(nNeed, static_cast<int>(rc.right - rc.left)), 0);
 }
 
 DLG_DBSYSTEMPAGE::DLG_DBSYSTEMPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
@@ -100,6 +126,7 @@ void DLG_DBSYSTEMPAGE::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vCombo);
     AttachCtrls(m_vButton);
     AttachCtrls(m_vPicture);
+    FitComboLists();
     OnSetActive();
     LoadAll();
     WithoutCommands([this] { UpdateEnabled(); });
@@ -128,6 +155,15 @@ void DLG_DBSYSTEMPAGE::RefillPartyValueCombos()
         CTRL_DBCOMBO_CLASS* lpCombo = FindCtrlById(m_vCombo, wId);
         if (lpCombo && lpCombo->m_hWnd)
             lpCombo->SetItems(&m_vPartyValueItems, nullptr);
+    }
+    FitComboLists();
+}
+
+void DLG_DBSYSTEMPAGE::FitComboLists()
+{
+    for (CTRL_DBCOMBO_CLASS& combo : m_vCombo) {
+        if (combo.m_hWnd)
+            FitComboList(combo.m_hWnd);
     }
 }
 

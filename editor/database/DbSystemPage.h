@@ -26,6 +26,10 @@ public:
 // The items of a label table (texts up to its empty end marker).
 void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels);
 
+// Widens a combo's dropped list so that its widest item shows whole; the
+// list never gets narrower than the combo.
+void FitComboList(HWND hCombo);
+
 // ---------------------------------------------------------------------------
 // DLG_DBSYSTEMPAGE: one system page. It has no record list and no working
 // copy: each control shows a field of the system record and writes it only
@@ -94,6 +98,7 @@ protected:
 
 private:
     void RefillPartyValueCombos();
+    void FitComboLists();
     void NoteEdit();
 
     VECTOR_CLASS<WORD> m_vPartyValueComboIds;

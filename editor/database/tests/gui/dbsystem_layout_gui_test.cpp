@@ -1,0 +1,140 @@
+// Window tests of the system pages' layouts: every label, check box, group title and combo item shows its whole text in the dialog font as the system draws it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/database/tests/gui/DbPageFixture.h"
+#include "model/System.h"
+
+namespace {
+
+// A text cut by its control, for the failure message.
+struct CUT_TEXT
+{
+    int nId;
+    std::string szText;
+    SIZE need;
+    SIZE room;
+    int nLineWidth;  // the text on one line
+};
+
+std::string WindowText(HWND hWnd)
+{
+    char sz[512] = "";
+    GetWindowTextA(hWnd, sz, sizeof(sz));
+    return sz;
+}
+
+// The size the text takes when wrapped into nWidth pixels, in the control's font.
+SIZE WrappedSize(HWND hWnd, const std::string& szText, int nWidth, UINT uFormat)
+{
+    HDC hDC = GetDC(hWnd);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hWnd, WM_GETFONT, 0, 0)));
+    RECT rc = {0, 0, nWidth, 0};
+    DrawTextA(hDC, szText.c_str(), -1, &rc, uFormat | DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hWnd, hDC);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// Pixels a check box or radio button keeps before its text: the 13-pixel box
+// and half a digit's width, as the system's button draws them.
+int ButtonBoxWidth(HWND hWnd)
+{
+    HDC hDC = GetDC(hWnd);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hWnd, WM_GETFONT, 0, 0)));
+    INT nDigit = 0;
+    GetCharWidth32A(hDC, '0', '0', &nDigit);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hWnd, hDC);
+    return 13 + nDigit / 2;
+}
+
+void CheckFits(HWND hWnd, int nRoomW, int nRoomH, UINT uFormat, const std::string& szText,
+               std::vector<CUT_TEXT>& vCut)
+{
+    if (szText.empty())
+        return;
+    const SIZE need = WrappedSize(hWnd, szText, nRoomW, uFormat);
+    if (need.cx > nRoomW || need.cy > nRoomH)
+        vCut.push_back({GetDlgCtrlID(hWnd), szText, need, {nRoomW, nRoomH},
+                        static_cast<int>(WrappedSize(hWnd, szText, 0, DT_SINGLELINE).cx)});
+}
+
+BOOL CALLBACK CheckChild(HWND hWnd, LPARAM lParam)
+{
+    auto& vCut = *reinterpret_cast<std::vector<CUT_TEXT>*>(lParam);
+    const LONG nStyle = GetWindowLongA(hWnd, GWL_STYLE);
+    if (!(nStyle & WS_VISIBLE))
+        return TRUE;
+    char szClass[64] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    const std::string szText = WindowText(hWnd);
+    if (lstrcmpiA(szClass, "Static") == 0) {
+        if ((nStyle & SS_TYPEMASK) <= SS_RIGHT)
+            CheckFits(hWnd, rc.right, rc.bottom, DT_WORDBREAK, szText, vCut);
+    } else if (lstrcmpiA(szClass, "Button") == 0) {
+        const LONG nType = nStyle & BS_TYPEMASK;
+        if (nType == BS_GROUPBOX)
+            CheckFits(hWnd, rc.right - 16, rc.bottom, DT_SINGLELINE, szText, vCut);
+        else if (nType == BS_CHECKBOX || nType == BS_AUTOCHECKBOX || nType == BS_RADIOBUTTON ||
+                 nType == BS_AUTORADIOBUTTON || nType == BS_3STATE || nType == BS_AUTO3STATE)
+            CheckFits(hWnd, rc.right - ButtonBoxWidth(hWnd), rc.bottom,
+                      (nStyle & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE, szText, vCut);
+        else
+            CheckFits(hWnd, rc.right - 4, rc.bottom, DT_SINGLELINE, szText, vCut);
+    } else if (lstrcmpiA(szClass, "ComboBox") == 0) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        GetComboBoxInfo(hWnd, &info);
+        // The choice shown in the field, and every item in the dropped list.
+        const int nField = info.rcItem.right - info.rcItem.left;
+        const int nList = static_cast<int>(SendMessageA(hWnd, CB_GETDROPPEDWIDTH, 0, 0)) -
+                          GetSystemMetrics(SM_CXVSCROLL) - 2 * GetSystemMetrics(SM_CXEDGE);
+        const int nSel = static_cast<int>(SendMessageA(hWnd, CB_GETCURSEL, 0, 0));
+        const int nCount = static_cast<int>(SendMessageA(hWnd, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < nCount; ++i) {
+            char sz[512] = "";
+            SendMessageA(hWnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
+            CheckFits(hWnd, i == nSel ? std::min(nField, nList) : nList, 1000, DT_SINGLELINE, sz, vCut);
+        }
+    }
+    return TRUE;
+}
+
+class DbSystemLayoutTest : public DbPageWindowTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        DbPageWindowTest::SetUp();
+        System.SetDefaults();
+        Database.m_vecPtVal.resize(3);
+        Database.m_vecPtVal[1].m_szName = "所持金";
+        Database.m_vecPtVal[2].m_szName = "難易度";
+        SaveFiles();
+        OpenSheet();
+    }
+};
+
+TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
+{
+    ShowPage(GetParam());
+    std::vector<CUT_TEXT> vCut;
+    EnumChildWindows(m_hPage, &CheckChild, reinterpret_cast<LPARAM>(&vCut));
+    for (const CUT_TEXT& cut : vCut)
+        ADD_FAILURE() << "control " << cut.nId << " \"" << cut.szText << "\" needs " << cut.need.cx << "x"
+                      << cut.need.cy << " px, has " << cut.room.cx << "x" << cut.room.cy << " (one line: " << cut.nLineWidth
+                      << " px)";
+}
+
+// System pages 2 and 3.
+INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17));
+
+}  // namespace
