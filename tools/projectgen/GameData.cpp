@@ -309,13 +309,12 @@ void FillGameTables()
     mage.m_vecBattleAI.clear();
     mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {0, 1, 5, 3, 0}));
     mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 3, 3, 50, {0, 0, 40, 5, 1}));
-    // The wyvern: a description with a symbol, fixed experience, money, and
-    // beyond its attack a double strike on a hurt foe and a parry when low.
+    // The wyvern: a description with a symbol, fixed experience, and beyond
+    // its attack a double strike on a hurt foe and a parry when low.
     cEnemy& wyvern = EnemyTable.At(2);
     wyvern.m_szText = "空から襲いかかる飛竜。\n#P1の技を使う";
     wyvern.m_bFixedExp = 1;
     wyvern.m_nFixedExp = 40;
-    wyvern.m_nMoney = 120;
     if (wyvern.m_vecBattleAI.empty())
         wyvern.m_vecBattleAI.push_back(cBattleAI());
     wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 0, 2, 2, 60, {1, 0, 50, 3, 1}));

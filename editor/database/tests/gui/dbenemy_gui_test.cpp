@@ -575,4 +575,25 @@ TEST_F(DbEnemyWindowTest, CodesWithoutAnItemAreKeptByBothDialogs)
     EXPECT_EQ(edited.m_vecCond[0].m_nValue, 6);
 }
 
+TEST_F(DbEnemyWindowTest, TheConditionListsKeysInsertAndDeleteWithoutTheDialog)
+{
+    OpenWithEnemies();
+    SelectRow(IDC_DBENEMY_AI, 1);
+    g_DialogSteps.push_back([](HWND hDlg) {
+        HWND hList = GetDlgItem(hDlg, IDC_BATTLEAI_COND);
+        SetFocus(hList);
+        SendCommand(hDlg, 40069, 0);  // Ctrl+I
+        EXPECT_EQ(ListRow(hList, 0), "自分 の HP が 0 である");
+        EXPECT_EQ(ListRow(hList, 1), "相手 の HP が 30％ 以下");
+        SetFocus(hList);
+        SendCommand(hDlg, 40034, 0);  // Delete: the new condition is current
+        EXPECT_EQ(ListRow(hList, 0), "相手 の HP が 30％ 以下");
+        EXPECT_EQ(lpBattleAIDlg->m_Work.m_vecCond.size(), 1u);
+        PressOk(hDlg);
+    });
+    Command(IDC_DBENEMY_AI_EDIT, BN_CLICKED);
+    EXPECT_EQ(g_DialogTemplates, (std::deque<WORD>{IDD_BATTLEAI}));
+    EXPECT_EQ(Work(1).m_vecBattleAI[1].m_vecCond.size(), 1u);
+}
+
 }  // namespace
