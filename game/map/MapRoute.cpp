@@ -1,0 +1,573 @@
+// Movement ranges, threat and action areas, passable regions, route fields, route scores and the choice of a destination.
+//
+// The walks whose result depends on their visiting order (the approach
+// search, the destination choice) run depth first over a stack on the heap
+// and visit cells in exactly the order of a recursive walk: the budgets go up
+// to 999999, and a recursion that deep would exhaust the thread's stack on a
+// large stage. The fills whose result does not depend on the order (the
+// movement range, the reverse route field, the threat area, the passable
+// region and the route fills) take cells breadth first by cost, which gives
+// the same cells and values at a cost that follows the cells reached.
+#include "game/map/MapScene.h"
+
+#include <cstdlib>
+#include <functional>
+#include <queue>
+
+#include "game/battle/UnitParams.h"
+#include "model/Class.h"
+#include "model/Land.h"
+#include "model/MapGrid.h"
+
+namespace {
+
+enum WALK_DIR : uint8_t
+{
+    DIR_UP = 0,
+    DIR_DOWN = 1,
+    DIR_LEFT = 2,
+    DIR_RIGHT = 3,
+};
+const int32_t DirX[4] = {0, 0, -1, 1};
+const int32_t DirY[4] = {-1, 1, 0, 0};
+
+// A step the walk does not take.
+constexpr int64_t NO_STEP = INT64_MIN;
+// Above this many cost levels the cost-ordered fill keeps a heap instead of
+// one bucket per level.
+constexpr int32_t MAX_BUCKETS = 4096;
+
+bool IsOutsideStage(int32_t x, int32_t y)
+{
+    return IsCellOutside(x, y, Stage.m_nWidth, Stage.m_nHeight);
+}
+
+const cLand& LandOfCell(int32_t nCell)
+{
+    return LandTable.At(Stage.m_vecChip.At(nCell));
+}
+
+// A cost below 0 counts as 0: a walk that gained points by moving would never end.
+int32_t MoveCostOfCell(int32_t nCell)
+{
+    int32_t nCost = LandOfCell(nCell).m_nMoveCost;
+    return nCost < 0 ? 0 : nCost;
+}
+
+bool IsImpassableCell(int32_t nCell)
+{
+    return LandOfCell(nCell).m_bNoMove != 0;
+}
+
+// The next budget, kept at -1 once it is spent: every walk stops below 0.
+int32_t SpendBudget(int32_t b, int32_t nCost)
+{
+    int64_t nNext = static_cast<int64_t>(b) - nCost;
+    return nNext < -1 ? -1 : static_cast<int32_t>(nNext);
+}
+
+int32_t Distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return std::abs(x0 - x1) + std::abs(y0 - y1);
+}
+
+}  // namespace
+
+void cMapScene::RecordUnit(const cChara* lpUnit)
+{
+    const cClass& cls = ClassTable.At(lpUnit->m_nClass);
+    m_Walk.lpUnit = lpUnit;
+    m_Walk.nMove = cls.m_nMove;
+    m_Walk.bFlat = cls.m_bFly != 0;
+}
+
+int32_t cMapScene::LargestStepCost() const
+{
+    if (m_Walk.bFlat)
+        return 1;
+    int32_t nLargest = 0;
+    for (const cLand& land : LandTable)
+        nLargest = land.m_nMoveCost > nLargest ? land.m_nMoveCost : nLargest;
+    return nLargest < m_Walk.nMove ? nLargest : (m_Walk.nMove < 0 ? 0 : m_Walk.nMove);
+}
+
+int cMapScene::IsStopCell(int32_t nCell) const
+{
+    const cChara* lpOnCell = UnitOnMapAt(nCell);
+    return lpOnCell == nullptr || lpOnCell == m_Walk.lpUnit;
+}
+
+void cMapScene::BeginMarks()
+{
+    size_t nCells = m_vecCellUnit.size();
+    if (m_vecStamp.size() != nCells) {
+        m_vecStamp.assign(nCells, 0);
+        m_vecStampValue.assign(nCells, 0);
+        m_nStamp = 0;
+    }
+    if (++m_nStamp == 0) {
+        std::fill(m_vecStamp.begin(), m_vecStamp.end(), 0);
+        m_nStamp = 1;
+    }
+}
+
+// Depth first from (x, y) with budget b, exactly as the recursive walk:
+// enter(x, y, cell, b) runs when the walk arrives at a cell and answers
+// whether it goes on from there; step(from cell, x, y, to cell, b) gives the
+// budget for the neighbour at (x, y), or NO_STEP. Neighbours are tried up,
+// down, left, right, or with lpToward the vertical and the horizontal one
+// on the side of that cell first.
+template <class ENTER, class STEP>
+void cMapScene::WalkDepthFirst(int32_t x, int32_t y, int32_t b, const int32_t* lpToward, ENTER enter, STEP step)
+{
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    auto makeFrame = [&](int32_t cx, int32_t cy, int32_t cb) {
+        WALK_FRAME frame{cx, cy, cb, 0, {DIR_UP, DIR_DOWN, DIR_LEFT, DIR_RIGHT}};
+        if (lpToward != nullptr) {
+            frame.anOrder[0] = lpToward[1] < cy ? DIR_UP : DIR_DOWN;
+            frame.anOrder[1] = lpToward[1] < cy ? DIR_DOWN : DIR_UP;
+            frame.anOrder[2] = lpToward[0] < cx ? DIR_LEFT : DIR_RIGHT;
+            frame.anOrder[3] = lpToward[0] < cx ? DIR_RIGHT : DIR_LEFT;
+        }
+        return frame;
+    };
+    m_vecWalkStack.clear();
+    if (!enter(x, y, MapCellIndex(x, y), b))
+        return;
+    m_vecWalkStack.push_back(makeFrame(x, y, b));
+    while (!m_vecWalkStack.empty()) {
+        WALK_FRAME& frame = m_vecWalkStack.back();
+        if (frame.nNext == 4) {
+            m_vecWalkStack.pop_back();
+            continue;
+        }
+        uint8_t nDir = frame.anOrder[frame.nNext++];
+        int32_t nx = frame.x + DirX[nDir];
+        int32_t ny = frame.y + DirY[nDir];
+        if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+            continue;
+        int32_t nFrom = frame.x + (frame.y << nShift);
+        int32_t nCell = nx + (ny << nShift);
+        int64_t nNext = step(nFrom, nx, ny, nCell, frame.b);
+        if (nNext == NO_STEP)
+            continue;
+        int32_t nb = static_cast<int32_t>(nNext);
+        if (enter(nx, ny, nCell, nb))
+            m_vecWalkStack.push_back(makeFrame(nx, ny, nb));
+    }
+}
+
+// The largest budget left on arriving at each cell, stored as budget + 1:
+// a cell is entered while the budget stays above nFloor, admit(cell) holds
+// and the cell does not hold as much already; entering costs cost(cell) (-1:
+// the cell is never entered). Cells are taken in order of the cost spent, so
+// each is expanded once with its final value. With nStopCell, the walk does
+// not go on from that cell and ends when it is taken; the answer is the
+// budget left there (nFloor when it was not reached). No step costs more
+// than nLargestStep.
+template <class ADMIT, class COST>
+int32_t cMapScene::FillLargestBudget(CELL_LAYER& layer, int32_t x, int32_t y, int32_t nBudget, ADMIT admit, COST cost,
+                                     int32_t nFloor, int32_t nStopCell, int32_t nLargestStep)
+{
+    int32_t nStart = MapCellIndex(x, y);
+    if (nBudget <= nFloor || !admit(nStart))
+        return nFloor;
+    layer.Set(nStart, nBudget + 1);
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    int64_t nCount = 0;
+    // Tries the four neighbours of a cell expanded with budget b.
+    auto expand = [&](int32_t nCell, int32_t b, auto push) {
+        int32_t cx = nCell & nMask;
+        int32_t cy = nCell >> nShift;
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = cx + DirX[nDir];
+            int32_t ny = cy + DirY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            int32_t nCost = cost(nNext);
+            if (nCost < 0 || static_cast<int64_t>(b) - nCost <= nFloor ||
+                layer[static_cast<size_t>(nNext)] >= b - nCost + 1 || !admit(nNext))
+                continue;
+            layer.Set(nNext, b - nCost + 1);
+            push(nNext, nCost);
+            ++nCount;
+        }
+    };
+    int32_t nLevels = nLargestStep + 1;
+    if (nLevels <= MAX_BUCKETS) {
+        if (static_cast<int32_t>(m_vecBuckets.size()) < nLevels)
+            m_vecBuckets.resize(static_cast<size_t>(nLevels));
+        for (std::vector<int32_t>& bucket : m_vecBuckets)
+            bucket.clear();
+        m_vecBuckets[0].push_back(nStart);
+        nCount = 1;
+        for (int64_t d = 0; nCount > 0; ++d) {
+            std::vector<int32_t>& bucket = m_vecBuckets[static_cast<size_t>(d % nLevels)];
+            while (!bucket.empty()) {
+                int32_t nCell = bucket.back();
+                bucket.pop_back();
+                --nCount;
+                int32_t b = static_cast<int32_t>(nBudget - d);
+                if (layer[static_cast<size_t>(nCell)] != b + 1)
+                    continue;  // reached later with more points left
+                if (nCell == nStopCell)
+                    return b;
+                expand(nCell, b, [&](int32_t nNext, int32_t nCost) {
+                    m_vecBuckets[static_cast<size_t>((d + nCost) % nLevels)].push_back(nNext);
+                });
+            }
+        }
+        return nFloor;
+    }
+    typedef std::pair<int64_t, int32_t> SPENT_CELL;
+    std::priority_queue<SPENT_CELL, std::vector<SPENT_CELL>, std::greater<SPENT_CELL>> heap;
+    heap.push({0, nStart});
+    while (!heap.empty()) {
+        SPENT_CELL top = heap.top();
+        heap.pop();
+        int32_t b = static_cast<int32_t>(nBudget - top.first);
+        if (layer[static_cast<size_t>(top.second)] != b + 1)
+            continue;
+        if (top.second == nStopCell)
+            return b;
+        expand(top.second, b, [&](int32_t nNext, int32_t nCost) { heap.push({top.first + nCost, nNext}); });
+    }
+    return nFloor;
+}
+
+// ---------------------------------------------------------------------------
+// Movement range and threat area
+// ---------------------------------------------------------------------------
+
+void cMapScene::CalcMoveRange(const cChara* lpUnit, int32_t x, int32_t y)
+{
+    if (lpUnit == nullptr || IsOutsideStage(x, y))
+        return;
+    m_vecMoveRange.Clear();
+    RecordUnit(lpUnit);
+    const int32_t nSide = lpUnit->m_nSide;
+    // Impassable land and units of the other side stop the range; allies are passed.
+    auto admit = [&](int32_t nCell) {
+        if (IsImpassableCell(nCell))
+            return false;
+        const cChara* lpOnCell = UnitOnMapAt(nCell);
+        return lpOnCell == nullptr || lpOnCell->m_nSide == nSide;
+    };
+    if (m_Walk.bFlat)
+        FillLargestBudget(m_vecMoveRange, x, y, m_Walk.nMove, admit, [](int32_t) { return 1; }, -1, -1, 1);
+    else
+        FillLargestBudget(m_vecMoveRange, x, y, m_Walk.nMove, admit, MoveCostOfCell, -1, -1, LargestStepCost());
+}
+
+// The start cell and every cell next to a cell where the unit may end its
+// move, over the cells it reaches in at most M steps inside its range. The
+// walk this replaces keeps no marks, so it would try every path of up to M
+// steps (4^M of them); the cells it reaches are those at most M steps away.
+void cMapScene::CalcThreatArea(const cChara* lpUnit, int32_t x, int32_t y)
+{
+    if (lpUnit == nullptr || IsOutsideStage(x, y))
+        return;
+    m_vecThreat.Clear();
+    RecordUnit(lpUnit);
+    int32_t nStart = MapCellIndex(x, y);
+    m_vecThreat.Set(nStart, 1);
+    const int32_t nMove = m_Walk.nMove;
+    if (nMove < 0 || m_vecMoveRange.At(nStart) < 1)
+        return;
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    BeginMarks();
+    m_vecQueue.clear();
+    m_vecQueue.push_back(nStart);
+    Mark(nStart, 0);
+    for (size_t i = 0; i < m_vecQueue.size(); ++i) {
+        int32_t nCell = m_vecQueue[i];
+        int32_t cx = nCell & nMask;
+        int32_t cy = nCell >> nShift;
+        int32_t nSteps = MarkValue(nCell);
+        bool bStop = IsStopCell(nCell);
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = cx + DirX[nDir];
+            int32_t ny = cy + DirY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            if (bStop)
+                m_vecThreat.Set(nNext, 1);
+            if (nSteps < nMove && !IsMarked(nNext) && m_vecMoveRange[static_cast<size_t>(nNext)] >= 1) {
+                Mark(nNext, nSteps + 1);
+                m_vecQueue.push_back(nNext);
+            }
+        }
+    }
+}
+
+void cMapScene::CalcActionArea(const cChara* lpUnit, int32_t x, int32_t y, int bIncludeCentre)
+{
+    if (lpUnit == nullptr || IsOutsideStage(x, y))
+        return;
+    m_vecActionArea.Clear();
+    RecordUnit(lpUnit);
+    int32_t nCentre = MapCellIndex(x, y);
+    m_vecActionArea.Set(nCentre, 2);
+    for (int nDir = 0; nDir < 4; ++nDir)
+        if (!IsOutsideStage(x + DirX[nDir], y + DirY[nDir]))
+            m_vecActionArea.Set(MapCellIndex(x + DirX[nDir], y + DirY[nDir]), 1);
+    if (!bIncludeCentre)
+        m_vecActionArea.Set(nCentre, 0);
+}
+
+// Every cell reached from the start through cells the unit can enter, and
+// the cells that border them. Units are ignored.
+void cMapScene::CalcPassableRegion(const cChara* lpUnit, int32_t x, int32_t y)
+{
+    if (lpUnit == nullptr || IsOutsideStage(x, y))
+        return;
+    m_vecPassable.Clear();
+    RecordUnit(lpUnit);
+    const int32_t nMove = m_Walk.nMove;
+    auto crossable = [nMove](int32_t nCell) { return LandOfCell(nCell).m_nMoveCost <= nMove && !IsImpassableCell(nCell); };
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    int32_t nStart = MapCellIndex(x, y);
+    m_vecPassable.Set(nStart, 1);
+    m_vecQueue.clear();
+    if (crossable(nStart))
+        m_vecQueue.push_back(nStart);
+    for (size_t i = 0; i < m_vecQueue.size(); ++i) {
+        int32_t cx = m_vecQueue[i] & nMask;
+        int32_t cy = m_vecQueue[i] >> nShift;
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = cx + DirX[nDir];
+            int32_t ny = cy + DirY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            if (m_vecPassable[static_cast<size_t>(nNext)] != 0)
+                continue;
+            m_vecPassable.Set(nNext, 1);
+            if (crossable(nNext))
+                m_vecQueue.push_back(nNext);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Route fields and scores
+// ---------------------------------------------------------------------------
+
+// The route fill toward the recorded route target, into m_vecRoute: from
+// (x, y), every cell holds the largest budget left on a route to it that does
+// not pass the target, when that route is cheaper than the one to the target
+// (a known cheaper route to the target cuts a route off); the target holds
+// its own, and m_Walk.nBest becomes the budget left at the target.
+// bEnterTargetAlways lets the target be entered whatever its cost (the route
+// score's form).
+//
+// A depth-first walk with that cut finds the routes in an order that leaves
+// some cells with the cost of a detour it met before the target, and on an
+// open stage it winds through every cell before it meets the target: on
+// 1024 x 1024 cells it runs for minutes. Taking cells by cost gives every cell
+// its cheapest route and ends when the target is taken.
+void cMapScene::RouteFill(int32_t x, int32_t y, int bEnterTargetAlways)
+{
+    const int32_t nTargetX = m_Walk.nTargetX;
+    const int32_t nTargetY = m_Walk.nTargetY;
+    const int32_t nTargetCell =
+        IsOutsideStage(nTargetX, nTargetY) ? -1 : nTargetX + (nTargetY << Stage.m_nShift);
+    const int32_t nMove = m_Walk.nMove;
+    const bool bFlat = m_Walk.bFlat != 0;
+    const int32_t nFloor = m_Walk.nBest;
+    auto admit = [](int32_t nCell) { return !IsImpassableCell(nCell); };
+    auto cost = [&](int32_t nCell) {
+        if (bFlat)
+            return 1;
+        int32_t nCost = MoveCostOfCell(nCell);
+        return nCost <= nMove || (bEnterTargetAlways && nCell == nTargetCell) ? nCost : -1;
+    };
+    int32_t nLargestStep = LargestStepCost();
+    if (bEnterTargetAlways && !bFlat && nTargetCell >= 0 && MoveCostOfCell(nTargetCell) > nLargestStep)
+        nLargestStep = MoveCostOfCell(nTargetCell);
+    int32_t nAtTarget =
+        FillLargestBudget(m_vecRoute, x, y, ROUTE_BUDGET, admit, cost, nFloor, nTargetCell, nLargestStep);
+    if (nAtTarget == nFloor)
+        return;
+    m_Walk.nBest = nAtTarget;
+    // Cells reached no cheaper than the target stay unreached.
+    m_vecRoute.ForEachWritten([&](int32_t nCell) {
+        if (nCell != nTargetCell && m_vecRoute[static_cast<size_t>(nCell)] <= nAtTarget + 1)
+            m_vecRoute[static_cast<size_t>(nCell)] = 0;
+    });
+}
+
+int cMapScene::CalcDistanceField(const cChara* lpUnit, int32_t ux, int32_t uy, int32_t tx, int32_t ty)
+{
+    if (lpUnit == nullptr || IsOutsideStage(tx, ty))
+        return 0;
+    m_vecRoute.Clear();
+    RecordUnit(lpUnit);
+    m_Walk.nTargetX = ux;
+    m_Walk.nTargetY = uy;
+    m_Walk.nBest = 0;
+    RouteFill(tx, ty, 0);
+    for (int32_t& nValue : m_vecRoute)
+        nValue = ROUTE_UNREACHED - nValue;
+    m_vecRoute.MarkWhole();
+    return m_vecRoute.At(MapCellIndex(ux, uy)) < ROUTE_BUDGET;
+}
+
+// The reverse route field around (tx, ty) into m_vecRouteBack: the cells the
+// unit can cross toward it, each with the largest budget left.
+void cMapScene::RouteBackFill(int32_t tx, int32_t ty)
+{
+    const int32_t nMove = m_Walk.nMove;
+    FillLargestBudget(
+        m_vecRouteBack, tx, ty, ROUTE_BUDGET, [](int32_t nCell) { return !IsImpassableCell(nCell); },
+        [nMove](int32_t nCell) {
+            int32_t nCost = MoveCostOfCell(nCell);
+            return nCost > nMove ? -1 : nCost;
+        },
+        -1, -1, LargestStepCost());
+}
+
+// From (sx, sy) toward (tx, ty) over any land until the reverse field's
+// region is met; the region cell nearest to (sx, sy) (then the cheapest from
+// the target) becomes the approach cell.
+void cMapScene::Approach(int32_t sx, int32_t sy, int32_t tx, int32_t ty)
+{
+    const int32_t nToward[2] = {tx, ty};
+    m_Walk.nBestDist = ROUTE_BUDGET;
+    m_Walk.nBestCost = ROUTE_BUDGET;
+    m_Walk.nApproachX = -1;
+    m_Walk.nApproachY = -1;
+    auto enter = [&](int32_t cx, int32_t cy, int32_t nCell, int32_t b) {
+        if (m_vecRouteVisited[static_cast<size_t>(nCell)] != 0)
+            return false;
+        m_vecRouteVisited.Set(nCell, 1);
+        if (b < 0)
+            return false;
+        int32_t nBack = m_vecRouteBack[static_cast<size_t>(nCell)];
+        if (nBack <= 0)
+            return true;
+        int32_t nDist = Distance(cx, cy, sx, sy);
+        int32_t nCost = ROUTE_UNREACHED - nBack;
+        if (nDist < m_Walk.nBestDist || (nDist == m_Walk.nBestDist && nCost < m_Walk.nBestCost)) {
+            m_Walk.nBestDist = nDist;
+            m_Walk.nBestCost = nCost;
+            m_Walk.nApproachX = cx;
+            m_Walk.nApproachY = cy;
+        }
+        return false;
+    };
+    auto step = [](int32_t, int32_t, int32_t, int32_t nCell, int32_t b) -> int64_t {
+        return SpendBudget(b, MoveCostOfCell(nCell));
+    };
+    WalkDepthFirst(sx, sy, ROUTE_BUDGET, nToward, enter, step);
+}
+
+int32_t cMapScene::RouteScore(const cChara* lpUnit, int32_t tx, int32_t ty, int32_t sx, int32_t sy, int32_t* lpAx,
+                              int32_t* lpAy)
+{
+    *lpAx = -1;
+    *lpAy = -1;
+    if (lpUnit == nullptr || IsOutsideStage(tx, ty) || IsOutsideStage(sx, sy))
+        return 0;
+    RecordUnit(lpUnit);
+    m_Walk.nTargetX = tx;
+    m_Walk.nTargetY = ty;
+    m_Walk.nBest = -1;
+    m_vecRoute.Clear();
+    RouteFill(sx, sy, 1);
+    if (m_Walk.bFlat)
+        return m_Walk.nBest < 0 ? -1 : ROUTE_UNREACHED - m_Walk.nBest;
+    if (m_Walk.nBest >= 0)
+        return ROUTE_UNREACHED - m_Walk.nBest;
+    // The reverse field starts empty: what a fill toward another target left
+    // there would stop this one and count as part of its region.
+    m_vecRouteBack.Clear();
+    RouteBackFill(tx, ty);
+    m_vecRouteVisited.Clear();
+    Approach(sx, sy, tx, ty);
+    *lpAx = m_Walk.nApproachX;
+    *lpAy = m_Walk.nApproachY;
+    m_vecRoute.Clear();
+    m_Walk.nBest = -1;
+    m_Walk.nTargetX = tx;
+    m_Walk.nTargetY = ty;
+    if (!IsOutsideStage(*lpAx, *lpAy))
+        RouteFill(*lpAx, *lpAy, 1);
+    return ROUTE_UNREACHED + 100000 - m_Walk.nBest;
+}
+
+// ---------------------------------------------------------------------------
+// Destination
+// ---------------------------------------------------------------------------
+
+int cMapScene::IsNextToTarget(int32_t x, int32_t y) const
+{
+    return Distance(x, y, m_Walk.nTargetX, m_Walk.nTargetY) <= 1;
+}
+
+// Follows only the best paths of the movement range. A cell arrived at again
+// with the budget it was expanded with would repeat the same walk and find
+// nothing better, so it is expanded once: the number of equally good paths
+// grows exponentially with the move points.
+void cMapScene::PickDest(cChara* lpUnit, int32_t x, int32_t y)
+{
+    const int32_t nTarget[2] = {m_Walk.nTargetX, m_Walk.nTargetY};
+    const int32_t nMove = m_Walk.nMove;
+    const bool bFlat = m_Walk.bFlat != 0;
+    BeginMarks();
+    auto enter = [&](int32_t cx, int32_t cy, int32_t nCell, int32_t b) {
+        int32_t nRange = m_vecMoveRange[static_cast<size_t>(nCell)];
+        if (nRange <= 0 || b + 1 < nRange)
+            return false;
+        if (IsMarked(nCell) && MarkValue(nCell) == b)
+            return false;
+        Mark(nCell, b);
+        if (IsStopCell(nCell)) {
+            int32_t nValue = IsNextToTarget(cx, cy) ? 1 : m_vecRoute[static_cast<size_t>(nCell)];
+            int32_t nDist = Distance(nTarget[0], nTarget[1], cx, cy);
+            if (nValue < m_Walk.nBest || (nValue == m_Walk.nBest && nDist < m_Walk.nBestDist)) {
+                m_Walk.nBest = nValue;
+                m_Walk.nBestDist = nDist;
+                lpUnit->m_nAiDestX = cx;
+                lpUnit->m_nAiDestY = cy;
+            }
+        }
+        return true;
+    };
+    auto step = [&](int32_t nFrom, int32_t nx, int32_t ny, int32_t nCell, int32_t b) -> int64_t {
+        if (nx == nTarget[0] && ny == nTarget[1] && !IsStopCell(nFrom))
+            return NO_STEP;
+        if (bFlat)
+            return SpendBudget(b, 1);
+        int32_t nCost = MoveCostOfCell(nCell);
+        if (nCost > nMove)
+            return NO_STEP;
+        return SpendBudget(b, nCost);
+    };
+    WalkDepthFirst(x, y, nMove, nTarget, enter, step);
+}
+
+void cMapScene::CalcDestination(cChara* lpUnit, int32_t x, int32_t y, int32_t tx, int32_t ty)
+{
+    if (lpUnit == nullptr || IsOutsideStage(x, y))
+        return;
+    RecordUnit(lpUnit);
+    m_Walk.nTargetX = tx;
+    m_Walk.nTargetY = ty;
+    m_Walk.nBest = ROUTE_BUDGET;
+    m_Walk.nBestDist = ROUTE_BUDGET;
+    PickDest(lpUnit, x, y);
+}

@@ -1,0 +1,261 @@
+// The map scene: one stage played on its grid of cells, with its units, per-cell layers, unit placement, movement ranges and routes.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "foundation/Containers.h"
+#include "foundation/Cursor.h"
+#include "game/core/Scene.h"
+#include "game/core/ScrollBack.h"
+#include "game/map/CellLayer.h"
+#include "model/Chara.h"
+#include "model/Cmd.h"
+#include "model/Event.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+
+class cInputDevice;
+
+// ---------------------------------------------------------------------------
+// Cells of the stage being played (Stage): every per-cell vector is indexed
+// by the stored row shift, x + (y << shift).
+// ---------------------------------------------------------------------------
+
+// The cell with x clamped into [0, width - 1] and y into [0, height - 1].
+int32_t MapCellIndex(int32_t x, int32_t y);
+int32_t MapCellIndexOfPos(const CURSOR_ENTRY& cursor);
+int32_t MapCellIndexOfPoint(const std::pair<int32_t, int32_t>& point);
+// Land (terrain) index of the cell.
+int32_t GetCellLand(int32_t x, int32_t y);
+int32_t GetCellLandOfPos(const CURSOR_ENTRY& cursor);
+// 1 when (x, y) is one of the list's pairs.
+int IsXYInList(int32_t x, int32_t y, const VECTOR_CLASS<std::pair<int32_t, int32_t>>& list);
+int IsPosInList(const std::pair<int32_t, int32_t>& point, const VECTOR_CLASS<std::pair<int32_t, int32_t>>& list);
+// The unit exists and is on the map.
+int IsOnMapOrNull(const cChara* lpUnit);
+
+// Enemy groups that the map keeps areas and flags for.
+constexpr int MAP_GROUP_COUNT = 101;  // group numbers 0 (no group) to 100
+// The screen shows 20 x 15 cells of 32 x 32 pixels; the cursor sits on cell (9, 7).
+constexpr int MAP_VIEW_COLUMNS = 20;
+constexpr int MAP_VIEW_ROWS = 15;
+constexpr int MAP_CELL_SIZE = 32;
+constexpr int MAP_CURSOR_COLUMN = 9;
+constexpr int MAP_CURSOR_ROW = 7;
+// Budget of the route fills; a fill stores budget + 1 in a cell.
+constexpr int32_t ROUTE_BUDGET = 999999;
+constexpr int32_t ROUTE_UNREACHED = 1000000;
+
+class cMapScene;
+// The map scene while it exists (lpMapScene of the scene manager), or null.
+cMapScene* GetMapScene();
+
+class cMapScene : public cScene
+{
+public:
+    typedef int (cMapScene::*EVENT_ACT_HANDLER)();
+    static constexpr int STATE_COUNT = 37;
+    static constexpr int EVENT_ACT_COUNT = 27;
+
+    cMapScene();
+    ~cMapScene() override;
+
+    // -- Cells and units (placement, occupancy, predicates) --------------------
+
+    // Sizes every per-cell layer to the stage's cell vector, all 0 and empty.
+    void SizeCellLayers();
+    cChara* UnitAtCursor(const CURSOR_ENTRY& cursor);
+    cChara* UnitAtPoint(const std::pair<int32_t, int32_t>& point);
+    // The occupant of a cell index when it is on the map, else null.
+    cChara* UnitOnMapAt(int32_t nCell) const;
+    // The unit's cell := (x, y), its held event follows, the cell's occupant :=
+    // the unit. The unit's previous cell is left as it is.
+    void SetUnitAt(cChara* lpUnit, int32_t x, int32_t y);
+    // 1 moved; 0 when the range does not reach the cell or another reference holds it.
+    int MoveUnitTo(cChara* lpUnit, int32_t x, int32_t y, const VECTOR_CLASS<int32_t>* lpRange);
+    // 1 placed; 0 outside the map, on a held cell with bExact, or when no cell is free.
+    int PlaceUnit(cChara* lpUnit, int32_t x, int32_t y, int bExact);
+    // Searches the nearest free cell (m_nFreeBest, m_nFreeX, m_nFreeY).
+    void FindFreeCell(int32_t x, int32_t y, int32_t nBudget);
+    // 1 taken off; 0 for a missing or event-placed unit, or one on no cell.
+    int TakeOffMap(cChara* lpUnit);
+    // Every cell that refers to the unit becomes empty.
+    void RemoveUnitFromCells(const cChara* lpUnit);
+    // The player's placement on a start cell (lpUnit null clears the cell).
+    int PlaceAtStart(cChara* lpUnit, const std::pair<int32_t, int32_t>& point);
+    int PlaceAtCursor(cChara* lpUnit, const CURSOR_ENTRY& cursor);
+    // First cell index holding a leader ally, or -1.
+    int32_t FindPlacedLeaderCell() const;
+
+    int IsPlaced(const cChara* lpUnit) const;
+    int CanActNow(const cChara* lpUnit) const;
+    int IsOpponentOf(const cChara* lpUnit, const cChara* lpOther) const;
+    int IsOnEventCell(const cChara* lpUnit, const cEvent* lpEvent) const;
+    int IsInPosList(const cChara* lpUnit, const VECTOR_CLASS<std::pair<int32_t, int32_t>>& list) const;
+    // An area that is not kept (empty) holds no cell.
+    int IsUnitInArea(const cChara* lpUnit, const VECTOR_CLASS<int32_t>& area) const;
+    int IsUnitGroupActive(const cChara* lpUnit) const;
+    cChara* FindEnemyById(LIST_CLASS<cChara*>& list, int32_t nId);
+
+    // -- Held events and enemy groups ------------------------------------------
+
+    void BindHeldEvents();
+    // The event the unit holds, or null; the unit holding the event, or null.
+    cEvent* GetHeldEvent(const cChara* lpUnit) const;
+    cChara* GetEventHolder(const cEvent* lpEvent) const;
+    // When the unit holds an event, the event's cell := the unit's cell; 1, else 0.
+    int StoreMapPos(const cChara* lpUnit);
+    void RecalcGroupArea(int nGroup);
+    // The group's area at a cell; 0 for a group without an area.
+    int32_t GroupAreaAt(int nGroup, int32_t nCell) const;
+
+    // -- Cursor and view --------------------------------------------------------
+
+    void ScrollToCell(int32_t x, int32_t y);
+    void CursorFromView(CURSOR_ENTRY& cursor) const;
+    void SetCursorCell(CURSOR_ENTRY& cursor, int32_t x, int32_t y);
+    void MoveCursorByKeys(CURSOR_ENTRY& cursor, const cInputDevice& input);
+    void DrawRangeOverlay(const VECTOR_CLASS<int32_t>& area);
+    void DrawCellListOverlay(const VECTOR_CLASS<std::pair<int32_t, int32_t>>& list);
+
+    // -- Movement ranges and routes ----------------------------------------------
+
+    void CalcMoveRange(const cChara* lpUnit, int32_t x, int32_t y);
+    void CalcThreatArea(const cChara* lpUnit, int32_t x, int32_t y);
+    void CalcActionArea(const cChara* lpUnit, int32_t x, int32_t y, int bIncludeCentre);
+    void CalcPassableRegion(const cChara* lpUnit, int32_t x, int32_t y);
+    int CalcDistanceField(const cChara* lpUnit, int32_t ux, int32_t uy, int32_t tx, int32_t ty);
+    int32_t RouteScore(const cChara* lpUnit, int32_t tx, int32_t ty, int32_t sx, int32_t sy, int32_t* lpAx,
+                       int32_t* lpAy);
+    void CalcDestination(cChara* lpUnit, int32_t x, int32_t y, int32_t tx, int32_t ty);
+    int IsNextToTarget(int32_t x, int32_t y) const;
+
+    // -- Fields ------------------------------------------------------------------
+
+    int32_t m_nActionStep = 0;
+    int32_t m_nReturnState = 0;
+    int32_t m_nReturnStep = 0;
+    int32_t m_nSubState = 0;  // step of the current state; 0 on entering a state
+    // The state table is the base's m_vecState, STATE_COUNT entries.
+    VECTOR_CLASS<cCmd> m_vecActionMenu;
+    cEventPage* m_pSpecialPage = nullptr;
+    VECTOR_CLASS<cCmd> m_vecSubMenu;
+    cChara* m_pLeader = nullptr;
+    cChara* m_pRosterUnit = nullptr;  // the roster unit under the cursor of the placement page
+    LIST_CLASS<cChara*> m_listAllies;
+    LIST_CLASS<cEnemy> m_listEnemyObjects;
+    LIST_CLASS<cChara*> m_listEnemies;
+    VECTOR_CLASS<cChara*> m_vecCellUnit;
+    VECTOR_CLASS<VECTOR_CLASS<cAcqSkill>>* m_pShownSkills = nullptr;
+    void* m_pShownStock = nullptr;
+    VECTOR_CLASS<cSkill>* m_pShownSkillDefs = nullptr;
+    CELL_LAYER m_vecPassable;
+    CELL_LAYER m_vecMoveRange;
+    CELL_LAYER m_vecThreat;
+    CELL_LAYER m_vecActionArea;
+    // Per group number; an area is kept only while its group has units on the map.
+    VECTOR_CLASS<VECTOR_CLASS<int32_t>> m_vecGroupArea;
+    CELL_LAYER m_vecRoute;
+    CELL_LAYER m_vecRouteVisited;
+    CELL_LAYER m_vecRouteBack;
+    CELL_LAYER m_vecFreeCellMark;
+    int32_t m_nActionKind = 0;
+    int32_t m_nSkillList = 0;
+    int32_t m_nSkill = 0;
+    int32_t m_nSkillRow = 0;
+    int32_t m_nSkillRows = 0;
+    cBackView m_BackSurface;
+    int32_t m_nViewX = 0;
+    int32_t m_nViewY = 0;
+    int32_t m_nTurn = 1;
+    int32_t m_bLatchThirdButton = 0;
+    int32_t m_bPlayerTurn = 1;
+    VECTOR_CLASS<int32_t> m_vecGroupActive;
+    cChara* m_pSelected = nullptr;
+    cChara* m_pTarget = nullptr;
+    cChara* m_pActingEnemy = nullptr;
+    int32_t m_nTiming = 0;
+    cEvent* m_pEvent = nullptr;
+    cEventPage* m_pPage = nullptr;
+    cEventAct* m_pAction = nullptr;
+    EVENT_ACT_HANDLER m_EventActHandlers[EVENT_ACT_COUNT] = {};
+    LIST_CLASS<cChara*> m_listMatched;
+    int32_t m_bPageRan = 0;
+    int32_t m_nStopCode = 0;
+    int32_t m_bClearedBefore = 0;
+    int32_t m_nCurMessage = 0;
+    int32_t m_nCurPicture = 0;
+    int32_t m_bActAgain = 0;
+
+    // The start-position group placement uses (set by Init and by events).
+    cGroupPos* m_pStartGroup = nullptr;
+    // Held events: (holder, event) in the order they were bound; the newest
+    // binding of a unit or an event is the one in force.
+    std::vector<std::pair<cChara*, cEvent*>> m_vecHeldEvents;
+
+    // The nearest-free-cell search: best budget + 1 and its cell.
+    int32_t m_nFreeBest = -1;
+    int32_t m_nFreeX = -1;
+    int32_t m_nFreeY = -1;
+
+private:
+    // What every fill records before it walks: the unit it works for, its
+    // move points, the route target and the best value found so far.
+    struct WALK_STATE
+    {
+        const cChara* lpUnit = nullptr;
+        int32_t nMove = 0;
+        int32_t bFlat = 0;
+        int32_t nTargetX = -1;
+        int32_t nTargetY = -1;
+        int32_t nBest = 0;
+        int32_t nBestDist = 0;
+        int32_t nBestCost = 0;
+        int32_t nApproachX = -1;
+        int32_t nApproachY = -1;
+    };
+    // One cell of a depth-first walk: where it stands, its budget, the
+    // neighbours in the order it tries them and the next one to try.
+    struct WALK_FRAME
+    {
+        int32_t x;
+        int32_t y;
+        int32_t b;
+        uint8_t nNext;
+        uint8_t anOrder[4];
+    };
+    template <class ENTER, class STEP>
+    void WalkDepthFirst(int32_t x, int32_t y, int32_t b, const int32_t* lpToward, ENTER enter, STEP step);
+    template <class ADMIT, class COST>
+    int32_t FillLargestBudget(CELL_LAYER& layer, int32_t x, int32_t y, int32_t nBudget, ADMIT admit, COST cost,
+                              int32_t nFloor, int32_t nStopCell, int32_t nLargestStep);
+    void RecordUnit(const cChara* lpUnit);
+    int32_t LargestStepCost() const;
+    void RouteFill(int32_t x, int32_t y, int bEnterTargetAlways);
+    void RouteBackFill(int32_t tx, int32_t ty);
+    void Approach(int32_t sx, int32_t sy, int32_t tx, int32_t ty);
+    void PickDest(cChara* lpUnit, int32_t x, int32_t y);
+    // A cell where the moving unit may end its move: no unit on the map but itself.
+    int IsStopCell(int32_t nCell) const;
+    // Marks that need no clearing: a cell is marked in the current round only.
+    void BeginMarks();
+    bool IsMarked(int32_t nCell) const { return m_vecStamp[static_cast<size_t>(nCell)] == m_nStamp; }
+    void Mark(int32_t nCell, int32_t nValue)
+    {
+        m_vecStamp[static_cast<size_t>(nCell)] = m_nStamp;
+        m_vecStampValue[static_cast<size_t>(nCell)] = nValue;
+    }
+    int32_t MarkValue(int32_t nCell) const { return m_vecStampValue[static_cast<size_t>(nCell)]; }
+
+    WALK_STATE m_Walk;
+    std::vector<WALK_FRAME> m_vecWalkStack;
+    std::vector<int32_t> m_vecQueue;
+    std::vector<std::vector<int32_t>> m_vecBuckets;
+    std::vector<uint32_t> m_vecStamp;
+    std::vector<int32_t> m_vecStampValue;
+    uint32_t m_nStamp = 0;
+    int32_t m_nRangeOverlayFrame = 0;
+    int32_t m_nListOverlayFrame = 0;
+};
