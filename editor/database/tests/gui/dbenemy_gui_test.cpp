@@ -596,4 +596,15 @@ TEST_F(DbEnemyWindowTest, TheConditionListsKeysInsertAndDeleteWithoutTheDialog)
     EXPECT_EQ(Work(1).m_vecBattleAI[1].m_vecCond.size(), 1u);
 }
 
+TEST_F(DbEnemyWindowTest, InsertingAtNinetyNineEntriesIsRefusedWithABeepAndOpensNothing)
+{
+    EnemyTable.resize(2);
+    EnemyTable[1].m_vecBattleAI.assign(99, MakeAI(0, 0, 1, 1, 10));
+    Open(PAGE_ENEMY);
+    Command(IDC_DBENEMY_AI_INSERT, BN_CLICKED);
+    EXPECT_EQ(s_nBeeps, 1);
+    EXPECT_TRUE(g_DialogTemplates.empty());
+    EXPECT_EQ(Work(1).m_vecBattleAI.size(), 99u);
+}
+
 }  // namespace
