@@ -11,6 +11,7 @@
 #include "editor/stage/SelectGraphic.h"
 #include "editor/ui/InputDialog.h"
 #include "model/ProjectPaths.h"
+#include "model/TestPlay.h"
 #include "resources/generated/ids_eact_changebgm.h"
 #include "resources/generated/ids_eact_changeeventpic.h"
 #include "resources/generated/ids_eact_playsound.h"
@@ -524,6 +525,37 @@ TEST_F(EventWindowFixture, SpaceInThePaletteSwitchesTheStageEditorsLayer)
     EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_CHIP);
     EXPECT_EQ(lpDlgEvent, nullptr);
     EXPECT_NE(lpDlgChip, nullptr);
+}
+
+TEST_F(EventWindowFixture, F5InThePaletteAsksForATestPlay)
+{
+    const cTestPlay old = ::TestPlay;
+    ::TestPlay.m_bAutoSearch = 0;
+    ::TestPlay.m_szGamePath = "missing\\game.exe";
+    SetForegroundWindow(Palette());
+    SetActiveWindow(Palette());
+    SetFocus(GetDlgItem(Palette(), IDC_EVENT_LIST));
+    PumpFor(50);
+    TapKey(VK_F5);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ゲームプログラムが見つかりません！"});
+    ::TestPlay = old;
+}
+
+int AskFive(DLG_CLASS*, int* lpnValue, int, int, const char*)
+{
+    *lpnValue = 5;
+    return 1;
+}
+
+TEST_F(EventWindowFixture, DataCountResizesThePaletteAndMarksIt)
+{
+    const LIST_COUNT_ASKER pfnOld = SetListCountAsker(&AskFive);
+    SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_COUNT, 0);
+    SetListCountAsker(pfnOld);
+    ASSERT_EQ(EventPltTable.size(), 5u);
+    EXPECT_EQ(EventPltTable[2].m_szName, "扉");
+    EXPECT_EQ(EventPltTable[4].m_vecPage.size(), 1u);
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
 }
 
 TEST_F(EventWindowFixture, ThePaletteReturnsToItsPlaceAndRow)

@@ -11,6 +11,7 @@
 #include "foundation/Serial.h"
 #include "model/Event.h"
 #include "model/ProjectPaths.h"
+#include "test_support/Bytes.h"
 
 using namespace stage_gui_test;
 
@@ -373,6 +374,37 @@ TEST_F(StageFilesTest, NewWithoutADefaultStageTakesTheBuiltInDefaultsAndSaysWhic
     EXPECT_TRUE(StageEditState.m_szStagePath.empty());
     ASSERT_NE(Main(), nullptr);
     EXPECT_NE(lpDlgChip, nullptr);
+}
+
+// The built-in new stage saved: the data version, the twenty scalars with
+// their new-stage defaults, then cells, position groups, placed enemies,
+// events and the three condition lists, as the stage document lays them out.
+TEST_F(StageFilesTest, ANewStageSavedHoldsExactlyTheNewStageDefaults)
+{
+    StageEditState.m_bStageModified = 0;
+    StageEditState.m_bStageOpen = 0;
+    Command(CMD_NEW);
+    FileDialogAnswer files("fresh.stg2");
+    Command(CMD_SAVE_AS);
+    ByteBuilder expected;
+    expected.Int(262);
+    // width, height, row stride, row shift, ally start group
+    expected.Int(20).Int(15).Int(32).Int(5).Int(0);
+    // reward value, amount, turn deduction, in percent, repeat clear correction
+    expected.Int(1).Int(0).Int(0).Int(1).Int(50);
+    // experience correction and when cleared, money correction and when cleared
+    expected.Int(100).Int(50).Int(100).Int(50);
+    // name, background, music, all groups at once, clear and game-over images
+    expected.Text("ステージ").Int(1).Int(0).Int(1).Int(1).Int(1);
+    // 15 rows of 32 cells (20 and their padding), all terrain 0
+    expected.Int(15 * 32).Ints(15 * 32, 0);
+    // two empty position groups: centre, name, no cells
+    expected.Int(2);
+    for (int i = 0; i < 2; ++i)
+        expected.Int(0).Int(0).Text("").Int(0);
+    // no placed enemies, events, victory, defeat or other conditions
+    expected.Int(0).Int(0).Int(0).Int(0).Int(0);
+    EXPECT_EQ(Bytes("data\\stg\\fresh.stg2"), expected.Bytes());
 }
 
 TEST_F(StageFilesTest, TheDefaultStageIsChosenRelativeAndStoredInTheConfiguration)
