@@ -303,7 +303,8 @@ int CreateEnemyUnits(ENEMY_OBJECTS& objects, ENEMY_REFS& refs, cEnemyPlacer& pla
 int CreateEnemyUnit(ENEMY_OBJECTS& objects, ENEMY_REFS& refs, cEnemyPlacer& placer, int nPos,
                     const cPutEnemy& placement, int bExact)
 {
-    if (placement.m_nEnemy == 0)
+    // An event may name an enemy the table does not hold: nothing is made.
+    if (placement.m_nEnemy == 0 || IsIndexPastEnd(placement.m_nEnemy, EnemyTable.size()))
         return 0;
     const size_t nAt = std::min<size_t>(static_cast<size_t>(std::max(nPos, 0)), objects.size());
     objects.insert(std::next(objects.begin(), static_cast<ptrdiff_t>(nAt)), EnemyTable.At(placement.m_nEnemy));

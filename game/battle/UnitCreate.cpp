@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "foundation/TextUtil.h"
 #include "game/battle/LearnedSkills.h"
@@ -30,12 +31,13 @@ int32_t ClampToInt(long long n)
     return static_cast<int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
 
-// The database record of a unit: its entry of the ally or enemy table.
+// The database record of a unit: its entry of the ally or enemy table; a
+// unit whose entry the table no longer holds stands for itself.
 const cChara& RecordOf(const cChara& unit)
 {
     if (IsEnemyUnit(unit))
-        return EnemyTable.At(unit.m_nNo);
-    return FriendTable.At(unit.m_nNo);
+        return IsIndexPastEnd(unit.m_nNo, EnemyTable.size()) ? unit : EnemyTable[static_cast<size_t>(unit.m_nNo)];
+    return IsIndexPastEnd(unit.m_nNo, FriendTable.size()) ? unit : FriendTable[static_cast<size_t>(unit.m_nNo)];
 }
 
 // Automatic battle mode: the first learned skill that may be equipped, the
@@ -210,9 +212,10 @@ void UpdateLevel_Game(cChara& unit, int bNoLearn)
     if (static_cast<long long>(unit.m_nLevel) + unit.m_nExp / EXP_PER_LEVEL >= nLvCap) {
         // The cap at once: the record's final values plus every bonus.
         unit.InitStatRandom(bNoLearn, 1);
-        const cChara& record = RecordOf(unit);
+        int32_t anFinal[cChara::PARAM_NUM];
+        std::copy(std::begin(RecordOf(unit).m_anCapParam), std::end(RecordOf(unit).m_anCapParam), anFinal);
         for (int k = 0; k < cChara::PARAM_NUM; ++k) {
-            unit.m_Param[k].m_nValue = record.m_anCapParam[k];
+            unit.m_Param[k].m_nValue = anFinal[k];
             const VECTOR_CLASS<int32_t>& bonus = unit.m_vecBonusGrowth[k];
             for (int32_t j = 1; j < nLvCap && static_cast<size_t>(j) < bonus.size(); ++j)
                 ApplyGrowthHundredths(unit, k, bonus[static_cast<size_t>(j)]);

@@ -152,7 +152,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     // commands of the core.
     InstallGameUnitRules();
     InstallPartySeams();
-    SetStartupDataHook(&PrepareGameUnits);
+    SetStartupDataHook(&PrepareGameStart);
 
     g_hMutex = CreateMutexA(nullptr, FALSE, INSTANCE_MUTEX_NAME);
     if (g_hMutex && GetLastError() == ERROR_ALREADY_EXISTS && !TakeOverRunningGame()) {

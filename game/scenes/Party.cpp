@@ -655,6 +655,14 @@ void LearnAllSkillsCommand()
 
 }  // namespace
 
+void PrepareGameStart()
+{
+    PrepareGameUnits();
+    cParty& party = CurrentParty();
+    party.FixReferences();
+    party.SetBgmSlots(System.m_vecBgm);
+}
+
 void InstallPartySeams()
 {
     SetPartyWindowColorReader(&PartyWindowColor);

@@ -180,3 +180,7 @@ cParty& PartyBackup();
 // Registers the party's window colour, music slots and test commands with
 // the game core.
 void InstallPartySeams();
+// Start-up once the project data is loaded: the units' start-up (names,
+// test-play switches), then the current party bound to the tables with the
+// system's music in its slots until a new game or a save fills them.
+void PrepareGameStart();

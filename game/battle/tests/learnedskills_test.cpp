@@ -373,6 +373,10 @@ TEST_F(LearnedSkillsTest, EnemyCopyTakesHpSpAndSkills)
     EXPECT_EQ(copy.m_vecAcqSkill.At(LIST_SWORD).At(0).m_nSkill, HASTE);
     EXPECT_EQ(refs.At(1), &objects.At(1));
     EXPECT_EQ(AddEnemyUnitFromValues(objects, refs, map, 2, 0, 1, 1, VECTOR_CLASS<cMoveAI>(), 1), 0);
+    // An enemy the table does not hold (an event of an older table) makes nothing.
+    EXPECT_EQ(AddEnemyUnitFromValues(objects, refs, map, 2, 7, 1, 1, VECTOR_CLASS<cMoveAI>(), 1), 0);
+    EXPECT_EQ(objects.size(), 2u);
+    EXPECT_EQ(refs.size(), 2u);
 }
 
 }  // namespace

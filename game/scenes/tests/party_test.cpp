@@ -406,6 +406,19 @@ TEST_F(PartyTest, SeamsOfTheCore)
     EXPECT_EQ(CurrentWindowColor().Opacity(), 255);
 }
 
+// Before a new game or a save, the party plays the system's music and its
+// values are bound.
+TEST_F(PartyTest, StartUpGivesThePartyTheSystemsMusic)
+{
+    System.m_vecBgm = {1, 2, 3, 4, 5};
+    Party().m_vecBgm.Fill(0);
+    BindPartyValues(Database.m_vecPtVal, PartyBackup().m_vecCommonVal);
+    PrepareGameStart();
+    EXPECT_EQ(Party().m_vecBgm, (VECTOR_CLASS<int32_t>{1, 2, 3, 4, 5}));
+    SetPartyValue(VAL_MONEY, 12);
+    EXPECT_EQ(Party().GetMoney(), 12);
+}
+
 // An older save's keyword texts gain INC, a copy of CHANGE.
 TEST_F(PartyTest, KeywordsOfVersion241GainInc)
 {
