@@ -206,12 +206,7 @@ void DLG_EVENTACT::OnCommand(WPARAM wParam, LPARAM lParam)
 
 INT_PTR DLG_EVENTACT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE) {
-        Close(0);
-        return 1;
-    }
-    return nResult;
+    return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
 }
 
 // The settings' lists stay drawn while the chooser covers them.
@@ -274,29 +269,16 @@ void DLG_EACT_BASE::UpdateCtrlStates() {}
 
 void DLG_EACT_BASE::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    ReturnTrue(wParam, lParam);
-    DLG_CLASS::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam)) {
-    case IDC_OK:
-        StoreAll();
-        Close(IDOK);
-        return;
-    case IDC_CANCEL:
-        Close(0);
-        return;
-    }
-    if (m_bInitialized && FindChangedCtrl(wParam))
+    OnOkCancel(wParam, lParam);
+    const WORD wId = LOWORD(wParam);
+    if (wId != IDC_OK && wId != IDC_CANCEL && m_bInitialized && FindChangedCtrl(wParam))
         UpdateCtrlStates();
 }
 
 INT_PTR DLG_EACT_BASE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    if (uMsg == WM_CLOSE) {
-        Close(0);
-        return 1;
-    }
-    if (nResult && m_bInitialized && uMsg != WM_PAINT)
+    const INT_PTR nResult = CloseOnWmClose(hWnd, uMsg, wParam, lParam);
+    if (nResult && m_bInitialized && m_hWnd && uMsg != WM_PAINT)
         DrawPreview();
     return nResult;
 }

@@ -117,12 +117,9 @@ void DLG_EACT_CHANGEEVENTPIC::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EACT_CHANGEEVENTPIC::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != IDC_EACT_EVENTPIC_LIST) {
-        DLG_EACT_BASE::OnCommand(wParam, lParam);
+    DLG_EACT_BASE::OnCommand(wParam, lParam);
+    if (LOWORD(wParam) != IDC_EACT_EVENTPIC_LIST || !m_hWnd)
         return;
-    }
-    ReturnTrue(wParam, lParam);
-    DLG_CLASS::OnCommand(wParam, lParam);
     // The choice shows in the number box; it reaches the action only on OK.
     int nGraphic = 0;
     if (SelectEventGraphic(&nGraphic, this, nullptr))
