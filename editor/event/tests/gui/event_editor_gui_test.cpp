@@ -94,6 +94,8 @@ TEST_F(EventWindowFixture, InsertSetAndAddASoundActionThenOkTwiceAndSaveThePalet
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
     EXPECT_EQ(StageEditState.m_nPltNum, 1);
     EXPECT_EQ(StageEditState.m_PutEvent.m_szName, "隠し通路");
+    // OK took a stage undo point, though the palette is no part of the stage.
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
 
     // 40134 writes data\EventPlt.dat; read back field by field.
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_SAVE_EVENT_PALETTE, 0);
@@ -297,6 +299,68 @@ TEST_F(EventWindowFixture, GroupConditionOffersTheStagesGroupsFromTheSecondOn)
             EXPECT_EQ(szLast, "02 出口");
         }
     }
+}
+
+// The dialog applies the enabled rules as the author changes the values.
+TEST_F(EventWindowFixture, ControlsFollowTheTimingTheTargetAndTheirChecks)
+{
+    SelectPaletteRow(0);
+    std::vector<int> vStates;
+    auto note = [&](HWND hDlg) {
+        for (WORD wId : {IDC_EVENTSET_SPECIAL, IDC_EVENTSET_SUBJECT, IDC_EVENTSET_GROUPPOS, IDC_EVENTSET_FRIEND,
+                         IDC_EVENTSET_ENEMYGROUP, IDC_EVENTSET_ENEMYGROUP_NO})
+            vStates.push_back(Enabled(hDlg, wId) ? 1 : 0);
+    };
+    const size_t nRan = RunScript(
+        {{EventSetWindow,
+          [&](HWND hDlg) {
+              note(hDlg);
+              ChooseItem(hDlg, IDC_EVENTSET_TIMING, 16);
+              ChooseItem(hDlg, IDC_EVENTSET_AREA, 3);
+              ChooseItem(hDlg, IDC_EVENTSET_SUBJECT, 2);
+          }},
+         {EventSetWindow,
+          [&](HWND hDlg) {
+              note(hDlg);
+              Click(hDlg, IDC_EVENTSET_ENEMYGROUP);
+          }},
+         {EventSetWindow,
+          [&](HWND hDlg) {
+              note(hDlg);
+              SetDlgItemTextA(hDlg, IDC_EVENTSET_SPECIAL, "調べる");
+              Post(hDlg, IDC_OK);
+          }}},
+        [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+    ASSERT_EQ(nRan, 3u);
+    EXPECT_EQ(vStates, (std::vector<int>{0, 0, 0, 0, 0, 0,    // nothing chosen
+                                         1, 1, 1, 0, 1, 0,    // holder's command, a group, enemies
+                                         1, 1, 1, 0, 1, 1}));  // the group number follows its check
+    const cEventPage& page = EventPltTable[0].m_vecPage[0];
+    EXPECT_EQ(page.m_nTiming, 16);
+    EXPECT_EQ(page.m_nArea, 3);
+    EXPECT_EQ(page.m_nSubject, 2);
+    EXPECT_EQ(page.m_bEnemyGroup, 1);
+    EXPECT_EQ(page.m_szSpecialCmd, "調べる");
+}
+
+TEST_F(EventWindowFixture, ThePickerWritesTheGraphicIntoTheNumberBox)
+{
+    SelectPaletteRow(0);
+    EventPltTable[0].m_vecPage[0].m_nGraphic = 9;
+    std::string szShown;
+    const size_t nRan = RunScript(
+        {{EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTSET_GRAPHIC_LIST, BN_CLICKED); }},
+         {[] { return g_lpSelectGraphicDlg ? g_lpSelectGraphicDlg->m_hWnd : nullptr; },
+          [](HWND hPicker) { PostMessageA(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)); }},
+         {[] { return g_lpSelectGraphicDlg ? nullptr : EventSetWindow(); },
+          [&](HWND hDlg) {
+              szShown = ItemText(hDlg, IDC_EVENTSET_GRAPHIC);
+              Post(hDlg, IDC_OK);
+          }}},
+        [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); });
+    ASSERT_EQ(nRan, 3u);
+    EXPECT_EQ(szShown, "0");
+    EXPECT_EQ(EventPltTable[0].m_vecPage[0].m_nGraphic, 0);
 }
 
 // ---------------------------------------------------------------------------
