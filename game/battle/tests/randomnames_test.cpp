@@ -75,6 +75,14 @@ TEST_F(RandomNamesTest, PrefixIsCaseSensitiveAndNumbersRunWithoutGaps)
     EXPECT_EQ(Load(), (RANDOM_NAME_LISTS{Names{"a"}, Names{"c"}}));
 }
 
+// Titles and names are Shift-JIS, as an author's editor writes them.
+TEST_F(RandomNamesTest, JapaneseTitlesAndNames)
+{
+    Write("RandomName000_男性.txt", "アルド\r\nベルン\r\n");
+    Write("RandomName001_女性.txt", "アイナ\n");
+    EXPECT_EQ(Load(), (RANDOM_NAME_LISTS{Names{"アルド", "ベルン"}, Names{"アイナ"}}));
+}
+
 TEST_F(RandomNamesTest, NoFilesNoLists)
 {
     EXPECT_TRUE(Load().empty());
