@@ -39,3 +39,7 @@ private:
 int Median(std::vector<int> vecValues);
 
 int RunStartupCase(const BENCH_OPTIONS& options);
+// The map's walks (bench_map.cpp).
+int RunMapRangeCase(const BENCH_OPTIONS& options);
+int RunMapRouteCase(const BENCH_OPTIONS& options);
+int RunMapFreeCellCase(const BENCH_OPTIONS& options);

@@ -14,6 +14,10 @@ const std::vector<BENCH_CASE>& BenchCases()
 {
     static const std::vector<BENCH_CASE> cases = {
         {"startup", "launch of a test play on the bundled project to its first presented frame", &RunStartupCase},
+        {"map-range", "movement range and threat area of a unit with move 10 (stand-in drawing)", &RunMapRangeCase},
+        {"map-route", "an enemy's route score, distance field and destination, direct and by an approach cell",
+         &RunMapRouteCase},
+        {"map-freecell", "the nearest free cell on a nearly full map", &RunMapFreeCellCase},
     };
     return cases;
 }

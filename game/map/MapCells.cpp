@@ -164,14 +164,84 @@ int cMapScene::PlaceUnit(cChara* lpUnit, int32_t x, int32_t y, int bExact)
 // visit: the first free cell recorded among the nearest ones wins. The
 // stack lives on the heap, so a search across the largest stage cannot
 // exhaust the thread's stack as a recursion 999999 deep would.
+//
+// Before it meets a free cell that walk winds through every held cell and
+// keeps finding shorter ways back to them: on a nearly full map of 300 x 300
+// cells it runs for seconds. So the cells at the smallest distance D are found
+// first, breadth first, and the walk only follows steps that can still end on
+// one of them within D steps. Any other step could never record a nearest
+// cell, nor leave a mark or a best value that stops a step that can, so the
+// recorded cell is the same.
 void cMapScene::FindFreeCell(int32_t x, int32_t y, int32_t nBudget)
 {
     static const int32_t DX[4] = {0, 0, -1, 1};
     static const int32_t DY[4] = {-1, 1, 0, 0};
     const int32_t nWidth = Stage.m_nWidth;
     const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    if (IsCellOutside(x, y, nWidth, nHeight))
+        return;
+    // Distances from (x, y) up to the nearest free cells.
+    BeginMarks();
+    m_vecQueue.clear();
+    int32_t nStart = MapCellIndex(x, y);
+    m_vecQueue.push_back(nStart);
+    Mark(nStart, 0);
+    int32_t nNearest = -1;
+    std::vector<int32_t> vecNearest;
+    for (size_t i = 0; i < m_vecQueue.size(); ++i) {
+        int32_t nCell = m_vecQueue[i];
+        int32_t nSteps = MarkValue(nCell);
+        if (nNearest >= 0 && nSteps > nNearest)
+            break;
+        if (UnitOnMapAt(nCell) == nullptr) {
+            nNearest = nSteps;
+            vecNearest.push_back(nCell);
+            continue;
+        }
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = (nCell & nMask) + DX[nDir];
+            int32_t ny = (nCell >> nShift) + DY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            if (!IsMarked(nNext)) {
+                Mark(nNext, nSteps + 1);
+                m_vecQueue.push_back(nNext);
+            }
+        }
+    }
+    if (nNearest < 0 || nNearest > nBudget)
+        return;
+    // Steps left to the nearest of those cells, over the cells found above.
+    std::vector<int32_t>& vecLeft = m_vecWalkLeft;
+    if (vecLeft.size() != m_vecCellUnit.size())
+        vecLeft.assign(m_vecCellUnit.size(), -1);
+    std::vector<int32_t> vecReached;
+    vecReached.swap(m_vecQueue);
+    m_vecQueue.assign(vecNearest.begin(), vecNearest.end());
+    for (int32_t nCell : vecNearest)
+        vecLeft[static_cast<size_t>(nCell)] = 0;
+    for (size_t i = 0; i < m_vecQueue.size(); ++i) {
+        int32_t nCell = m_vecQueue[i];
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = (nCell & nMask) + DX[nDir];
+            int32_t ny = (nCell >> nShift) + DY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            if (IsMarked(nNext) && vecLeft[static_cast<size_t>(nNext)] < 0) {
+                vecLeft[static_cast<size_t>(nNext)] = vecLeft[static_cast<size_t>(nCell)] + 1;
+                m_vecQueue.push_back(nNext);
+            }
+        }
+    }
     auto enter = [&](int32_t cx, int32_t cy, int32_t r) {
-        int32_t nCell = MapCellIndex(cx, cy);
+        int32_t nCell = cx + (cy << nShift);
+        int32_t nLeft = vecLeft[static_cast<size_t>(nCell)];
+        if (nLeft < 0 || static_cast<int64_t>(nBudget) - r + nLeft > nNearest)
+            return false;  // cannot end on a nearest cell
         if (r < m_vecFreeCellMark.At(nCell) || m_nFreeBest >= r + 1)
             return false;
         m_vecFreeCellMark.Set(nCell, r + 1);
@@ -183,9 +253,8 @@ void cMapScene::FindFreeCell(int32_t x, int32_t y, int32_t nBudget)
         return true;
     };
     std::vector<FREE_FRAME> vecStack;
-    if (!enter(x, y, nBudget))
-        return;
-    vecStack.push_back({x, y, nBudget, 0});
+    if (enter(x, y, nBudget))
+        vecStack.push_back({x, y, nBudget, 0});
     while (!vecStack.empty()) {
         FREE_FRAME& frame = vecStack.back();
         if (frame.nNext == 4) {
@@ -201,6 +270,8 @@ void cMapScene::FindFreeCell(int32_t x, int32_t y, int32_t nBudget)
         if (enter(nx, ny, r))
             vecStack.push_back({nx, ny, r, 0});
     }
+    for (int32_t nCell : vecReached)
+        vecLeft[static_cast<size_t>(nCell)] = -1;
 }
 
 int cMapScene::TakeOffMap(cChara* lpUnit)

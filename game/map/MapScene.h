@@ -255,6 +255,7 @@ private:
     std::vector<std::vector<int32_t>> m_vecBuckets;
     std::vector<uint32_t> m_vecStamp;
     std::vector<int32_t> m_vecStampValue;
+    std::vector<int32_t> m_vecWalkLeft;
     uint32_t m_nStamp = 0;
     int32_t m_nRangeOverlayFrame = 0;
     int32_t m_nListOverlayFrame = 0;

@@ -426,4 +426,40 @@ TEST_F(MapWalkDifferential, EveryFillGivesTheLiteralWalksArraysAndCells)
     EXPECT_GT(nDestinations, 200);
 }
 
+TEST_F(MapWalkDifferential, FreeCellSearchChoosesTheLiteralCellOnCrowdedMaps)
+{
+    std::mt19937 rng(7);
+    LiteralWalks literal(m_Scene);
+    int nSearches = 0;
+    for (int nMap = 0; nMap < 150; ++nMap) {
+        SCOPED_TRACE("map " + std::to_string(nMap));
+        int nWidth = 1 + static_cast<int>(rng() % 12);
+        int nHeight = 1 + static_cast<int>(rng() % 10);
+        SetMap(std::vector<std::string>(static_cast<size_t>(nHeight), std::string(static_cast<size_t>(nWidth), '.')));
+        m_listUnits.clear();
+        unsigned nFree = 1 + rng() % 4;  // in tenths of the cells
+        for (int y = 0; y < nHeight; ++y)
+            for (int x = 0; x < nWidth; ++x)
+                if (rng() % 10 >= nFree)
+                    (rng() % 6 ? AddUnit(SIDE_ENEMY, CLASS_FIGHTER, x, y) : AddOffMapUnit(SIDE_ALLY, CLASS_FIGHTER, x, y));
+        for (int y = 0; y < nHeight; ++y) {
+            for (int x = 0; x < nWidth; ++x) {
+                if (m_Scene.m_vecCellUnit.At(MapCellIndex(x, y)) == nullptr)
+                    continue;
+                int fx = 0, fy = 0;
+                literal.FindFreeCell(x, y, &fx, &fy);
+                cChara newcomer;
+                ASSERT_EQ(m_Scene.PlaceUnit(&newcomer, x, y, 0), fx >= 0 ? 1 : 0) << x << "," << y;
+                if (fx >= 0) {
+                    ASSERT_EQ(newcomer.m_nMapX, fx) << x << "," << y;
+                    ASSERT_EQ(newcomer.m_nMapY, fy) << x << "," << y;
+                    m_Scene.m_vecCellUnit.At(MapCellIndex(fx, fy)) = nullptr;
+                }
+                ++nSearches;
+            }
+        }
+    }
+    EXPECT_GT(nSearches, 3000);
+}
+
 }  // namespace
