@@ -7,6 +7,7 @@
 
 #include "game/battle/UnitCreate.h"
 #include "game/battle/UnitParams.h"
+#include "game/map/MapScene.h"
 #include "game/scenes/Party.h"
 #include "model/Land.h"
 #include "model/Skill.h"
@@ -353,4 +354,37 @@ int AddEnemyUnitCopy(ENEMY_OBJECTS& objects, ENEMY_REFS& refs, cEnemyPlacer& pla
     unit.m_Param[PARAM_SP].m_nCurrent = copy.m_Param[PARAM_SP].m_nCurrent;
     unit.m_vecAcqSkill = copy.m_vecAcqSkill;
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The map scene's forms
+// ---------------------------------------------------------------------------
+
+int cMapSceneEnemyPlacer::MapWidth() const { return Stage.m_nWidth; }
+int cMapSceneEnemyPlacer::MapHeight() const { return Stage.m_nHeight; }
+int cMapSceneEnemyPlacer::IsUnitGroupActive(const cChara& unit) { return m_scene.IsUnitGroupActive(&unit); }
+
+int cMapSceneEnemyPlacer::PlaceUnit(cChara& unit, int x, int y, int bExact)
+{
+    return m_scene.PlaceUnit(&unit, x, y, bExact);
+}
+
+int CreateEnemyUnits(cMapScene& scene, const VECTOR_CLASS<cPutEnemy>& placements)
+{
+    cMapSceneEnemyPlacer placer(scene);
+    return CreateEnemyUnits(scene.m_listEnemyObjects, scene.m_listEnemies, placer, placements);
+}
+
+int AddEnemyUnitFromValues(cMapScene& scene, int nPos, int nEnemy, int x, int y,
+                           const VECTOR_CLASS<cMoveAI>& moveAI, int bExact)
+{
+    cMapSceneEnemyPlacer placer(scene);
+    return AddEnemyUnitFromValues(scene.m_listEnemyObjects, scene.m_listEnemies, placer, nPos, nEnemy, x, y, moveAI,
+                                  bExact);
+}
+
+int AddEnemyUnitCopy(cMapScene& scene, int nPos, const cEnemy& source, int bExact)
+{
+    cMapSceneEnemyPlacer placer(scene);
+    return AddEnemyUnitCopy(scene.m_listEnemyObjects, scene.m_listEnemies, placer, nPos, source, bExact);
 }

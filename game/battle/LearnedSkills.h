@@ -7,6 +7,7 @@
 #include "model/Chara.h"
 #include "model/Stage.h"
 
+class cMapScene;
 class cParty;
 
 // The skill operations address an entry by skill list and its position in
@@ -110,8 +111,9 @@ public:
     virtual int PlaceUnit(cChara& unit, int x, int y, int bExact) = 0;
 };
 
+// The map scene's two enemy lists: the units, and references to them in the same order.
 using ENEMY_OBJECTS = LIST_CLASS<cEnemy>;
-using ENEMY_REFS = LIST_CLASS<cEnemy*>;
+using ENEMY_REFS = LIST_CLASS<cChara*>;
 
 // Database index, cell, group and identification of a placement, and a copy
 // of its movement rules.
@@ -132,3 +134,23 @@ int AddEnemyUnitFromValues(ENEMY_OBJECTS& objects, ENEMY_REFS& refs, cEnemyPlace
 // A new unit of the source's kind at its cell with its HP, SP and learned skills.
 int AddEnemyUnitCopy(ENEMY_OBJECTS& objects, ENEMY_REFS& refs, cEnemyPlacer& placer, int nPos,
                      const cEnemy& source, int bExact);
+
+// The map scene as the placer: the stage's size, its groups and its cells.
+class cMapSceneEnemyPlacer : public cEnemyPlacer
+{
+public:
+    explicit cMapSceneEnemyPlacer(cMapScene& scene) : m_scene(scene) {}
+    int MapWidth() const override;
+    int MapHeight() const override;
+    int IsUnitGroupActive(const cChara& unit) override;
+    int PlaceUnit(cChara& unit, int x, int y, int bExact) override;
+
+private:
+    cMapScene& m_scene;
+};
+
+// The forms on the map scene's own lists.
+int CreateEnemyUnits(cMapScene& scene, const VECTOR_CLASS<cPutEnemy>& placements);
+int AddEnemyUnitFromValues(cMapScene& scene, int nPos, int nEnemy, int x, int y,
+                           const VECTOR_CLASS<cMoveAI>& moveAI, int bExact);
+int AddEnemyUnitCopy(cMapScene& scene, int nPos, const cEnemy& source, int bExact);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/map/MapScene.h"
 
 namespace {
 
@@ -377,6 +378,34 @@ TEST_F(LearnedSkillsTest, EnemyCopyTakesHpSpAndSkills)
     EXPECT_EQ(AddEnemyUnitFromValues(objects, refs, map, 2, 7, 1, 1, VECTOR_CLASS<cMoveAI>(), 1), 0);
     EXPECT_EQ(objects.size(), 2u);
     EXPECT_EQ(refs.size(), 2u);
+}
+
+// On the map scene's own lists and cells: two enemies placed on one cell
+// stand side by side; an inactive group's enemy stays off the map.
+TEST_F(LearnedSkillsTest, EnemyUnitsOnTheMapScene)
+{
+    cMapScene scene;
+    scene.SizeCellLayers();
+    scene.m_vecGroupActive.assign(MAP_GROUP_COUNT, 1);
+    scene.m_vecGroupActive.At(2) = 0;
+    const VECTOR_CLASS<cPutEnemy> placements = {Placement(1, 2, 3), Placement(0, 0, 0), Placement(1, 2, 3),
+                                                Placement(1, 5, 1, 2)};
+    ASSERT_EQ(CreateEnemyUnits(scene, placements), 1);
+    ASSERT_EQ(scene.m_listEnemyObjects.size(), 3u);
+    ASSERT_EQ(scene.m_listEnemies.size(), 3u);
+    const cEnemy& first = scene.m_listEnemyObjects.At(0);
+    const cEnemy& second = scene.m_listEnemyObjects.At(1);
+    EXPECT_EQ(scene.m_listEnemies.At(1), &second);
+    EXPECT_EQ(first.m_bPlaced, 1);
+    EXPECT_EQ(second.m_bPlaced, 1);
+    EXPECT_NE(std::make_pair(first.m_nMapX, first.m_nMapY), std::make_pair(second.m_nMapX, second.m_nMapY));
+    EXPECT_EQ(scene.UnitOnMapAt(MapCellIndex(2, 3)), &first);
+    EXPECT_EQ(scene.m_listEnemyObjects.At(2).m_bPlaced, 0);
+
+    ASSERT_EQ(AddEnemyUnitCopy(scene, 3, first, 1), 0);  // its cell is held
+    EXPECT_EQ(scene.m_listEnemyObjects.size(), 4u);      // the unit exists off the map
+    EXPECT_EQ(AddEnemyUnitFromValues(scene, 4, 1, 7, 5, VECTOR_CLASS<cMoveAI>(), 1), 1);
+    EXPECT_EQ(scene.UnitOnMapAt(MapCellIndex(7, 5)), &scene.m_listEnemyObjects.At(4));
 }
 
 }  // namespace
