@@ -116,6 +116,7 @@ void DLG_DBSYSTEMPAGE::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     DLG_CLASS::OnInitDialog(wParam, lParam);
     HideBuiltInPicture();
+    InstallLists();
     AttachCtrls(m_vEditVal);
     AttachCtrls(m_vEditShort);
     AttachCtrls(m_vEditByte);

@@ -73,6 +73,8 @@ public:
 protected:
     // A command of the user's, after the routing: by default the enabling update.
     virtual void OnPageCommand(WORD wId, WORD wCode);
+    // OnInitDialog, before the bound controls are attached: a page's lists.
+    virtual void InstallLists() {}
 
     // Binding helpers for the constructors (before the window exists).
     void BindInt(WORD wId, int32_t* lpValue, int nMin, int nMax, WORD wSpinId);

@@ -47,8 +47,12 @@ int PlaySoundOfCombo(COMBO_CTRLS* lpCombos, WORD wId)
     const cEdSound* lpSound = FindRecord(Database.m_vecSound, ChosenRecord(lpCombos, wId, &lpCombo));
     if (!lpSound)
         return 0;
-    if (!IsFilePresent(lpSound->m_szPath) ||
-        !PlayMciFile(lpCombo->m_hOwnerWnd, &g_MciPlayer, SOUND_PREVIEW_SLOT, lpSound->m_szPath.c_str(), 0))
+    return PlaySoundFile(lpCombo->m_hOwnerWnd, lpSound->m_szPath);
+}
+
+int PlaySoundFile(HWND hNotify, const std::string& strPath)
+{
+    if (!IsFilePresent(strPath) || !PlayMciFile(hNotify, &g_MciPlayer, SOUND_PREVIEW_SLOT, strPath.c_str(), 0))
         return ReportPlayFailure();
     return 1;
 }
@@ -56,7 +60,12 @@ int PlaySoundOfCombo(COMBO_CTRLS* lpCombos, WORD wId)
 int PlayBgmOfCombo(COMBO_CTRLS* lpCombos, WORD wId)
 {
     CTRL_COMBO_CLASS<int>* lpCombo = nullptr;
-    const cEdBgm* lpBgm = FindRecord(Database.m_vecBgm, ChosenRecord(lpCombos, wId, &lpCombo));
+    return PlayBgmRecord(ChosenRecord(lpCombos, wId, &lpCombo));
+}
+
+int PlayBgmRecord(int nRecord)
+{
+    const cEdBgm* lpBgm = FindRecord(Database.m_vecBgm, nRecord);
     if (!lpBgm)
         return 0;
     if (!IsFilePresent(lpBgm->m_szPath) ||

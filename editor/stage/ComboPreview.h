@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "editor/stage/ItemBuilders.h"
 
 // The slot of the editor's wave player that plays previews.
@@ -19,3 +21,8 @@ int PlaySoundOfCombo(COMBO_CTRLS* lpCombos, WORD wId);
 // editor's music manager, which plays it on channel 0, looping, from the
 // start even when slot 0 plays already. StopBgmPreview ends it.
 int PlayBgmOfCombo(COMBO_CTRLS* lpCombos, WORD wId);
+
+// The players of the two above for a file and a music record chosen another
+// way: the same answers, the same box on a failure.
+int PlaySoundFile(HWND hNotify, const std::string& strPath);
+int PlayBgmRecord(int nRecord);

@@ -147,6 +147,7 @@ bool WriteDataFiles()
     Database.MakeDefaultTables();
     System.SetDefaults();
     System.m_szGameName = "はじまりの旅路";  // the game window's title
+    System.m_nFont = SYSTEM_FONT_MS_PGOTHIC;  // the face the font page recommends
     FillMediaTables();
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();

@@ -134,7 +134,7 @@ TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
                       << " px)";
 }
 
-// System pages 2 and 3.
-INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17));
+// System pages 2, 3 and 4.
+INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17, 18));
 
 }  // namespace
