@@ -1,9 +1,13 @@
 // Page 0 of the database sheet, the classes: controls, preview, normal attack, sub-lists, and the sheet's Apply.
 #include "editor/database/DbClassPage.h"
 
+#include <iterator>
 #include <new>
 
+#include "editor/database/DbCategSlotDialogs.h"
 #include "editor/database/DbSheet.h"
+#include "editor/database/DbSkillListPage.h"
+#include "editor/database/DbUnitCommon.h"
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/ItemBuilders.h"
 #include "editor/stage/MainDialog.h"
@@ -14,8 +18,13 @@
 #include "model/Skill.h"
 #include "model/System.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_orgslot.h"
+#include "resources/generated/ids_db_sense.h"
+#include "resources/generated/ids_db_slot.h"
 
 DLG_DBCLASS* lpDbClassPage = nullptr;
+DLG_SENSE* lpSenseDlg = nullptr;
+DLG_ORGSLOT* lpOrgSlotDlg = nullptr;
 
 namespace {
 
@@ -66,6 +75,25 @@ const WORD FINAL_SPIN_IDS[cClass::PARAM_NUM] = {
     IDC_DBCLASS_FINAL9_SPIN};
 
 constexpr int PARAM_MAX = 999999;
+constexpr int SENSE_MAX = 99;
+constexpr int SENSE_ROWS_MAX = 999;
+constexpr int ORGSLOT_MAX = 99;
+
+// The dialog catalogue opens every template with its class: stand-in records.
+VECTOR_CLASS<int32_t> s_CatalogSense(2);
+cOrgSlotList s_CatalogSlots;
+DLG_CLASS* MakeCatalogueSense(WND_LIST_CLASS* lpWndList)
+{
+    DeleteWnd(&lpSenseDlg);
+    return new DLG_SENSE(IDD_SENSE, nullptr, lpWndList, nullptr, 0, 0, &s_CatalogSense);
+}
+DLG_CLASS* MakeCatalogueOrgSlot(WND_LIST_CLASS* lpWndList)
+{
+    DeleteWnd(&lpOrgSlotDlg);
+    return new DLG_ORGSLOT(IDD_ORGSLOT, nullptr, lpWndList, nullptr, 0, 0, &s_CatalogSlots);
+}
+DLG_CATALOG_ENTRY s_SenseEntry(IDD_SENSE, "DLG_SENSE", &MakeCatalogueSense);
+DLG_CATALOG_ENTRY s_OrgSlotEntry(IDD_ORGSLOT, "DLG_ORGSLOT", &MakeCatalogueOrgSlot);
 constexpr int GRAPHIC_MIN = 1;
 constexpr int GRAPHIC_MAX = 159;
 
@@ -160,6 +188,8 @@ DLG_DBCLASS::DLG_DBCLASS(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* 
 
 DLG_DBCLASS::~DLG_DBCLASS()
 {
+    DeleteWnd(&lpSenseDlg);
+    DeleteWnd(&lpOrgSlotDlg);
     if (lpDbClassPage == this)
         lpDbClassPage = nullptr;
 }
@@ -362,6 +392,47 @@ void DLG_DBCLASS::EditResistance()
     NoteEdit();
 }
 
+int DLG_DBCLASS::EditSense()
+{
+    const int nIndex = m_SenseList.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecSense.size()))
+        return 0;
+    DeleteWnd(&lpSenseDlg);
+    lpSenseDlg = new (std::nothrow)
+        DLG_SENSE(IDD_SENSE, this, m_lpWndList, this, 1, nIndex, &m_EditData.m_vecSense.At(nIndex));
+    m_lpSenseDlg = lpSenseDlg;
+    const int nResult = RunDbUnitDialog(&lpSenseDlg);
+    m_lpSenseDlg = nullptr;
+    if (!nResult)
+        return 0;
+    m_SenseList.FillRows();
+    m_SenseList.Redraw();
+    m_List.ApplyCurrent();
+    NoteEdit();
+    return 1;
+}
+
+int DLG_DBCLASS::EditOrgSlot()
+{
+    const int nIndex = m_SlotList.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecOrgSlot.size()))
+        return 0;
+    DeleteWnd(&lpOrgSlotDlg);
+    lpOrgSlotDlg = new (std::nothrow)
+        DLG_ORGSLOT(IDD_ORGSLOT, this, m_lpWndList, this, 1, nIndex, &m_EditData.m_vecOrgSlot.At(nIndex));
+    m_lpOrgSlotDlg = lpOrgSlotDlg;
+    const int nResult = RunDbUnitDialog(&lpOrgSlotDlg);
+    m_lpOrgSlotDlg = nullptr;
+    if (!nResult)
+        return 0;
+    FixClassSlotCategories(m_EditData);
+    m_SlotList.FillRows();
+    m_SlotList.Redraw();
+    m_List.ApplyCurrent();
+    NoteEdit();
+    return 1;
+}
+
 void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The page's own set-up and loading of its controls (their change
@@ -385,13 +456,16 @@ void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     case IDC_DBCLASS_SENSE:
-        // PLACEHOLDER: a double click opens the sense dialog once it is built.
         if (wCode == LBN_SELCHANGE)
             m_SenseList.OnSelChange();
+        else if (wCode == LBN_DBLCLK)
+            EditSense();
         break;
     case IDC_DBCLASS_SENSE_EDIT:
+        EditSense();
+        break;
     case IDC_DBCLASS_SLOT_EDIT:
-        // PLACEHOLDER: the sense and slot dialogs are not built yet.
+        EditOrgSlot();
         break;
     case IDC_DBCLASS_RESIST:
         if (wCode == LBN_SELCHANGE)
@@ -405,6 +479,8 @@ void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_DBCLASS_SLOT:
         if (wCode == LBN_SELCHANGE)
             m_SlotList.OnSelChange();
+        else if (wCode == LBN_DBLCLK)
+            EditOrgSlot();
         break;
     case IDC_DBCLASS_ATTACKLIST:
         if (m_bInitialised && wCode == CBN_SELCHANGE)
@@ -463,4 +539,215 @@ INT_PTR DLG_DBCLASS::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
     }
     }
     return nResult != 0;
+}
+
+// ---------------------------------------------------------------------------
+// The sense dialog
+// ---------------------------------------------------------------------------
+
+void FormatSenseRow(std::string& strText, int32_t nIndex, const int32_t& nSense)
+{
+    FormatString(strText, "%s %d", CategName(lpSenseDlg ? lpSenseDlg->m_nList : -1, nIndex), nSense);
+}
+
+DLG_SENSE::DLG_SENSE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor,
+                     int bCentre, int nList, VECTOR_CLASS<int32_t>* lpSense)
+    : DLG_CLASS(wTemplateId, lpParent, WND_KIND_DIALOG, lpWndList, lpAnchor, bCentre), m_nList(nList)
+{
+    lpSenseDlg = this;
+    m_lpfnStaticProc = &DlgStaticProc<DLG_SENSE, &lpSenseDlg>;
+    m_List.m_Setup = {IDC_SENSE_LIST, 1, 1, lpSense, nullptr, &m_vecSense, nullptr, nullptr, 1, 0, SENSE_ROWS_MAX, 0,
+                      1, 0, &FormatSenseRow};
+}
+
+DLG_SENSE::~DLG_SENSE()
+{
+    if (lpSenseDlg == this)
+        lpSenseDlg = nullptr;
+}
+
+void DLG_SENSE::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    DLG_CLASS::OnInitDialog(wParam, lParam);
+    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_DBPAGE_BUILTIN_PICTURE))
+        ShowWindow(hPicture, SW_HIDE);
+    m_List.Install(this, m_List.m_Setup);
+    AddCtrl(&m_List);
+    m_List.SetCurSel(0, 0);
+    LoadAll();
+    m_bInitialised = 1;
+}
+
+int DLG_SENSE::EditValue()
+{
+    const int nIndex = m_List.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_vecSense.size()))
+        return 0;
+    int nValue = m_vecSense.At(nIndex);
+    if (!s_pfnAsker(this, this, &nValue, 0, SENSE_MAX, "センス"))
+        return 0;
+    m_vecSense.At(nIndex) = nValue;
+    m_List.FillRows();
+    return 1;
+}
+
+void DLG_SENSE::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const WORD wId = LOWORD(wParam);
+    const WORD wCode = HIWORD(wParam);
+    OnOkCancel(wParam, lParam);
+    if (wId == IDC_OK || wId == IDC_CANCEL)
+        return;
+    if (wId == IDC_SENSE_EDIT || (wId == IDC_SENSE_LIST && wCode == LBN_DBLCLK))
+        EditValue();
+    else if (wId == IDC_SENSE_LIST && wCode == LBN_SELCHANGE)
+        m_List.OnSelChange();
+    RedrawList();
+}
+
+INT_PTR DLG_SENSE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// The organisation-slot dialog
+// ---------------------------------------------------------------------------
+
+void FormatOrgSlotRow(std::string& strText, int32_t, const cSlot& slot)
+{
+    static const VECTOR_CLASS<cCateg> s_vNone;
+    const int nList = lpOrgSlotDlg ? lpOrgSlotDlg->m_nList : -1;
+    const bool bKnown = nList >= 0 && nList < static_cast<int>(SkillListTable.size());
+    FormatSlotConditions(strText, slot, bKnown ? SkillListTable.At(nList).m_vecCateg : s_vNone);
+}
+
+DLG_ORGSLOT::DLG_ORGSLOT(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor,
+                         int bCentre, int nList, cOrgSlotList* lpSlots)
+    : DLG_CLASS(wTemplateId, lpParent, WND_KIND_DIALOG, lpWndList, lpAnchor, bCentre), m_nList(nList),
+      m_lpSlots(lpSlots)
+{
+    lpOrgSlotDlg = this;
+    m_lpfnStaticProc = &DlgStaticProc<DLG_ORGSLOT, &lpOrgSlotDlg>;
+    if (m_lpSlots)
+        m_Work = *m_lpSlots;
+    m_List.m_Setup = {IDC_ORGSLOT_LIST, 1, 1, &m_Work.m_vecSlot, nullptr, &m_vecSlot, nullptr, nullptr, 1, 1,
+                      ORGSLOT_MAX, 0, 1, 0, &FormatOrgSlotRow};
+    m_vCheck.resize(1);
+    m_vCheck[0].m_Setup = {IDC_ORGSLOT_OWN, &m_Work.m_bOwnSlot};
+    const WORD BUTTONS[] = {IDC_ORGSLOT_NEW, IDC_ORGSLOT_EDIT, IDC_ORGSLOT_CLEAR, IDC_ORGSLOT_COUNT};
+    m_vButton.resize(std::size(BUTTONS));
+    for (size_t i = 0; i < std::size(BUTTONS); ++i)
+        m_vButton[i].m_Setup.wId = BUTTONS[i];
+}
+
+DLG_ORGSLOT::~DLG_ORGSLOT()
+{
+    DeleteWnd(&lpSlotDlg);
+    if (lpOrgSlotDlg == this)
+        lpOrgSlotDlg = nullptr;
+}
+
+const VECTOR_CLASS<cCateg>& DLG_ORGSLOT::Categs() const
+{
+    static const VECTOR_CLASS<cCateg> s_vNone;
+    if (m_nList < 0 || m_nList >= static_cast<int>(SkillListTable.size()))
+        return s_vNone;
+    return SkillListTable.At(m_nList).m_vecCateg;
+}
+
+void DLG_ORGSLOT::RebuildRows()
+{
+    FixSlotCategories(m_vecSlot, static_cast<int>(Categs().size()));
+    m_List.FillRows();
+}
+
+void DLG_ORGSLOT::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    DLG_CLASS::OnInitDialog(wParam, lParam);
+    if (HWND hPicture = GetDlgItem(m_hWnd, IDC_DBPAGE_BUILTIN_PICTURE))
+        ShowWindow(hPicture, SW_HIDE);
+    m_List.Install(this, m_List.m_Setup);
+    AddCtrl(&m_List);
+    AttachCtrls(m_vCheck);
+    AttachCtrls(m_vButton);
+    AddAccelerators(m_List.m_hWnd, IDA_DBPAGE_LIST);
+    m_List.SetAccelIds(DBPAGE_LIST_ACCEL_IDS);
+    m_List.SetPopupMenu(IDM_DBPAGE_LIST, DBPAGE_LIST_MENU_IDS);
+    m_List.SetMenuIds(DBPAGE_LIST_MENU_IDS);
+    m_List.SetCurSel(0, 0);
+    LoadAll();
+    RebuildRows();
+    UpdateEnable();
+    m_bInitialised = 1;
+}
+
+void DLG_ORGSLOT::UpdateEnable()
+{
+    const int bOwn = FindCtrlById(m_vCheck, IDC_ORGSLOT_OWN)->GetCheck() ? 1 : 0;
+    m_List.Enable(bOwn);
+    for (CTRL_BUTTON_CLASS& button : m_vButton)
+        button.Enable(bOwn);
+}
+
+int DLG_ORGSLOT::EditSlot()
+{
+    const int nIndex = m_List.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_vecSlot.size()))
+        return 0;
+    DeleteWnd(&lpSlotDlg);
+    lpSlotDlg = new (std::nothrow) DLG_SLOT(IDD_SLOT, this, m_lpWndList, this, 1, &m_vecSlot.At(nIndex), &Categs());
+    const int nResult = RunDbUnitDialog(&lpSlotDlg);
+    if (nResult) {
+        RebuildRows();
+        m_List.Redraw();
+    }
+    return nResult;
+}
+
+void DLG_ORGSLOT::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const WORD wId = LOWORD(wParam);
+    const WORD wCode = HIWORD(wParam);
+    OnOkCancel(wParam, lParam);
+    switch (wId) {
+    case IDC_OK:
+        if (m_lpSlots)
+            *m_lpSlots = m_Work;
+        return;
+    case IDC_CANCEL:
+        return;
+    case IDC_ORGSLOT_NEW:
+        m_List.Append();
+        break;
+    case IDC_ORGSLOT_CLEAR:
+        m_List.Clear();
+        break;
+    case IDC_ORGSLOT_COUNT:
+        m_List.AskDataCount();
+        break;
+    case IDC_ORGSLOT_EDIT:
+        EditSlot();
+        break;
+    case IDC_ORGSLOT_LIST:
+        if (wCode == LBN_SELCHANGE)
+            m_List.OnSelChange();
+        else if (wCode == LBN_DBLCLK)
+            EditSlot();
+        break;
+    }
+    if (m_List.OnAccelCommand(wId) || m_List.OnMenuCommand(wId))
+        RebuildRows();
+    if (m_bInitialised)
+        UpdateEnable();
+    RedrawList();
+}
+
+INT_PTR DLG_ORGSLOT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    // The slots' menu opens only while the class uses its own slots.
+    if (uMsg == WM_CONTEXTMENU && m_bInitialised && FindCtrlById(m_vCheck, IDC_ORGSLOT_OWN)->GetCheck() &&
+        OnSubListContextMenu(this, m_List, wParam, lParam))
+        return TRUE;
+    return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
 }

@@ -1,4 +1,4 @@
-// Page 0 of the database sheet, the classes DLG_DBCLASS: bound fields, the recoloured preview, the normal attack, the sense, resistance and slot lists; it runs the sheet's Apply.
+// Page 0 of the database sheet, the classes DLG_DBCLASS: bound fields, the recoloured preview, the normal attack, the sense, resistance and slot lists with the sense dialog DLG_SENSE and the organisation-slot dialog DLG_ORGSLOT; it runs the sheet's Apply.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 
 #include "editor/database/DbPage.h"
 #include "model/Class.h"
+#include "model/Skill.h"
 
 class PROP_DATABASE;
 
@@ -32,6 +33,68 @@ int FixClassSlotCategories(cClass& rec);
 typedef int (*DBCLASS_NUMBER_ASKER)(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax,
                                     const char* szCaption);
 DBCLASS_NUMBER_ASKER SetDbClassNumberAsker(DBCLASS_NUMBER_ASKER pfnAsker);
+
+// Row j of the sense dialog: "<category j> <value>".
+void FormatSenseRow(std::string& strText, int32_t nIndex, const int32_t& nSense);
+// A slot of the organisation-slot dialog: "無制限", or its categories' names
+// each followed by a blank.
+void FormatOrgSlotRow(std::string& strText, int32_t nIndex, const cSlot& slot);
+
+// The sense values of a class for one skill list, edited on a copy that
+// reaches the class only on OK.
+class DLG_SENSE : public DLG_CLASS
+{
+public:
+    DLG_SENSE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor, int bCentre,
+              int nList, VECTOR_CLASS<int32_t>* lpSense);
+    ~DLG_SENSE() override;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    // The number dialog on the current value: 1 when it changed.
+    int EditValue();
+
+    int32_t m_nList;  // the skill list whose categories the rows name
+    VECTOR_CLASS<int32_t> m_vecSense;  // the list's working copy
+    CTRL_LIST_CLASS<int32_t> m_List;
+    int32_t m_bInitialised = 0;
+};
+extern DLG_SENSE* lpSenseDlg;
+
+// The organisation slots of a class for one skill list, edited on a copy
+// (slot-dialog edits included) that reaches the class only on OK.
+class DLG_ORGSLOT : public DLG_CLASS
+{
+public:
+    DLG_ORGSLOT(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor, int bCentre,
+                int nList, cOrgSlotList* lpSlots);
+    ~DLG_ORGSLOT() override;
+
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    // The slot list and its buttons while "このクラス独自のスロットを使用" is ticked.
+    void UpdateEnable();
+    // The slot dialog on the current slot: 1 on OK.
+    int EditSlot();
+
+    int32_t m_nList;
+    cOrgSlotList* m_lpSlots;
+    cOrgSlotList m_Work;               // the switch's copy
+    VECTOR_CLASS<cSlot> m_vecSlot;     // the list's working copy
+    CTRL_LIST_CLASS<cSlot> m_List;
+    VECTOR_CLASS<CTRL_CHECK_CLASS<int>> m_vCheck;
+    VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
+    int32_t m_bInitialised = 0;
+
+private:
+    // The categories of the skill list the dialog edits (none past the table).
+    const VECTOR_CLASS<cCateg>& Categs() const;
+    // The slot rows, after conditions past the categories became category 0.
+    void RebuildRows();
+};
+extern DLG_ORGSLOT* lpOrgSlotDlg;
 
 class DLG_DBCLASS : public DLG_DBRECORDPAGE<cClass>
 {
@@ -83,6 +146,9 @@ private:
     // The skill combo's items follow the skill list the edit record names.
     void RefillSkillCombo();
     void EditResistance();
+    // The sense (slot) dialog on the current row of its list: 1 on OK.
+    int EditSense();
+    int EditOrgSlot();
     void NoteEdit();
     PROP_DATABASE* Sheet() const;
 
