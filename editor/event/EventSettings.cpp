@@ -33,6 +33,8 @@ constexpr int MAX_HEIGHT = 480;
 constexpr int PREVIEW_SIZE = 32;
 constexpr int GRAPHIC_LAST = 511;
 constexpr int VALUE_LIMIT = 999999;
+// Pixels an action row may take before the list scrolls it.
+constexpr int ACTION_ROW_EXTENT = 480;
 
 const WORD s_wPageAccelIds[LIST_COMMAND_COUNT] = {CMD_PAGE_KEY_CUT, CMD_PAGE_KEY_COPY, CMD_PAGE_KEY_PASTE, 0,
                                                   CMD_PAGE_KEY_INSERT, 0, CMD_PAGE_KEY_DELETE};
@@ -232,6 +234,8 @@ void DLG_EVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_PageList.SetMenuIds(s_wPageMenuIds);
     m_ActList.SetPopupMenu(IDM_ACTION_LIST, s_wActMenuIds);
     m_ActList.SetMenuIds(s_wActMenuIds);
+    // Action rows run long (a kind's name and its own text): they scroll sideways.
+    SendMessageA(m_ActList.m_hWnd, LB_SETHORIZONTALEXTENT, ACTION_ROW_EXTENT, 0);
     m_PageList.SelectOnly(0, 1);
     m_ActList.SelectOnly(0, 0);
     LoadAll();
