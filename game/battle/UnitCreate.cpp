@@ -261,10 +261,12 @@ void UpdateLevel_Game(cChara& unit, int bNoLearn)
 
 void LoadFriend_Game(cFriend& unit)
 {
+    // The save-slot scan only checks the file; the units it reads are dropped
+    // (the party's own fix-up checks its recruits and fallen).
+    if (bScanningSaveSlots)
+        return;
     CheckLearnedSkills(unit);
-    // The save-slot scan only checks the file; the units it reads are dropped.
-    if (!bDatabaseLoaded || bScanningSaveSlots || unit.m_nClass == 0 ||
-        IsIndexPastEnd(unit.m_nNo, FriendTable.size()))
+    if (!bDatabaseLoaded || unit.m_nClass == 0 || IsIndexPastEnd(unit.m_nNo, FriendTable.size()))
         return;
     const int32_t nLevel = unit.m_nLevel;
     const int32_t nExp = unit.m_nExp;
