@@ -187,6 +187,8 @@ bool WriteDataFiles()
     // A sample stage beside the default one; the editor opens it first.
     if (!WriteSampleStage())
         return false;
+    if (!WriteCampaignStages())
+        return false;
     // The editor's configuration, and the palette that a project without
     // data\EventPlt.dat falls back on.
     return Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)) &&

@@ -26,6 +26,11 @@ bool WriteDataFiles();
 void MakeTerrainTable();
 // data\stg\Sample.stg2, named in the editor configuration as the stage to open first.
 bool WriteSampleStage();
+// The game's stages: the main one (a fort across a river, 30 x 20, two enemy
+// groups) and a smaller second one; the world map's entrances name them.
+extern const char* const MAIN_STAGE_PATH;    // data\stg\Stage01.stg2
+extern const char* const SECOND_STAGE_PATH;  // data\stg\Stage02.stg2
+bool WriteCampaignStages();
 // The attribute names of the project's cast.
 void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's

@@ -335,4 +335,43 @@ TEST_F(ProjectGen, GeneratingTwiceGivesTheSameFiles)
         EXPECT_TRUE(second.count(szName) && second[szName] == szBytes) << szName;
 }
 
+// The world map's stages: a main stage of about 30 x 20 with varied terrain,
+// six or more start cells, enemies of two groups with ids and movement rules,
+// end-condition texts; a smaller second stage.
+TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
+{
+    EditConfig.SetDefaults();
+    ASSERT_EQ(LoadProject(0), 1);
+    ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
+    EXPECT_EQ(Stage.m_nWidth, 30);
+    EXPECT_EQ(Stage.m_nHeight, 20);
+    std::set<int32_t> lands;
+    for (int32_t y = 0; y < Stage.m_nHeight; ++y)
+        for (int32_t x = 0; x < Stage.m_nWidth; ++x)
+            lands.insert(Stage.Chip(x, y));
+    EXPECT_GE(lands.size(), 8u);
+    EXPECT_TRUE(lands.count(3) && lands.count(7));  // water and wall stop units
+    ASSERT_LT(size_t(Stage.m_nStartGroup), Stage.m_vecGroupPos.size());
+    EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
+    std::map<int32_t, std::set<int32_t>> groups;
+    for (const cPutEnemy& put : Stage.m_vecPutEnemy) {
+        EXPECT_TRUE(put.IsPlaced());
+        EXPECT_NE(put.m_nEnemy, 0);
+        EXPECT_FALSE(put.m_vecMoveAI.empty());
+        ASSERT_TRUE(put.m_bGroup && put.m_bId);
+        EXPECT_TRUE(groups[put.m_nGroup].insert(put.m_nId).second) << "id " << put.m_nId;
+    }
+    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_FALSE(Stage.m_vecWinCond.empty());
+    EXPECT_FALSE(Stage.m_vecLoseCond.empty());
+    EXPECT_FALSE(Stage.m_vecOtherCond.empty());
+    EXPECT_FALSE(Stage.m_vecEvent.empty());
+
+    ASSERT_EQ(Stage.LoadFile(SECOND_STAGE_PATH), 1);
+    EXPECT_LT(Stage.m_nWidth * Stage.m_nHeight, 30 * 20);
+    EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
+    EXPECT_FALSE(Stage.m_vecPutEnemy.empty());
+    EXPECT_FALSE(Stage.m_vecWinCond.empty());
+}
+
 } // namespace

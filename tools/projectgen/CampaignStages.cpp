@@ -1,0 +1,221 @@
+// The bundled game's two stages: a border fort across a river (the main stage) and a mountain path, with start cells, enemy groups, their movement rules, end conditions and events.
+#include "tools/projectgen/ProjectGen.h"
+
+#include <utility>
+
+#include "model/Event.h"
+#include "model/MoveAI.h"
+#include "model/Stage.h"
+
+const char* const MAIN_STAGE_PATH = "data\\stg\\Stage01.stg2";
+const char* const SECOND_STAGE_PATH = "data\\stg\\Stage02.stg2";
+
+namespace {
+
+// Terrain of the project's table (MakeTerrainTable).
+enum CHIP
+{
+    GRASS = 0, FOREST = 1, MOUNTAIN = 2, WATER = 3, SAND = 4, ROAD = 5, FLOOR = 6, WALL = 7,
+    BRIDGE = 8, SWAMP = 10, HILLS = 15,
+};
+// Enemies of the project's table (FillGameTables).
+enum ENEMY { GOBLIN = 1, WYVERN = 2, GOBLIN_MAGE = 3 };
+// Event timings.
+constexpr int32_t TIMING_ALLY_ACTION_END = 2;  // "味方の行動終了後(D-1)"
+constexpr int32_t TIMING_ALLY_TURN_START = 0;  // "味方のターン開始後(B-1)"
+constexpr int32_t TIMING_LEADER_DEFEATED = 14; // "戦闘でリーダーが敗北した後(G-3)"
+constexpr int32_t TIMING_STAGE_START = 21;     // "ステージ開始前(A)"
+
+void Paint(cStage& stage, int x0, int y0, int nWidth, int nHeight, int32_t nChip)
+{
+    for (int y = y0; y < y0 + nHeight && y < stage.m_nHeight; ++y)
+        for (int x = x0; x < x0 + nWidth && x < stage.m_nWidth; ++x)
+            stage.Chip(x, y) = nChip;
+}
+
+cGroupPos& AddGroup(cStage& stage, const char* szName, int x0, int y0, int nWidth, int nHeight)
+{
+    cGroupPos& group = stage.m_vecGroupPos.emplace_back();
+    group.m_szName = szName;
+    group.m_nCenterX = x0;
+    group.m_nCenterY = y0;
+    for (int y = y0; y < y0 + nHeight; ++y)
+        for (int x = x0; x < x0 + nWidth; ++x)
+            group.m_vecPos.push_back({x, y});
+    return group;
+}
+
+cMoveAI Rule(int32_t nArea, int32_t nTarget, int32_t nAction, int32_t nDestination = 0)
+{
+    cMoveAI rule;
+    rule.m_nArea = nArea;
+    rule.m_nTarget = nTarget;
+    rule.m_nAction = nAction;
+    rule.m_nDestination = nDestination;
+    return rule;
+}
+
+void PutEnemy(cStage& stage, int32_t nEnemy, int x, int y, int32_t nGroup, int32_t nId, VECTOR_CLASS<cMoveAI> vRules)
+{
+    cPutEnemy& put = stage.m_vecPutEnemy.emplace_back();
+    put.m_nEnemy = nEnemy;
+    put.m_nX = x;
+    put.m_nY = y;
+    put.m_bGroup = 1;
+    put.m_nGroup = nGroup;
+    put.m_bId = 1;
+    put.m_nId = nId;
+    put.m_vecMoveAI = std::move(vRules);
+}
+
+void AddCondition(VECTOR_CLASS<cEndCond>& list, const char* szText, int32_t nTarget, int32_t nValue = 0,
+                  int32_t nShowGroup = 0)
+{
+    cEndCond& cond = list.emplace_back();
+    cond.m_szText = szText;
+    cond.m_nTarget = nTarget;
+    if (nTarget == ENDCOND_TARGET_ENEMY)
+        cond.m_nCharaId = nValue;
+    else if (nTarget == ENDCOND_TARGET_GROUPPOS)
+        cond.m_nGroupPos = nValue;
+    cond.m_nShowGroupPosNum = nShowGroup;
+}
+
+cEventAct Action(int32_t nKind, VECTOR_CLASS<int32_t> vInts)
+{
+    cEventAct act;
+    act.m_nKind = nKind;
+    act.m_vecInt = std::move(vInts);
+    return act;
+}
+
+// An event off the way (on a cell of the map's corner) whose one page runs
+// at a timing.
+cEventPage& AddTimedEvent(cStage& stage, const char* szName, int x, int y, int32_t nTiming, VECTOR_CLASS<cEventAct> vActs)
+{
+    cEvent event;
+    event.m_szName = szName;
+    event.m_vecPage[0].m_nTiming = nTiming;
+    event.m_vecPage[0].m_vecAct = std::move(vActs);
+    stage.PlaceEvent(event, x, y);
+    return stage.m_vecEvent.back().m_vecPage[0];
+}
+
+// Stage clear once no enemy is left on the map, from turn nFromTurn.
+void AddClearWhenNoEnemy(cStage& stage, int x, int y, int32_t nFromTurn)
+{
+    cEventPage& page =
+        AddTimedEvent(stage, "敵の全滅", x, y, TIMING_ALLY_ACTION_END, {Action(EACT_STAGECLEAR, {})});
+    page.m_bTurnA = 1;
+    page.m_nTurnAValue = nFromTurn;
+    page.m_nTurnADivisor = 1;
+    page.m_nArea = 1;      // the whole map
+    page.m_nSubject = 2;   // every enemy
+    page.m_nPresence = 1;  // absent
+}
+
+bool WriteMainStage()
+{
+    cStage& stage = Stage;
+    ResetStage(stage);
+    stage.m_szName = "国境の砦";
+    stage.Resize(30, 20);
+    Paint(stage, 0, 0, 30, 20, GRASS);
+    Paint(stage, 2, 2, 5, 5, FOREST);
+    Paint(stage, 17, 12, 4, 6, FOREST);
+    Paint(stage, 8, 0, 3, 4, MOUNTAIN);
+    Paint(stage, 7, 4, 5, 2, HILLS);
+    Paint(stage, 15, 0, 4, 5, SAND);
+    Paint(stage, 3, 18, 5, 2, SWAMP);
+    Paint(stage, 13, 0, 2, 20, WATER);   // the river
+    Paint(stage, 0, 15, 30, 1, ROAD);    // the road across it
+    Paint(stage, 13, 15, 2, 1, BRIDGE);
+    Paint(stage, 13, 4, 2, 1, BRIDGE);   // the old bridge in the north
+    Paint(stage, 22, 3, 7, 7, WALL);     // the fort, entered by its west gate
+    Paint(stage, 23, 4, 5, 5, FLOOR);
+    Paint(stage, 22, 6, 1, 1, FLOOR);
+    Paint(stage, 21, 6, 1, 9, ROAD);
+
+    stage.m_vecGroupPos.clear();
+    AddGroup(stage, "味方の初期位置", 1, 16, 4, 2);  // 0: eight start cells
+    AddGroup(stage, "砦の中", 23, 4, 5, 5);          // 1
+    AddGroup(stage, "橋", 13, 15, 2, 1);             // 2
+    stage.m_nStartGroup = 0;
+    stage.m_nBgm = 3;
+    stage.m_nReward = 500;
+
+    // The vanguard holds the river; the garrison comes out on turn 3.
+    VECTOR_CLASS<cMoveAI> vVanguard = {Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE),
+                                       Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_DESTINATION, MOVEAI_ACTION_WAIT, 2)};
+    PutEnemy(stage, GOBLIN, 16, 15, 1, 1, vVanguard);
+    PutEnemy(stage, GOBLIN, 17, 10, 1, 2, vVanguard);
+    PutEnemy(stage, GOBLIN_MAGE, 16, 6, 1, 3, vVanguard);
+    PutEnemy(stage, WYVERN, 19, 1, 1, 4,
+             {Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_LOWEST_HP_ALLY, MOVEAI_ACTION_BATTLE)});
+    VECTOR_CLASS<cMoveAI> vGarrison = {Rule(MOVEAI_AREA_ADJACENT, MOVEAI_TARGET_LOWEST_HP_ALLY, MOVEAI_ACTION_BATTLE),
+                                       Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE),
+                                       Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_SELF, MOVEAI_ACTION_WAIT)};
+    PutEnemy(stage, GOBLIN, 24, 6, 2, 11, vGarrison);
+    PutEnemy(stage, GOBLIN_MAGE, 26, 5, 2, 12, vGarrison);
+    PutEnemy(stage, GOBLIN, 26, 7, 2, 13, vGarrison);
+    stage.m_bAllGroups = 0;
+
+    AddCondition(stage.m_vecWinCond, "敵を全て倒す", ENDCOND_TARGET_NONE);
+    AddCondition(stage.m_vecWinCond, "砦の守備隊長を倒す", ENDCOND_TARGET_ENEMY, 12, 1);
+    AddCondition(stage.m_vecLoseCond, "リーダーが倒される", ENDCOND_TARGET_LEADER);
+    AddCondition(stage.m_vecOtherCond, "3ターン目に砦の守備隊が動き出す", ENDCOND_TARGET_GROUPPOS, 1, 1);
+
+    AddTimedEvent(stage, "先遣隊", 0, 0, TIMING_STAGE_START, {Action(EACT_CREASEENEMYGROUP, {1, 1, 0})});
+    cEventPage& reinforce =
+        AddTimedEvent(stage, "増援", 1, 0, TIMING_ALLY_TURN_START, {Action(EACT_CREASEENEMYGROUP, {2, 1, 0})});
+    reinforce.m_bTurnA = 1;
+    reinforce.m_nTurnAValue = 3;
+    reinforce.m_nTurnADivisor = 0;
+    AddClearWhenNoEnemy(stage, 2, 0, 3);
+    AddTimedEvent(stage, "敗北", 3, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
+    // The garrison's captain carries the fort's key.
+    cEvent key;
+    key.m_szName = "砦の鍵";
+    key.m_bHolder = 1;
+    key.m_vecPage[0].m_nGraphic = 40;
+    stage.PlaceEvent(key, 26, 5);
+    return stage.SaveFile(MAIN_STAGE_PATH) ? true : GenFailed(MAIN_STAGE_PATH);
+}
+
+bool WriteSecondStage()
+{
+    cStage& stage = Stage;
+    ResetStage(stage);
+    stage.m_szName = "山あいの小道";
+    stage.Resize(16, 12);
+    Paint(stage, 0, 0, 16, 12, MOUNTAIN);
+    Paint(stage, 1, 2, 14, 8, GRASS);
+    Paint(stage, 0, 6, 16, 1, ROAD);
+    Paint(stage, 5, 3, 3, 2, FOREST);
+    Paint(stage, 9, 8, 4, 2, FOREST);
+    Paint(stage, 8, 2, 1, 4, WATER);
+
+    stage.m_vecGroupPos.clear();
+    AddGroup(stage, "味方の初期位置", 1, 5, 2, 3);  // six start cells
+    stage.m_nStartGroup = 0;
+    stage.m_nBgm = 3;
+    stage.m_nReward = 300;
+    VECTOR_CLASS<cMoveAI> vAmbush = {Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE),
+                                     Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_SELF, MOVEAI_ACTION_WAIT)};
+    PutEnemy(stage, GOBLIN, 12, 5, 1, 1, vAmbush);
+    PutEnemy(stage, GOBLIN, 12, 7, 1, 2, vAmbush);
+    PutEnemy(stage, GOBLIN_MAGE, 14, 6, 1, 3,
+             {Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE)});
+    AddCondition(stage.m_vecWinCond, "敵を全て倒す", ENDCOND_TARGET_NONE);
+    AddCondition(stage.m_vecLoseCond, "リーダーが倒される", ENDCOND_TARGET_LEADER);
+    AddClearWhenNoEnemy(stage, 0, 0, 1);
+    AddTimedEvent(stage, "敗北", 1, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
+    return stage.SaveFile(SECOND_STAGE_PATH) ? true : GenFailed(SECOND_STAGE_PATH);
+}
+
+}  // namespace
+
+bool WriteCampaignStages()
+{
+    return WriteMainStage() && WriteSecondStage();
+}
