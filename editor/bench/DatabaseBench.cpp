@@ -65,6 +65,11 @@ void OpenDatabase(EDITOR_BENCH& bench)
         SendMessageA(hSheet, PSM_SETCURSEL, 2, 0);
         DeleteWnd(&lpDatabase);
     });
+    bench.Measure("the same, then its skill-list page shown", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        SendMessageA(lpDatabase->GetSheetWindow(), PSM_SETCURSEL, 3, 0);
+        DeleteWnd(&lpDatabase);
+    });
 }
 
 const EDITOR_BENCH_CASE s_OpenDatabase("database sheet", &OpenDatabase);

@@ -238,6 +238,42 @@ void FillPartySettings()
     }
 }
 
+cSlot MakeSlot(std::initializer_list<int32_t> categs, int32_t nSymbol)
+{
+    cSlot slot;
+    slot.m_bAnyCateg = categs.size() == 0 ? 1 : 0;
+    slot.m_bShowAllSymbol = 0;
+    slot.m_nEmptySymbol = nSymbol;
+    for (int32_t nCateg : categs) {
+        slot.m_vecAcqCond.push_back(cAcqCond());
+        slot.m_vecAcqCond.back().m_nCateg = nCateg;
+    }
+    return slot;
+}
+
+// Slots with conditions on the sword list (the list itself does not limit
+// slots, so play is unchanged), a class with slots of its own for it, the
+// classes' senses per category, and a category left out of random senses.
+void FillSlotsAndSenses()
+{
+    cSkillList& sword = SkillListTable.At(0);
+    sword.m_vecSlot = {MakeSlot({0, 0}, 1), MakeSlot({1}, 2), MakeSlot({}, 0)};
+    SkillListTable.At(1).m_vecCateg.At(2).m_dRate = 0.0;
+    const struct
+    {
+        int nClass;
+        int nList;
+        std::initializer_list<int32_t> senses;
+    } SENSES[] = {{1, 0, {2, 1}}, {2, 1, {2, 2, 1}}, {3, 0, {1, 2}}};
+    for (const auto& sense : SENSES) {
+        VECTOR_CLASS<int32_t>& values = ClassTable.At(sense.nClass).m_vecSense.At(sense.nList);
+        values.assign(sense.senses.begin(), sense.senses.end());
+    }
+    cOrgSlotList& own = ClassTable.At(3).m_vecOrgSlot.At(0);
+    own.m_bOwnSlot = 1;
+    own.m_vecSlot = {MakeSlot({0, 1}, 1), MakeSlot({0}, 1)};
+}
+
 // An ally whose name is drawn from a random-name list and whose growth,
 // senses and skills are drawn when it joins.
 cFriend MakeRandomAlly(const char* szName, int nClass, int nAttackList, int nAttackSkill, int nNameList)
@@ -286,6 +322,7 @@ void FillGameTables()
         cls.FixReferences();
 
     FillPartySettings();
+    FillSlotsAndSenses();
 
     // Named allies keep their names and grow evenly; the last two are
     // recruits with drawn names (men's and women's lists) and drawn growth.

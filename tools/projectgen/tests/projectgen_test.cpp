@@ -176,6 +176,33 @@ TEST_F(ProjectGen, GameDataCoversTerrainClassesAndEverySkillKind)
     EXPECT_NE(EnemyTable[1].m_nClass, 0);
 }
 
+// What the skill-list page and the class page's dialogs edit: slots that take
+// named categories, a class with slots of its own, senses per category, and
+// a category left out of random senses.
+TEST_F(ProjectGen, SkillListsHaveSlotsWithConditionsAndClassesSensesAndOwnSlots)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    bool bConditions = false, bOwnSlots = false, bSense = false, bNoRate = false;
+    for (const cSkillList& list : SkillListTable) {
+        for (const cSlot& slot : list.m_vecSlot)
+            bConditions = bConditions || (!slot.m_bAnyCateg && !slot.m_vecAcqCond.empty());
+        for (const cCateg& categ : list.m_vecCateg)
+            bNoRate = bNoRate || categ.m_dRate == 0.0;
+    }
+    for (size_t c = 1; c < ClassTable.size(); ++c) {
+        for (const cOrgSlotList& own : ClassTable[c].m_vecOrgSlot)
+            bOwnSlots = bOwnSlots || (own.m_bOwnSlot && own.m_vecSlot.size() > 1);
+        for (const VECTOR_CLASS<int32_t>& values : ClassTable[c].m_vecSense) {
+            for (int32_t nSense : values)
+                bSense = bSense || nSense > 0;
+        }
+    }
+    EXPECT_TRUE(bConditions);
+    EXPECT_TRUE(bOwnSlots);
+    EXPECT_TRUE(bSense);
+    EXPECT_TRUE(bNoRate);
+}
+
 // Sizes the programs address: sheets of cells, the grey copy of 512 x 640, 640 x 480 screens, 16 x 15 buttons.
 TEST_F(ProjectGen, EveryPictureHasTheSizeItsReadersAddress)
 {
