@@ -94,6 +94,11 @@ DLG_DBPAGE* MakeDbSystemPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSystem2Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSystem3Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSystem4Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSystem5Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSystem6Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSystem7Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSystem8Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbSystem9Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSystem10Page(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbFriendPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSkillTypePage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
@@ -123,11 +128,11 @@ const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {IDD_DB_SYSTEM2, "DLG_DBSYSTEM_2", &MakeDbSystem2Page},
     {IDD_DB_SYSTEM3, "DLG_DBSYSTEM_3", &MakeDbSystem3Page},
     {IDD_DB_SYSTEM4, "DLG_DBSYSTEM_4", &MakeDbSystem4Page},
-    DB_PLACEHOLDER(19, IDD_DB_SYSTEM5, "DLG_DBSYSTEM_5"),
-    DB_PLACEHOLDER(20, IDD_DB_SYSTEM6, "DLG_DBSYSTEM_6"),
-    DB_PLACEHOLDER(21, IDD_DB_SYSTEM7, "DLG_DBSYSTEM_7"),
-    DB_PLACEHOLDER(22, IDD_DB_SYSTEM8, "DLG_DBSYSTEM_8"),
-    DB_PLACEHOLDER(23, IDD_DB_SYSTEM9, "DLG_DBSYSTEM_9"),
+    {IDD_DB_SYSTEM5, "DLG_DBSYSTEM_5", &MakeDbSystem5Page},
+    {IDD_DB_SYSTEM6, "DLG_DBSYSTEM_6", &MakeDbSystem6Page},
+    {IDD_DB_SYSTEM7, "DLG_DBSYSTEM_7", &MakeDbSystem7Page},
+    {IDD_DB_SYSTEM8, "DLG_DBSYSTEM_8", &MakeDbSystem8Page},
+    {IDD_DB_SYSTEM9, "DLG_DBSYSTEM_9", &MakeDbSystem9Page},
     {IDD_DB_SYSTEM10, "DLG_DBSYSTEM_10", &MakeDbSystem10Page},
 };
 

@@ -134,7 +134,7 @@ TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
                       << " px)";
 }
 
-// System pages 2, 3 and 4.
-INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17, 18));
+// System pages 2 to 9.
+INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17, 18, 19, 20, 21, 22, 23));
 
 }  // namespace
