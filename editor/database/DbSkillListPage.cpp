@@ -1,6 +1,7 @@
 // Page 3 of the database sheet, the skill lists: bound options, menu and question words, scenes, the category and slot lists, and the reset that keeps a cleared list whole.
 #include "editor/database/DbSkillListPage.h"
 
+#include <algorithm>
 #include <iterator>
 #include <new>
 
@@ -505,7 +506,11 @@ void DLG_DBSKILLLIST::OnCommand(WPARAM wParam, LPARAM lParam)
         NoteSheetEdit(this);
     }
     UpdateEnables();
-    if (StoreChange(wParam))
+    // A button's own command above notes what it changed: pressing one (a
+    // dialog cancelled, a count refused) is no edit by itself.
+    const bool bButton = wCode == BN_CLICKED && std::any_of(m_vButton.begin(), m_vButton.end(),
+                                                            [wId](const CTRL_BUTTON_CLASS& b) { return b.m_wId == wId; });
+    if (StoreChange(wParam) && !bButton)
         NoteSheetEdit(this);
     RedrawList();
     SendChanged();

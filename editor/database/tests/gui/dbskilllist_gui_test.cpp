@@ -563,4 +563,22 @@ TEST_F(DbSkillListWindowTest, CtrlIAddsOneCondition)
     EXPECT_EQ(Rows(IDC_DBSKILLLIST_SLOT)[1], "2 火 水 火 ");
 }
 
+// Only what changed a record asks before Cancel drops it: a cancelled dialog,
+// a refused count or the skill button change nothing.
+TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
+{
+    OpenPage();
+    SelectRow(IDC_DBSKILLLIST_LIST, 1);
+    SelectRow(IDC_DBSKILLLIST_CATEG, 1);
+    g_DialogSteps.push_back([](HWND hDlg) { PressCancel(hDlg); });
+    Command(IDC_DBSKILLLIST_CATEG_EDIT, BN_CLICKED);
+    s_nCountAnswer = 100;
+    Command(IDC_DBSKILLLIST_CATEG_COUNT, BN_CLICKED);
+    Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
+    EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
+    g_DialogSteps.push_back([](HWND hDlg) { PressOk(hDlg); });
+    Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
+    EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
+}
+
 }  // namespace
