@@ -5,6 +5,7 @@
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
 #include "game/core/Input.h"
+#include "game/scenes/TitleScene.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ cPlaceholderOptionScene::cPlaceholderOptionScene()
 
 extern "C" void InstallGameScenes()
 {
-    SetSceneFactory(SCENE_TITLE, &MakeScene<cPlaceholderTitleScene>);
+    SetSceneFactory(SCENE_TITLE, &MakeScene<cTitleScene>);
     SetSceneFactory(SCENE_READY, &MakeScene<cPlaceholderReadyScene>);
     SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cPlaceholderWorldMapScene>);
     SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);

@@ -591,6 +591,8 @@ void DrawAccessory(cCanvas& cv)
         cv.Fill(x + d, y + 30 - d, L, 2, c), cv.Fill(x + d, y + 32 - d - L, 2, L, c);
         cv.Fill(x + 32 - d - L, y + 30 - d, L, 2, c), cv.Fill(x + 30 - d, y + 32 - d - L, 2, L, c);
     }
+    // The title menu's 32 x 32 hand.
+    DrawArrow(cv, 64 + 4, 32 + 4, 24, Rgb(255, 240, 120));
     // Overlay tiles: reach (blue) and attack range (red), a dotted pattern so the map shows through.
     for (int t = 0; t < 2; ++t)
         for (int j = 0; j < 32; ++j)

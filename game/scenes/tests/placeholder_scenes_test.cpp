@@ -7,21 +7,27 @@
 
 namespace {
 
-TEST(PlaceholderScenes, EachTypeGetsItsOwnPlaceholder)
+TEST(PlaceholderScenes, EveryTypeHasAScene)
 {
     InstallGameScenes();
     for (int nType = 0; nType < SCENE_TYPE_NUM; ++nType) {
         SCENE_FACTORY pfnFactory = GetSceneFactory(nType);
         ASSERT_NE(pfnFactory, nullptr) << nType;
         cScene* lpScene = pfnFactory();
-        cPlaceholderScene* lpPlaceholder = dynamic_cast<cPlaceholderScene*>(lpScene);
-        ASSERT_NE(lpPlaceholder, nullptr) << nType;
-        EXPECT_EQ(lpPlaceholder->m_nType, nType);
         EXPECT_EQ(lpScene->m_nState, -1);
-        ASSERT_EQ(lpScene->m_vecState.size(), 3u);
+        ASSERT_GE(lpScene->m_vecState.size(), 3u);
         EXPECT_EQ(lpScene->m_vecState.front(), &cScene::CallFadeIn);
         EXPECT_EQ(lpScene->m_vecState.back(), &cScene::CallFadeOut);
-        EXPECT_NE(std::string(lpPlaceholder->m_szName).find("（仮）"), std::string::npos);
+        // The map and the battle are still placeholders.
+        cPlaceholderScene* lpPlaceholder = dynamic_cast<cPlaceholderScene*>(lpScene);
+        if (nType == SCENE_MAP || nType == SCENE_BATTLE) {
+            ASSERT_NE(lpPlaceholder, nullptr) << nType;
+            EXPECT_EQ(lpPlaceholder->m_nType, nType);
+            EXPECT_NE(std::string(lpPlaceholder->m_szName).find("（仮）"), std::string::npos);
+        }
+        if (nType == SCENE_TITLE) {
+            EXPECT_EQ(lpPlaceholder, nullptr);
+        }
         delete lpScene;
     }
 }

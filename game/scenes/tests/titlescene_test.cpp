@@ -1,0 +1,270 @@
+// The title scene: menu rows through disabled commands, the load list with its preselected newest save and its refusals, and the new game with the start event.
+#include "game/scenes/TitleScene.h"
+
+#include <gtest/gtest.h>
+
+#include "game/scenes/tests/MenuSceneWorld.h"
+#include "test_support/Bytes.h"
+
+namespace {
+
+SYSTEMTIME Time(WORD wDay, WORD wHour)
+{
+    SYSTEMTIME st = {};
+    st.wYear = 2026;
+    st.wMonth = 3;
+    st.wDay = wDay;
+    st.wHour = wHour;
+    return st;
+}
+
+VECTOR_CLASS<cSaveFileInfo> Slots(std::initializer_list<std::pair<int, SYSTEMTIME>> saves)
+{
+    VECTOR_CLASS<cSaveFileInfo> slots(SAVE_SLOT_NUM);
+    for (const auto& [nSlot, st] : saves) {
+        slots[static_cast<size_t>(nSlot)].m_bExist = 1;
+        slots[static_cast<size_t>(nSlot)].m_stSaveTime = st;
+    }
+    return slots;
+}
+
+struct NEWEST_CASE
+{
+    const char* szName;
+    VECTOR_CLASS<cSaveFileInfo> slots;
+    int nRow;
+    int nTop;
+};
+
+const NEWEST_CASE NewestCases[] = {
+    {"NoSave", Slots({}), 0, 0},
+    {"LaterSlotNewer", Slots({{4, Time(1, 10)}, {29, Time(2, 10)}}), 29, 18},
+    {"EarlierSlotNewer", Slots({{4, Time(3, 10)}, {29, Time(2, 10)}}), 4, 0},
+    {"EqualTimesLowerSlot", Slots({{7, Time(2, 10)}, {9, Time(2, 10)}}), 7, 0},
+    // A save without a time cannot be dated and takes no part.
+    {"ZeroTimeIgnored", Slots({{3, Time(2, 10)}, {5, SYSTEMTIME{}}}), 3, 0},
+    {"LastSlot", Slots({{98, Time(2, 10)}}), 98, 87},
+};
+
+class NewestSaveTest : public ::testing::TestWithParam<NEWEST_CASE> {};
+
+TEST_P(NewestSaveTest, PreselectsTheNewestSave)
+{
+    int nTop = -1;
+    EXPECT_EQ(NewestSaveSlot(GetParam().slots, &nTop), GetParam().nRow);
+    EXPECT_EQ(nTop, GetParam().nTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewestSaveTest, ::testing::ValuesIn(NewestCases),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+class TitleSceneTest : public MenuSceneWorld
+{
+protected:
+    void SetUp() override
+    {
+        MenuSceneWorld::SetUp();
+        System.m_TitleCmd = {cCmd("はじめから"), cCmd("つづきから"), cCmd("オプション"), cCmd("終了")};
+        SceneManager.m_nTitleCursor = 0;
+    }
+
+    static int CursorRow() { return GameCursor().GetCurrent()->nCellY; }
+
+    // Up to the menu; the scratch folder has no title pictures, whose boxes are forgotten.
+    void Open(cTitleScene& scene)
+    {
+        RunUntilState(scene, 1);
+        Boxes().Clear();
+    }
+};
+
+TEST_F(TitleSceneTest, DisabledCommandIsNeitherShownNorCounted)
+{
+    System.m_TitleCmd[TITLE_OPTIONS].m_bEnable = 0;
+    cTitleScene scene;
+    Open(scene);
+    // Three rows: down three times goes round to the first row.
+    for (int i = 0; i < 3; ++i)
+        Press(scene, CURSOR_KEY_DOWN, 0);
+    EXPECT_EQ(CursorRow(), 0);
+    // Row 2 is the end command now.
+    Press(scene, CURSOR_KEY_UP, 0);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(SceneManager.m_nTitleCursor, TITLE_END);
+    EXPECT_EQ(scene.m_nState, 1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_DECIDE}));
+}
+
+TEST_F(TitleSceneTest, OptionsLeadToTheOptionSceneAndTheCursorComesBack)
+{
+    {
+        cTitleScene scene;
+        Open(scene);
+        Press(scene, CURSOR_KEY_DOWN, 0);
+        Press(scene, CURSOR_KEY_DOWN, 0);
+        Press(scene, 0, SCENE_BUTTON_1);
+        EXPECT_EQ(SceneManager.m_nNextType, SCENE_OPTION);
+        EXPECT_EQ(scene.m_nState, scene.m_vecState.size() - 1);
+        RunUntilState(scene, -1);
+        EXPECT_EQ(SceneManager.m_nPrevType, SCENE_TITLE);
+    }
+    cTitleScene again;
+    RunSceneFrames(again, {}, 1);
+    EXPECT_EQ(CursorRow(), 2);
+}
+
+TEST_F(TitleSceneTest, LoadListWithoutSavesOnlySoundsTheBuzzer)
+{
+    cTitleScene scene;
+    Open(scene);
+    Press(scene, CURSOR_KEY_DOWN, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nState, 2);
+    EXPECT_EQ(CursorRow(), 0);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_BUZZER}));
+    EXPECT_EQ(scene.m_nState, 2);
+    EXPECT_TRUE(Boxes().Texts().empty()) << ::testing::PrintToString(Boxes().Texts());
+    // Button 2 goes back to the row of the continue command.
+    Press(scene, 0, SCENE_BUTTON_2);
+    EXPECT_EQ(scene.m_nState, 1);
+    EXPECT_EQ(CursorRow(), 1);
+}
+
+TEST_F(TitleSceneTest, LoadListOpensOnTheNewestSaveAndLoadsIt)
+{
+    SetPartyValue(VAL_MONEY, 300);
+    CurrentParty().m_nRound = 4;
+    ASSERT_EQ(SaveGame(4), 1);
+    Sleep(1100);  // a later save time (dates count whole seconds)
+    SetPartyValue(VAL_MONEY, 900);
+    ASSERT_EQ(SaveGame(29), 1);
+    SetPartyValue(VAL_MONEY, 1);
+    CurrentParty().m_nRound = 0;
+
+    cTitleScene scene;
+    Open(scene);
+    Press(scene, CURSOR_KEY_DOWN, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nState, 2);
+    EXPECT_EQ(CursorRow(), 29);
+    EXPECT_EQ(scene.m_nListTop, 18);
+    EXPECT_EQ(scene.m_nListRows, 20);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_DECIDE}));
+    EXPECT_EQ(CurrentParty().GetMoney(), 900);
+    EXPECT_EQ(CurrentParty().m_nLastSlot, 29);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
+    EXPECT_EQ(scene.m_nState, scene.m_vecState.size() - 1);
+}
+
+TEST_F(TitleSceneTest, UnusableSlotSaysWhyAndKeepsTheParty)
+{
+    SetPartyValue(VAL_MONEY, 300);
+    ASSERT_EQ(SaveGame(0), 1);
+    std::string strNewer = TempFolder::ReadAll("user_data\\SaveData01.dat");
+    strNewer.replace(0, 4, Le32(300));
+    ASSERT_TRUE(TempFolder::WriteAll("user_data\\SaveData01.dat", strNewer));
+    SetPartyValue(VAL_MONEY, 5);
+
+    cTitleScene scene;
+    Open(scene);
+    Press(scene, CURSOR_KEY_DOWN, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nState, 2);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_BUZZER}));
+    ASSERT_EQ(Boxes().Texts().size(), 1u);
+    EXPECT_NE(Boxes().Texts()[0].find("新しいバージョン"), std::string::npos);
+    EXPECT_EQ(scene.m_nState, 2);
+    EXPECT_EQ(CurrentParty().GetMoney(), 5);
+}
+
+class StartNewGameTest : public MenuSceneWorld
+{
+protected:
+    void TearDown() override
+    {
+        SetCommonActHandler(EACT_CREASESALT, nullptr);
+        MenuSceneWorld::TearDown();
+    }
+
+    static cEventAct Act(int nKind, int32_t nValue)
+    {
+        cEventAct act;
+        act.m_nKind = nKind;
+        act.FitValuesToKind();
+        if (!act.m_vecInt.empty())
+            act.m_vecInt[0] = nValue;
+        return act;
+    }
+
+    static inline int s_nCalls = 0;
+    // Finishes on its second call, adding the amount once.
+    static int32_t AddMoneyOnSecondCall(cEventAct& act)
+    {
+        if (++s_nCalls % 2)
+            return 0;
+        CurrentParty().AddMoney(act.m_vecInt[0]);
+        return 1;
+    }
+};
+
+TEST_F(StartNewGameTest, ResetsRosterAndPartyAndRunsTheHandlersThatExist)
+{
+    PartyRoster()[3] = MakeAlly(CLASS_FIGHTER, "アレン");
+    CurrentParty().m_nRound = 5;
+    WorldMap.m_nCursorX = 4;
+    WorldMap.m_nCursorY = 2;
+    System.m_nInitDifficulty = 3;
+    StartEvent.m_vecPage.resize(1);
+    StartEvent.m_vecPage[0].m_vecAct = {Act(EACT_CREASEGVAL, 12), Act(EACT_CREASESALT, 250),
+                                        Act(EACT_CHANGEPARTY, 0), Act(EACT_CREASESALT, 50)};
+    s_nCalls = 0;
+    SetCommonActHandler(EACT_CREASESALT, &AddMoneyOnSecondCall);
+
+    StartNewGame();
+    for (const cFriend& unit : PartyRoster())
+        EXPECT_EQ(unit.m_nClass, 0);
+    const cParty& party = CurrentParty();
+    EXPECT_EQ(party.m_nRound, 0);
+    EXPECT_EQ(party.m_nWorldX, 4);
+    EXPECT_EQ(party.m_nWorldY, 2);
+    EXPECT_EQ(party.GetExpFactorValue(), 3);
+    EXPECT_EQ(party.m_vecStock.size(), SkillListTable.size());
+    EXPECT_EQ(party.m_vecStock[0].size(), SkillListTable[0].m_vecSkill.size());
+    EXPECT_EQ(party.m_vecEnemyMet.size(), EnemyTable.size());
+    // Kinds 11 and 23 have no handler yet and are passed over.
+    EXPECT_EQ(party.GetMoney(), 300);
+    EXPECT_EQ(s_nCalls, 4);
+}
+
+TEST_F(StartNewGameTest, StartEventWithoutPagesRunsNothing)
+{
+    StartEvent.m_vecPage.clear();
+    SetPartyValue(VAL_MONEY, 70);
+    StartNewGame();
+    EXPECT_EQ(CurrentParty().GetMoney(), 0);
+    EXPECT_TRUE(Boxes().Texts().empty());
+}
+
+TEST_F(StartNewGameTest, NewGameFromTheTitleGoesToThePreparation)
+{
+    StartEvent.m_vecPage.clear();
+    System.m_TitleCmd = {cCmd("はじめから"), cCmd("つづきから"), cCmd("オプション"), cCmd("終了")};
+    SceneManager.m_nTitleCursor = 0;
+    PartyRoster()[0] = MakeAlly(CLASS_FIGHTER, "アレン");
+    cTitleScene scene;
+    RunUntilState(scene, 1);
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(PartyRoster()[0].m_nClass, 0);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
+    RunUntilState(scene, -1);
+    EXPECT_EQ(SceneManager.m_nCurrentType, SCENE_READY);
+}
+
+}  // namespace
