@@ -75,7 +75,8 @@ void WriteProjectFiles()
     EnsureOneEntry(EnemyTable);
     std::string strFailed;
     ASSERT_EQ(SaveProjectFiles(strFailed), 1) << strFailed;
-    const char* const aszImages[] = {"MapChara.bmp", "Accessory.bmp", "Symbol.bmp", "Window.bmp", "Number_b.bmp"};
+    const char* const aszImages[] = {"MapChara.bmp", "Accessory.bmp", "Symbol.bmp", "Window.bmp",
+                                     "Number_b.bmp", "Title.bmp",     "GameMode.bmp"};
     for (const char* szName : aszImages)
         ASSERT_TRUE(WriteImage(szName, 64, 64));
     ASSERT_TRUE(WriteImage("Character1.bmp", 96, 96));
