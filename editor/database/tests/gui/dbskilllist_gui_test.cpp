@@ -9,6 +9,7 @@
 #include "foundation/DataFile.h"
 #include "resources/generated/ids_db_categ.h"
 #include "resources/generated/ids_db_skilllist.h"
+#include "resources/generated/ids_db_ptval.h"
 #include "resources/generated/ids_db_slot.h"
 
 using namespace dbunit_test;
@@ -579,6 +580,24 @@ TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
     g_DialogSteps.push_back([](HWND hDlg) { PressOk(hDlg); });
     Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
     EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
+}
+
+// After an Apply the page takes the tables again, the party values' names included.
+TEST_F(DbSkillListWindowTest, AfterApplyThePartyValueItemsFollowTheirNewNames)
+{
+    constexpr int PAGE_PTVAL = 6;
+    OpenPage();
+    SendMessageA(m_hSheet, PSM_SETCURSEL, PAGE_PTVAL, 0);
+    Pump();
+    HWND hValues = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    ASSERT_NE(hValues, nullptr);
+    SetDlgItemTextA(hValues, IDC_DBPTVAL_NAME, "金貨");
+    Pump();
+    Apply();
+    SendMessageA(m_hSheet, PSM_SETCURSEL, 3, 0);
+    Pump();
+    EXPECT_EQ(Text(IDC_DBSKILLLIST_TRADEVAL), "001 金貨");
+    EXPECT_EQ(Text(IDC_DBSKILLLIST_NAME), "剣技");
 }
 
 }  // namespace
