@@ -577,6 +577,9 @@ TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
     Command(IDC_DBSKILLLIST_CATEG_COUNT, BN_CLICKED);
     Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
     EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
+    // The skill button leaves every window as it was.
+    EXPECT_TRUE(IsWindowEnabled(m_hSheet));
+    EXPECT_TRUE(IsWindowEnabled(m_hPage));
     g_DialogSteps.push_back([](HWND hDlg) { PressOk(hDlg); });
     Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
     EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
@@ -598,6 +601,17 @@ TEST_F(DbSkillListWindowTest, AfterApplyThePartyValueItemsFollowTheirNewNames)
     Pump();
     EXPECT_EQ(Text(IDC_DBSKILLLIST_TRADEVAL), "001 金貨");
     EXPECT_EQ(Text(IDC_DBSKILLLIST_NAME), "剣技");
+}
+
+TEST_F(DbSkillListWindowTest, AnEmptySkillTableGetsOneNewList)
+{
+    SkillListTable.clear();
+    OpenPage();
+    ASSERT_EQ(SkillListTable.size(), 1u);
+    EXPECT_EQ(lpDbSkillListPage->m_vecWork.size(), 1u);
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_LIST), (std::vector<std::string>{"1 ", SEPARATOR}));
+    EXPECT_EQ(Text(IDC_DBSKILLLIST_CMD1), "覚える");
+    EXPECT_EQ(Rows(IDC_DBSKILLLIST_CATEG), (std::vector<std::string>{"1 ", SEPARATOR}));
 }
 
 }  // namespace
