@@ -185,46 +185,16 @@ void DLG_BATTLEAI::UpdateSkillControls()
 
 int DLG_BATTLEAI::EditCond()
 {
-    const int nIndex = m_CondList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_Work.m_vecCond.size()))
-        return 0;
-    DeleteWnd(&lpBattleAICondDlg);
-    lpBattleAICondDlg = new (std::nothrow) DLG_BATTLEAI_COND(IDD_BATTLEAI_COND, this, m_lpWndList, this, 1,
-                                                             &m_Work.m_vecCond.At(nIndex));
-    const int nResult = RunDbUnitDialog(&lpBattleAICondDlg);
-    if (nResult) {
-        m_CondList.FillRows();
-        m_CondList.Redraw();
-    }
-    return nResult;
-}
-
-int DLG_BATTLEAI::InsertAndEditCond()
-{
-    return m_CondList.InsertAndEdit([this](cBattleAICond&) { return EditCond(); });
+    return EditSubListRow(&lpBattleAICondDlg, m_CondList, m_Work.m_vecCond, [this](cBattleAICond* lpElem) {
+        return new (std::nothrow) DLG_BATTLEAI_COND(IDD_BATTLEAI_COND, this, m_lpWndList, this, 1, lpElem);
+    });
 }
 
 int DLG_BATTLEAI::RunCondListCommand(WORD wId, WORD wCode)
 {
-    switch (wId) {
-    case IDC_BATTLEAI_COND_INSERT:
-        return InsertAndEditCond();
-    case IDC_BATTLEAI_COND_EDIT:
-        return EditCond();
-    case IDC_BATTLEAI_COND_DELETE:
-        return m_CondList.Delete(-1, 0);
-    case IDC_BATTLEAI_COND:
-        if (wCode == LBN_SELCHANGE)
-            m_CondList.OnSelChange();
-        else if (wCode == LBN_DBLCLK)
-            return EditCond();
-        return 0;
-    }
-    if (m_CondList.OnAccelCommand(wId) || m_CondList.OnMenuCommand(wId)) {
-        m_CondList.FillRows();
-        return 1;
-    }
-    return 0;
+    static const DB_SUBLIST_IDS ids = {IDC_BATTLEAI_COND_INSERT, IDC_BATTLEAI_COND_EDIT, IDC_BATTLEAI_COND_DELETE,
+                                       IDC_BATTLEAI_COND};
+    return RunSubListCommand(m_CondList, ids, wId, wCode, [this] { return EditCond(); });
 }
 
 void DLG_BATTLEAI::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -53,8 +53,6 @@ public:
     // Opens DLG_BATTLEAI_COND on the current condition: 1 on OK, 0 on Cancel
     // or without a current condition.
     int EditCond();
-    // Inserts a condition and opens it; Cancel removes it again.
-    int InsertAndEditCond();
 
     cBattleAI* m_lpEntry;
     cBattleAI m_Work;  // the entry with the working copy of its conditions

@@ -185,46 +185,16 @@ void DLG_DBENEMY::OnPaint()
 
 int DLG_DBENEMY::EditBattleAI()
 {
-    const int nIndex = m_AIList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecBattleAI.size()))
-        return 0;
-    DeleteWnd(&lpBattleAIDlg);
-    lpBattleAIDlg = new (std::nothrow)
-        DLG_BATTLEAI(IDD_BATTLEAI, this, m_lpWndList, this, 1, &m_EditData.m_vecBattleAI.At(nIndex));
-    const int nResult = RunDbUnitDialog(&lpBattleAIDlg);
-    if (nResult) {
-        m_AIList.FillRows();
-        m_AIList.Redraw();
-    }
-    return nResult;
-}
-
-int DLG_DBENEMY::InsertAndEditBattleAI()
-{
-    return m_AIList.InsertAndEdit([this](cBattleAI&) { return EditBattleAI(); });
+    return EditSubListRow(&lpBattleAIDlg, m_AIList, m_EditData.m_vecBattleAI, [this](cBattleAI* lpElem) {
+        return new (std::nothrow) DLG_BATTLEAI(IDD_BATTLEAI, this, m_lpWndList, this, 1, lpElem);
+    });
 }
 
 int DLG_DBENEMY::RunAIListCommand(WORD wId, WORD wCode)
 {
-    switch (wId) {
-    case IDC_DBENEMY_AI_INSERT:
-        return InsertAndEditBattleAI();
-    case IDC_DBENEMY_AI_EDIT:
-        return EditBattleAI();
-    case IDC_DBENEMY_AI_DELETE:
-        return m_AIList.Delete(-1, 0);
-    case IDC_DBENEMY_AI:
-        if (wCode == LBN_SELCHANGE)
-            m_AIList.OnSelChange();
-        else if (wCode == LBN_DBLCLK)
-            return EditBattleAI();
-        return 0;
-    }
-    if (m_AIList.OnAccelCommand(wId) || m_AIList.OnMenuCommand(wId)) {
-        m_AIList.FillRows();
-        return 1;
-    }
-    return 0;
+    static const DB_SUBLIST_IDS ids = {IDC_DBENEMY_AI_INSERT, IDC_DBENEMY_AI_EDIT, IDC_DBENEMY_AI_DELETE,
+                                       IDC_DBENEMY_AI};
+    return RunSubListCommand(m_AIList, ids, wId, wCode, [this] { return EditBattleAI(); });
 }
 
 void DLG_DBENEMY::ReloadForRecord()

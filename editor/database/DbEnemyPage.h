@@ -33,8 +33,6 @@ public:
     // Opens DLG_BATTLEAI on the current entry: 1 on OK, 0 on Cancel or
     // without a current entry.
     int EditBattleAI();
-    // Inserts an entry and opens it; Cancel removes it again.
-    int InsertAndEditBattleAI();
 
     CTRL_LIST_CLASS<cBattleAI> m_AIList;
     // Offset-0 combos keep a value none of their items stands for.

@@ -222,46 +222,16 @@ void DLG_DBFRIEND::ShowStatusPreview()
 
 int DLG_DBFRIEND::EditLearnSkill()
 {
-    const int nIndex = m_LearnList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecLearnSkill.size()))
-        return 0;
-    DeleteWnd(&lpLearnSkillDlg);
-    lpLearnSkillDlg = new (std::nothrow) DLG_LEARNSKILL(IDD_LEARNSKILL, this, m_lpWndList, this, 1,
-                                                        &m_EditData.m_vecLearnSkill.At(nIndex));
-    const int nResult = RunDbUnitDialog(&lpLearnSkillDlg);
-    if (nResult) {
-        m_LearnList.FillRows();
-        m_LearnList.Redraw();
-    }
-    return nResult;
-}
-
-int DLG_DBFRIEND::InsertAndEditLearnSkill()
-{
-    return m_LearnList.InsertAndEdit([this](cLearnSkill&) { return EditLearnSkill(); });
+    return EditSubListRow(&lpLearnSkillDlg, m_LearnList, m_EditData.m_vecLearnSkill, [this](cLearnSkill* lpElem) {
+        return new (std::nothrow) DLG_LEARNSKILL(IDD_LEARNSKILL, this, m_lpWndList, this, 1, lpElem);
+    });
 }
 
 int DLG_DBFRIEND::RunLearnListCommand(WORD wId, WORD wCode)
 {
-    switch (wId) {
-    case IDC_DBFRIEND_LEARN_INSERT:
-        return InsertAndEditLearnSkill();
-    case IDC_DBFRIEND_LEARN_EDIT:
-        return EditLearnSkill();
-    case IDC_DBFRIEND_LEARN_DELETE:
-        return m_LearnList.Delete(-1, 0);
-    case IDC_DBFRIEND_LEARN:
-        if (wCode == LBN_SELCHANGE)
-            m_LearnList.OnSelChange();
-        else if (wCode == LBN_DBLCLK)
-            return EditLearnSkill();
-        return 0;
-    }
-    if (m_LearnList.OnAccelCommand(wId) || m_LearnList.OnMenuCommand(wId)) {
-        m_LearnList.FillRows();
-        return 1;
-    }
-    return 0;
+    static const DB_SUBLIST_IDS ids = {IDC_DBFRIEND_LEARN_INSERT, IDC_DBFRIEND_LEARN_EDIT, IDC_DBFRIEND_LEARN_DELETE,
+                                       IDC_DBFRIEND_LEARN};
+    return RunSubListCommand(m_LearnList, ids, wId, wCode, [this] { return EditLearnSkill(); });
 }
 
 void DLG_DBFRIEND::ReloadForRecord()

@@ -60,8 +60,6 @@ public:
     // Opens DLG_LEARNSKILL on the current learned skill: 1 on OK, 0 on
     // Cancel or without a current entry.
     int EditLearnSkill();
-    // Inserts a learned skill and opens it; Cancel removes it again.
-    int InsertAndEditLearnSkill();
 
     CTRL_LIST_CLASS<cLearnSkill> m_LearnList;
     // The random-name list keeps a list number no item stands for (fewer

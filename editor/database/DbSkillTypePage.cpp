@@ -175,54 +175,19 @@ void DLG_DBSKILLTYPE::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_bInitialised = 1;
 }
 
-int DLG_DBSKILLTYPE::OpenInflDialog()
-{
-    const int nIndex = m_InflList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecInfl.size()))
-        return 0;
-    DeleteWnd(&lpInflDlg);
-    // Centred on the page: anchors are windows of the framework, list boxes are not.
-    lpInflDlg = new (std::nothrow) DLG_INFL(IDD_INFL, this, m_lpWndList, this, 1, &m_EditData.m_vecInfl.At(nIndex));
-    const int nResult = RunDbUnitDialog(&lpInflDlg);
-    if (nResult) {
-        m_InflList.FillRows();
-        m_InflList.Redraw();
-    }
-    return nResult;
-}
-
 int DLG_DBSKILLTYPE::EditInfl()
 {
-    m_InflList.m_nLastOp = LIST_OP_EDIT;
-    return OpenInflDialog();
-}
-
-int DLG_DBSKILLTYPE::InsertAndEditInfl()
-{
-    return m_InflList.InsertAndEdit([this](cInfl&) { return OpenInflDialog(); });
+    // Centred on the page: anchors are windows of the framework, list boxes are not.
+    return EditSubListRow(&lpInflDlg, m_InflList, m_EditData.m_vecInfl, [this](cInfl* lpElem) {
+        return new (std::nothrow) DLG_INFL(IDD_INFL, this, m_lpWndList, this, 1, lpElem);
+    });
 }
 
 int DLG_DBSKILLTYPE::RunInflListCommand(WORD wId, WORD wCode)
 {
-    switch (wId) {
-    case IDC_DBSKILLTYPE_INSERT:
-        return InsertAndEditInfl();
-    case IDC_DBSKILLTYPE_EDIT:
-        return EditInfl();
-    case IDC_DBSKILLTYPE_DELETE:
-        return m_InflList.Delete(-1, 0);
-    case IDC_DBSKILLTYPE_INFL:
-        if (wCode == LBN_SELCHANGE)
-            m_InflList.OnSelChange();
-        else if (wCode == LBN_DBLCLK)
-            return EditInfl();
-        return 0;
-    }
-    if (m_InflList.OnAccelCommand(wId) || m_InflList.OnMenuCommand(wId)) {
-        m_InflList.FillRows();
-        return 1;
-    }
-    return 0;
+    static const DB_SUBLIST_IDS ids = {IDC_DBSKILLTYPE_INSERT, IDC_DBSKILLTYPE_EDIT, IDC_DBSKILLTYPE_DELETE,
+                                       IDC_DBSKILLTYPE_INFL};
+    return RunSubListCommand(m_InflList, ids, wId, wCode, [this] { return EditInfl(); });
 }
 
 void DLG_DBSKILLTYPE::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -53,14 +53,10 @@ public:
     // Opens DLG_INFL on the current influence ("編集", double click): 1 on
     // OK, 0 on Cancel or on the separator row.
     int EditInfl();
-    // "挿入": a default influence before the current row, opened at once;
-    // Cancel takes it out again. 1 when it stays.
-    int InsertAndEditInfl();
 
     CTRL_LIST_CLASS<cInfl> m_InflList;
 
 private:
-    int OpenInflDialog();
     // The influence list's own commands; 1 when the influences changed.
     int RunInflListCommand(WORD wId, WORD wCode);
 };

@@ -1,4 +1,4 @@
-// What the ally and enemy pages share: the bound unit fields, the class and random-name items, safe skill names, the row texts of learned skills and battle AI, and the runner of their record dialogs.
+// What the record pages with a second list share: the bound unit fields, the class and random-name items, safe skill names, the row texts of learned skills and battle AI, the runner of their record dialogs and the commands of a list edited through a dialog.
 #pragma once
 
 #include <windows.h>
@@ -96,4 +96,59 @@ int OnSubListContextMenu(DLG_CLASS* lpPage, CTRL_LIST_CLASS<T>& list, WPARAM wPa
         lpPage->ShowPopupMenu(list.GetPopupMenu());
     }
     return 1;
+}
+
+// The controls of a page's second list whose rows are edited in a dialog:
+// its insert, edit and delete buttons and the list itself.
+struct DB_SUBLIST_IDS
+{
+    WORD wInsert;
+    WORD wEdit;
+    WORD wDelete;
+    WORD wList;
+};
+
+// Runs the dialog fnMake makes (element in, dialog out) on the row under the
+// list's cursor, held in *lplpDlg while it runs; the rows are redrawn after
+// OK. 1 for OK, 0 for Cancel or the separator row.
+template <class DLG, class T, class MAKE>
+int EditSubListRow(DLG** lplpDlg, CTRL_LIST_CLASS<T>& list, VECTOR_CLASS<T>& vElems, MAKE&& fnMake)
+{
+    const int nIndex = list.GetCurDataIndex();
+    if (nIndex < 0 || nIndex >= static_cast<int>(vElems.size()))
+        return 0;
+    DeleteWnd(lplpDlg);
+    *lplpDlg = fnMake(&vElems.At(nIndex));
+    const int nResult = RunDbUnitDialog(lplpDlg);
+    if (nResult) {
+        list.FillRows();
+        list.Redraw();
+    }
+    return nResult;
+}
+
+// The buttons, double click, keys and menu of such a list. fnEdit opens the
+// row under the cursor (1 on OK); "挿入" inserts a default row and opens it at
+// once, and Cancel takes it out again. 1 when the list changed.
+template <class T, class EDIT>
+int RunSubListCommand(CTRL_LIST_CLASS<T>& list, const DB_SUBLIST_IDS& ids, WORD wId, WORD wCode, EDIT&& fnEdit)
+{
+    if (wId == ids.wInsert)
+        return list.InsertAndEdit([&](T&) { return fnEdit(); });
+    if (wId == ids.wEdit || (wId == ids.wList && wCode == LBN_DBLCLK)) {
+        list.m_nLastOp = LIST_OP_EDIT;
+        return fnEdit();
+    }
+    if (wId == ids.wDelete)
+        return list.Delete(-1, 0);
+    if (wId == ids.wList) {
+        if (wCode == LBN_SELCHANGE)
+            list.OnSelChange();
+        return 0;
+    }
+    if (list.OnAccelCommand(wId) || list.OnMenuCommand(wId)) {
+        list.FillRows();
+        return 1;
+    }
+    return 0;
 }
