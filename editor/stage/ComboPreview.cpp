@@ -68,8 +68,12 @@ int PlayBgmRecord(int nRecord)
     const cEdBgm* lpBgm = FindRecord(Database.m_vecBgm, nRecord);
     if (!lpBgm)
         return 0;
-    if (!IsFilePresent(lpBgm->m_szPath) ||
-        !g_BgmManager.Register(BGM_PREVIEW_SLOT, lpBgm->m_szPath.c_str(), lpBgm->m_nVolume) ||
+    return PlayBgmPreview(lpBgm->m_szPath, lpBgm->m_nVolume);
+}
+
+int PlayBgmPreview(const std::string& strPath, int nVolume)
+{
+    if (!IsFilePresent(strPath) || !g_BgmManager.Register(BGM_PREVIEW_SLOT, strPath.c_str(), nVolume) ||
         !g_BgmManager.Play(BGM_PREVIEW_CHANNEL, BGM_PREVIEW_SLOT, 1, 0, 1))
         return ReportPlayFailure();
     return 1;

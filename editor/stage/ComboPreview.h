@@ -26,3 +26,5 @@ int PlayBgmOfCombo(COMBO_CTRLS* lpCombos, WORD wId);
 // way: the same answers, the same box on a failure.
 int PlaySoundFile(HWND hNotify, const std::string& strPath);
 int PlayBgmRecord(int nRecord);
+// A music file chosen another way (the music page's "再生"), at a volume.
+int PlayBgmPreview(const std::string& strPath, int nVolume);
