@@ -6,6 +6,7 @@
 #include "game/core/Font.h"
 #include "game/core/Input.h"
 #include "game/scenes/TitleScene.h"
+#include "game/scenes/WorldMapScene.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ extern "C" void InstallGameScenes()
 {
     SetSceneFactory(SCENE_TITLE, &MakeScene<cTitleScene>);
     SetSceneFactory(SCENE_READY, &MakeScene<cPlaceholderReadyScene>);
-    SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cPlaceholderWorldMapScene>);
+    SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cWorldMapScene>);
     SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);
     SetSceneFactory(SCENE_BATTLE, &MakeScene<cPlaceholderBattleScene>);
     SetSceneFactory(SCENE_OPTION, &MakeScene<cPlaceholderOptionScene>);

@@ -173,11 +173,9 @@ bool WriteDataFiles()
     StartTable(EventActPltTable, 1);
     WorldMap = cWorldMap();
     FillTypeTables();
-    StartEvent = cEvent();
-    // A new game starts with the world map's music set.
-    StartEvent.m_vecPage[0].m_vecAct.resize(1);
-    StartEvent.m_vecPage[0].m_vecAct[0].m_nKind = EACT_CHANGEBGM;
-    StartEvent.m_vecPage[0].m_vecAct[0].m_vecInt = {1, 2};
+    PlaceWorldEvents();
+    FillStartEvent();
+    FillMenuScenes();
 
     std::string szFailed;
     if (!SaveProjectFiles(szFailed)) {

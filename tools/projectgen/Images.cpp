@@ -599,10 +599,18 @@ void DrawAccessory(cCanvas& cv)
             for (int i = 0; i < 32; ++i)
                 if ((i + j) % 2 == 0 || i == 0 || j == 0 || i == 31 || j == 31)
                     cv.Plot(t * 32 + i, 64 + j, t ? Rgb(230, 64, 64) : Rgb(64, 120, 240));
-    // The world-map cursor: three frames of a bouncing arrow.
-    for (int f = 0; f < 3; ++f)
-        for (int j = 0; j < 12; ++j)
-            cv.Fill(f * 32 + 16 - (12 - j), 128 + 4 + f * 2 + j, 2 * (12 - j), 1, j % 4 ? Rgb(255, 230, 90) : Rgb(255, 160, 40));
+    // The world-map cursor: an arrow for each facing, two frames each (the
+    // second one bounced 2 pixels): down at (0, 128), up at (64, 128), left
+    // at (64, 160), right at (0, 160).
+    for (int f = 0; f < 2; ++f)
+        for (int j = 0; j < 12; ++j) {
+            const RGB8 c = j % 4 ? Rgb(255, 230, 90) : Rgb(255, 160, 40);
+            const int d = 2 * f, w = 2 * (12 - j);
+            cv.Fill(f * 32 + 4 + j, 128 + 6 + j + d, w, 1, c);           // down
+            cv.Fill(64 + f * 32 + 4 + j, 128 + 26 - j - d, w, 1, c);     // up
+            cv.Fill(64 + f * 32 + 26 - j - d, 160 + 4 + j, 1, w, c);     // left
+            cv.Fill(f * 32 + 6 + j + d, 160 + 4 + j, 1, w, c);           // right
+        }
     // Position-group marker and a spare set of small arrows pointing each way.
     cv.Ring(112, 48, 10, 2, Rgb(120, 255, 140));
     for (int k = 0; k < 4; ++k)

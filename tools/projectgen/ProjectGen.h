@@ -40,6 +40,12 @@ void FillGameTables();
 // variables with their common variables, world-map chips painted on the world map
 // (after the world map is made).
 void FillTypeTables();
+// The world map's stage entrances (naming the game's stages), a road and a
+// wall (after FillTypeTables); the start event; the preparation background
+// and the option menu.
+void PlaceWorldEvents();
+void FillStartEvent();
+void FillMenuScenes();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
 bool WriteRandomNameLists();
