@@ -53,6 +53,14 @@ void OpenDatabase(EDITOR_BENCH& bench)
         OpenDatabaseSheet(nullptr, &WndList);
         DeleteWnd(&lpDatabase);
     });
+    // Pages 18 to 23: the system pages of attributes, font, sounds, words and menus.
+    bench.Measure("the same, then system pages 4 to 9 shown", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        const HWND hSheet = lpDatabase->GetSheetWindow();
+        for (int nPage = 18; nPage <= 23; ++nPage)
+            SendMessageA(hSheet, PSM_SETCURSEL, nPage, 0);
+        DeleteWnd(&lpDatabase);
+    });
     MakeLargeTables();
     bench.Measure("open and close the database sheet (1,000 skills; 500 classes, allies, enemies)", 10, [] {
         OpenDatabaseSheet(nullptr, &WndList);

@@ -13,11 +13,18 @@
 #include "model/Land.h"
 #include "model/System.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_elem.h"
 #include "resources/generated/ids_db_infl.h"
 #include "resources/generated/ids_db_land.h"
 #include "resources/generated/ids_db_ptval.h"
 #include "resources/generated/ids_db_skilltype.h"
 #include "resources/generated/ids_db_system1.h"
+#include "resources/generated/ids_db_system4.h"
+#include "resources/generated/ids_db_system5.h"
+#include "resources/generated/ids_db_system6.h"
+#include "resources/generated/ids_db_system7.h"
+#include "resources/generated/ids_db_system8.h"
+#include "resources/generated/ids_db_system9.h"
 #include "resources/generated/ids_db_worldchip.h"
 #include "resources/generated/ids_input_str.h"
 #include "test_support/Messages.h"
@@ -295,6 +302,73 @@ TEST_F(DatabaseProgram, TypesPartyVariablesAndWorldChipsEditedAndAppliedAreInThe
     ASSERT_GT(vNames.size(), 5u);
     EXPECT_EQ(vNames[5].m_szName, "人気");
     EXPECT_EQ(vNames[1].m_szName, CommonVariableName(1));
+}
+
+// System pages 4 to 9: a field or two of each edited as the user edits
+// them; System.dat then differs from the project's in those fields alone.
+TEST_F(DatabaseProgram, SystemPagesFourToNineEditedAndAppliedChangeOnlyTheirFieldsInSystemDat)
+{
+    const std::string szSystemDat = m_Folder.File("data\\database\\System.dat");
+    cSystem expected;
+    ASSERT_EQ(expected.LoadFile(szSystemDat.c_str()), 1);
+    const size_t nElems = expected.m_vecElem.size();
+    ASSERT_GE(nElems, 2u);
+    OpenDatabase();
+
+    ShowPage(18);
+    SetWindowTextA(Item(IDC_DBSYS4_TRANSG), "40");
+    SetWindowTextA(Item(IDC_DBSYS4_SE3), "wave\\beep.wav");
+    SendMessageA(Item(IDC_DBSYS4_ELEMLIST), LB_SETSEL, FALSE, -1);
+    SendMessageA(Item(IDC_DBSYS4_ELEMLIST), LB_SETSEL, TRUE, 0);
+    Command(IDC_DBSYS4_ELEMLIST, LBN_SELCHANGE);
+    PostMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(IDC_DBSYS4_ELEMEDIT, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Item(IDC_DBSYS4_ELEMEDIT)));
+    HWND hElem = WaitForDialog(m_Editor, "属性の種類");
+    ASSERT_TRUE(hElem);
+    SetDlgItemTextA(hElem, IDC_ELEM_NAME, "風");
+    PostMessageA(hElem, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hElem); }));
+    Command(IDC_DBSYS4_ELEMNEW, BN_CLICKED);
+    expected.m_byTransG = 40;
+    expected.m_vecSe[3] = "wave\\beep.wav";
+    expected.m_vecElem[1].m_szName = "風";
+    expected.m_vecElem.resize(nElems + 1);
+
+    ShowPage(19);
+    SetWindowTextA(Item(IDC_DBSYS5_NAME2), "腕力");
+    SetWindowTextA(Item(IDC_DBSYS5_MAX0), "9999");
+    expected.m_vecParamInfo[2].m_szName = "腕力";
+    expected.m_vecParamInfo[0].m_nMax = 9999;
+    ShowPage(20);
+    SetWindowTextA(Item(IDC_DBSYS6_HUE), "120");
+    SetWindowTextA(Item(IDC_DBSYS6_SAVENO), "いいえ");
+    expected.m_nWindowHue = 120;
+    expected.m_vecWord[18] = "いいえ";
+    ShowPage(21);
+    SendMessageA(Item(IDC_DBSYS7_PLACE6), BM_SETCHECK, BST_UNCHECKED, 0);
+    Command(IDC_DBSYS7_PLACE6, BN_CLICKED);
+    expected.m_PlaceCmd[6].m_bEnable = 0;
+    ShowPage(22);
+    SetWindowTextA(Item(IDC_DBSYS8_RULE0), "ターン");
+    expected.m_vecWord[32] = "ターン";
+    ShowPage(23);
+    SetWindowTextA(Item(IDC_DBSYS9_INIKEY3), "FPS");
+    SetWindowTextA(Item(IDC_DBSYS9_INIVAL3), "30");
+    expected.m_vecIni[3].m_szKey = "FPS";
+    expected.m_vecIni[3].m_nValue = 30;
+
+    PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+
+    cSystem stored;
+    ASSERT_EQ(stored.LoadFile(szSystemDat.c_str()), 1);
+    EXPECT_EQ(stored.m_vecElem[1].m_szName, "風");
+    EXPECT_EQ(stored.m_vecIni[3].m_szKey, "FPS");
+    // Both records saved here the same way: equal bytes, equal fields.
+    ASSERT_EQ(stored.SaveFile(m_Folder.File("stored.dat").c_str()), 1);
+    ASSERT_EQ(expected.SaveFile(m_Folder.File("expected.dat").c_str()), 1);
+    EXPECT_EQ(TempFolder::ReadAll(m_Folder.File("stored.dat")), TempFolder::ReadAll(m_Folder.File("expected.dat")));
 }
 
 }  // namespace
