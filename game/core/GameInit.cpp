@@ -194,6 +194,13 @@ void BuildSoundDescs(SOUND_DESC_TABLE& descs, int nVolume)
     }
 }
 
+void InitGameBgm()
+{
+    g_GameBgmTables = MakeGameBgmTables();
+    g_BgmManager.Init(2, g_GameBgmTables.vOgg.data(), g_GameBgmTables.vMidi.data(), BGM_SLOT_NUM,
+                      IniSettings.Midi_DirectMusic);
+}
+
 bool InitGame(int nCmdShow)
 {
     timeBeginPeriod(1);
@@ -268,11 +275,8 @@ bool InitGame(int nCmdShow)
     GameOption().LoadOptionFile(OPTION_PATH);
     if (!ScreenValues.bWindowed)
         IniSettings.Midi_DirectMusic = 0;
-    if (GameOption().m_bBgm) {
-        g_GameBgmTables = MakeGameBgmTables();
-        g_BgmManager.Init(2, g_GameBgmTables.vOgg.data(), g_GameBgmTables.vMidi.data(), BGM_SLOT_NUM,
-                          IniSettings.Midi_DirectMusic);
-    }
+    if (GameOption().m_bBgm)
+        InitGameBgm();
     MarkStartup(STARTUP_MUSIC);
     if (!InitSounds(hWnd))
         return false;

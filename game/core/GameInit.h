@@ -11,6 +11,10 @@ bool InitGame(int nCmdShow);
 // Releases what InitGame created; safe after a partial start-up.
 void UnInitGame();
 
+// Sets the music manager up with the game's music tables, as the start-up
+// does when the music option is on (the option scene turns music back on).
+void InitGameBgm();
+
 // The sound-effect entries and their descriptors.
 extern SOUND_TABLE GameSounds;
 extern SOUND_DESC_TABLE GameSoundDescs;

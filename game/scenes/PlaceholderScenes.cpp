@@ -5,6 +5,7 @@
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
 #include "game/core/Input.h"
+#include "game/scenes/OptionScene.h"
 #include "game/scenes/TitleScene.h"
 #include "game/scenes/WorldMapScene.h"
 
@@ -138,5 +139,5 @@ extern "C" void InstallGameScenes()
     SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cWorldMapScene>);
     SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);
     SetSceneFactory(SCENE_BATTLE, &MakeScene<cPlaceholderBattleScene>);
-    SetSceneFactory(SCENE_OPTION, &MakeScene<cPlaceholderOptionScene>);
+    SetSceneFactory(SCENE_OPTION, &MakeScene<cOptionScene>);
 }
