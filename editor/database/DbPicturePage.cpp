@@ -41,7 +41,7 @@ int ChooseMediaFile(HWND hOwner, const MEDIA_FILE_CHOOSER& chooser, std::string&
                         chooser.szDefExt, 0, nullptr))
         return 0;
     if (!MakePathRelative(szChosen))
-        return 0;
+        return -1;
     strPath = szChosen;
     return 1;
 }

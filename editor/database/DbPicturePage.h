@@ -31,8 +31,9 @@ struct MEDIA_FILE_CHOOSER
 };
 
 // Lets the user choose a file and makes its path relative to the current
-// (project) folder. 0 when cancelled or when no relative path exists (a
-// file on another drive): strPath is then unchanged, and no message is shown.
+// (project) folder: 1 with the path in strPath. 0 when cancelled, -1 when no
+// relative path exists (a file on another drive): strPath is then unchanged,
+// and no message is shown.
 int ChooseMediaFile(HWND hOwner, const MEDIA_FILE_CHOOSER& chooser, std::string& strPath);
 
 // The media-file list's row: the record's name.
@@ -131,13 +132,14 @@ public:
         m_bSyncing = 0;
     }
 
-    // "参照": the chosen file's relative path into the path edit. 0 when
-    // nothing was chosen or the file has no relative path.
+    // "参照": the chosen file's relative path into the path edit. As
+    // ChooseMediaFile answers.
     int ChooseFile()
     {
         std::string strPath;
-        if (!ChooseMediaFile(this->m_hWnd, m_Chooser, strPath))
-            return 0;
+        const int nChosen = ChooseMediaFile(this->m_hWnd, m_Chooser, strPath);
+        if (nChosen <= 0)
+            return nChosen;
         if (CTRL_EDITSTR_CLASS* lpPath = FindCtrlById(this->m_vEditStr, m_Ids.wPath))
             lpPath->SetText(strPath.c_str());
         return 1;
@@ -159,7 +161,7 @@ public:
             this->RefreshExcept(0, &this->m_List);
         }
         // A file that cannot be named relative to the project ends the command: nothing is stored.
-        if (wId == m_Ids.wChoose && wCode == BN_CLICKED && !ChooseFile())
+        if (wId == m_Ids.wChoose && wCode == BN_CLICKED && ChooseFile() < 0)
             return;
         if (!OnOwnCommand(wId, wCode))
             return;

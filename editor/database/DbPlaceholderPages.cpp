@@ -107,6 +107,8 @@ DLG_DBPAGE* MakeDbWorldChipPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSkillListPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbPicturePage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSoundPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbBgmPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbBackPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 
 #define DB_PLACEHOLDER(N, ID, NAME) {ID, NAME, &MakeDbPlaceholder<N, ID>}
 
@@ -121,9 +123,9 @@ const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     DB_PLACEHOLDER(7, IDD_DB_CHARAANIM, "DLG_DB_CHARAANIM"),
     DB_PLACEHOLDER(8, IDD_DB_EFFECTANIM, "DLG_DB_EFFECTANIM"),
     {IDD_DB_PICTURE, "DLG_DB_PICTURE", &MakeDbPicturePage},
-    DB_PLACEHOLDER(10, IDD_DB_BACK, "DLG_DB_BACK"),
+    {IDD_DB_BACK, "DLG_DB_BACK", &MakeDbBackPage},
     {IDD_DB_SOUND, "DLG_DB_SOUND", &MakeDbSoundPage},
-    DB_PLACEHOLDER(12, IDD_DB_BGM, "DLG_DB_BGM"),
+    {IDD_DB_BGM, "DLG_DB_BGM", &MakeDbBgmPage},
     DB_PLACEHOLDER(13, IDD_DB_HELP, "DLG_DB_HELP"),
     {IDD_DB_WORLDCHIP, "DLG_DBWORLDCHIP", &MakeDbWorldChipPage},
     {IDD_DB_SYSTEM1, "DLG_DBSYSTEM", &MakeDbSystemPage},
