@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "editor/database/DbUnitCommon.h"
 #include "editor/database/tests/gui/DbPageFixture.h"
 #include "editor/database/tests/gui/DbUnitWindowTest.h"
+#include "editor/ui/FileDialog.h"
 #include "model/Database.h"
 #include "model/System.h"
 #include "resources/generated/ids_db_elem.h"
@@ -279,6 +282,41 @@ TEST_F(DbSystem4Test, PlayWithNothingOrNoneChosenPlaysNothingAndShowsNoBox)
     Command(IDC_DBSYS4_SEPLAY5, BN_CLICKED);
     EXPECT_EQ(nBoxes, 1);
     SetMessageBoxHook(pfnOld);
+}
+
+// The open-file dialog, answered with the name in g_szChosen (none: Cancel).
+const char* g_szChosen = nullptr;
+UINT_PTR CALLBACK AnswerFileDialog(HWND hChild, UINT uMsg, WPARAM, LPARAM lParam)
+{
+    if (uMsg != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != static_cast<UINT>(CDN_INITDONE))
+        return 0;
+    HWND hDlg = GetParent(hChild);
+    if (g_szChosen)
+        SetDlgItemTextA(hDlg, cmb13, g_szChosen);
+    PostMessageA(hDlg, WM_COMMAND, g_szChosen ? IDOK : IDCANCEL, 0);
+    return 0;
+}
+
+TEST_F(DbSystem4Test, AChosenSoundFileBecomesTheRowsPathRelativeToTheProject)
+{
+    CreateDirectoryA("wave", nullptr);
+    CreateDirectoryA("wave\\se", nullptr);
+    Put("wave\\se\\ok.wav", "RIFF");
+    char szFull[MAX_PATH] = "";
+    GetFullPathNameA("wave\\se\\ok.wav", sizeof(szFull), szFull, nullptr);
+    LPOFNHOOKPROC pfnOld = SetFileDialogHook(&AnswerFileDialog);
+    Open();
+    Type(IDC_DBSYS4_SE2, "old.wav");
+    g_szChosen = nullptr;
+    Command(IDC_DBSYS4_SEBROWSE2, BN_CLICKED);
+    EXPECT_EQ(Text(IDC_DBSYS4_SE2), "old.wav");
+    g_szChosen = szFull;
+    Command(IDC_DBSYS4_SEBROWSE2, BN_CLICKED);
+    SetFileDialogHook(pfnOld);
+    EXPECT_EQ(Text(IDC_DBSYS4_SE2), ".\\wave\\se\\ok.wav");
+    EXPECT_EQ(Text(IDC_DBSYS4_SE1), System.m_vecSe[1]);
+    Apply();
+    EXPECT_EQ(ReadSystemFile().m_vecSe[2], ".\\wave\\se\\ok.wav");
 }
 
 }  // namespace
