@@ -223,6 +223,18 @@ TEST_F(DbSystem4Test, CancelInTheDialogAndTheSeparatorRowChangeNothing)
     EXPECT_EQ(ListRows(), (std::vector<std::string>{"1 炎", SEPARATOR}));
 }
 
+TEST_F(DbSystem4Test, SelectingAnAttributeIsNoEdit)
+{
+    System.m_vecElem.resize(3);
+    SaveFiles();
+    Open();
+    SelectRow(IDC_DBSYS4_ELEMLIST, 1);
+    SelectRow(IDC_DBSYS4_ELEMLIST, 0);
+    EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
+    Command(IDC_DBSYS4_ELEMNEW, BN_CLICKED);
+    EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
+}
+
 TEST_F(DbSystem4Test, AnAttributeAddedAndAppliedResizesTheClassesRatesAtTheirSave)
 {
     Open();
