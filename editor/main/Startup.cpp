@@ -10,6 +10,7 @@
 #include "editor/event/EventSettings.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/ViewMain.h"
+#include "editor/stage/WorldMapDialog.h"
 #include "editor/ui/Dlg.h"
 #include "editor/ui/KeyHook.h"
 #include "editor/ui/PreviewPlayer.h"
@@ -214,6 +215,7 @@ void InstallEditorHooks()
     EDITOR_IDLE_HOOKS idle{};
     idle.pfnIsPreviewAnimated = &IsDatabasePreviewAnimated;
     idle.pfnTickSheets = &TickDatabaseSheet;
+    idle.pfnGetWorldMapWindow = &GetWorldMapWindow;
     SetEditorIdleHooks(idle);
 }
 

@@ -6,6 +6,7 @@
 #include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
+#include "editor/stage/WorldMapDialog.h"
 #include "foundation/MessageBox.h"
 #include "model/Event.h"
 #include "model/Stage.h"
@@ -21,7 +22,6 @@ struct MISSING_COMMAND
 const MISSING_COMMAND s_MissingCommands[] = {
     {CMD_STAGE_SETTINGS, "ステージの設定"},
     {CMD_GROUPS, "位置グループ"},
-    {CMD_WORLDMAP, "ワールドマップ"},
 };
 
 // The layer commands of the menu and the tool bar.
@@ -111,6 +111,9 @@ bool DLG_MAIN::RunCommand(WORD wId)
         return true;
     case CMD_START_EVENT:
         StartEventCommand();
+        return true;
+    case CMD_WORLDMAP:
+        OpenWorldMapWindow(this);
         return true;
     case CMD_POPUP_EDIT:
     case CMD_POPUP_CUT:

@@ -80,6 +80,11 @@ AVAILABLE_MEMORY_READER SetAvailableMemoryReader(AVAILABLE_MEMORY_READER pfnRead
     return pfnOld;
 }
 
+uint64_t ReadAvailableMemory()
+{
+    return s_pfnAvailableMemory();
+}
+
 uint64_t EstimateSnapshotBytes(const VECTOR_CLASS<int32_t>& vChip, const VECTOR_CLASS<cPutEnemy>& vPutEnemy,
                                const VECTOR_CLASS<cEvent>& vEvent)
 {

@@ -9,6 +9,8 @@
 typedef uint64_t (*AVAILABLE_MEMORY_READER)();
 // Sets the reader (null restores the system's); returns the previous one.
 AVAILABLE_MEMORY_READER SetAvailableMemoryReader(AVAILABLE_MEMORY_READER pfnReader);
+// The available physical memory through the current reader (the world map's history reads it too).
+uint64_t ReadAvailableMemory();
 
 // A cheap lower bound of a snapshot's size: 4 bytes per chip cell, 56 + 24
 // per movement rule for each placed enemy, 80 + 24 per page for each event.

@@ -4,6 +4,7 @@
 #include "editor/stage/App.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/TestPlay.h"
+#include "editor/stage/WorldMapDialog.h"
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
@@ -41,7 +42,7 @@ INT_PTR VIEW_MAIN::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         // Every road out (Escape, out of memory, no resources) asks about unsaved work too.
-        if (ConfirmQuit(hWnd, 0) && (!LiveMainDialog() || LiveMainDialog()->ConfirmSave()))
+        if (ConfirmQuit(hWnd, 0) && ConfirmWorldMapSave() && (!LiveMainDialog() || LiveMainDialog()->ConfirmSave()))
             DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:
@@ -114,6 +115,11 @@ void VIEW_MAIN::OnActivateApp(WPARAM bActive, LPARAM dwThread)
         RestoreEditorWindows();
         return;
     }
+    // The world-map window and its palette stay out of sight while another program is used.
+    if (nEditorMode == EDITOR_MODE_WORLDMAP && lpDlgWorldMap && lpDlgWorldMap->m_bInitialized) {
+        lpDlgWorldMap->ShowWindows(false);
+        lpDlgWorldMap->m_bHiddenOnDeactivation = 1;
+    }
     // A minimised editor stays out of sight while another program is used.
     if (nEditorMode == EDITOR_MODE_STAGE && lpDlg->m_bInitialized && lpDlg->m_bMinimized) {
         lpDlg->HideAll();
@@ -126,6 +132,10 @@ void VIEW_MAIN::RestoreEditorWindows()
 {
     ShowWindow(m_hWnd, SW_RESTORE);
     bRestoreFocus = 1;
+    if (lpDlgWorldMap && lpDlgWorldMap->m_bInitialized && lpDlgWorldMap->m_bHiddenOnDeactivation) {
+        lpDlgWorldMap->ShowWindows(true);
+        lpDlgWorldMap->m_bHiddenOnDeactivation = 0;
+    }
     DLG_MAIN* lpDlg = LiveMainDialog();
     if (nEditorMode == EDITOR_MODE_STAGE && lpDlg && lpDlg->m_bInitialized && lpDlg->m_bMinimized) {
         lpDlg->ShowAll(1);

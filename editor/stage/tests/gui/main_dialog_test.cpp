@@ -225,9 +225,9 @@ TEST_F(MainDialogTest, PopupCutAndPasteMoveAnEventWithUndoPoints)
 
 TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
 {
-    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_WORLDMAP, 0);
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_GROUPS, 0);
     ASSERT_EQ(m_Boxes.Texts().size(), 1u);
-    EXPECT_NE(m_Boxes.Texts()[0].find("ワールドマップ"), std::string::npos);
+    EXPECT_NE(m_Boxes.Texts()[0].find("位置グループ"), std::string::npos);
     // Without the event editor plugged in, the start event has no settings window.
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
     ASSERT_EQ(m_Boxes.Texts().size(), 2u);
