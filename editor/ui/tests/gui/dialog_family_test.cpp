@@ -12,6 +12,8 @@
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
 #include "resources/generated/ids_chip_palette.h"
 #include "resources/generated/ids_main.h"
+#include "resources/generated/ids_worldchip.h"
+#include "resources/generated/ids_worldmap.h"
 #include "resources/generated/ids_select_graphic.h"
 
 namespace {
@@ -58,11 +60,13 @@ public:
 
 // Dialogs sized by what they show rather than by their template: the graphic
 // picker is exactly its sheet, up to 1024 x 512; the map-chip palette is as
-// tall as its chips and the work area allow; the stage editor window holds a
-// 640 x 480 map view with its bars. They must fit 1280 x 1024.
+// tall as its chips and the work area allow (the world-chip palette too); the
+// stage editor and the world-map window hold a 640 x 480 map view with their
+// bars. They must fit 1280 x 1024.
 bool IsSizedByContent(WORD wId)
 {
-    return wId == IDD_SELECTGRAPHIC || wId == IDD_CHIP || wId == IDD_MAIN;
+    return wId == IDD_SELECTGRAPHIC || wId == IDD_CHIP || wId == IDD_MAIN || wId == IDD_WORLDMAP ||
+           wId == IDD_WORLDCHIP;
 }
 
 void ExpectFitsTheScreen(WORD wId, HWND hWnd)
