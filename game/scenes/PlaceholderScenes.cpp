@@ -1,4 +1,4 @@
-// Placeholder scenes of the six scene types.
+// Placeholder scenes of the map and the battle, and the scene factory table.
 #include "game/scenes/PlaceholderScenes.h"
 
 #include "game/core/DD.h"
@@ -6,6 +6,7 @@
 #include "game/core/Font.h"
 #include "game/core/Input.h"
 #include "game/scenes/OptionScene.h"
+#include "game/scenes/ReadyScene.h"
 #include "game/scenes/TitleScene.h"
 #include "game/scenes/WorldMapScene.h"
 
@@ -76,21 +77,6 @@ void cPlaceholderScene::FadeOut()
     SceneManager.m_nPrevType = m_nType;
 }
 
-cPlaceholderTitleScene::cPlaceholderTitleScene()
-    : cPlaceholderScene(SCENE_TITLE, SCENE_WORLDMAP, SCENE_MASK_TITLE, "タイトル（仮）")
-{
-}
-
-cPlaceholderReadyScene::cPlaceholderReadyScene()
-    : cPlaceholderScene(SCENE_READY, SCENE_MAP, SCENE_MASK_READY, "出撃準備（仮）")
-{
-}
-
-cPlaceholderWorldMapScene::cPlaceholderWorldMapScene()
-    : cPlaceholderScene(SCENE_WORLDMAP, SCENE_READY, SCENE_MASK_WORLDMAP, "ワールドマップ（仮）")
-{
-}
-
 cPlaceholderMapScene::cPlaceholderMapScene()
     : cPlaceholderScene(SCENE_MAP, SCENE_BATTLE, SCENE_MASK_MAP, "マップ（仮）")
 {
@@ -127,15 +113,10 @@ void cPlaceholderBattleScene::OnLeave()
     m_nState = -1;
 }
 
-cPlaceholderOptionScene::cPlaceholderOptionScene()
-    : cPlaceholderScene(SCENE_OPTION, SCENE_TITLE, SCENE_MASK_OPTION, "オプション（仮）")
-{
-}
-
 extern "C" void InstallGameScenes()
 {
     SetSceneFactory(SCENE_TITLE, &MakeScene<cTitleScene>);
-    SetSceneFactory(SCENE_READY, &MakeScene<cPlaceholderReadyScene>);
+    SetSceneFactory(SCENE_READY, &MakeScene<cReadyScene>);
     SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cWorldMapScene>);
     SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);
     SetSceneFactory(SCENE_BATTLE, &MakeScene<cPlaceholderBattleScene>);

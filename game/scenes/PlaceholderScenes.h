@@ -1,4 +1,4 @@
-// Placeholder scenes for the six scene types until the title, preparation, world-map, map, battle and option scenes are built: each fades in, shows its name and fades out to the next scene of the game's flow.
+// Placeholder scenes of the map and the battle until those scenes are built (each fades in, shows its name and fades out to the next scene of the game's flow), and the scene factory table.
 #pragma once
 
 #include "game/core/Scene.h"
@@ -30,27 +30,6 @@ protected:
     virtual void OnLeave();
 };
 
-// Placeholder of the title: button 1 goes to the world map.
-class cPlaceholderTitleScene : public cPlaceholderScene
-{
-public:
-    cPlaceholderTitleScene();
-};
-
-// Placeholder of the battle preparation: button 1 goes to the map.
-class cPlaceholderReadyScene : public cPlaceholderScene
-{
-public:
-    cPlaceholderReadyScene();
-};
-
-// Placeholder of the world map: button 1 goes to the battle preparation.
-class cPlaceholderWorldMapScene : public cPlaceholderScene
-{
-public:
-    cPlaceholderWorldMapScene();
-};
-
 // Placeholder of the map: button 1 starts a battle, which keeps the map.
 class cPlaceholderMapScene : public cPlaceholderScene
 {
@@ -71,12 +50,5 @@ protected:
     void OnLeave() override;
 };
 
-// Placeholder of the options: button 1 returns to the title.
-class cPlaceholderOptionScene : public cPlaceholderScene
-{
-public:
-    cPlaceholderOptionScene();
-};
-
-// Registers the six placeholders with the scene manager.
+// Registers the scenes of the six types with the scene manager.
 extern "C" void InstallGameScenes();

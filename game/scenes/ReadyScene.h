@@ -2,12 +2,102 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "foundation/Containers.h"
 #include "foundation/Cursor.h"
 #include "game/core/DD.h"
+#include "game/core/ScrollBack.h"
+#include "game/scenes/MenuScene.h"
+#include "model/Cmd.h"
 
 class cChara;
 class cFriend;
+
+// States of the preparation scene; main-menu command n leads to state n + 2.
+enum READY_STATE
+{
+    READY_MAIN_MENU = 1,
+    READY_SKILL_SETTING = 2,
+    READY_STOCK = 3,
+    READY_SHOP = 4,
+    READY_LEADER = 5,
+    READY_SCOUT = 6,
+    READY_REVIVE = 7,
+    READY_RELEASE = 8,
+    READY_SAVE = 9,
+    READY_TO_WORLD_MAP = 10,
+    READY_TRAINING = 11,
+    READY_CONFIG = 12,
+    READY_HELP = 13,
+    READY_END_GAME = 14,
+    READY_FADE_OUT = 15,
+};
+
+// Main-menu commands by position.
+constexpr int READY_CMD_SCOUT = 4;
+constexpr int READY_CMD_REVIVE = 5;
+constexpr int READY_CMD_TRAINING = 9;
+
+// Screen positions of the preparation's windows.
+constexpr int READY_POS_MENU = 0;
+constexpr int READY_POS_ROSTER = 1;
+constexpr int READY_POS_VALUES = 2;
+constexpr int READY_POS_SAVE_LIST = 12;
+constexpr int READY_SAVE_ROWS_MAX = 20;
+
+class cReadyScene : public cMenuScene
+{
+public:
+    cReadyScene();
+    ~cReadyScene() override;
+
+    void Run() override;
+    void Init() override;
+    void FadeIn() override;
+    void FadeOut() override;
+
+    void StateMainMenu();
+    void StateSave();
+    void StateToWorldMap();
+    void StateConfig();
+    void StateEndGame();
+    // PLACEHOLDER of the states still to come (status and skills, stock,
+    // shop, leader, scout, revive, release, training, help): the main menu
+    // refuses their commands, so this only leads back to the menu.
+    void StateNotBuilt();
+
+    void DrawScene(int bShowMenu, int bShowValues);
+    void DrawConfigWindow(DD_SURFACE* lpTarget, int x, int y);
+    // Whether the state of a main-menu command has been built.
+    static bool IsCommandBuilt(int nCmd);
+
+    VECTOR_CLASS<cCmd> m_Cmd;
+    int32_t m_nListTop = 0;
+    int32_t m_nListRows = 0;
+    cBackView m_BackView;
+    // The value the configuration edits.
+    int32_t m_nConfigItem = 0;
+    int32_t* m_pConfigValue = nullptr;
+    int32_t m_nConfigMin = 0;
+    int32_t m_nConfigMax = 0;
+    int32_t m_nConfigOld = 0;
+
+private:
+    void BackToMainMenu();
+    void DrawSaveList();
+    void SaveToSlot(int nSlot);
+    bool StartConfigEdit(int nItem);
+    void EditConfigValue();
+    void DrawEndQuestion();
+};
+
+// The roster panel: all 64 slots, 8 to a row, in a 256 x 256 window.
+void DrawLeaderPanel(DD_SURFACE* lpTarget, int x, int y, int nOption);
+// The party values whose display flag is set, on one line in a window.
+void DrawPartyValues(DD_SURFACE* lpTarget, int x, int y);
+// The text of that line.
+std::string PartyValuesText();
 
 // The roster unit at an entry of the 8-column roster grid; null for a free slot.
 cFriend* GetRosterUnitAtCursor(const CURSOR_ENTRY& entry);

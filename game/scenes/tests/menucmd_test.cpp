@@ -92,7 +92,7 @@ TEST(GameCursorTest, OneCursorForEveryScene)
 // placeholder fades in, waits for button 1 and fades out.
 TEST_F(MenuCmdTest, RunnerDrivesASceneWithScriptedButtons)
 {
-    cPlaceholderTitleScene scene;
+    cPlaceholderMapScene scene;
     std::vector<int> states = RunSceneFrames(scene, {}, 120);
     ASSERT_EQ(states.back(), 1);  // faded in, waiting
     std::vector<SCRIPT_FRAME> script = PressButtons({2, 1});
@@ -100,7 +100,7 @@ TEST_F(MenuCmdTest, RunnerDrivesASceneWithScriptedButtons)
     EXPECT_EQ(states, (std::vector<int>{1, 1}));  // button 2 does nothing
     states = RunSceneFrames(scene, {{0, 1}}, 1);
     EXPECT_EQ(states, (std::vector<int>{2}));
-    EXPECT_EQ(SceneManager.m_nNextType, SCENE_WORLDMAP);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_BATTLE);
     SceneManager.m_nNextType = SceneManager.m_nCurrentType;
 }
 

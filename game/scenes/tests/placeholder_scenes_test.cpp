@@ -24,9 +24,8 @@ TEST(PlaceholderScenes, EveryTypeHasAScene)
             ASSERT_NE(lpPlaceholder, nullptr) << nType;
             EXPECT_EQ(lpPlaceholder->m_nType, nType);
             EXPECT_NE(std::string(lpPlaceholder->m_szName).find("（仮）"), std::string::npos);
-        }
-        if (nType == SCENE_TITLE) {
-            EXPECT_EQ(lpPlaceholder, nullptr);
+        } else {
+            EXPECT_EQ(lpPlaceholder, nullptr) << nType;
         }
         delete lpScene;
     }
