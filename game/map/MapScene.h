@@ -49,8 +49,15 @@ constexpr int32_t ROUTE_BUDGET = 999999;
 constexpr int32_t ROUTE_UNREACHED = 1000000;
 
 class cMapScene;
+class cSystem;
 // The map scene while it exists (lpMapScene of the scene manager), or null.
 cMapScene* GetMapScene();
+
+// What a stage restores when it is retried: the ally roster and the system
+// settings as they were when the stage was first entered (the party's own
+// backup is PartyBackup()).
+VECTOR_CLASS<cFriend>& RosterBackup();
+cSystem& SystemBackup();
 
 class cMapScene : public cScene
 {
@@ -59,8 +66,96 @@ public:
     static constexpr int STATE_COUNT = 37;
     static constexpr int EVENT_ACT_COUNT = 27;
 
+    // Takes or restores the stage-start backups (restores on a retry, when
+    // the previous scene was the map), then state -1.
     cMapScene();
     ~cMapScene() override;
+
+    // Latches every button but the fourth (also the third after a request
+    // in m_bLatchThirdButton), Init on the first frame, then the state's handler.
+    void Run() override;
+    // The stage's music, pictures and layers, the roster's stage state and
+    // leader, the enemy units, the start group and the cursor on it.
+    void Init() override;
+    void FadeOut() override;
+
+    // -- Event pages ---------------------------------------------------------
+
+    // 1 when the page's stored conditions (turns, variables, first clear) hold.
+    int CheckPageCondition(const cEventPage* lpPage, const cEvent* lpEvent);
+    // The page's unit condition; matched units go to lpList (may be null).
+    int CheckPageVariable(cChara* lpUnit, const cEvent* lpEvent, const cEventPage* lpPage,
+                          LIST_CLASS<cChara*>* lpList);
+    int MatchUnits(LIST_CLASS<cChara*>* lpList, cChara* lpUnit, const cEvent* lpEvent, int nArea, int nWho,
+                   int nGroupPos, int nFriend, int bGroupTest, int nGroup, int bIdTest, int nId);
+
+    // -- State handlers (the table's entries; those of later parts of the
+    // game are empty until they are built) ------------------------------------
+
+    void StateMapMenu();
+    void StatePlaceUnit();
+    void StateSwapPlaces();
+    void StateRemoveUnit();
+    void StateViewMap();
+    void StateRules();
+    void StateStartConfirm();
+    void StateGoBack();
+    void StatePlayerCursor();
+    void StateMoveUnit();
+    void StateAfterSpecial();
+    void StateUnitCommand();
+    void StateActionEnd();
+    void StateEquipSkill();
+    void StateUseSkill();
+    void StateUseStock();
+    void StateTurnMenu();
+    void StateSearchUnit();
+    void StateRulesFromTurnMenu();  // forwards to StateRules
+    void StateStockView();
+    void StateTurnEndConfirm();
+    void StateSubMenu();
+    void StateRetryConfirm();
+    void StateClearConfirm();
+    void StateTurnSkip();
+    void StateCommonVars();
+    void StateQuitConfirm();
+    void StateBeforeBattle();
+    void StateEnemyPhase();
+    void StateEnemyUnit();
+    void EventLoop();
+    void StateNone();  // never entered
+    void StateStageClear();
+    void StateGameOver();
+
+    // -- Event-action handlers: nonzero when the action is finished -----------
+
+    int EAct_None();
+    int EAct_Message();
+    int EAct_Picture();
+    int EAct_Wait();
+    int EAct_SetMapCursor();
+    int EAct_Warp();
+    int EAct_CreaseEnemyGroup();
+    int EAct_CopyEnemy();
+    int EAct_PutFriend();
+    int EAct_ChangeStartPos();
+    int EAct_CreaseEventVal();
+    int EAct_CreaseGVal();
+    int EAct_ChangeMapChip();
+    int EAct_ChangeEventPic();
+    int EAct_PlaySound();
+    int EAct_ChangeBgm();
+    int EAct_Status();
+    int EAct_CreaseSalt();
+    int EAct_AcquireSkill();
+    int EAct_CreaseStock();
+    int EAct_AddShopSkill();
+    int EAct_GetRandomSkill();
+    int EAct_ChangeFriendShop();
+    int EAct_ChangeParty();
+    int EAct_StageClear();
+    int EAct_GameOver();
+    int EAct_GoBack();
 
     // -- Cells and units (placement, occupancy, predicates) --------------------
 

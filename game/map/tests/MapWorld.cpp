@@ -1,7 +1,32 @@
 // Map rule tests: a stage drawn from text rows, units standing on it, and a map scene sized to it.
 #include "game/map/tests/MapWorld.h"
 
+#include "game/core/GameTables.h"
+#include "game/scenes/MenuCmd.h"
 #include "model/Land.h"
+
+MapGlobalsSaver::MapGlobalsSaver()
+    : m_Roster(PartyRoster()), m_RosterBackup(RosterBackup()), m_Party(CurrentParty()), m_PartyBackup(PartyBackup()),
+      m_nPrevType(SceneManager.m_nPrevType), m_nNextType(SceneManager.m_nNextType), m_bKeep(SceneManager.m_bKeep),
+      m_bRecreate(SceneManager.m_bRecreate), m_Cursor(GameCursor()), m_lpMapScene(lpMapScene)
+{
+    m_SystemBackup.CopyFrom(SystemBackup());
+}
+
+MapGlobalsSaver::~MapGlobalsSaver()
+{
+    PartyRoster() = m_Roster;
+    RosterBackup() = m_RosterBackup;
+    CurrentParty() = m_Party;
+    PartyBackup() = m_PartyBackup;
+    SystemBackup().CopyFrom(m_SystemBackup);
+    SceneManager.m_nPrevType = m_nPrevType;
+    SceneManager.m_nNextType = m_nNextType;
+    SceneManager.m_bKeep = m_bKeep;
+    SceneManager.m_bRecreate = m_bRecreate;
+    GameCursor() = m_Cursor;
+    lpMapScene = m_lpMapScene;
+}
 
 void MapWorld::SetUp()
 {

@@ -5,8 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Cursor.h"
 #include "game/map/MapScene.h"
 #include "game/playtest/PlayWorld.h"
+#include "game/scenes/Party.h"
+#include "model/System.h"
+
+// The game's globals that the map scene reads and writes (roster, party,
+// their backups, the system backup, the scene manager's switch fields, the
+// cursor), copied when a test starts and put back when it ends.
+class MapGlobalsSaver
+{
+public:
+    MapGlobalsSaver();
+    ~MapGlobalsSaver();
+    MapGlobalsSaver(const MapGlobalsSaver&) = delete;
+    MapGlobalsSaver& operator=(const MapGlobalsSaver&) = delete;
+
+private:
+    VECTOR_CLASS<cFriend> m_Roster, m_RosterBackup;
+    cParty m_Party, m_PartyBackup;
+    cSystem m_SystemBackup;
+    int32_t m_nPrevType, m_nNextType, m_bKeep, m_bRecreate;
+    CURSOR_CLASS m_Cursor;
+    cScene* m_lpMapScene;
+};
 
 // Lands of the play-test project, plus one that costs more than most units
 // can pay in a turn.
@@ -32,6 +55,7 @@ protected:
     std::vector<std::string> Rows(const VECTOR_CLASS<int32_t>& layer) const;
     int32_t At(const VECTOR_CLASS<int32_t>& layer, int x, int y) const { return layer.At(MapCellIndex(x, y)); }
 
+    MapGlobalsSaver m_Saved;
     cMapScene m_Scene;
     std::list<cChara> m_listUnits;
 };

@@ -1,0 +1,157 @@
+// PLACEHOLDER: the map scene's state handlers and event-action handlers that the turn cycle, the menus, the enemy AI and the event actions bring; each stays empty until it is built, and its builder moves it out of this file.
+#include "game/map/MapScene.h"
+
+// A state with no handler yet stays where it is: nothing is drawn or changed.
+void cMapScene::StateMapMenu() {}
+void cMapScene::StatePlaceUnit() {}
+void cMapScene::StateSwapPlaces() {}
+void cMapScene::StateRemoveUnit() {}
+void cMapScene::StateViewMap() {}
+void cMapScene::StateRules() {}
+void cMapScene::StateStartConfirm() {}
+void cMapScene::StateGoBack() {}
+void cMapScene::StatePlayerCursor() {}
+void cMapScene::StateMoveUnit() {}
+void cMapScene::StateAfterSpecial() {}
+void cMapScene::StateUnitCommand() {}
+void cMapScene::StateActionEnd() {}
+void cMapScene::StateEquipSkill() {}
+void cMapScene::StateUseSkill() {}
+void cMapScene::StateUseStock() {}
+void cMapScene::StateTurnMenu() {}
+void cMapScene::StateSearchUnit() {}
+void cMapScene::StateStockView() {}
+void cMapScene::StateTurnEndConfirm() {}
+void cMapScene::StateSubMenu() {}
+void cMapScene::StateRetryConfirm() {}
+void cMapScene::StateClearConfirm() {}
+void cMapScene::StateTurnSkip() {}
+void cMapScene::StateCommonVars() {}
+void cMapScene::StateQuitConfirm() {}
+void cMapScene::StateBeforeBattle() {}
+void cMapScene::StateEnemyPhase() {}
+void cMapScene::StateEnemyUnit() {}
+void cMapScene::EventLoop() {}
+void cMapScene::StateStageClear() {}
+void cMapScene::StateGameOver() {}
+
+// The turn menu's rules entry shows the same rules window.
+void cMapScene::StateRulesFromTurnMenu()
+{
+    StateRules();
+}
+
+// States 32 and 33 are never entered.
+void cMapScene::StateNone() {}
+
+// Action kind 0 does nothing and is finished at once.
+int cMapScene::EAct_None()
+{
+    return 1;
+}
+
+// An action kind with no handler yet does nothing and is finished at once.
+int cMapScene::EAct_Message()
+{
+    return 1;
+}
+int cMapScene::EAct_Picture()
+{
+    return 1;
+}
+int cMapScene::EAct_Wait()
+{
+    return 1;
+}
+int cMapScene::EAct_SetMapCursor()
+{
+    return 1;
+}
+int cMapScene::EAct_Warp()
+{
+    return 1;
+}
+int cMapScene::EAct_CreaseEnemyGroup()
+{
+    return 1;
+}
+int cMapScene::EAct_CopyEnemy()
+{
+    return 1;
+}
+int cMapScene::EAct_PutFriend()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeStartPos()
+{
+    return 1;
+}
+int cMapScene::EAct_CreaseEventVal()
+{
+    return 1;
+}
+int cMapScene::EAct_CreaseGVal()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeMapChip()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeEventPic()
+{
+    return 1;
+}
+int cMapScene::EAct_PlaySound()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeBgm()
+{
+    return 1;
+}
+int cMapScene::EAct_Status()
+{
+    return 1;
+}
+int cMapScene::EAct_CreaseSalt()
+{
+    return 1;
+}
+int cMapScene::EAct_AcquireSkill()
+{
+    return 1;
+}
+int cMapScene::EAct_CreaseStock()
+{
+    return 1;
+}
+int cMapScene::EAct_AddShopSkill()
+{
+    return 1;
+}
+int cMapScene::EAct_GetRandomSkill()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeFriendShop()
+{
+    return 1;
+}
+int cMapScene::EAct_ChangeParty()
+{
+    return 1;
+}
+int cMapScene::EAct_StageClear()
+{
+    return 1;
+}
+int cMapScene::EAct_GameOver()
+{
+    return 1;
+}
+int cMapScene::EAct_GoBack()
+{
+    return 1;
+}
