@@ -109,6 +109,7 @@ DLG_DBPAGE* MakeDbPicturePage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbSoundPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbBgmPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbBackPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbHelpPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 
 #define DB_PLACEHOLDER(N, ID, NAME) {ID, NAME, &MakeDbPlaceholder<N, ID>}
 
@@ -126,7 +127,7 @@ const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {IDD_DB_BACK, "DLG_DB_BACK", &MakeDbBackPage},
     {IDD_DB_SOUND, "DLG_DB_SOUND", &MakeDbSoundPage},
     {IDD_DB_BGM, "DLG_DB_BGM", &MakeDbBgmPage},
-    DB_PLACEHOLDER(13, IDD_DB_HELP, "DLG_DB_HELP"),
+    {IDD_DB_HELP, "DLG_DB_HELP", &MakeDbHelpPage},
     {IDD_DB_WORLDCHIP, "DLG_DBWORLDCHIP", &MakeDbWorldChipPage},
     {IDD_DB_SYSTEM1, "DLG_DBSYSTEM", &MakeDbSystemPage},
     {IDD_DB_SYSTEM2, "DLG_DBSYSTEM_2", &MakeDbSystem2Page},
