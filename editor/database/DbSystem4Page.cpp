@@ -91,9 +91,9 @@ const char* PreviewFaceOf(int nFont)
 // DLG_ELEM
 // ---------------------------------------------------------------------------
 
-DLG_ELEM::DLG_ELEM(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor,
+DLG_ELEM::DLG_ELEM(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, HWND hCentreOn,
                    cElem* lpElem)
-    : DLG_CLASS(wTemplateId, lpParent, WND_KIND_DIALOG, lpWndList, lpAnchor, 1)
+    : DLG_CLASS(wTemplateId, lpParent, WND_KIND_DIALOG, lpWndList, nullptr, 0), m_hCentreOn(hCentreOn)
 {
     lpElemDlg = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_ELEM, &lpElemDlg>;
@@ -111,6 +111,13 @@ DLG_ELEM::~DLG_ELEM()
 void DLG_ELEM::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     DLG_CLASS::OnInitDialog(wParam, lParam);
+    RECT rcOn{}, rcDlg{};
+    if (m_hCentreOn && GetWindowRect(m_hCentreOn, &rcOn) && GetWindowRect(m_hWnd, &rcDlg)) {
+        const int nWidth = rcDlg.right - rcDlg.left;
+        const int nHeight = rcDlg.bottom - rcDlg.top;
+        SetWindowPos(m_hWnd, nullptr, (rcOn.left + rcOn.right - nWidth) / 2, (rcOn.top + rcOn.bottom - nHeight) / 2, 0,
+                     0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     AttachCtrls(m_vEditStr);
     LoadAll();
     m_bInitialised = 1;
@@ -278,7 +285,7 @@ int DLG_DBSYSTEM_4::EditElem()
     const int nIndex = m_List.GetCurDataIndex();
     if (nIndex < m_List.m_nStartIdx || nIndex >= static_cast<int>(m_vecWork.size()))
         return 0;
-    lpElemDlg = new (std::nothrow) DLG_ELEM(IDD_ELEM, this, m_lpWndList, this, &m_vecWork.At(nIndex));
+    lpElemDlg = new (std::nothrow) DLG_ELEM(IDD_ELEM, this, m_lpWndList, m_List.m_hWnd, &m_vecWork.At(nIndex));
     if (!RunDbUnitDialog(&lpElemDlg))
         return 0;
     m_List.FillRows();

@@ -17,11 +17,12 @@ const char* PreviewFaceOf(int nFont);
 extern const char FONT_PREVIEW_TEXT[];
 
 // One attribute's name, bound straight to the page's working copy: OK
-// stores the edit, Cancel leaves the name as it was.
+// stores the edit, Cancel leaves the name as it was. The dialog opens
+// centred on the attribute list (hCentreOn).
 class DLG_ELEM : public DLG_CLASS
 {
 public:
-    DLG_ELEM(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* lpAnchor, cElem* lpElem);
+    DLG_ELEM(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, HWND hCentreOn, cElem* lpElem);
     ~DLG_ELEM() override;
 
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -29,6 +30,7 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
+    HWND m_hCentreOn;
     int32_t m_bInitialised = 0;
 };
 extern DLG_ELEM* lpElemDlg;
