@@ -10,6 +10,7 @@
 // the same cells and values at a cost that follows the cells reached.
 #include "game/map/MapScene.h"
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <queue>
@@ -42,8 +43,16 @@ bool IsOutsideStage(int32_t x, int32_t y)
     return IsCellOutside(x, y, Stage.m_nWidth, Stage.m_nHeight);
 }
 
+// The walks ask for the land of a cell several times per step; cells come
+// from in-map coordinates, so only a land index outside the table takes the
+// checked (reporting) path.
 const cLand& LandOfCell(int32_t nCell)
 {
+    if (static_cast<uint32_t>(nCell) < Stage.m_vecChip.size()) {
+        uint32_t nLand = static_cast<uint32_t>(Stage.m_vecChip[static_cast<size_t>(nCell)]);
+        if (nLand < LandTable.size())
+            return LandTable[nLand];
+    }
     return LandTable.At(Stage.m_vecChip.At(nCell));
 }
 
@@ -472,7 +481,11 @@ void cMapScene::Approach(int32_t sx, int32_t sy, int32_t tx, int32_t ty)
     auto step = [](int32_t, int32_t, int32_t, int32_t nCell, int32_t b) -> int64_t {
         return SpendBudget(b, MoveCostOfCell(nCell));
     };
-    WalkDepthFirst(sx, sy, ROUTE_BUDGET, nToward, enter, step);
+    // The walk winds through the stage column by column; on the largest
+    // stages it spends more than 999999 before it meets the region, and the
+    // region was never found although it can be reached. No stage costs
+    // INT32_MAX to cross.
+    WalkDepthFirst(sx, sy, INT32_MAX, nToward, enter, step);
 }
 
 int32_t cMapScene::RouteScore(const cChara* lpUnit, int32_t tx, int32_t ty, int32_t sx, int32_t sy, int32_t* lpAx,

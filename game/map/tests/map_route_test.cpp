@@ -286,4 +286,26 @@ TEST_F(MapRoute, FillsOnTheLargestStageNeedNoDeepStack)
     EXPECT_EQ(At(m_Scene.m_vecMoveRange, 10, 10), 6);
 }
 
+TEST_F(MapRoute, ApproachCellIsFoundAcrossTheLargestStage)
+{
+    // The target stands in a ring of rock at the far side: the walk toward
+    // it crosses about a million cells before it meets the ring's inside.
+    Stage.Resize(MAX_GRID_SIDE, MAX_GRID_SIDE);
+    Stage.ClearLayer();
+    for (int d = -2; d <= 2; ++d) {
+        Stage.Chip(1015 + d, 510) = LAND_ROCK;
+        Stage.Chip(1015 + d, 514) = LAND_ROCK;
+        Stage.Chip(1013, 512 + d) = LAND_ROCK;
+        Stage.Chip(1017, 512 + d) = LAND_ROCK;
+    }
+    m_Scene.SizeCellLayers();
+    cChara* lpUnit = AddUnit(SIDE_ENEMY, CLASS_FIGHTER, 5, 512);
+    int32_t ax = -1, ay = -1;
+    int32_t nScore = m_Scene.RouteScore(lpUnit, 1015, 512, 5, 512, &ax, &ay);
+    // The nearest inside cell is the one west of the target: cost 1.
+    EXPECT_EQ(ax, 1014);
+    EXPECT_EQ(ay, 512);
+    EXPECT_EQ(nScore, 100001 + 1);
+}
+
 }  // namespace
