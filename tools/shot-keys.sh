@@ -2,7 +2,8 @@
 # Drives a program in a project folder under a private Xvfb with keys and
 # takes screenshots along the way, so that a window can be looked at as its
 # user sees it. Steps are words: key:KEYS (xdotool key names, e.g.
-# key:alt+t,d or key:ctrl+Tab*5), type:TEXT, click:X,Y (screen pixels),
+# key:alt+t,d or key:ctrl+Tab*5), hold:KEYS (each key held for a moment, so
+# that a game reading the held keys once a frame sees it), type:TEXT, click:X,Y (screen pixels),
 # wait:SECONDS, shot:FILE.png.
 #   tools/shot-keys.sh EXE PROJECT_DIR STEP...
 set -eu
@@ -18,6 +19,10 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
   for step in "$@"; do
     arg=${step#*:}
     case $step in
+      hold:*)
+        for k in $(echo "$arg" | tr , " "); do
+          xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
+        done ;;
       key:*)
         keys=${arg%\**}; n=1
         [ "$keys" != "$arg" ] && n=${arg##*\*}
