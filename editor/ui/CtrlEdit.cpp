@@ -26,9 +26,6 @@ constexpr long long SATURATED_DIGITS = 100000000000LL;
 // Work buffer of the dialog-item text reads.
 constexpr int ITEM_TEXT_MAX = 4195;
 
-// Guard of the one-character-at-a-time cuts.
-constexpr int MAX_REMOVALS = 999999;
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -169,13 +166,20 @@ size_t FitLine(const std::string& strText, size_t nBegin, size_t nEnd, int nLeng
     return nPos < nEnd ? nPos : nEnd;
 }
 
-// Removes the last character (a double-byte one or a party code whole).
-void RemoveLastUnit(std::string& strText, int bMessageText)
+// Cuts the text before the line break that ends line nLines.
+void CutAfterLines(std::string& strText, int nLines)
 {
-    size_t nLast = 0;
-    for (size_t i = 0; i < strText.size(); i += TextUnitLength(strText, i, bMessageText))
-        nLast = i;
-    strText.erase(nLast);
+    size_t nPos = 0;
+    for (int n = 0; n < nLines; ++n) {
+        nPos = strText.find('\n', nPos);
+        if (nPos == std::string::npos)
+            return;
+        ++nPos;
+    }
+    size_t nEnd = nPos - 1;
+    if (nEnd > 0 && strText[nEnd - 1] == '\r')
+        --nEnd;
+    strText.erase(nEnd);
 }
 
 void ShiftForInsert(int32_t& nPos, size_t nAt, int nBytes)
@@ -495,12 +499,9 @@ void ApplyTextLimits(const TEXT_LIMITS& limits, const std::string& strPrev, int 
         BreakLongLines(limits, state);
     if (limits.nLineCount > 0 && CountLines(state.strText) > limits.nLineCount) {
         if (bSetByProgram) {
-            state.strText = strPrev;
-            int nWhole = MeasureText(state.strText, 0, state.strText.size(), limits.bMessageText);
-            for (int n = 0; n < MAX_REMOVALS && !state.strText.empty() && nWhole > limits.nLineLength; ++n) {
-                RemoveLastUnit(state.strText, limits.bMessageText);
-                nWhole = MeasureText(state.strText, 0, state.strText.size(), limits.bMessageText);
-            }
+            // A stored text longer than the edit allows keeps every line it may
+            // hold; only what lies past the last one is cut.
+            CutAfterLines(state.strText, limits.nLineCount);
         } else {
             state.strText = strPrev;
             state.nSelStart = nSavedStart;

@@ -113,6 +113,10 @@ const LIMIT_CASE s_LimitCases[] = {
     {"ProgramTextCutBetweenCharacters", {8, 1, 1}, "あいうえおかきくけこ", "あいうえおかきくけこ", 0, 0, 0, 1,
      "あいうえおかきく", 0, 0},
     {"ProgramTextCutInBytesBetweenCharacters", {7, 1, 0}, "あいうえお", "あいうえお", 0, 0, 0, 1, "あいう", 0, 0},
+    // A stored text of more lines than the edit holds keeps its allowed lines whole.
+    {"ProgramTextKeepsItsAllowedLines", {4, 2, 0}, "ab\r\ncd\r\nef", "ab\r\ncd\r\nef", 0, 0, 0, 1, "ab\r\ncd", 0, 0},
+    {"ProgramTextBrokenThenCutAfterTheLastLine", {4, 2, 1}, "abcdefghij", "abcdefghij", 0, 0, 0, 1, "abcd\r\nefgh",
+     0, 0},
     {"NoLimitsNoChange", {0, 0, 0}, "", "abcdefghij\r\n\r\n\r\n", 3, 3, 0, 0, "abcdefghij\r\n\r\n\r\n", 3, 3},
 };
 

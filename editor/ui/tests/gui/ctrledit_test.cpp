@@ -425,8 +425,8 @@ TEST_F(CtrlEditTest, ProgramTextIsCutToTheLimits)
     HWND hDlg = Open();
     EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "0123456");
     m_lpDlg->m_vText[0].SetText("abcdefghijklmnopq");
-    // Four lines of four do not fit three lines: the text is cut to one line's length.
-    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd");
+    // Five lines of four do not fit three lines: what lies past the third is cut.
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd\r\nefgh\r\nijkl");
 }
 
 }  // namespace
