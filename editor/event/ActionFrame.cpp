@@ -5,13 +5,25 @@
 
 #include "editor/event/ActionKinds.h"
 #include "editor/event/EventSettings.h"
+#include "editor/event/MessageActions.h"
+#include "editor/event/StageActions.h"
 #include "editor/stage/StageWindows.h"
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
 #include "foundation/TextUtil.h"
+#include "model/Labels.h"
 #include "resources/generated/ids_eact_changebgm.h"
 #include "resources/generated/ids_eact_changeeventpic.h"
 #include "resources/generated/ids_eact_playsound.h"
+#include "resources/generated/ids_eact_copyenemy.h"
+#include "resources/generated/ids_eact_enemygroup.h"
+#include "resources/generated/ids_eact_mapcursor.h"
+#include "resources/generated/ids_eact_message.h"
+#include "resources/generated/ids_eact_picture.h"
+#include "resources/generated/ids_eact_putfriend.h"
+#include "resources/generated/ids_eact_startpos.h"
+#include "resources/generated/ids_eact_wait.h"
+#include "resources/generated/ids_eact_warp.h"
 
 DLG_EVENTACT* lpDlgEventAct = nullptr;
 
@@ -20,15 +32,6 @@ namespace {
 // Dialog templates of the kind editors that later parts bring.
 enum EACT_DIALOG : WORD
 {
-    IDD_EACT_MESSAGE = 171,
-    IDD_EACT_PICTURE = 202,
-    IDD_EACT_WAIT = 186,
-    IDD_EACT_SETMAPCURSOR = 174,
-    IDD_EACT_WARP = 214,
-    IDD_EACT_CREASEENEMYGROUP = 176,
-    IDD_EACT_COPYENEMY = 215,
-    IDD_EACT_PUTFRIEND = 224,
-    IDD_EACT_CHANGESTARTPOS = 221,
     IDD_EACT_CREASEEVENTVAL = 185,
     IDD_EACT_CREASEGVAL = 177,
     IDD_EACT_CHANGEMAPCHIP = 178,
@@ -46,15 +49,15 @@ enum EACT_DIALOG : WORD
 // their editors from later parts; until then their buttons stay disabled.
 const EACT_KIND_ENTRY s_KindTable[EVENTACT_KIND_NUM] = {
     {0, 0, nullptr},
-    {IDC_EVENTACT_MESSAGE, IDD_EACT_MESSAGE, nullptr},
-    {IDC_EVENTACT_PICTURE, IDD_EACT_PICTURE, nullptr},
-    {IDC_EVENTACT_WAIT, IDD_EACT_WAIT, nullptr},
-    {IDC_EVENTACT_MAPCURSOR, IDD_EACT_SETMAPCURSOR, nullptr},
-    {IDC_EVENTACT_WARP, IDD_EACT_WARP, nullptr},
-    {IDC_EVENTACT_ENEMYGROUP, IDD_EACT_CREASEENEMYGROUP, nullptr},
-    {IDC_EVENTACT_COPYENEMY, IDD_EACT_COPYENEMY, nullptr},
-    {IDC_EVENTACT_PUTFRIEND, IDD_EACT_PUTFRIEND, nullptr},
-    {IDC_EVENTACT_STARTPOS, IDD_EACT_CHANGESTARTPOS, nullptr},
+    {IDC_EVENTACT_MESSAGE, IDD_EACT_MESSAGE, &RunEActDialog<DLG_EACT_MESSAGE>},
+    {IDC_EVENTACT_PICTURE, IDD_EACT_PICTURE, &RunEActDialog<DLG_EACT_PICTURE>},
+    {IDC_EVENTACT_WAIT, IDD_EACT_WAIT, &RunEActDialog<DLG_EACT_WAIT>},
+    {IDC_EVENTACT_MAPCURSOR, IDD_EACT_SETMAPCURSOR, &RunEActDialog<DLG_EACT_SETMAPCURSOR>},
+    {IDC_EVENTACT_WARP, IDD_EACT_WARP, &RunEActDialog<DLG_EACT_WARP>},
+    {IDC_EVENTACT_ENEMYGROUP, IDD_EACT_CREASEENEMYGROUP, &RunEActDialog<DLG_EACT_CREASEENEMYGROUP>},
+    {IDC_EVENTACT_COPYENEMY, IDD_EACT_COPYENEMY, &RunEActDialog<DLG_EACT_COPYENEMY>},
+    {IDC_EVENTACT_PUTFRIEND, IDD_EACT_PUTFRIEND, &RunEActDialog<DLG_EACT_PUTFRIEND>},
+    {IDC_EVENTACT_STARTPOS, IDD_EACT_CHANGESTARTPOS, &RunEActDialog<DLG_EACT_CHANGESTARTPOS>},
     {IDC_EVENTACT_EVENTVAL, IDD_EACT_CREASEEVENTVAL, nullptr},
     {IDC_EVENTACT_GVAL, IDD_EACT_CREASEGVAL, nullptr},
     {IDC_EVENTACT_MAPCHIP, IDD_EACT_CHANGEMAPCHIP, nullptr},
@@ -77,7 +80,16 @@ const EACT_KIND_ENTRY s_KindTable[EVENTACT_KIND_NUM] = {
 // Indexed by kind; none where a kind has no text of its own. PLACEHOLDER:
 // the texts of the kinds whose editors are not built yet come with them.
 const EACT_TEXT_FORMATTER s_Formatters[EVENTACT_KIND_NUM] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    &EventActText_MESSAGE,
+    &EventActText_PICTURE,
+    &EventActText_WAIT,
+    &EventActText_SETMAPCURSOR,
+    &EventActText_WARP,
+    &EventActText_CREASEENEMYGROUP,
+    &EventActText_COPYENEMY,
+    &EventActText_PUTFRIEND,
+    nullptr,  // the start position has no text of its own
     nullptr, nullptr, nullptr, &EventActText_CHANGEEVENTPIC, &EventActText_PLAYSOUND, &EventActText_CHANGEBGM,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
 };
@@ -115,6 +127,25 @@ std::string OutOfTableMark(int32_t nIndex)
 {
     std::string str;
     return FormatString(str, "【範囲外 %d】", static_cast<int>(nIndex));
+}
+
+std::string LabelOrMark(const std::string* lpLabels, int32_t nIndex)
+{
+    if (nIndex < 0 || nIndex >= CountLabels(lpLabels))
+        return OutOfTableMark(nIndex);
+    return lpLabels[nIndex];
+}
+
+int32_t ActionInt(const cEventAct& act, size_t i)
+{
+    return i < act.m_vecInt.size() ? act.m_vecInt[i] : 0;
+}
+
+void LabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
+{
+    vItems.clear();
+    for (int i = 0; i < CountLabels(lpLabels); ++i)
+        vItems.push_back(lpLabels[i]);
 }
 
 void ActionRowText(std::string& strText, int32_t, const cEventAct& act)
@@ -246,6 +277,32 @@ DLG_EACT_BASE::DLG_EACT_BASE(WORD wTemplateId, int nKind, DLG_EVENTACT* lpChoose
 bool DLG_EACT_BASE::IsNewAction() const
 {
     return m_lpChooser ? m_lpChooser->m_bNewAction != 0 : true;
+}
+
+void DLG_EACT_BASE::EnableIds(std::initializer_list<WORD> ids, int bEnable)
+{
+    for (WORD wId : ids) {
+        bool bBound = false;
+        for (CTRL_CLASS* lpCtrl : m_vCtrl) {
+            if (lpCtrl->m_wId == wId) {
+                lpCtrl->Enable(bEnable);
+                bBound = true;
+                break;
+            }
+        }
+        if (!bBound)
+            EnableWindow(GetDlgItem(m_hWnd, wId), bEnable ? TRUE : FALSE);
+    }
+}
+
+int DLG_EACT_BASE::IsChecked(WORD wId) const
+{
+    return IsDlgButtonChecked(m_hWnd, wId) == BST_CHECKED ? 1 : 0;
+}
+
+int DLG_EACT_BASE::ComboSel(WORD wId) const
+{
+    return static_cast<int>(SendDlgItemMessageA(m_hWnd, wId, CB_GETCURSEL, 0, 0));
 }
 
 void DLG_EACT_BASE::OnInitDialog(WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -55,6 +56,12 @@ void ActionRowText(std::string& strText, int32_t nIndex, const cEventAct& act);
 template <class T>
 std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex);
 std::string OutOfTableMark(int32_t nIndex);
+// Label n of a label table (ended by an empty label), or the marked text.
+std::string LabelOrMark(const std::string* lpLabels, int32_t nIndex);
+// Int parameter i of an action, 0 when a stored action holds fewer.
+int32_t ActionInt(const cEventAct& act, size_t i);
+// The texts of a label table as combo items.
+void LabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels);
 
 template <class T>
 std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex)
@@ -112,6 +119,11 @@ public:
 
     // Whether the action was added just now (its defaults may be written).
     bool IsNewAction() const;
+    // Enables or disables the bound controls (with their spins) of the ids.
+    void EnableIds(std::initializer_list<WORD> ids, int bEnable);
+    // The check state and the combo selection of a control as it shows now.
+    int IsChecked(WORD wId) const;
+    int ComboSel(WORD wId) const;
 
     cEventAct* m_lpAction;
     DLG_EVENTACT* m_lpChooser;

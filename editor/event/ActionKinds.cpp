@@ -25,18 +25,9 @@ constexpr int PREVIEW_SIZE = 32;
 constexpr int PREVIEW_X = 100;
 constexpr int PREVIEW_Y = 12;
 
-// Int parameter i of an action, 0 when a stored action holds fewer.
 int32_t ActInt(const cEventAct& act, size_t i)
 {
-    return i < act.m_vecInt.size() ? act.m_vecInt[i] : 0;
-}
-
-// The scene word of a music slot, marked when outside the five slots.
-std::string SceneWord(int32_t nScene)
-{
-    if (nScene < 0 || nScene >= CountLabels(BgmSlotLabels))
-        return OutOfTableMark(nScene);
-    return BgmSlotLabels[nScene];
+    return ActionInt(act, i);
 }
 
 template <class T>
@@ -76,7 +67,7 @@ void EventActText_PLAYSOUND(std::string& strText, const cEventAct& act)
 void EventActText_CHANGEBGM(std::string& strText, const cEventAct& act)
 {
     std::string strOwn;
-    strText += FormatString(strOwn, " : %s のBGMを %s に変更", SceneWord(ActInt(act, 0)).c_str(),
+    strText += FormatString(strOwn, " : %s のBGMを %s に変更", LabelOrMark(BgmSlotLabels, ActInt(act, 0)).c_str(),
                             RecordNameOrMark(Database.m_vecBgm, ActInt(act, 1)).c_str());
 }
 

@@ -45,14 +45,6 @@ const WORD s_wActAccelIds[LIST_COMMAND_COUNT] = {CMD_ACT_KEY_CUT, CMD_ACT_KEY_CO
 const WORD s_wActMenuIds[LIST_COMMAND_COUNT] = {CMD_ACT_MENU_CUT, CMD_ACT_MENU_COPY, CMD_ACT_MENU_PASTE, 0, 0, 0,
                                                 CMD_ACT_MENU_DELETE};
 
-// The texts of a label table as combo items.
-void LabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
-{
-    vItems.clear();
-    for (int i = 0; i < CountLabels(lpLabels); ++i)
-        vItems.push_back(lpLabels[i]);
-}
-
 bool IsListCommand(const WORD* lpIds, WORD wId)
 {
     return FindListCommand(lpIds, wId) >= 0;

@@ -3,10 +3,12 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "editor/event/ActionFrame.h"
 #include "editor/event/ActionKinds.h"
 #include "editor/event/EventSettings.h"
+#include "model/Chara.h"
 #include "model/Database.h"
 #include "model/Event.h"
 
@@ -108,11 +110,19 @@ protected:
         Database.m_vecBgm.assign(2, cEdBgm());
         Database.m_vecBgm[0].m_szName = "無音";
         Database.m_vecBgm[1].m_szName = "戦い";
+        m_Picture = Database.m_vecPicture;
+        m_Friend = FriendTable;
+        Database.m_vecPicture.assign(3, cEdPicture());
+        Database.m_vecPicture[2].m_szName = "笑顔";
+        FriendTable.assign(3, cFriend());
+        FriendTable[1].m_szName = "アレン";
     }
     void TearDown() override
     {
         Database.m_vecSound = m_Sound;
         Database.m_vecBgm = m_Bgm;
+        Database.m_vecPicture = m_Picture;
+        FriendTable = m_Friend;
     }
     static std::string Row(int32_t nKind, std::initializer_list<int32_t> ints)
     {
@@ -125,6 +135,8 @@ protected:
     }
     VECTOR_CLASS<cEdSound> m_Sound;
     VECTOR_CLASS<cEdBgm> m_Bgm;
+    VECTOR_CLASS<cEdPicture> m_Picture;
+    VECTOR_CLASS<cFriend> m_Friend;
 };
 
 TEST_F(ActionTextTest, KindNameThenItsOwnText)
@@ -149,6 +161,70 @@ TEST_F(ActionTextTest, ReferencesOutsideTheirTablesAreMarked)
     EXPECT_EQ(Row(99, {}), "【不明なアクション 99】");
 }
 
+// Kinds 1 to 9: the rows their formats give, with the cases of their own.
+struct ROW_CASE
+{
+    int32_t nKind;
+    std::vector<int32_t> vInt;
+    const char* szText;  // text 0, when the kind has one
+    const char* szRow;
+};
+
+TEST_F(ActionTextTest, RowsOfTheFirstNineKinds)
+{
+    std::vector<int32_t> vMessage(26, 0), vErase(26, 0), vPicture(18, 0), vPictureErase(18, 0);
+    vErase[15] = 1;
+    vPicture[0] = 2;
+    vPictureErase[0] = 2;
+    vPictureErase[3] = 1;
+    const ROW_CASE aCases[] = {
+        {EACT_MESSAGE, vMessage, "ようこそ", "メッセージ : ようこそ"},
+        {EACT_MESSAGE, vMessage, "", "メッセージ : "},
+        // An erase lists as the erase whatever text the action holds.
+        {EACT_MESSAGE, vErase, "ようこそ", "メッセージ : メッセージの消去"},
+        {EACT_PICTURE, vPicture, nullptr, "ピクチャー : 笑顔"},
+        {EACT_PICTURE, vPictureErase, nullptr, "ピクチャー : ピクチャーの消去"},
+        {EACT_WAIT, {25}, nullptr, "ウエイト : 25"},
+        {EACT_SETMAPCURSOR, {0, 1, 0, 0}, nullptr, "マップカーソルの移動 : このイベント"},
+        {EACT_SETMAPCURSOR, {3, 1, 5, 6}, nullptr, "マップカーソルの移動 : ステージ座標で指定"},
+        // The coordinates, whatever the target.
+        {EACT_WARP, {0, 3, 4, 1}, nullptr, "ワープ : (3,4)"},
+        {EACT_WARP, {1, 3, 4, 0}, nullptr, "ワープ : (3,4)"},
+        {EACT_CREASEENEMYGROUP, {7, 1, 0}, nullptr, "敵グループの操作 : グループ 7 を ON"},
+        {EACT_CREASEENEMYGROUP, {7, 0, 1}, nullptr, "敵グループの操作 : グループ 7 を OFF"},
+        {EACT_CREASEENEMYGROUP, {7, 2, 0}, nullptr, "敵グループの操作 : グループ 7 を OFF"},
+        {EACT_COPYENEMY, {12, 1, 0}, nullptr, "敵のコピー : グループ 12"},
+        // At this event's cell the name alone; elsewhere the cell follows it.
+        {EACT_PUTFRIEND, {1, 1, 1, 5, 6, 0}, nullptr, "味方の配置 : アレン"},
+        {EACT_PUTFRIEND, {1, 1, 0, 5, 6, 0}, nullptr, "味方の配置 : アレン (5,6)"},
+        {EACT_CHANGESTARTPOS, {2}, nullptr, "初期位置の変更"},
+    };
+    for (const ROW_CASE& c : aCases) {
+        cEventAct act;
+        act.m_nKind = c.nKind;
+        act.m_vecInt.assign(c.vInt.begin(), c.vInt.end());
+        if (c.szText)
+            act.m_vecText.push_back(c.szText);
+        std::string str;
+        ActionRowText(str, 0, act);
+        EXPECT_EQ(str, c.szRow);
+    }
+}
+
+// A damaged file can hold any number: the row shows it marked and the editor goes on.
+TEST_F(ActionTextTest, DamagedReferencesOfTheFirstNineKindsAreMarked)
+{
+    EXPECT_EQ(Row(EACT_PICTURE, {3}), "ピクチャー : 【範囲外 3】");
+    EXPECT_EQ(Row(EACT_PICTURE, {-1}), "ピクチャー : 【範囲外 -1】");
+    EXPECT_EQ(Row(EACT_SETMAPCURSOR, {4}), "マップカーソルの移動 : 【範囲外 4】");
+    EXPECT_EQ(Row(EACT_SETMAPCURSOR, {-2}), "マップカーソルの移動 : 【範囲外 -2】");
+    EXPECT_EQ(Row(EACT_PUTFRIEND, {3, 1, 1}), "味方の配置 : 【範囲外 3】");
+    EXPECT_EQ(Row(EACT_PUTFRIEND, {-1, 1, 0, 2, 3}), "味方の配置 : 【範囲外 -1】 (2,3)");
+    // Short of parameters: the missing ones read as 0 (a message without its text too).
+    EXPECT_EQ(Row(EACT_MESSAGE, {}), "メッセージ : ");
+    EXPECT_EQ(Row(EACT_WARP, {}), "ワープ : (0,0)");
+}
+
 // ---------------------------------------------------------------------------
 // The chooser's offer
 // ---------------------------------------------------------------------------
@@ -156,7 +232,7 @@ TEST_F(ActionTextTest, ReferencesOutsideTheirTablesAreMarked)
 TEST(ChooserOfferTest, BuiltKindsAreOfferedAndTheStartEventTakesOnlyItsKinds)
 {
     for (int nKind = 0; nKind < EVENTACT_KIND_NUM; ++nKind) {
-        const bool bBuilt = nKind == EACT_CHANGEEVENTPIC || nKind == EACT_PLAYSOUND || nKind == EACT_CHANGEBGM ||
+        const bool bBuilt = (nKind >= EACT_MESSAGE && nKind <= EACT_CHANGESTARTPOS) || nKind == EACT_CHANGEEVENTPIC || nKind == EACT_PLAYSOUND || nKind == EACT_CHANGEBGM ||
                             nKind == EACT_STAGECLEAR || nKind == EACT_GAMEOVER;
         EXPECT_EQ(IsEActKindOffered(nKind, 0), bBuilt) << nKind;
         EXPECT_EQ(IsEActKindOffered(nKind, 1), bBuilt && EventActKindTable[nKind].bStartEvent != 0) << nKind;
@@ -164,6 +240,7 @@ TEST(ChooserOfferTest, BuiltKindsAreOfferedAndTheStartEventTakesOnlyItsKinds)
     // Of the kinds built, the start event takes the music change alone.
     EXPECT_TRUE(IsEActKindOffered(EACT_CHANGEBGM, 1));
     EXPECT_FALSE(IsEActKindOffered(EACT_STAGECLEAR, 1));
+    EXPECT_FALSE(IsEActKindOffered(EACT_MESSAGE, 1));
     EXPECT_FALSE(IsEActKindOffered(-1, 0));
     EXPECT_FALSE(IsEActKindOffered(EVENTACT_KIND_NUM, 0));
 }
@@ -178,6 +255,9 @@ TEST(ChooserOfferTest, EveryKindButTheFirstAndTheLastHasAButton)
     EXPECT_EQ(GetEActKindEntry(EACT_MESSAGE).wButtonId, 1267);
     EXPECT_EQ(GetEActKindEntry(EACT_GAMEOVER).wButtonId, 1291);
     EXPECT_EQ(GetEActKindEntry(EACT_CHANGEEVENTPIC).wDialogId, 189);
+    const WORD awDialog[10] = {0, 171, 202, 186, 174, 214, 176, 215, 224, 221};
+    for (int nKind = EACT_MESSAGE; nKind <= EACT_CHANGESTARTPOS; ++nKind)
+        EXPECT_EQ(GetEActKindEntry(nKind).wDialogId, awDialog[nKind]) << nKind;
     EXPECT_EQ(GetEActKindEntry(EACT_PLAYSOUND).wDialogId, 201);
     EXPECT_EQ(GetEActKindEntry(EACT_CHANGEBGM).wDialogId, 179);
 }

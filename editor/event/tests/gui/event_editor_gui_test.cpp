@@ -77,7 +77,7 @@ TEST_F(EventWindowFixture, InsertSetAndAddASoundActionThenOkTwiceAndSaveThePalet
     EXPECT_EQ(szActionRow, "効果音の再生 : 効果音2");
     EXPECT_EQ(szPageRow, "1 ｱｸｼｮﾝ×1");
     // Only kinds whose editors exist can be chosen (the others are placeholders).
-    EXPECT_EQ(vChooserOff.size(), 20u);
+    EXPECT_EQ(vChooserOff.size(), 11u);
 
     // The new event stands at the selected row; the palette is marked and its event is the pen's.
     ASSERT_EQ(EventPltTable.size(), 4u);
