@@ -198,6 +198,7 @@ void DLG_DBSYSTEM_4::BuildItemLists()
 
 void DLG_DBSYSTEM_4::InstallLists()
 {
+    m_bPreviewDrawn = 0;  // a new window has a new, empty surface
     InstallList(m_List);
     AddAccelerators(m_List.m_hWnd, IDA_DBPAGE_LIST);
     m_List.SetAccelIds(DBPAGE_LIST_ACCEL_IDS);
@@ -241,11 +242,17 @@ void DLG_DBSYSTEM_4::UpdateEnabled()
 void DLG_DBSYSTEM_4::OnPaint()
 {
     if (m_bInitialised && m_vPicture.size() > 1 && !m_vPicture[1].m_DrawSurface.IsEmpty()) {
-        cDibSurface& surface = m_vPicture[1].m_DrawSurface;
-        surface.Clear(RGB(0, 0, 0));
-        m_strPreviewFace = PreviewFaceOf(FindCtrlById(m_vCombo, IDC_DBSYS4_FONT)->GetCurSel());
-        surface.CreateFont(m_strPreviewFace.c_str(), 0, PREVIEW_FONT_HEIGHT);
-        surface.TextOutF(0, 1, "%s", FONT_PREVIEW_TEXT);
+        // The text is drawn again only for another face: this step runs
+        // after nearly every message of the page.
+        const char* szFace = PreviewFaceOf(FindCtrlById(m_vCombo, IDC_DBSYS4_FONT)->GetCurSel());
+        if (!m_bPreviewDrawn || m_strPreviewFace != szFace) {
+            cDibSurface& surface = m_vPicture[1].m_DrawSurface;
+            surface.Clear(RGB(0, 0, 0));
+            m_strPreviewFace = szFace;
+            surface.CreateFont(szFace, 0, PREVIEW_FONT_HEIGHT);
+            surface.TextOutF(0, 1, "%s", FONT_PREVIEW_TEXT);
+            m_bPreviewDrawn = 1;
+        }
         m_vPicture[1].Present();
     }
     DLG_DBSYSTEMPAGE::OnPaint();

@@ -64,6 +64,7 @@ public:
     CTRL_STRINGS m_vBackItems;
     CTRL_STRINGS m_vFontItems;
     std::string m_strPreviewFace;  // the face of the last preview drawn
+    int32_t m_bPreviewDrawn = 0;
 
 protected:
     void InstallLists() override;
