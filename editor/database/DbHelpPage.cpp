@@ -35,7 +35,14 @@ void FormatHelpRow(std::string& strText, int32_t, const cEdHelp& rec)
 
 void FormatHelpTextRow(std::string& strText, int32_t, const cEdHelpText& rec)
 {
-    strText = rec.m_szText;
+    // A list row has one line: the text's line breaks show as blanks.
+    strText.clear();
+    const std::string& str = rec.m_szText;
+    for (size_t i = 0; i < str.size(); ++i) {
+        if (str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n')
+            continue;
+        strText += (str[i] == '\r' || str[i] == '\n') ? ' ' : str[i];
+    }
 }
 
 DLG_DBPAGE* MakeDbHelpPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)

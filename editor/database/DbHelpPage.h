@@ -12,7 +12,8 @@
 
 class DLG_TEXT;
 
-// The entry list's row: the entry's heading; the body list's row: the text.
+// The entry list's row: the entry's heading; the body list's row: the
+// text on one line, each line break a blank.
 void FormatHelpRow(std::string& strText, int32_t nIndex, const cEdHelp& rec);
 void FormatHelpTextRow(std::string& strText, int32_t nIndex, const cEdHelpText& rec);
 

@@ -149,6 +149,7 @@ bool WriteDataFiles()
     System.m_szGameName = "はじまりの旅路";  // the game window's title
     System.m_nFont = SYSTEM_FONT_MS_PGOTHIC;  // the face the font page recommends
     FillMediaTables();
+    FillMediaPages();
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
     MakeTerrainTable();

@@ -830,6 +830,7 @@ std::vector<IMAGE_JOB> BuildJobs()
     add("image\\Number_b.png", 80, 8, [](cCanvas& cv) { DrawDigits(cv, 8, 1, Rgb(255, 255, 255), false); });
     add("image\\Word.png", 320, 256, DrawWord);
     add("image\\back\\Back_Grass.png", 640, 480, DrawGrassBattleBack);
+    add("image\\picture\\Portrait.png", 160, 160, [](cCanvas& cv) { DrawBackdrop(cv, Rgb(232, 200, 160), Rgb(136, 96, 64), 6); });
     add("e_image\\ToolBar_Palette.bmp", 48, 15, [](cCanvas& cv) { for (int i = 0; i < 3; ++i) DrawToolbarIcon(cv, i, i); });
     add("e_image\\ToolBar_TestPlay.bmp", 16, 15, [](cCanvas& cv) { DrawToolbarIcon(cv, 0, 3); });
     add("e_image\\ToolBar_Pen.bmp", 64, 15, [](cCanvas& cv) { for (int i = 0; i < 4; ++i) DrawToolbarIcon(cv, i, 4 + i); });

@@ -46,6 +46,8 @@ void FillTypeTables();
 void PlaceWorldEvents();
 void FillStartEvent();
 void FillMenuScenes();
+// The picture table, further backgrounds, music volumes and the help texts (after the media tables).
+void FillMediaPages();
 bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
 bool WriteSystemIni();
 bool WriteRandomNameLists();

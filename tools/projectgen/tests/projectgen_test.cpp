@@ -402,3 +402,38 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
 }
 
 } // namespace
+
+// What the media and help pages edit: a picture named after its file that is
+// there, a background of every display type, a quieter tune, and help texts
+// within the text dialog's 29 lines of 39 characters.
+TEST_F(ProjectGen, PicturesBackgroundsAndHelpTextsUseWhatTheirPagesEdit)
+{
+    ASSERT_EQ(Database.LoadTables(), 1);
+    ASSERT_GE(Database.m_vecPicture.size(), 2u);
+    for (size_t i = 1; i < Database.m_vecPicture.size(); ++i)
+        EXPECT_NE(GetFileAttributesA(Database.m_vecPicture[i].m_szPath.c_str()), INVALID_FILE_ATTRIBUTES)
+            << Database.m_vecPicture[i].m_szPath;
+    bool abType[3] = {};
+    for (size_t i = 1; i < Database.m_vecBack.size(); ++i) {
+        const int32_t nType = Database.m_vecBack[i].m_nDrawType;
+        ASSERT_GE(nType, 0);
+        ASSERT_LE(nType, 2);
+        abType[nType] = true;
+    }
+    EXPECT_TRUE(abType[0] && abType[1] && abType[2]);
+    bool bQuieter = false;
+    for (size_t i = 1; i < Database.m_vecBgm.size(); ++i)
+        bQuieter = bQuieter || Database.m_vecBgm[i].m_nVolume < 100;
+    EXPECT_TRUE(bQuieter);
+    ASSERT_GE(Database.m_vecHelp.size(), 2u);
+    for (const cEdHelp& help : Database.m_vecHelp) {
+        EXPECT_FALSE(help.m_szHeading.empty());
+        ASSERT_FALSE(help.m_vecText.empty());
+        for (const cEdHelpText& text : help.m_vecText) {
+            int nLines = 1;
+            for (char c : text.m_szText)
+                nLines += c == '\n';
+            EXPECT_LE(nLines, 29) << text.m_szText;
+        }
+    }
+}

@@ -1,7 +1,11 @@
-// The battle-background page's enabling rule: which controls each display type uses.
+// Rules of the media and help pages without a window: the display-type enabling of the battle backgrounds and the one-line rows of help texts.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "editor/database/DbBackPage.h"
+#include "editor/database/DbHelpPage.h"
 
 namespace {
 
@@ -25,6 +29,18 @@ TEST(DbBackRules, EachDisplayTypeEnablesOnlyItsOwnControls)
         EXPECT_EQ(e.bChipSize, c.expected.bChipSize) << c.nType;
         EXPECT_EQ(e.bImage, c.expected.bImage) << c.nType;
         EXPECT_EQ(e.bColour, c.expected.bColour) << c.nType;
+    }
+}
+
+TEST(DbHelpRows, ABodyTextShowsOnOneRowWithItsLineBreaksAsBlanks)
+{
+    cEdHelpText text;
+    std::string strRow;
+    for (const auto& c : {std::pair<const char*, const char*>{"歩く", "歩く"}, {"一行目\r\n二行目", "一行目 二行目"},
+                          {"a\nb\rc", "a b c"}, {"", ""}}) {
+        text.m_szText = c.first;
+        FormatHelpTextRow(strRow, 0, text);
+        EXPECT_EQ(strRow, c.second) << c.first;
     }
 }
 
