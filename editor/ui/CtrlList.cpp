@@ -245,8 +245,23 @@ void CTRL_LISTBOX_CLASS::SendKeyCommands(WPARAM wVirtKey, int bCtrl)
         SendMessageA(m_hOwnerWnd, WM_COMMAND, MAKEWPARAM(wIds[i], 0), 0);
 }
 
+bool CTRL_LISTBOX_CLASS::HoldDrawing()
+{
+    if (m_bFrozen || !m_hWnd)
+        return false;
+    SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    m_bFrozen = true;
+    return true;
+}
+
+void CTRL_LISTBOX_CLASS::OnFrozen()
+{
+    m_bFrozen = true;
+}
+
 void CTRL_LISTBOX_CLASS::EndRedraw()
 {
+    m_bFrozen = false;
     SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(m_hWnd, nullptr, TRUE);
 }

@@ -71,6 +71,12 @@ protected:
     void SendKeyCommands(WPARAM wVirtKey, int bCtrl);
     void EndRedraw();
     void KeepMarkedRow(const LIST_SELECTION& sel);
+    // A refill draws nothing until its last row: every row added to a list
+    // that draws updates its scroll bar and repaints, which made filling a
+    // few hundred rows take a tenth of a second. A list its dialog froze for
+    // a command stays frozen until its Redraw. True when drawing was held.
+    bool HoldDrawing();
+    void OnFrozen() override;
 
 private:
     void Unhook();
@@ -78,6 +84,7 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     HMENU m_hMenuRes;  // the loaded menu resource, or none
+    bool m_bFrozen = false;  // drawing is off until the next EndRedraw
 };
 
 // ---------------------------------------------------------------------------
@@ -113,6 +120,7 @@ public:
         if (!m_hWnd || this->m_nDataType != 1 || !this->m_lpData)
             return;
         int nWidth = CountDigits(static_cast<unsigned>(this->DataRowCount()));
+        const bool bHeld = HoldDrawing();
         ResetRows();
         std::string strText, strNumber, strRow;
         for (int i = this->m_nStartIdx; i < this->Count(); ++i) {
@@ -129,6 +137,8 @@ public:
         if (this->m_bExtraRow)
             AddRow(m_strExtraRow);
         WriteSelection(*this);
+        if (bHeld)
+            EndRedraw();
     }
 
     // Puts a selection back after a refill and turns drawing on again.
