@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "foundation/DataFile.h"
 #include "model/Chara.h"
@@ -114,6 +115,59 @@ void FillMediaTables()
     back.m_szPath = "image\\back\\Back_Grass.png";
 }
 
+cEventAct MakeAct(int32_t nKind, VECTOR_CLASS<int32_t> vInts, const char* szText = nullptr)
+{
+    cEventAct act;
+    act.m_nKind = nKind;
+    act.m_vecInt = std::move(vInts);
+    if (szText)
+        act.m_vecText.push_back(szText);
+    return act;
+}
+
+// A message as the editor starts a new one: at the bottom until the key, the
+// window shown and kept inside the screen, following it, updated by itself.
+VECTOR_CLASS<int32_t> NewMessageInts()
+{
+    return {3, 0, 0, 0, 0, 1, 1, 0, 30, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 255, 1, 100};
+}
+
+cEvent MakeTemplate(const char* szName, int32_t nGraphic, VECTOR_CLASS<cEventAct> vActs)
+{
+    cEvent event;
+    event.m_szName = szName;
+    event.m_vecPage[0].m_nGraphic = nGraphic;
+    event.m_vecPage[0].m_vecAct = std::move(vActs);
+    return event;
+}
+
+// Palette templates with the message, picture, map and unit actions. They are
+// templates only, so the sample game plays as before.
+void AddActionTemplates()
+{
+    VECTOR_CLASS<int32_t> vTagged = NewMessageInts();
+    vTagged[13] = 1;  // message ID 5, so that the stage-start event can erase it
+    vTagged[14] = 5;
+    vTagged[16] = 1;  // with picture 1 above the window
+    EventPltTable.push_back(MakeTemplate(
+        "看板", 70,
+        {MakeAct(EACT_MESSAGE, vTagged, "ここは川沿いの谷。\r\n橋を渡れば村はすぐだ。"),
+         MakeAct(EACT_PICTURE, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 2, 30, 0}),
+         MakeAct(EACT_WAIT, {20}), MakeAct(EACT_PICTURE, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 0, 30, 0})}));
+    EventPltTable.push_back(MakeTemplate("見張り台", 72,
+                                         {MakeAct(EACT_SETMAPCURSOR, {2, 1, 0, 0}), MakeAct(EACT_CREASEENEMYGROUP, {2, 1, 1}),
+                                          MakeAct(EACT_COPYENEMY, {2, 1, 0}), MakeAct(EACT_WARP, {1, 14, 10, 1})}));
+    VECTOR_CLASS<int32_t> vErase = NewMessageInts();
+    vErase[13] = 1;
+    vErase[14] = 5;
+    vErase[15] = 1;
+    cEvent before = MakeTemplate("出陣前", 0,
+                                 {MakeAct(EACT_PUTFRIEND, {2, 1, 1, 0, 0, 0}), MakeAct(EACT_CHANGESTARTPOS, {1}),
+                                  MakeAct(EACT_MESSAGE, vErase, "")});
+    before.m_vecPage[0].m_nTiming = 21;  // "ステージ開始前(A)": the two unit actions work only then
+    EventPltTable.push_back(before);
+}
+
 } // namespace
 
 bool GenFailed(const std::string& szWhat)
@@ -171,6 +225,7 @@ bool WriteDataFiles()
     EventPltTable[1].m_vecPage[0].m_vecAct[0].m_vecInt = {1};
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind = EACT_CHANGEEVENTPIC;
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_vecInt = {41};
+    AddActionTemplates();
     StartTable(EventActPltTable, 1);
     WorldMap = cWorldMap();
     FillTypeTables();

@@ -446,3 +446,28 @@ TEST_F(LongMessageTest, SetByTheProgramItIsCutAfterTheLastAllowedLine)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace event_gui_test;
+
+// For looking at the editors: kind V2_SHOW_KIND's editor on a new action
+// stays open V2_SHOW_SECONDS seconds (run with --gtest_also_run_disabled_tests).
+TEST_F(KindEditorTest, DISABLED_ShowAnEditor)
+{
+    const char* szKind = getenv("V2_SHOW_KIND");
+    const char* szSeconds = getenv("V2_SHOW_SECONDS");
+    cEventAct act;
+    act.m_nKind = szKind ? atoi(szKind) : EACT_MESSAGE;
+    const DWORD dwMs = static_cast<DWORD>((szSeconds ? atoi(szSeconds) : 5) * 1000);
+    act.m_vecText.push_back("ようこそ、川沿いの谷へ。\r\n#P3.の道を東へ進め。");
+    RunEditor(act, 1, {[&](HWND hDlg) {
+                  SetWindowPos(hDlg, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+                  const DWORD dwEnd = GetTickCount() + dwMs;
+                  while (GetTickCount() < dwEnd)
+                      PumpFor(100);
+                  Post(hDlg, IDC_CANCEL);
+              }});
+}
+
+}  // namespace
