@@ -1,0 +1,144 @@
+// Whole-program test on a copy of the bundled project: a chip painted with the pen and an event with a typed message added through the map popup, saved with Ctrl+S, opened again and saved again unchanged.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/stage/tests/gui/BundledProgram.h"
+#include "model/Stage.h"
+
+using namespace bundled_program_test;
+
+namespace {
+
+constexpr WORD CMD_LAYER_EVENT = 40050;
+constexpr WORD CMD_POPUP_NEW = 40028;
+constexpr WORD IDC_EVENTSET_ACT_INSERT = 1068;
+constexpr WORD IDC_EVENTACT_MESSAGE = 1267;
+constexpr WORD IDC_EACT_MSG_TEXT = 1268;
+const char* const PALETTE_FILE = "data\\EventPlt.dat";
+
+void MoveMouseTo(POINT pt)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SetCursorPos(pt.x, pt.y);
+    SendInput(1, &in, sizeof(INPUT));
+    PumpFor(200);
+}
+
+void TypeText(const wchar_t* szText)
+{
+    for (const wchar_t* lp = szText; *lp; ++lp) {
+        INPUT in[2] = {};
+        for (INPUT& one : in) {
+            one.type = INPUT_KEYBOARD;
+            one.ki.wScan = *lp;
+            one.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpFor(60);
+    }
+}
+
+void PostCommand(HWND hDlg, WORD wId)
+{
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, wId)));
+}
+
+POINT CentreOf(HWND hWnd)
+{
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+class EditEndToEnd : public BundledProgramFixture
+{
+};
+
+TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
+{
+    cStage original;
+    ASSERT_TRUE(original.LoadFile(File(STAGE_FILE).c_str()));
+    ASSERT_EQ(original.Chip(1, 1), 1);  // forest; the pen paints grass (0)
+    ASSERT_EQ(original.FindEvent(6, 6), nullptr);
+    const std::string szStageBefore = TempFolder::ReadAll(File(STAGE_FILE));
+    const std::string szPaletteBefore = TempFolder::ReadAll(File(PALETTE_FILE));
+
+    StartEditor();
+    BringStageEditorToFront();
+    ClickAt(CellOnScreen(1, 1));
+    Command(CMD_LAYER_EVENT);
+    PumpFor(300);
+    MoveMouseTo(CellOnScreen(6, 6));
+    Command(CMD_POPUP_NEW);
+
+    HWND hSettings = Editor().WaitForWindow("#32770", "イベント", WAIT_MS);
+    ASSERT_TRUE(hSettings);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hSettings) && IsWindowEnabled(hSettings); }));
+    PostCommand(hSettings, IDC_EVENTSET_ACT_INSERT);
+    HWND hChooser = Editor().WaitForWindow("#32770", "イベントのアクション", WAIT_MS);
+    ASSERT_TRUE(hChooser);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hChooser) && IsWindowEnabled(hChooser); }));
+    PostCommand(hChooser, IDC_EVENTACT_MESSAGE);
+    HWND hMessage = Editor().WaitForWindow("#32770", "メッセージの表示", WAIT_MS);
+    ASSERT_TRUE(hMessage);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hMessage) != 0; }));
+    SetForegroundWindow(hMessage);
+    ClickAt(CentreOf(GetDlgItem(hMessage, IDC_EACT_MSG_TEXT)));
+    TypeText(L"Hello valley");
+    char szTyped[64] = "";
+    GetDlgItemTextA(hMessage, IDC_EACT_MSG_TEXT, szTyped, sizeof(szTyped));
+    EXPECT_STREQ(szTyped, "Hello valley");
+    PostCommand(hMessage, 1006);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hMessage) && !IsWindow(hChooser); }));
+    PostCommand(hSettings, 1006);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hSettings); }));
+
+    BringStageEditorToFront();
+    PressKey('S', VK_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return TempFolder::ReadAll(File(STAGE_FILE)) != szStageBefore; }));
+    QuitEditor();
+
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(File(STAGE_FILE).c_str()));
+    EXPECT_EQ(saved.Chip(1, 1), 0);
+    const cEvent* lpEvent = saved.FindEvent(6, 6);
+    ASSERT_NE(lpEvent, nullptr);
+    ASSERT_EQ(lpEvent->m_vecPage[0].m_vecAct.size(), 1u);
+    const cEventAct& act = lpEvent->m_vecPage[0].m_vecAct[0];
+    EXPECT_EQ(act.m_nKind, EACT_MESSAGE);
+    ASSERT_EQ(act.m_vecText.size(), 1u);
+    EXPECT_EQ(act.m_vecText[0], "Hello valley");
+    ASSERT_EQ(act.m_vecInt.size(), 26u);
+    EXPECT_EQ(act.m_vecInt[0], 3);    // a new message sits at the bottom
+    EXPECT_EQ(act.m_vecInt[25], 100);
+
+    // The generated stage with the chip and the event alone gives the same bytes.
+    original.Chip(1, 1) = 0;
+    cEvent placed = *lpEvent;
+    original.PlaceEvent(placed, 6, 6);
+    ASSERT_TRUE(original.SaveFile(File("expected.stg2").c_str()));
+    const std::string szStageAfter = TempFolder::ReadAll(File(STAGE_FILE));
+    EXPECT_TRUE(TempFolder::ReadAll(File("expected.stg2")) == szStageAfter);
+
+    // Opened again, it is there; saved again without an edit, nothing changes.
+    const std::string szPaletteAfter = TempFolder::ReadAll(File(PALETTE_FILE));
+    NewEditorRun();
+    StartEditor();
+    BringStageEditorToFront();
+    PressKey('S', VK_CONTROL);
+    PumpFor(1000);
+    QuitEditor();
+    EXPECT_TRUE(TempFolder::ReadAll(File(STAGE_FILE)) == szStageAfter);
+    EXPECT_TRUE(TempFolder::ReadAll(File(PALETTE_FILE)) == szPaletteAfter);
+    EXPECT_TRUE(szPaletteAfter == szPaletteBefore);
+}
+
+}  // namespace
