@@ -3,6 +3,7 @@
 
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/Placeholders.h"
+#include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldChipPalette.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "foundation/MessageBox.h"
@@ -179,14 +180,9 @@ void DLG_WORLDMAP::PopupCommand(WORD wId)
     RefreshView();
 }
 
-int DLG_WORLDMAP::RunEventSettings(cWorldEvent*)
+int DLG_WORLDMAP::RunEventSettings(cWorldEvent* lpEvent)
 {
-    // PLACEHOLDER until the world-event settings dialog exists.
-    ShowMissingWindowNotice(m_hWnd, "イベント");
-    return 0;
-}
-
-void ShareWorldEventClipboard(const cWorldEvent&)
-{
-    // PLACEHOLDER: the world-event list's own clipboard comes with the list.
+    // The dialog interrupts a drag: the buttons' state is the dialog's now.
+    ReleaseCapture();
+    return RunWorldEventSettings(this, &m_lpEventSetDlg, lpEvent, DLG_OPEN_DISABLE_OTHERS);
 }

@@ -10,6 +10,7 @@
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageWindows.h"
 #include "editor/stage/WorldChipPalette.h"
+#include "editor/stage/WorldEventList.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
@@ -301,7 +302,17 @@ int DLG_WORLDMAP::OpenEventPalette()
     if (m_lpEventDlg)
         return 0;
     DeletePalettes();
-    return 0;
+    DLG_WORLDEVENT* lpList = new (std::nothrow) DLG_WORLDEVENT(this, m_lpWndList);
+    if (!lpList) {
+        NotifyOutOfMemory();
+        return 0;
+    }
+    m_lpEventDlg = lpList;
+    if (!lpList->Create(0, 1)) {
+        DeleteWnd(&m_lpEventDlg);
+        return 0;
+    }
+    return 1;
 }
 
 void DLG_WORLDMAP::DeletePalettes()
@@ -315,8 +326,9 @@ void DLG_WORLDMAP::RefreshView()
     if (WorldMapEditState.m_nLayer == WORLD_LAYER_CHIP) {
         if (m_lpChipDlg)
             m_lpChipDlg->OnPaint();
-    } else if (m_lpEventDlg) {
-        m_lpEventDlg->RedrawList();
+    } else if (lpDlgWorldEvent && m_lpEventDlg == lpDlgWorldEvent) {
+        lpDlgWorldEvent->m_List.FillRows();
+        lpDlgWorldEvent->RedrawList();
     }
 }
 

@@ -1,7 +1,11 @@
 // Window tests of the world-map editor: opening over the stage editor, painting with a chosen chip, undo, the file commands and the save question.
 #include "MainDialogFixture.h"
 
+#include <functional>
+
 #include "editor/stage/WorldChipPalette.h"
+#include "editor/stage/WorldEventList.h"
+#include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldMapDialog.h"
 #include "editor/stage/WorldMapEditState.h"
 #include "model/WorldMap.h"
@@ -11,6 +15,47 @@ namespace stage_gui_test {
 namespace {
 
 const char* const WORLDMAP_FILE = "data\\database\\WorldMap.dat";
+
+// Acts on the modal world-event settings once they show: a timer runs fnAct
+// on their window, then the modal loop that fnStart enters ends.
+std::function<void(HWND)>& SettingsAction()
+{
+    static std::function<void(HWND)> s_fnAct;
+    return s_fnAct;
+}
+int& SettingsSeen()
+{
+    static int s_nSeen = 0;
+    return s_nSeen;
+}
+void CALLBACK SettingsTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!lpDlgWorldEventSet || !lpDlgWorldEventSet->m_hWnd || !IsWindowVisible(lpDlgWorldEventSet->m_hWnd) ||
+        !SettingsAction())
+        return;
+    ++SettingsSeen();
+    std::function<void(HWND)> fnAct = SettingsAction();
+    SettingsAction() = nullptr;
+    fnAct(lpDlgWorldEventSet->m_hWnd);
+}
+// Runs fnStart with fnAct played on the settings; 1 when they showed.
+int WithSettings(const std::function<void(HWND)>& fnAct, const std::function<void()>& fnStart)
+{
+    SettingsAction() = fnAct;
+    SettingsSeen() = 0;
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 40, &SettingsTick);
+    fnStart();
+    PumpFor(100);
+    KillTimer(nullptr, nTimer);
+    SettingsAction() = nullptr;
+    return SettingsSeen();
+}
+void PostCommand(HWND hDlg, WORD wId, WORD wCode = 0)
+{
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, wCode), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, wId)));
+}
+void PressOk(HWND hDlg) { PostCommand(hDlg, IDC_OK); }
+void PressCancel(HWND hDlg) { PostCommand(hDlg, IDC_CANCEL); }
 
 // The stage editor with the world-map window open on a 20 x 15 map of ten world chips.
 class WorldMapWindowTest : public MainDialogFixture
@@ -239,6 +284,233 @@ TEST_F(WorldMapWindowTest, MinimisingIsRefused)
     SendMessageA(World()->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     PumpFor(50);
     EXPECT_FALSE(IsIconic(World()->m_hWnd));
+}
+
+// ---------------------------------------------------------------------------
+// The event layer
+// ---------------------------------------------------------------------------
+
+// The event layer of the window with two templates: a stage page and a road.
+class WorldEventLayerTest : public WorldMapWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WorldMapWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        WorldMap.m_vecTemplate.resize(2);
+        WorldMap.m_vecTemplate[0] = cWorldEvent();
+        WorldMap.m_vecTemplate[0].m_szName = "town";
+        WorldMap.m_vecTemplate[1] = cWorldEvent();
+        WorldMap.m_vecTemplate[1].m_szName = "road";
+        WorldMap.m_vecTemplate[1].m_vecPage[0].m_nType = 1;
+        m_nOldOptions[0] = EditConfig.m_bWorldEditPlaced;
+        m_nOldOptions[1] = EditConfig.m_bWorldEditBeforePlacing;
+        m_nOldOptions[2] = EditConfig.m_bWorldAutoStageNo;
+        SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_LAYER_EVENT_BUTTON, 0);
+        PumpFor(50);
+        ASSERT_NE(lpDlgWorldEvent, nullptr);
+        ActivateWorld();
+    }
+    void TearDown() override
+    {
+        EditConfig.m_bWorldEditPlaced = m_nOldOptions[0];
+        EditConfig.m_bWorldEditBeforePlacing = m_nOldOptions[1];
+        EditConfig.m_bWorldAutoStageNo = m_nOldOptions[2];
+        WorldMapWindowTest::TearDown();
+    }
+    void ClickCell(int x, int y)
+    {
+        MoveToWorldCell(x, y);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    HWND List() const { return lpDlgWorldEvent->m_hWnd; }
+    void SelectRow(int nRow)
+    {
+        SendDlgItemMessageA(List(), IDC_WORLDEVENT_LIST, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(List(), IDC_WORLDEVENT_LIST, LB_SETSEL, TRUE, nRow);
+        SendDlgItemMessageA(List(), IDC_WORLDEVENT_LIST, LB_SETCARETINDEX, nRow, 0);
+        SendMessageA(List(), WM_COMMAND, MAKEWPARAM(IDC_WORLDEVENT_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(List(), IDC_WORLDEVENT_LIST)));
+        ActivateWorld();
+    }
+
+    int32_t m_nOldOptions[3] = {};
+};
+
+TEST_F(WorldEventLayerTest, TheEventLayerReplacesTheChipPaletteWithTheTemplateList)
+{
+    EXPECT_EQ(lpDlgWorldChip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(List()));
+    EXPECT_EQ(WorldMapEditState.m_nLayer, WORLD_LAYER_EVENT);
+    EXPECT_EQ(WorldMapEditState.m_nPltNum, 0);
+    EXPECT_EQ(WorldMapEditState.m_CurrentTemplate.m_szName, "town");
+    SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_LAYER_CHIP, 0);
+    EXPECT_EQ(lpDlgWorldEvent, nullptr);
+    EXPECT_NE(lpDlgWorldChip, nullptr);
+}
+
+TEST_F(WorldEventLayerTest, WithoutOptionsAClickPlacesTheChosenTemplateAsOneUndoStep)
+{
+    SelectRow(1);
+    EXPECT_EQ(WorldMapEditState.m_CurrentTemplate.m_szName, "road");
+    ClickCell(3, 2);
+    ASSERT_NE(WorldMap.FindEvent(3, 2), nullptr);
+    EXPECT_EQ(WorldMap.FindEvent(3, 2)->m_szName, "road");
+    EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 1);
+    // The append row chooses nothing: the pen places nothing.
+    SelectRow(2);
+    EXPECT_EQ(WorldMapEditState.m_nPltNum, -1);
+    ClickCell(5, 2);
+    EXPECT_EQ(WorldMap.FindEvent(5, 2), nullptr);
+}
+
+TEST_F(WorldEventLayerTest, AutomaticNumbersCountOnFromTheOtherEvents)
+{
+    EditConfig.m_bWorldAutoStageNo = 1;
+    ClickCell(1, 1);
+    ClickCell(2, 1);
+    ClickCell(1, 1);
+    ASSERT_EQ(WorldMap.m_vecEvent.size(), 2u);
+    EXPECT_EQ(WorldMap.FindEvent(2, 1)->m_vecPage[0].m_nStageNo, 2);
+    // Placed again over itself, the first event keeps its own number.
+    EXPECT_EQ(WorldMap.FindEvent(1, 1)->m_vecPage[0].m_nStageNo, 1);
+}
+
+TEST_F(WorldEventLayerTest, EditBeforePlacingPlacesOnlyAfterOkWithTheSettingsUndoPoint)
+{
+    EditConfig.m_bWorldEditBeforePlacing = 1;
+    EXPECT_EQ(WithSettings(&PressCancel, [&] { ClickCell(4, 4); }), 1);
+    EXPECT_EQ(WorldMap.FindEvent(4, 4), nullptr);
+    EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());
+    auto rename = [](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_NAME, "castle");
+        PostCommand(hDlg, IDC_WORLDEVENTSET_NAME, EN_CHANGE);
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(rename, [&] { ClickCell(4, 4); }), 1);
+    ASSERT_NE(WorldMap.FindEvent(4, 4), nullptr);
+    EXPECT_EQ(WorldMap.FindEvent(4, 4)->m_szName, "castle");
+    EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 1);
+}
+
+TEST_F(WorldEventLayerTest, EditPlacedOpensThePlacedEventInsteadOfPlacingOverIt)
+{
+    ClickCell(6, 3);
+    ASSERT_NE(WorldMap.FindEvent(6, 3), nullptr);
+    EditConfig.m_bWorldEditPlaced = 1;
+    SelectRow(1);
+    EXPECT_EQ(WithSettings(&PressOk, [&] { ClickCell(6, 3); }), 1);
+    EXPECT_EQ(WorldMap.FindEvent(6, 3)->m_szName, "town");
+    // On an empty cell the option places at once.
+    EXPECT_EQ(WithSettings(&PressOk, [&] { ClickCell(7, 3); }), 0);
+    EXPECT_EQ(WorldMap.FindEvent(7, 3)->m_szName, "road");
+}
+
+TEST_F(WorldEventLayerTest, PopupCutAndPasteMoveAnEvent)
+{
+    ClickCell(2, 2);
+    ASSERT_NE(WorldMap.FindEvent(2, 2), nullptr);
+    // The popup's commands act on the cell the cursor memory keeps below its top.
+    MapCursor.GetCurrent()->nCellX = 2;
+    MapCursor.GetCurrent()->nCellY = 2;
+    WorldMapEditState.m_lpEventAtCursor = WorldMap.FindEvent(2, 2);
+    MapCursor.PushMemory(1);
+    SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_POPUP_CUT, 0);
+    EXPECT_EQ(WorldMap.FindEvent(2, 2), nullptr);
+    EXPECT_EQ(WorldMapEditState.m_bClipboardValid, 1);
+    EXPECT_EQ(MapCursor.GetMemoryCount(), 1);
+    MapCursor.GetCurrent()->nCellX = 8;
+    MapCursor.GetCurrent()->nCellY = 5;
+    MapCursor.PushMemory(1);
+    SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_POPUP_PASTE, 0);
+    ASSERT_NE(WorldMap.FindEvent(8, 5), nullptr);
+    EXPECT_EQ(WorldMap.FindEvent(8, 5)->m_szName, "town");
+    // The list's clipboard got the cut event too: it pastes in as a template.
+    EXPECT_TRUE(lpDlgWorldEvent->m_List.HasClipboard());
+    EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 3);
+}
+
+TEST_F(WorldEventLayerTest, InsertingATemplateAndCancellingLeavesTheList)
+{
+    EXPECT_EQ(WithSettings(&PressCancel, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 1);
+    EXPECT_EQ(WorldMap.m_vecTemplate.size(), 2u);
+    EXPECT_EQ(WithSettings(&PressOk, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 1);
+    EXPECT_EQ(WorldMap.m_vecTemplate.size(), 3u);
+    WorldMap.m_vecTemplate.resize(WORLD_TEMPLATE_MAX);
+    lpDlgWorldEvent->m_List.FillRows();
+    EXPECT_EQ(WithSettings(&PressOk, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 0);
+    EXPECT_EQ(WorldMap.m_vecTemplate.size(), static_cast<size_t>(WORLD_TEMPLATE_MAX));
+}
+
+// ---------------------------------------------------------------------------
+// The world-event settings on their own
+// ---------------------------------------------------------------------------
+
+TEST_F(WorldEventLayerTest, ARoadDropsTheStageNumberAndTheStageControls)
+{
+    cWorldEvent event;
+    event.m_vecPage[0].m_nStageNo = 12;
+    bool bChecked = false;
+    auto act = [&](HWND hDlg) {
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLDEVENTSET_STAGENO)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLDEVENTSET_GVAL_VALUE)));
+        SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_TYPE, CB_SETCURSEL, 1, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_WORLDEVENTSET_TYPE, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_WORLDEVENTSET_TYPE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLDEVENTSET_STAGENO)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLDEVENTSET_GAMECLEAR)));
+        char sz[16] = "";
+        GetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_STAGENO, sz, sizeof(sz));
+        EXPECT_STREQ(sz, "0");
+        bChecked = true;
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(event.m_vecPage[0].m_nType, 1);
+    EXPECT_EQ(event.m_vecPage[0].m_nStageNo, 0);
+    EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 1);
+}
+
+TEST_F(WorldEventLayerTest, PagesStopAtNinetyNineAndTheLastOneStays)
+{
+    cWorldEvent event;
+    event.m_vecPage.resize(98);
+    auto act = [&](HWND hDlg) {
+        SendMessageA(hDlg, WM_COMMAND, IDC_WORLDEVENTSET_INSERT, 0);
+        SendMessageA(hDlg, WM_COMMAND, IDC_WORLDEVENTSET_INSERT, 0);
+        EXPECT_EQ(SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_PAGES, LB_GETCOUNT, 0, 0), 100);
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    EXPECT_EQ(event.m_vecPage.size(), 99u);
+    cWorldEvent single;
+    auto remove = [&](HWND hDlg) {
+        SendMessageA(hDlg, WM_COMMAND, IDC_WORLDEVENTSET_DELETE, 0);
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(remove, [&] { World()->RunEventSettings(&single); }), 1);
+    EXPECT_EQ(single.m_vecPage.size(), 1u);
+}
+
+TEST_F(WorldEventLayerTest, CancelLeavesTheEventAsItWas)
+{
+    cWorldEvent event;
+    event.m_szName = "keep";
+    auto act = [&](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_NAME, "changed");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_WORLDEVENTSET_NAME, EN_CHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_WORLDEVENTSET_NAME)));
+        SendMessageA(hDlg, WM_COMMAND, IDC_WORLDEVENTSET_INSERT, 0);
+        PressCancel(hDlg);
+    };
+    EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    EXPECT_EQ(event.m_szName, "keep");
+    EXPECT_EQ(event.m_vecPage.size(), 1u);
+    EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());
 }
 
 }  // namespace
