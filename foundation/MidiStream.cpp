@@ -10,6 +10,11 @@ public:
     MMRESULT Open(HMIDISTRM* lphStream, UINT* puDeviceID, DWORD cMidi, DWORD_PTR dwCallback,
                   DWORD_PTR dwInstance, DWORD fdwOpen) override
     {
+        // Without any MIDI output the mapper has nothing to open. Under the
+        // emulator its first open then fails and every later one never
+        // returns, which froze the game at its second piece of music.
+        if (midiOutGetNumDevs() == 0)
+            return MIDIERR_NODEVICE;
         return midiStreamOpen(lphStream, puDeviceID, cMidi, dwCallback, dwInstance, fdwOpen);
     }
     MMRESULT Property(HMIDISTRM hStream, LPBYTE lppropdata, DWORD dwProperty) override

@@ -844,3 +844,32 @@ TEST_F(SmfPlayerTest, PlayListChannelOutsideTheListIsABrokenInvariant)
 }
 
 } // namespace
+
+// Without any MIDI output every piece fails to open, at once: the emulator's
+// mapper failed the first open and never returned from the next, which froze
+// the game at its second piece of music.
+TEST_F(SmfPlayerTest, WithoutAMidiOutputEveryPieceFailsToOpenAtOnce)
+{
+    if (midiOutGetNumDevs() != 0)
+        GTEST_SKIP() << "this machine has a MIDI output";
+    SetMidiStreamApi(nullptr);
+    const std::string szPath = WriteFile("three.mid", ThreeTrackFile());
+    std::atomic<int> nOpened{0};
+    std::atomic<int> nDone{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            cSmfPlay play(szPath.c_str());
+            nOpened += play.IsStreamOpen() ? 1 : 0;
+            ++nDone;
+        }
+    });
+    const DWORD dwStart = GetTickCount();
+    while (nDone < 3 && GetTickCount() - dwStart < 10000)
+        Sleep(10);
+    if (nDone < 3) {
+        worker.detach();  // still inside the system's open
+        FAIL() << "open " << nDone.load() << " did not return";
+    }
+    worker.join();
+    EXPECT_EQ(nOpened, 0);
+}
