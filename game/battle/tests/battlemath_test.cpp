@@ -1,0 +1,230 @@
+// The arithmetic of battle actions: value operation, clamped delta, damage and healing formulas, compatibility entries, attribute and land rates, random spread.
+#include "game/battle/BattleMath.h"
+
+#include "game/playtest/PlayWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+struct ValueOpCase
+{
+    const char* szName;
+    int nValue;
+    int nOperand;
+    int nOp;
+    int nLow;
+    int nHigh;
+    int nExpected;
+};
+
+std::ostream& operator<<(std::ostream& os, const ValueOpCase& c)
+{
+    return os << c.szName;
+}
+
+class ValueOpTest : public ::testing::TestWithParam<ValueOpCase>
+{
+};
+
+TEST_P(ValueOpTest, GivesTheClampedResult)
+{
+    const ValueOpCase& c = GetParam();
+    int n = c.nValue;
+    EXPECT_EQ(ApplyValueOp(&n, c.nOperand, c.nOp, c.nLow, c.nHigh), c.nExpected);
+    EXPECT_EQ(n, c.nExpected);
+}
+
+const ValueOpCase kValueOps[] = {
+    {"Set", 5, 7, VALUE_OP_SET, -10, 10, 7},
+    {"SetClampedHigh", 5, 70, VALUE_OP_SET, -10, 10, 10},
+    {"SetClampedLow", 5, -70, VALUE_OP_SET, -10, 10, -10},
+    {"Add", 5, 7, VALUE_OP_ADD, -100, 100, 12},
+    {"Subtract", 5, 7, VALUE_OP_SUB, -100, 100, -2},
+    {"Multiply", 6, -7, VALUE_OP_MUL, -100, 100, -42},
+    // 10^10 wraps in 32 bits; the product ends at the bound on its side.
+    {"MultiplyPastRangeEndsHigh", 100000, 100000, VALUE_OP_MUL, -999999, 999999, 999999},
+    {"MultiplyPastRangeEndsLow", -100000, 100000, VALUE_OP_MUL, -999999, 999999, -999999},
+    // 2^32 wraps to exactly 0 in 32 bits, which a sign test cannot see.
+    {"MultiplyWrappingToZero", 65536, 65536, VALUE_OP_MUL, INT_MIN, INT_MAX, INT_MAX},
+    {"MultiplyWrappingNegative", -65536, 65536, VALUE_OP_MUL, INT_MIN, INT_MAX, INT_MIN},
+    {"AddPastIntMax", INT_MAX, 1, VALUE_OP_ADD, INT_MIN, INT_MAX, INT_MAX},
+    {"DivideTruncatesTowardZero", -7, 2, VALUE_OP_DIV, -100, 100, -3},
+    {"DivideByZeroLeavesThenClamps", 7, 0, VALUE_OP_DIV, -5, 5, 5},
+    {"RemainderTakesDividendSign", -7, 3, VALUE_OP_MOD, -100, 100, -1},
+    {"RemainderByZeroLeaves", 7, 0, VALUE_OP_MOD, -100, 100, 7},
+    {"PercentRoundsHalfAway", 7, 50, VALUE_OP_PERCENT, -100, 100, 4},
+    {"PercentNegative", -7, 50, VALUE_OP_PERCENT, -100, 100, -4},
+    {"UnknownOperationOnlyClamps", 7, 3, 9, 0, 5, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ValueOpTest, ::testing::ValuesIn(kValueOps),
+                         [](const ::testing::TestParamInfo<ValueOpCase>& info) { return info.param.szName; });
+
+TEST(ValueOpPercentTest, LowByteOfTheFlagTakesTheOperandAsPercentOfTheBase)
+{
+    int n = 10;
+    EXPECT_EQ(ApplyValueOp_Percent(&n, 50, VALUE_OP_ADD, 1, 30, -100, 100), 25);  // 10 + 15
+    n = 10;
+    EXPECT_EQ(ApplyValueOp_Percent(&n, 50, VALUE_OP_ADD, 0x100, 30, -100, 100), 60);
+}
+
+TEST(AddClampDeltaTest, StoresTheClampedSumAndReportsTheChange)
+{
+    int n = 10;
+    int nChange = 0;
+    EXPECT_EQ(AddClampDelta(&n, -15, 1, 20, &nChange), 1);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(nChange, -9);
+    EXPECT_EQ(AddClampDelta(&n, 30, 0, 12, &nChange), 12);
+    EXPECT_EQ(nChange, 11);
+    EXPECT_EQ(AddClampDelta(&n, 1, 0, 20, nullptr), 13);
+}
+
+class BattleMathTest : public PlayWorld
+{
+protected:
+    void SetUp() override
+    {
+        PlayWorld::SetUp();
+        System.m_dAttackFactor = 1.5;
+        System.m_dDefenceFactor = 0.5;
+    }
+
+    static cSkill Skill(int nEffect, int nRate, int nSubHp, int bFixed)
+    {
+        cSkill skill;
+        skill.m_nEffectValue = nEffect;
+        skill.m_nDamageRate = nRate;
+        skill.m_anSubEffectA[0] = nSubHp;
+        skill.m_bNoParamEffect = bFixed;
+        return skill;
+    }
+};
+
+TEST_F(BattleMathTest, DamageScalesTheFormulaByTheModifierLessSubEffectHp)
+{
+    // 20 x 1.5 + 10 - 15 x 0.5 = 32.5 -> 32; 150 % -> 48; less 5.
+    EXPECT_EQ(CalcDamage(20, 15, Skill(10, 150, 5, 0), 0), 43);
+    EXPECT_EQ(CalcDamage(20, 15, Skill(10, 100, 0, 0), 0), 32);
+}
+
+TEST_F(BattleMathTest, FixedDamageIgnoresTheParameters)
+{
+    // 10 at 150 % = 15, less 5.
+    EXPECT_EQ(CalcDamage(20, 15, Skill(10, 150, 5, 1), 0), 10);
+    EXPECT_EQ(CalcDamage(900, 0, Skill(10, 150, 5, 1), 0), 10);
+}
+
+TEST_F(BattleMathTest, NegativeDamageIsRaisedToZeroBeforeSubEffectHpUnlessAllowed)
+{
+    // 0 x 1.5 + 0 - 100 x 0.5 = -50.
+    EXPECT_EQ(CalcDamageClamped(0, 100, Skill(0, 100, 20, 0)), -20);
+    EXPECT_EQ(CalcDamage(0, 100, Skill(0, 100, 20, 0), 1), -70);
+    // 1 x 1.5 - 4 x 0.5 = -0.5 truncates toward zero.
+    EXPECT_EQ(CalcDamage(1, 4, Skill(0, 100, 0, 0), 1), 0);
+}
+
+TEST_F(BattleMathTest, HealingAddsTheScaledMagicToSubEffectHp)
+{
+    // 10 x 1.5 + 5 = 20; 150 % -> 30; plus 4.
+    EXPECT_EQ(CalcHealValue(10, 5, 150, 4), 34);
+    // 3 x 1.5 = 4.5 truncates to 4.
+    EXPECT_EQ(CalcHealValue(3, 0, 100, 0), 4);
+    // A negative healing part counts as nothing.
+    EXPECT_EQ(CalcHealValue(0, -10, 100, 4), 4);
+}
+
+TEST_F(BattleMathTest, CompatibilityEntriesOfTheOpposingTypeApplyInListOrder)
+{
+    auto add = [](int nTarget, int nAspect, int nOp, int nValue) {
+        cInfl infl;
+        infl.m_nTargetType = nTarget;
+        infl.m_nAspect = nAspect;
+        infl.m_nOperator = nOp;
+        infl.m_nValue = nValue;
+        Database.m_vecCompatiType.At(1).m_vecInfl.push_back(infl);
+    };
+    add(2, 0, VALUE_OP_ADD, 10);
+    add(2, 2, VALUE_OP_MUL, 2);
+    add(3, 1, VALUE_OP_SET, 0);  // another opposing type
+    add(2, 2, VALUE_OP_SUB, 5);
+    add(2, 1, VALUE_OP_ADD, 2000000);
+
+    int nHit = 80, nCritical = 10, nValue = 20;
+    ApplyCompatModifiers(&nHit, &nCritical, &nValue, 1, 2);
+    EXPECT_EQ(nHit, 90);
+    EXPECT_EQ(nCritical, 999999);
+    EXPECT_EQ(nValue, 35);  // 20 x 2 - 5, not (20 - 5) x 2
+
+    nValue = 20;
+    ApplyCompatModifiers(nullptr, nullptr, &nValue, 1, 2);
+    EXPECT_EQ(nValue, 35);
+}
+
+TEST_F(BattleMathTest, CompatibilityTypeZeroOrOutsideTheTableChangesNothing)
+{
+    cInfl infl;
+    infl.m_nTargetType = 0;
+    infl.m_nAspect = 2;
+    infl.m_nOperator = VALUE_OP_SET;
+    infl.m_nValue = 77;
+    Database.m_vecCompatiType.At(1).m_vecInfl.push_back(infl);
+    const int nTypes = static_cast<int>(Database.m_vecCompatiType.size());
+    int nValue = 20;
+    ApplyCompatModifiers(nullptr, nullptr, &nValue, 1, 0);
+    ApplyCompatModifiers(nullptr, nullptr, &nValue, 0, 1);
+    ApplyCompatModifiers(nullptr, nullptr, &nValue, nTypes, 1);
+    ApplyCompatModifiers(nullptr, nullptr, &nValue, 1, nTypes);
+    EXPECT_EQ(nValue, 20);
+}
+
+TEST_F(BattleMathTest, AttributeRatesDivideTwiceTowardZero)
+{
+    LandTable.At(LAND_FOREST).m_vecElemRate.assign(3, 100);
+    LandTable.At(LAND_FOREST).m_vecElemRate.At(2) = 150;
+    // 55 x 50 / 100 = 27, 27 x 150 / 100 = 40.
+    EXPECT_EQ(ApplyAttributeRates(55, 2, 50, LAND_FOREST), 40);
+    EXPECT_EQ(ApplyAttributeRates(-55, 2, 50, LAND_FOREST), -40);
+    EXPECT_EQ(ApplyAttributeRates(55, 0, 0, LAND_FOREST), 55);
+}
+
+TEST_F(BattleMathTest, SpreadStaysInsideTheSettingsAndReachesBothEnds)
+{
+    System.m_nDamageRateMin = 90;
+    System.m_nDamageRateMax = 110;
+    srand(7);
+    int nLow = INT_MAX, nHigh = INT_MIN;
+    for (int i = 0; i < 2000; ++i) {
+        const int n = RandomSpread(100);
+        nLow = std::min(nLow, n);
+        nHigh = std::max(nHigh, n);
+    }
+    EXPECT_EQ(nLow, 90);
+    EXPECT_EQ(nHigh, 110);
+}
+
+TEST_F(BattleMathTest, SpreadSettingsUpsideDownDrawBetweenTheEnds)
+{
+    System.m_nDamageRateMin = 110;
+    System.m_nDamageRateMax = 90;
+    srand(3);
+    int nLow = INT_MAX, nHigh = INT_MIN;
+    for (int i = 0; i < 2000; ++i) {
+        const int n = RandomSpread(100);
+        nLow = std::min(nLow, n);
+        nHigh = std::max(nHigh, n);
+    }
+    EXPECT_EQ(nLow, 90);
+    EXPECT_EQ(nHigh, 110);
+
+    System.m_nDamageRateMin = System.m_nDamageRateMax = 100;
+    EXPECT_EQ(RandomSpread(37), 37);
+}
+
+}  // namespace
