@@ -126,6 +126,9 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
     original.PlaceEvent(placed, 6, 6);
     ASSERT_TRUE(original.SaveFile(File("expected.stg2").c_str()));
     const std::string szStageAfter = TempFolder::ReadAll(File(STAGE_FILE));
+    // For looking at the edited stage in the editor afterwards.
+    if (const char* szKeep = getenv("V2_KEEP_STAGE"))
+        CopyFileA(File(STAGE_FILE).c_str(), szKeep, FALSE);
     EXPECT_TRUE(TempFolder::ReadAll(File("expected.stg2")) == szStageAfter);
 
     // Opened again, it is there; saved again without an edit, nothing changes.
