@@ -9,6 +9,7 @@
 #include "editor/stage/App.h"
 #include "model/Chara.h"
 #include "model/Class.h"
+#include "model/Database.h"
 #include "model/Skill.h"
 
 namespace {
@@ -47,6 +48,29 @@ void MakeLargeTables()
         enemy.m_vecBattleAI.assign(3, ai);
 }
 
+// 999 pictures, backgrounds, sound effects and tunes after record 0, and 999 help entries of three texts.
+void MakeLargeMediaTables()
+{
+    auto fill = [](auto& table, const char* szFolder, const char* szExt) {
+        table.resize(1000);
+        for (size_t i = 1; i < table.size(); ++i) {
+            table[i].m_szName = "素材" + std::to_string(i);
+            table[i].m_szPath = std::string(szFolder) + "素材" + std::to_string(i) + szExt;
+        }
+    };
+    fill(Database.m_vecPicture, "image\\picture\\", ".png");
+    fill(Database.m_vecBack, "image\\back\\", ".png");
+    fill(Database.m_vecSound, "wave\\", ".wav");
+    fill(Database.m_vecBgm, "bgm\\", ".ogg");
+    cEdHelp help;
+    help.m_szParent = "基本";
+    help.m_szHeading = "見出し";
+    help.m_vecText.resize(3);
+    for (cEdHelpText& text : help.m_vecText)
+        text.m_szText = "ユニットを選ぶと移動できる範囲が\r\n青く表示されます。";
+    Database.m_vecHelp.assign(999, help);
+}
+
 void OpenDatabase(EDITOR_BENCH& bench)
 {
     bench.Measure("open and close the database sheet on the project as loaded", 10, [] {
@@ -76,6 +100,15 @@ void OpenDatabase(EDITOR_BENCH& bench)
     bench.Measure("the same, then its skill-list page shown", 10, [] {
         OpenDatabaseSheet(nullptr, &WndList);
         SendMessageA(lpDatabase->GetSheetWindow(), PSM_SETCURSEL, 3, 0);
+        DeleteWnd(&lpDatabase);
+    });
+    // Pages 9 to 13: pictures, backgrounds, sound effects, music and help.
+    MakeLargeMediaTables();
+    bench.Measure("the same with 999 media records and help entries, pages 9 to 13 shown", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        const HWND hSheet = lpDatabase->GetSheetWindow();
+        for (int nPage = 9; nPage <= 13; ++nPage)
+            SendMessageA(hSheet, PSM_SETCURSEL, nPage, 0);
         DeleteWnd(&lpDatabase);
     });
 }
