@@ -1,8 +1,10 @@
 // The arithmetic of battle actions: the value operation, clamped deltas, damage and healing formulas, compatibility, attribute and land rates, and the random spread.
 #include "game/battle/BattleMath.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "game/core/Sound.h"
 #include "model/CompatiType.h"
 #include "model/Database.h"
 #include "model/Land.h"
@@ -128,4 +130,63 @@ int ApplyAttributeRates(int nValue, int nAttribute, int nTargetRate, int nLand)
 int RandomSpread(int nValue)
 {
     return ScalePercent(nValue, DrawInRange(System.m_nDamageRateMin, System.m_nDamageRateMax));
+}
+
+int GetTargetSide(int nActionKind, int nActorSide, int nTargetKind)
+{
+    const int nOpponent = nActorSide == 1 ? 0 : 1;
+    const int nOwn = nActorSide == 1 ? 1 : 0;
+    if (nActionKind == 0)
+        return nOpponent;
+    if (nActionKind < 1 || nActionKind > 3)
+        return nActionKind;
+    switch (nTargetKind) {
+    case 1:
+        return nOpponent;
+    case 2:
+    case 3:
+        return nTargetKind;
+    default:
+        return nOwn;
+    }
+}
+
+namespace {
+
+int ScaledRate(int nSkillParam, int nReaction, double dFactor, int nBase)
+{
+    const double d = (static_cast<double>(nSkillParam) - nReaction) * dFactor + nBase;
+    if (d <= INT32_MIN)
+        return INT32_MIN;
+    if (d >= INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+int CalcHitRate(int nSkillParam, int nReaction, int nBase, int bFixed, int bSureHit)
+{
+    if (bSureHit)
+        return 999;
+    if (bFixed)
+        return nBase;
+    return ScaledRate(nSkillParam, nReaction, System.m_dHitFactor, nBase);
+}
+
+int CalcCriticalRate(int nSkillParam, int nReaction, int nBase, int bFixed)
+{
+    if (bFixed)
+        return nBase;
+    if (nBase == 0)
+        return 0;
+    return ScaledRate(nSkillParam, nReaction, System.m_dCriticalFactor, nBase);
+}
+
+// Entries 0 to 17 of the sound table are the system sounds.
+void PlaySoundEffectBattle(int nId)
+{
+    const int nSound = static_cast<uint16_t>(nId);
+    if (nSound != 0)
+        PlaySoundEffect(nSound + 17);
 }

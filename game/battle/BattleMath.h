@@ -55,3 +55,20 @@ int ApplyAttributeRates(int nValue, int nAttribute, int nTargetRate, int nLand);
 // nValue scaled by a percentage drawn from the spread settings (one rand()
 // per call; settings given upside down are drawn between the same ends).
 int RandomSpread(int nValue);
+
+// Side an action lands on: 0 chara A, 1 chara B, 2 the time, 3 the land. A
+// normal attack (action kind 0) goes to the opponent; skills (kinds 1 to 3)
+// follow their target kind (0 own side, 1 opponent, 2 time, 3 land, other
+// own side); other action kinds give the action kind back.
+int GetTargetSide(int nActionKind, int nActorSide, int nTargetKind);
+
+// Hit %: 999 when bSureHit (the target is guarded and the settings forbid
+// evading it); nBase with the fixed flag; else the skill-reaction difference
+// by the hit factor plus nBase, truncated toward zero.
+int CalcHitRate(int nSkillParam, int nReaction, int nBase, int bFixed, int bSureHit);
+// Critical %: nBase with the fixed flag, 0 for a base of 0, else as the hit
+// % with the critical factor.
+int CalcCriticalRate(int nSkillParam, int nReaction, int nBase, int bFixed);
+
+// Plays database sound nId (0 plays nothing) through the window thread.
+void PlaySoundEffectBattle(int nId);

@@ -1,6 +1,7 @@
 // The arithmetic of battle actions: value operation, clamped delta, damage and healing formulas, compatibility entries, attribute and land rates, random spread.
 #include "game/battle/BattleMath.h"
 
+#include "game/core/Sound.h"
 #include "game/playtest/PlayWorld.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -225,6 +227,67 @@ TEST_F(BattleMathTest, SpreadSettingsUpsideDownDrawBetweenTheEnds)
 
     System.m_nDamageRateMin = System.m_nDamageRateMax = 100;
     EXPECT_EQ(RandomSpread(37), 37);
+}
+
+struct SideCase
+{
+    int nActionKind;
+    int nActorSide;
+    int nTargetKind;
+    int nExpected;
+};
+
+TEST(TargetSideTest, NormalAttacksHitTheOpponentAndSkillsFollowTheirTargetKind)
+{
+    const SideCase aCases[] = {
+        {0, 0, 0, 1}, {0, 1, 0, 0},                 // normal attack
+        {1, 0, 0, 0}, {1, 1, 0, 1},                 // own side
+        {2, 0, 1, 1}, {3, 1, 1, 0},                 // opponent
+        {1, 0, 2, 2}, {1, 1, 3, 3},                 // time, land
+        {1, 1, 7, 1}, {1, 0, 7, 0},                 // unknown target: own side
+        {4, 0, 1, 4}, {5, 1, 0, 5}, {-1, 0, 1, -1}, // other action kinds
+    };
+    for (const SideCase& c : aCases)
+        EXPECT_EQ(GetTargetSide(c.nActionKind, c.nActorSide, c.nTargetKind), c.nExpected)
+            << c.nActionKind << " " << c.nActorSide << " " << c.nTargetKind;
+}
+
+TEST_F(BattleMathTest, HitRateScalesTheSkillReactionDifference)
+{
+    System.m_dHitFactor = 2.0;
+    EXPECT_EQ(CalcHitRate(30, 20, 50, 0, 0), 70);
+    EXPECT_EQ(CalcHitRate(20, 30, 50, 0, 0), 30);
+    System.m_dHitFactor = 1.5;
+    EXPECT_EQ(CalcHitRate(20, 21, 0, 0, 0), -1);  // -1.5 truncates toward zero
+    EXPECT_EQ(CalcHitRate(90, 0, 42, 1, 0), 42);  // fixed: the base alone
+    EXPECT_EQ(CalcHitRate(0, 90, 42, 1, 1), 999); // a guarded target cannot evade
+}
+
+TEST_F(BattleMathTest, CriticalRateOfBaseZeroStaysZero)
+{
+    System.m_dCriticalFactor = 0.5;
+    EXPECT_EQ(CalcCriticalRate(500, 0, 0, 0), 0);
+    EXPECT_EQ(CalcCriticalRate(500, 0, 0, 1), 0);
+    EXPECT_EQ(CalcCriticalRate(500, 0, 7, 1), 7);
+    EXPECT_EQ(CalcCriticalRate(40, 20, 5, 0), 15);
+    EXPECT_EQ(CalcCriticalRate(21, 20, 5, 0), 5);  // 5.5 truncates
+}
+
+std::vector<int> g_vPlayed;
+
+void RecordSound(int nSound, int bDirect)
+{
+    g_vPlayed.push_back(bDirect ? -nSound : nSound);
+}
+
+TEST(BattleSoundTest, DatabaseSoundsFollowTheSystemSounds)
+{
+    g_vPlayed.clear();
+    const SOUND_EFFECT_PLAYER pfnOld = SetSoundEffectPlayer(RecordSound);
+    PlaySoundEffectBattle(0);
+    PlaySoundEffectBattle(3);
+    SetSoundEffectPlayer(pfnOld);
+    EXPECT_EQ(g_vPlayed, std::vector<int>{20});
 }
 
 }  // namespace
