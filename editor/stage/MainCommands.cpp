@@ -20,7 +20,6 @@ struct MISSING_COMMAND
     const char* szWindow;
 };
 const MISSING_COMMAND s_MissingCommands[] = {
-    {CMD_STAGE_SETTINGS, "ステージの設定"},
     {CMD_GROUPS, "位置グループ"},
 };
 
@@ -105,6 +104,9 @@ bool DLG_MAIN::RunCommand(WORD wId)
         return true;
     case CMD_TESTPLAY_SETTINGS:
         TestPlaySettingsCommand();
+        return true;
+    case CMD_STAGE_SETTINGS:
+        StageSettingsCommand();
         return true;
     case CMD_DATABASE:
         OpenDatabase();

@@ -196,6 +196,8 @@ private:
     void CloseCommand();
     void DefaultStageCommand();
     void TestPlaySettingsCommand();
+    // The stage settings (40115); on OK the map and the views follow the new settings.
+    void StageSettingsCommand();
     // After New, Open and Close: the history goes and the window is rebuilt
     // around the new stage, which counts as unmodified.
     void AfterStageReplaced();

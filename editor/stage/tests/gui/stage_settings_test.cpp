@@ -1,0 +1,258 @@
+// Window tests of the stage settings dialog DLG_STAGE run by the stage editor's command 40115: defaults, every binding through OK, Cancel, the size limits and the follow-up of a resize.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/stage/StageSettings.h"
+#include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "model/Database.h"
+#include "model/Event.h"
+#include "resources/generated/ids_stage_settings.h"
+
+using namespace stage_gui_test;
+
+namespace {
+
+std::vector<std::function<void(HWND)>> g_vSteps;
+size_t g_nStep = 0;
+
+void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!lpDlgStage || !lpDlgStage->m_hWnd || !IsWindowVisible(lpDlgStage->m_hWnd) || g_nStep >= g_vSteps.size())
+        return;
+    g_vSteps[g_nStep++](lpDlgStage->m_hWnd);
+}
+
+std::string ItemText(HWND hDlg, int nId)
+{
+    char sz[256] = "";
+    GetDlgItemTextA(hDlg, nId, sz, sizeof(sz));
+    return sz;
+}
+int Sel(HWND hDlg, int nId) { return static_cast<int>(SendDlgItemMessageA(hDlg, nId, CB_GETCURSEL, 0, 0)); }
+int Checked(HWND hDlg, int nId) { return static_cast<int>(SendDlgItemMessageA(hDlg, nId, BM_GETCHECK, 0, 0)); }
+std::string ComboItem(HWND hDlg, int nId, int nItem)
+{
+    char sz[256] = "";
+    SendDlgItemMessageA(hDlg, nId, CB_GETLBTEXT, nItem, reinterpret_cast<LPARAM>(sz));
+    return sz;
+}
+void Choose(HWND hDlg, int nId, int nItem)
+{
+    SendDlgItemMessageA(hDlg, nId, CB_SETCURSEL, nItem, 0);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+}
+void Press(HWND hDlg, int nId) { PostMessageA(hDlg, WM_COMMAND, nId, 0); }
+
+// Two records of each table the combos list (record 0 is never chosen).
+class StageSettingsTest : public MainDialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainDialogFixture::SetUp();
+        m_OldBack = Database.m_vecBack;
+        m_OldBgm = Database.m_vecBgm;
+        m_OldPtVal = Database.m_vecPtVal;
+        Database.m_vecBack.assign(3, cEdBack());
+        Database.m_vecBgm.assign(3, cEdBgm());
+        Database.m_vecPtVal.assign(3, cPtVal());
+        const char* const aszNames[] = {"zero", "one", "two"};
+        for (size_t i = 0; i < 3; ++i) {
+            Database.m_vecBack[i].m_szName = std::string("back ") + aszNames[i];
+            Database.m_vecBgm[i].m_szName = std::string("music ") + aszNames[i];
+            Database.m_vecPtVal[i].m_szName = std::string("value ") + aszNames[i];
+        }
+        Stage.m_vecGroupPos.assign(3, cGroupPos());
+        Stage.m_vecGroupPos[1].m_szName = "start";
+        Stage.m_vecGroupPos[2].m_szName = "north";
+    }
+    void TearDown() override
+    {
+        Database.m_vecBack = m_OldBack;
+        Database.m_vecBgm = m_OldBgm;
+        Database.m_vecPtVal = m_OldPtVal;
+        MainDialogFixture::TearDown();
+    }
+    void Run(std::vector<std::function<void(HWND)>> vSteps)
+    {
+        g_vSteps = std::move(vSteps);
+        g_nStep = 0;
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &RunStep);
+        SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_STAGE_SETTINGS, 0);
+        KillTimer(nullptr, nTimer);
+        EXPECT_EQ(g_nStep, g_vSteps.size());
+        EXPECT_EQ(lpDlgStage, nullptr);
+    }
+    // Sets the size fields and presses OK.
+    void ResizeTo(const char* szWidth, const char* szHeight)
+    {
+        Run({[&](HWND hDlg) {
+            SetDlgItemTextA(hDlg, IDC_STAGE_WIDTH, szWidth);
+            SetDlgItemTextA(hDlg, IDC_STAGE_HEIGHT, szHeight);
+            Press(hDlg, IDC_OK);
+        }});
+    }
+
+    VECTOR_CLASS<cEdBack> m_OldBack;
+    VECTOR_CLASS<cEdBgm> m_OldBgm;
+    VECTOR_CLASS<cPtVal> m_OldPtVal;
+};
+
+TEST_F(StageSettingsTest, ANewStageShowsItsDefaults)
+{
+    Run({[&](HWND hDlg) {
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_NAME), "ステージ");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_WIDTH), "20");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_HEIGHT), "15");
+        // Start group 0 has no item; background 1 and reward value 1 are the first items.
+        EXPECT_EQ(Sel(hDlg, IDC_STAGE_STARTGROUP), -1);
+        EXPECT_EQ(Sel(hDlg, IDC_STAGE_BACK), 0);
+        EXPECT_EQ(Sel(hDlg, IDC_STAGE_BGM), 0);
+        EXPECT_EQ(Sel(hDlg, IDC_STAGE_REWARDVAL), 0);
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_REWARD), "0");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_TURNDEC), "0");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_REPEAT), "50");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_EXP), "100");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_EXPCLEARED), "50");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_MONEY), "100");
+        EXPECT_EQ(ItemText(hDlg, IDC_STAGE_MONEYCLEARED), "50");
+        for (int nId : {IDC_STAGE_ALLGROUPS, IDC_STAGE_TURNPERCENT, IDC_STAGE_SHOWCLEAR, IDC_STAGE_SHOWGAMEOVER})
+            EXPECT_EQ(Checked(hDlg, nId), BST_CHECKED) << nId;
+        // The item texts.
+        EXPECT_EQ(ComboItem(hDlg, IDC_STAGE_STARTGROUP, 0), "01 start");
+        EXPECT_EQ(ComboItem(hDlg, IDC_STAGE_BACK, 1), "002 back two");
+        EXPECT_EQ(ComboItem(hDlg, IDC_STAGE_BGM, 0), "なし");
+        EXPECT_EQ(ComboItem(hDlg, IDC_STAGE_BGM, 2), "002 music two");
+        EXPECT_EQ(ComboItem(hDlg, IDC_STAGE_REWARDVAL, 0), "001 value one");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(hDlg, IDC_STAGE_HIDDEN_EDIT)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(hDlg, IDC_STAGE_HIDDEN_LABEL)));
+        Press(hDlg, IDC_CANCEL);
+    }});
+}
+
+TEST_F(StageSettingsTest, OkStoresEveryControlIntoTheStage)
+{
+    Main()->PushUndo();
+    Run({[&](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_STAGE_NAME, "決戦");
+        Choose(hDlg, IDC_STAGE_STARTGROUP, 1);
+        Choose(hDlg, IDC_STAGE_BACK, 1);
+        Choose(hDlg, IDC_STAGE_BGM, 2);
+        Choose(hDlg, IDC_STAGE_REWARDVAL, 1);
+        const std::pair<int, const char*> aValues[] = {{IDC_STAGE_REWARD, "1234"},  {IDC_STAGE_TURNDEC, "7"},
+                                                       {IDC_STAGE_REPEAT, "11"},    {IDC_STAGE_EXP, "12"},
+                                                       {IDC_STAGE_EXPCLEARED, "13"}, {IDC_STAGE_MONEY, "14"},
+                                                       {IDC_STAGE_MONEYCLEARED, "15"}};
+        for (const auto& value : aValues)
+            SetDlgItemTextA(hDlg, value.first, value.second);
+        for (int nId : {IDC_STAGE_ALLGROUPS, IDC_STAGE_TURNPERCENT, IDC_STAGE_SHOWCLEAR, IDC_STAGE_SHOWGAMEOVER})
+            SendDlgItemMessageA(hDlg, nId, BM_CLICK, 0, 0);
+        Press(hDlg, IDC_OK);
+    }});
+    EXPECT_EQ(Stage.m_szName, "決戦");
+    EXPECT_EQ(Stage.m_nStartGroup, 2);
+    EXPECT_EQ(Stage.m_nBack, 2);
+    EXPECT_EQ(Stage.m_nBgm, 2);
+    EXPECT_EQ(Stage.m_nRewardVal, 2);
+    EXPECT_EQ(Stage.m_nReward, 1234);
+    EXPECT_EQ(Stage.m_nRewardTurnDec, 7);
+    EXPECT_EQ(Stage.m_nRepeatRate, 11);
+    EXPECT_EQ(Stage.m_nExpRate, 12);
+    EXPECT_EQ(Stage.m_nExpRateCleared, 13);
+    EXPECT_EQ(Stage.m_nMoneyRate, 14);
+    EXPECT_EQ(Stage.m_nMoneyRateCleared, 15);
+    EXPECT_EQ(Stage.m_bAllGroups, 0);
+    EXPECT_EQ(Stage.m_bRewardTurnPercent, 0);
+    EXPECT_EQ(Stage.m_bShowClear, 0);
+    EXPECT_EQ(Stage.m_bShowGameOver, 0);
+    EXPECT_EQ(Stage.m_nWidth, 20);
+    EXPECT_EQ(Stage.m_nHeight, 15);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+}
+
+TEST_F(StageSettingsTest, CancelAndClosingLeaveTheStageAndTheHistoryAsTheyWere)
+{
+    Stage.Chip(3, 4) = 5;
+    Main()->PushUndo();
+    const cStage before = Stage;
+    for (int bClose : {0, 1}) {
+        Run({[&](HWND hDlg) {
+            SetDlgItemTextA(hDlg, IDC_STAGE_NAME, "changed");
+            SetDlgItemTextA(hDlg, IDC_STAGE_WIDTH, "5");
+            SetDlgItemTextA(hDlg, IDC_STAGE_REWARD, "99");
+            Choose(hDlg, IDC_STAGE_BGM, 1);
+            SendDlgItemMessageA(hDlg, IDC_STAGE_SHOWCLEAR, BM_CLICK, 0, 0);
+            if (bClose)
+                PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            else
+                Press(hDlg, IDC_CANCEL);
+        }});
+        EXPECT_TRUE(cSerial::IsEqual(Stage, before)) << bClose;
+        EXPECT_EQ(Stage.m_vecChip, before.m_vecChip);
+        EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+        EXPECT_EQ(StageEditState.m_bStageModified, 0);
+    }
+}
+
+TEST_F(StageSettingsTest, SizesTypedOutOfRangeAreClamped)
+{
+    ResizeTo("0", "65");
+    EXPECT_EQ(Stage.m_nWidth, 1);
+    EXPECT_EQ(Stage.m_nHeight, 64);
+    ResizeTo("65", "0");
+    EXPECT_EQ(Stage.m_nWidth, 64);
+    EXPECT_EQ(Stage.m_nHeight, 1);
+}
+
+TEST_F(StageSettingsTest, ShrinkingKeepsTheUpperLeftCellsAndDropsWhatLiesOutside)
+{
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x)
+            Stage.Chip(x, y) = (x + y) % 10;
+    Stage.m_vecPutEnemy.assign(2, cPutEnemy());
+    Stage.m_vecPutEnemy[0].m_nX = 9;
+    Stage.m_vecPutEnemy[0].m_nY = 9;
+    Stage.m_vecPutEnemy[1].m_nX = 15;
+    Stage.m_vecPutEnemy[1].m_nY = 2;
+    Stage.m_vecEvent.assign(2, cEvent());
+    Stage.m_vecEvent[0].m_nX = 2;
+    Stage.m_vecEvent[0].m_nY = 3;
+    Stage.m_vecEvent[1].m_nX = 4;
+    Stage.m_vecEvent[1].m_nY = 12;
+    Main()->PushUndo();
+    ResizeTo("10", "10");
+    ASSERT_EQ(Stage.m_nWidth, 10);
+    ASSERT_EQ(Stage.m_nHeight, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(Stage.Chip(x, y), (x + y) % 10) << x << "," << y;
+    ASSERT_EQ(Stage.m_vecPutEnemy.size(), 2u);
+    EXPECT_TRUE(Stage.m_vecPutEnemy[0].IsPlaced());
+    EXPECT_FALSE(Stage.m_vecPutEnemy[1].IsPlaced());
+    ASSERT_EQ(Stage.m_vecEvent.size(), 1u);
+    EXPECT_EQ(Stage.m_vecEvent[0].m_nY, 3);
+    EXPECT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+}
+
+TEST_F(StageSettingsTest, AStageLargerThanTheTypedLimitKeepsItsSize)
+{
+    Stage.Resize(100, 80);
+    Stage.Chip(99, 79) = 3;
+    ResizeTo("100", "80");
+    EXPECT_EQ(Stage.m_nWidth, 100);
+    EXPECT_EQ(Stage.m_nHeight, 80);
+    EXPECT_EQ(Stage.Chip(99, 79), 3);
+    // Past its own size it stops at that size.
+    ResizeTo("500", "81");
+    EXPECT_EQ(Stage.m_nWidth, 100);
+    EXPECT_EQ(Stage.m_nHeight, 80);
+}
+
+}  // namespace
