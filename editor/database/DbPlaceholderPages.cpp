@@ -1,7 +1,5 @@
-// PLACEHOLDER pages of the database sheet: a tab, a notice, nothing bound, nothing written.
+// The database sheet's page table (template, class name and maker of each of the 25 pages) and its entries in the dialog catalogue.
 #include "editor/database/DbPlaceholderPages.h"
-
-#include <new>
 
 #include "editor/database/DbSheet.h"
 #include "resources/generated/ids_db_back.h"
@@ -28,60 +26,6 @@
 #include "resources/generated/ids_db_system8.h"
 #include "resources/generated/ids_db_system9.h"
 #include "resources/generated/ids_db_worldchip.h"
-
-template <int INDEX>
-DLG_DBPLACEHOLDER<INDEX>* DLG_DBPLACEHOLDER<INDEX>::s_lpLive = nullptr;
-
-template <int INDEX>
-DLG_DBPLACEHOLDER<INDEX>::DLG_DBPLACEHOLDER(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
-    : DLG_DBPAGE(wTemplateId, lpParent, lpWndList)
-{
-    s_lpLive = this;
-    m_lpfnStaticProc = &DlgStaticProc<DLG_DBPLACEHOLDER, &DLG_DBPLACEHOLDER::s_lpLive>;
-    // Only the notice is bound: it holds no field.
-    m_vLabel.resize(1);
-    m_vLabel[0].m_Setup.wId = IDC_DBPAGE_NOTICE;
-}
-
-template <int INDEX>
-DLG_DBPLACEHOLDER<INDEX>::~DLG_DBPLACEHOLDER()
-{
-    if (s_lpLive == this)
-        s_lpLive = nullptr;
-}
-
-template <int INDEX>
-INT_PTR DLG_DBPLACEHOLDER<INDEX>::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    INT_PTR nNotify = OnPageNotify(hWnd, uMsg, lParam);
-    return nNotify >= 0 ? nNotify : nResult;
-}
-
-template <int INDEX>
-void DLG_DBPLACEHOLDER<INDEX>::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    DLG_CLASS::OnInitDialog(wParam, lParam);
-    HideBuiltInPicture();
-    AttachCtrls(m_vLabel);
-    m_bInitialised = 1;
-}
-
-template <int INDEX>
-void DLG_DBPLACEHOLDER<INDEX>::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    ReturnTrue(wParam, lParam);
-    DLG_CLASS::OnCommand(wParam, lParam);
-    RedrawList();
-    if (m_bInitialised)
-        SendChanged();
-}
-
-template <int INDEX, WORD TEMPLATE>
-DLG_DBPAGE* MakeDbPlaceholder(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
-{
-    return new (std::nothrow) DLG_DBPLACEHOLDER<INDEX>(TEMPLATE, lpParent, lpWndList);
-}
 
 // ---------------------------------------------------------------------------
 // The page table and the dialog catalogue
@@ -110,8 +54,8 @@ DLG_DBPAGE* MakeDbSoundPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbBgmPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbBackPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 DLG_DBPAGE* MakeDbHelpPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
-
-#define DB_PLACEHOLDER(N, ID, NAME) {ID, NAME, &MakeDbPlaceholder<N, ID>}
+DLG_DBPAGE* MakeDbCharaAnimPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
+DLG_DBPAGE* MakeDbEffectAnimPage(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList);
 
 const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {111, "DLG_DBCLASS", &MakeDbClassPage},
@@ -121,8 +65,8 @@ const DATABASE_PAGE_INFO DatabasePages[DATABASE_PAGE_COUNT] = {
     {IDD_DB_SKILLTYPE, "DLG_DBSKILLTYPE", &MakeDbSkillTypePage},
     {IDD_DB_LAND, "DLG_DBLAND", &MakeDbLandPage},
     {IDD_DB_PTVAL, "DLG_DB_PTVAL", &MakeDbPtValPage},
-    DB_PLACEHOLDER(7, IDD_DB_CHARAANIM, "DLG_DB_CHARAANIM"),
-    DB_PLACEHOLDER(8, IDD_DB_EFFECTANIM, "DLG_DB_EFFECTANIM"),
+    {IDD_DB_CHARAANIM, "DLG_DB_CHARAANIM", &MakeDbCharaAnimPage},
+    {IDD_DB_EFFECTANIM, "DLG_DB_EFFECTANIM", &MakeDbEffectAnimPage},
     {IDD_DB_PICTURE, "DLG_DB_PICTURE", &MakeDbPicturePage},
     {IDD_DB_BACK, "DLG_DB_BACK", &MakeDbBackPage},
     {IDD_DB_SOUND, "DLG_DB_SOUND", &MakeDbSoundPage},

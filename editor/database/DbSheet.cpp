@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <new>
 
+#include "editor/database/DbCharaAnimPage.h"
 #include "editor/database/DbClassPage.h"
+#include "editor/database/DbEffectAnimPage.h"
 #include "editor/database/DbPlaceholderPages.h"
 #include "editor/ui/WndList.h"
 #include "foundation/DataFile.h"
@@ -183,13 +185,12 @@ void PROP_DATABASE::Tick(int bStep)
     DLG_DBPAGE* lpPage = GetPage(nIndex);
     if (!lpPage || !lpPage->HasWindow())
         return;
-    if (nIndex == DATABASE_PAGE_CHARAANIM || nIndex == DATABASE_PAGE_EFFECTANIM) {
-        // PLACEHOLDER: the animation pages and their previews are not built
-        // yet; their step comes with them.
-        (void)bStep;
-        return;
-    }
-    lpPage->OnPaint();
+    if (nIndex == DATABASE_PAGE_CHARAANIM && lpPage == lpDbCharaAnimPage)
+        lpDbCharaAnimPage->StepPreview(bStep);
+    else if (nIndex == DATABASE_PAGE_EFFECTANIM && lpPage == lpDbEffectAnimPage)
+        lpDbEffectAnimPage->StepPreview(bStep);
+    else
+        lpPage->OnPaint();
 }
 
 int PROP_DATABASE::ConfirmDiscard(HWND hOwner)

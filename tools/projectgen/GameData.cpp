@@ -300,6 +300,75 @@ cEnemy MakeRewardEnemy(const char* szName, int nClass, int nAttackList, int nAtt
 
 } // namespace
 
+namespace {
+
+// One frame of an animation: cell, display time, moves, instant move.
+template <class TFrame>
+TFrame AnimFrame(int nCell, int nTime, int nMoveX = 0, int nMoveY = 0, int bInstant = 0)
+{
+    TFrame f;
+    f.m_nFrame = nCell;
+    f.m_nTime = nTime;
+    f.m_nMoveX = nMoveX;
+    f.m_nMoveY = nMoveY;
+    f.m_bInstantMove = bInstant;
+    return f;
+}
+
+template <class TPat>
+TPat AnimPattern(const char* szName, int nGraphic, std::initializer_list<typename decltype(TPat::m_vecAnim)::value_type> frames)
+{
+    TPat pat;
+    pat.m_szName = szName;
+    pat.m_nPreviewImage = static_cast<int16_t>(nGraphic);
+    pat.m_vecAnim.assign(frames.begin(), frames.end());
+    return pat;
+}
+
+// The battle animations of the cast: a swordsman's lunge, a caster's spell,
+// a flyer's dive (character sheet 1, rows 1 to 3); slash, fire, healing
+// light and impact (effect sheet 1, whose rows hold those kinds).
+void FillAnimationTables()
+{
+    typedef cCharaAnim C;
+    cCharaAnim strike = AnimFrame<C>(2, 6, 8);
+    strike.m_bEffectStart = 1;
+    cCharaAnim spell = AnimFrame<C>(7, 12);
+    spell.m_bEffectStart = 1;
+    cCharaAnim dive = AnimFrame<C>(2, 6, 12, 8, 1);
+    dive.m_bEffectStart = 1;
+    Database.m_vecCharaAnim.assign(1, cCharaAnimPat());
+    Database.m_vecCharaAnim.push_back(AnimPattern<cCharaAnimPat>(
+        "斬りかかる", 1, {AnimFrame<C>(0, 4), AnimFrame<C>(1, 4, 8), strike, AnimFrame<C>(3, 6, -16)}));
+    Database.m_vecCharaAnim.push_back(
+        AnimPattern<cCharaAnimPat>("詠唱", 2, {AnimFrame<C>(5, 6), AnimFrame<C>(6, 6), spell, AnimFrame<C>(5, 4)}));
+    Database.m_vecCharaAnim.push_back(AnimPattern<cCharaAnimPat>(
+        "急降下", 3, {AnimFrame<C>(0, 4, 0, -8), dive, AnimFrame<C>(3, 8, -12, 0, 1)}));
+
+    typedef cEffectAnim E;
+    Database.m_vecEffectAnim.assign(1, cEffectAnimPat());
+    Database.m_vecEffectAnim.push_back(AnimPattern<cEffectAnimPat>(
+        "斬撃", 1, {AnimFrame<E>(0, 3), AnimFrame<E>(1, 3), AnimFrame<E>(2, 3), AnimFrame<E>(3, 3), AnimFrame<E>(4, 4)}));
+    Database.m_vecEffectAnim.push_back(AnimPattern<cEffectAnimPat>(
+        "火球", 3, {AnimFrame<E>(0, 3, 4), AnimFrame<E>(1, 3, 4), AnimFrame<E>(2, 3), AnimFrame<E>(3, 4),
+                    AnimFrame<E>(4, 4), AnimFrame<E>(5, 4), AnimFrame<E>(6, 4)}));
+    Database.m_vecEffectAnim.push_back(AnimPattern<cEffectAnimPat>(
+        "癒しの光", 6, {AnimFrame<E>(0, 4, 0, -2), AnimFrame<E>(1, 4, 0, -2), AnimFrame<E>(2, 4, 0, -2),
+                        AnimFrame<E>(3, 5), AnimFrame<E>(4, 5), AnimFrame<E>(5, 5)}));
+    Database.m_vecEffectAnim.push_back(AnimPattern<cEffectAnimPat>(
+        "衝撃", 7, {AnimFrame<E>(0, 2), AnimFrame<E>(1, 2), AnimFrame<E>(2, 3), AnimFrame<E>(3, 3)}));
+}
+
+// Skill nSkill of list nList plays character animation nChara and effect nEffect.
+void SetSkillAnims(int nList, int nSkill, int nChara, int nEffect)
+{
+    cSkill& skill = SkillListTable.At(nList).m_vecSkill.At(nSkill);
+    skill.m_nCharaAnim = nChara;
+    skill.m_nEffectAnim = nEffect;
+}
+
+}  // namespace
+
 void FillGameTables()
 {
     for (cLand& land : LandTable) {
@@ -356,4 +425,13 @@ void FillGameTables()
         wyvern.m_vecBattleAI.push_back(cBattleAI());
     wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 0, 2, 2, 60, {1, 0, 50, 3, 1}));
     wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_QUICK, 0, 3, 1, 30, {0, 0, 30, 5, 1}));
+
+    // Sword skills lunge with a slash (the double strike dives); magic is cast
+    // with fire, healing light, or the staff's impact.
+    FillAnimationTables();
+    SetSkillAnims(0, 1, 1, 1);
+    SetSkillAnims(0, 2, 3, 1);
+    SetSkillAnims(1, 1, 1, 4);
+    SetSkillAnims(1, 2, 2, 2);
+    SetSkillAnims(1, 3, 2, 3);
 }
