@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include <climits>
+
+#include "model/Land.h"
 #include "model/System.h"
+#include "model/UnitRules.h"
 
 int SpeedRatio(int nAgility, int nOtherAgility, int bAttacker)
 {
@@ -49,4 +53,100 @@ void CalcSimpleActionCounts(int nAttackerAgility, int nDefenderAgility, int* lpA
         nD += -d / System.m_anAgiDiffPerAct[1];
     *lpAttacker = static_cast<int>(std::min<long long>(nA, System.m_anMaxActCount[0]));
     *lpDefender = static_cast<int>(std::min<long long>(nD, System.m_anMaxActCount[1]));
+}
+
+namespace {
+
+void AddSlot(ACTTIME_LIST& vTimeline, int nTick)
+{
+    cActTimeInfo slot;
+    slot.m_nTick = nTick;
+    vTimeline.push_back(slot);
+}
+
+int AddGauge(int nGauge, int nRatio)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(nGauge) + nRatio, 0, INT_MAX));
+}
+
+void PlanTimeMode(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart, int* lpTotal, int nLand,
+                  int bRemoveCurrent)
+{
+    int nTotal = System.m_nBattleTime;
+    const cLand& land = LandTable.At(nLand);
+    if (land.m_nSpecial == LAND_SPECIAL_BATTLE_TIME)
+        nTotal = ScalePercent(nTotal, land.m_nSpecialValue);
+    *lpTotal = nTotal;
+    const int nRatioA = SpeedRatio(attacker.nAgility, defender.nAgility, 1);
+    const int nRatioD = SpeedRatio(defender.nAgility, attacker.nAgility, 0);
+    ACTTIME_LIST& vA = *attacker.lpTimeline;
+    ACTTIME_LIST& vD = *defender.lpTimeline;
+    PruneTimeline(vA, nStart, bRemoveCurrent);
+    PruneTimeline(vD, nStart, bRemoveCurrent);
+
+    int g = attacker.nActionValue;
+    for (int i = nStart; i < nTotal; ++i) {
+        if (i != nStart)
+            g = AddGauge(g, nRatioA);
+        if (g >= 1000) {
+            for (int n = g / 1000; n > 0; --n)
+                AddSlot(vA, i);
+            g %= 1000;
+        }
+    }
+
+    int h = defender.nActionValue;
+    for (int i = nStart; i < nTotal; ++i) {
+        const bool bWaits = System.m_bDefenderWaits && !attacker.bActed && (vA.empty() || vA[0].m_nTick >= i);
+        if (i != nStart && !bWaits)
+            h = AddGauge(h, nRatioD);
+        if (h < 1000)
+            continue;
+        for (int n = h / 1000; n > 0; --n) {
+            // The attacker keeps its ticks; one ordered pass moves past them.
+            int t = i;
+            for (const cActTimeInfo& slot : vA)
+                if (slot.m_nTick == t)
+                    ++t;
+            if (t < nTotal)
+                AddSlot(vD, t);
+        }
+        h %= 1000;
+    }
+}
+
+void PlanSimpleMode(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart, int* lpTotal)
+{
+    if (nStart > 0)
+        return;
+    int nA = 0, nD = 0;
+    CalcSimpleActionCounts(attacker.nAgility, defender.nAgility, &nA, &nD);
+    ACTTIME_LIST& vA = *attacker.lpTimeline;
+    ACTTIME_LIST& vD = *defender.lpTimeline;
+    if (System.m_nActOrderType == 0) {
+        int m = 1;
+        for (int i = 1; i <= 1000; ++i) {
+            if (nA >= i)
+                AddSlot(vA, m++);
+            if (nD >= i)
+                AddSlot(vD, m++);
+        }
+    } else {
+        for (int i = 1; i <= nA; ++i)
+            AddSlot(vA, i);
+        for (int i = 1; i <= nD; ++i)
+            AddSlot(vD, nA + i);
+    }
+    *lpTotal = nA + nD + 1;
+}
+
+}  // namespace
+
+void PlanTimeline(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart, int* lpTotal, int nLand,
+                  int bRemoveCurrent)
+{
+    if (System.m_nTurnMode == 1)
+        PlanSimpleMode(attacker, defender, nStart, lpTotal);
+    else
+        PlanTimeMode(attacker, defender, nStart, lpTotal, nLand, bRemoveCurrent);
 }

@@ -20,3 +20,20 @@ void PruneTimeline(ACTTIME_LIST& vTimeline, int nTime, int bRemoveCurrent);
 // difference, each at most its limit. A per-action difference of 0 gives no
 // extra actions.
 void CalcSimpleActionCounts(int nAttackerAgility, int nDefenderAgility, int* lpAttacker, int* lpDefender);
+
+// What the planning reads of a battle chara and the timeline it fills.
+struct TIMELINE_CHARA
+{
+    int32_t nActionValue = 0;  // the gauge; the planning leaves it unchanged
+    int32_t nAgility = 0;      // current agility
+    int32_t bActed = 0;        // has consumed a slot in this battle
+    ACTTIME_LIST* lpTimeline = nullptr;
+};
+
+// Plans both charas' slots from nStart on by the turn-switch mode and sets
+// *lpTotal to the battle's ticks. Time mode: open slots are dropped and the
+// gauges run forward; a defender slot on a tick the attacker holds moves
+// past it, and is lost at the total. Simple mode plans once (nStart <= 0)
+// and leaves later calls without effect.
+void PlanTimeline(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart, int* lpTotal, int nLand,
+                  int bRemoveCurrent);

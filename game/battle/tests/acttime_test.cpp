@@ -93,4 +93,113 @@ TEST_F(ActTimeTest, SimpleCountsGrowByTheAgilityDifferenceUpToTheLimit)
     EXPECT_EQ(nD, 2);
 }
 
+class PlanTest : public ActTimeTest
+{
+protected:
+    ACTTIME_LIST m_vA, m_vD;
+    TIMELINE_CHARA m_A, m_D;
+    int m_nTotal = -1;
+
+    void SetUp() override
+    {
+        ActTimeTest::SetUp();
+        System.m_nTurnMode = 0;
+        System.m_nBattleTime = 30;
+        System.m_bDefenderWaits = 0;
+        m_A = {0, 10, 0, &m_vA};
+        m_D = {0, 10, 0, &m_vD};
+    }
+
+    static std::vector<int> Ticks(const ACTTIME_LIST& v)
+    {
+        std::vector<int> out;
+        for (const cActTimeInfo& slot : v)
+            out.push_back(slot.m_nTick);
+        return out;
+    }
+
+    void Plan(int nStart, int bRemoveCurrent = 0)
+    {
+        PlanTimeline(m_A, m_D, nStart, &m_nTotal, LAND_PLAIN, bRemoveCurrent);
+    }
+};
+
+TEST_F(PlanTest, AGaugeOverTwoThousandGivesTwoSlotsOnTheStartTick)
+{
+    m_A.nActionValue = 2500;
+    Plan(0);
+    EXPECT_EQ(m_nTotal, 30);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{0, 0, 5, 15, 25}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{10, 20}));
+    EXPECT_EQ(m_A.nActionValue, 2500);
+}
+
+TEST_F(PlanTest, DefenderSlotMovesPastTheAttackersTicksOrIsLostAtTheTotal)
+{
+    m_A.nActionValue = 1900;  // slots on 5 and 6
+    m_D.nActionValue = 1000;  // wants 5
+    Plan(5);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{5, 6, 16, 26}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{7, 15, 25}));
+
+    m_vA.clear();
+    m_vD.clear();
+    System.m_nBattleTime = 7;
+    Plan(5);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{5, 6}));
+    EXPECT_TRUE(m_vD.empty());
+}
+
+TEST_F(PlanTest, WaitingDefenderGainsNothingUpToTheAttackersFirstSlot)
+{
+    System.m_bDefenderWaits = 1;
+    Plan(0);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{10, 20}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{21}));  // 20 is the attacker's
+
+    m_A.bActed = 1;
+    Plan(0);
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{11, 21}));
+}
+
+TEST_F(PlanTest, ReplanningKeepsUsedSlotsAndTheLandScalesTheTime)
+{
+    LandTable.At(LAND_FOREST).m_nSpecial = LAND_SPECIAL_BATTLE_TIME;
+    LandTable.At(LAND_FOREST).m_nSpecialValue = 50;
+    Plan(0);
+    m_vA[0].m_bUsed = 1;      // acted on tick 10
+    m_D.nActionValue = 1000;  // the defender's gauge is full on tick 10
+    PlanTimeline(m_A, m_D, 10, &m_nTotal, LAND_FOREST, 0);
+    EXPECT_EQ(m_nTotal, 15);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{10}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{11}));  // 10 is held
+}
+
+TEST_F(PlanTest, SimpleModeAlternatesOrRunsConsecutivelyOnce)
+{
+    System.m_nTurnMode = 1;
+    System.m_anBaseActCount[0] = System.m_anBaseActCount[1] = 2;
+    System.m_anAgiDiffPerAct[0] = System.m_anAgiDiffPerAct[1] = 10;
+    System.m_anMaxActCount[0] = System.m_anMaxActCount[1] = 5;
+    m_A.nAgility = 45;
+    m_D.nAgility = 20;
+    System.m_nActOrderType = 0;
+    Plan(0);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{1, 3, 5, 6}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{2, 4}));
+    EXPECT_EQ(m_nTotal, 7);
+
+    m_vA.clear();
+    m_vD.clear();
+    System.m_nActOrderType = 1;
+    Plan(0);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{5, 6}));
+
+    m_nTotal = 99;
+    Plan(3);
+    EXPECT_EQ(m_nTotal, 99);
+    EXPECT_EQ(m_vA.size(), 4u);
+}
+
 }  // namespace
