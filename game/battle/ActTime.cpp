@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "foundation/Log.h"
 #include "model/Land.h"
 #include "model/System.h"
 #include "model/UnitRules.h"
@@ -149,4 +150,30 @@ void PlanTimeline(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart
         PlanSimpleMode(attacker, defender, nStart, lpTotal);
     else
         PlanTimeMode(attacker, defender, nStart, lpTotal, nLand, bRemoveCurrent);
+}
+
+int ShiftTimeline(const ACTTIME_LIST& vActor, ACTTIME_LIST& vAttacker, ACTTIME_LIST& vDefender, int* lpTick,
+                  int nTotal, int nAmount)
+{
+    int n = static_cast<int>(vActor.size()) - 1;
+    while (n >= 0 && !(vActor[n].m_bUsed && vActor[n].m_nTick == *lpTick))
+        --n;
+    if (n < 0) {
+        ECMSP("時間操作失敗！");
+        return 0;
+    }
+    const long long k = std::clamp<long long>(static_cast<long long>(n) + nAmount, -1, INT_MAX);
+    int nTick;
+    if (k == -1)
+        nTick = 0;
+    else if (k >= static_cast<long long>(vActor.size()))
+        nTick = nTotal;
+    else
+        nTick = vActor[static_cast<int>(k)].m_nTick;
+    *lpTick = nTick;
+    for (ACTTIME_LIST* lpList : {&vAttacker, &vDefender})
+        lpList->erase(std::remove_if(lpList->begin(), lpList->end(),
+                                     [nTick](const cActTimeInfo& slot) { return slot.m_bUsed && slot.m_nTick >= nTick; }),
+                      lpList->end());
+    return 1;
 }

@@ -37,3 +37,11 @@ struct TIMELINE_CHARA
 // and leaves later calls without effect.
 void PlanTimeline(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart, int* lpTotal, int nLand,
                   int bRemoveCurrent);
+
+// Moves the current tick by nAmount of the actor's own slots, counted from
+// its last used slot on the current tick: before its first slot to tick 0,
+// past its last to nTotal. Used slots of attacker and defender at or after
+// the new tick are dropped. 0 (and nothing changed) when the actor has no
+// used slot on the current tick.
+int ShiftTimeline(const ACTTIME_LIST& vActor, ACTTIME_LIST& vAttacker, ACTTIME_LIST& vDefender, int* lpTick,
+                  int nTotal, int nAmount);

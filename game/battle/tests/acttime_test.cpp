@@ -202,4 +202,69 @@ TEST_F(PlanTest, SimpleModeAlternatesOrRunsConsecutivelyOnce)
     EXPECT_EQ(m_vA.size(), 4u);
 }
 
+class ShiftTest : public PlanTest
+{
+protected:
+    static ACTTIME_LIST Make(const std::vector<std::pair<int, int>>& vSlots)
+    {
+        ACTTIME_LIST v;
+        for (const auto& [nTick, bUsed] : vSlots) {
+            cActTimeInfo slot;
+            slot.m_nTick = nTick;
+            slot.m_bUsed = bUsed;
+            v.push_back(slot);
+        }
+        return v;
+    }
+
+    void Reset()
+    {
+        m_vA = Make({{2, 1}, {5, 1}, {9, 0}, {12, 0}});
+        m_vD = Make({{3, 1}, {7, 0}});
+    }
+
+    int Shift(int nTick, int nAmount)
+    {
+        Reset();
+        m_nTick = nTick;
+        return ShiftTimeline(m_vA, m_vA, m_vD, &m_nTick, 20, nAmount);
+    }
+
+    int m_nTick = 0;
+};
+
+TEST_F(ShiftTest, MovesByTheActorsSlotsAndDropsUsedSlotsFromTheNewTick)
+{
+    EXPECT_EQ(Shift(5, -1), 1);
+    EXPECT_EQ(m_nTick, 2);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{9, 12}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{7}));
+
+    EXPECT_EQ(Shift(5, 1), 1);
+    EXPECT_EQ(m_nTick, 9);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{2, 5, 9, 12}));
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{3, 7}));
+}
+
+TEST_F(ShiftTest, BeforeTheFirstSlotIsTickZeroAndPastTheLastIsTheTotal)
+{
+    EXPECT_EQ(Shift(2, -1), 1);
+    EXPECT_EQ(m_nTick, 0);
+    EXPECT_EQ(Ticks(m_vD), (std::vector<int>{7}));
+    EXPECT_EQ(Shift(5, -100), 1);
+    EXPECT_EQ(m_nTick, 0);
+    EXPECT_EQ(Shift(5, 2147483647), 1);
+    EXPECT_EQ(m_nTick, 20);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{2, 5, 9, 12}));
+}
+
+TEST_F(ShiftTest, NoUsedSlotOnTheCurrentTickChangesNothing)
+{
+    EXPECT_EQ(Shift(4, -1), 0);
+    EXPECT_EQ(m_nTick, 4);
+    EXPECT_EQ(Ticks(m_vA), (std::vector<int>{2, 5, 9, 12}));
+    EXPECT_EQ(Shift(9, -1), 0);  // 9 is open, not used
+    EXPECT_EQ(m_nTick, 9);
+}
+
 }  // namespace
