@@ -1,6 +1,7 @@
 // The arithmetic of battle actions: the value operation, clamped deltas, damage and healing formulas, compatibility, attribute and land rates, and the random spread.
 #include "game/battle/BattleMath.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -189,4 +190,28 @@ void PlaySoundEffectBattle(int nId)
     const int nSound = static_cast<uint16_t>(nId);
     if (nSound != 0)
         PlaySoundEffect(nSound + 17);
+}
+
+int ApplyDamageModifiers(int nValue, int bGuard, int nGuardAmount, int nGuardRate, int nAttribute, int nTargetRate,
+                         int nLand)
+{
+    if (bGuard) {
+        nValue = ClampInto(static_cast<long long>(nValue) - nGuardAmount, 0, INT32_MAX);
+        nValue = ScalePercent(nValue, nGuardRate);
+    }
+    nValue = ApplyAttributeRates(nValue, nAttribute, nTargetRate, nLand);
+    return ClampInto(nValue, 0, System.m_nDamageLimit);
+}
+
+int ApplyHealModifiers(int nValue, int nAttribute, int nTargetRate, int nLand)
+{
+    nValue = std::min(nValue, 0);
+    nValue = ApplyAttributeRates(nValue, nAttribute, nTargetRate, nLand);
+    nValue = ScalePercent(nValue, System.m_nHealRate);
+    return ClampInto(nValue, -System.m_nDamageLimit, 0);
+}
+
+int ScaleSubEffect(int nChange, int nAttribute, int nTargetRate, int nLand, int nMax)
+{
+    return ClampInto(ApplyAttributeRates(nChange, nAttribute, nTargetRate, nLand), -nMax, nMax);
 }

@@ -72,3 +72,15 @@ int CalcCriticalRate(int nSkillParam, int nReaction, int nBase, int bFixed);
 
 // Plays database sound nId (0 plays nothing) through the window thread.
 void PlaySoundEffectBattle(int nId);
+
+// Damage as the target takes it: less an active guard's amount (not below
+// 0) and scaled by its rate, then through the attribute and land rates,
+// held in [0, the damage limit].
+int ApplyDamageModifiers(int nValue, int bGuard, int nGuardAmount, int nGuardRate, int nAttribute, int nTargetRate,
+                         int nLand);
+// Healing (a negative value; positive counts as 0) through the attribute and
+// land rates and the heal rate setting, held in [-the damage limit, 0].
+int ApplyHealModifiers(int nValue, int nAttribute, int nTargetRate, int nLand);
+// A sub-effect's parameter change through the attribute and land rates,
+// held in [-nMax, nMax].
+int ScaleSubEffect(int nChange, int nAttribute, int nTargetRate, int nLand, int nMax);

@@ -290,4 +290,47 @@ TEST(BattleSoundTest, DatabaseSoundsFollowTheSystemSounds)
     EXPECT_EQ(g_vPlayed, std::vector<int>{20});
 }
 
+class ModifierTest : public BattleMathTest
+{
+protected:
+    void SetUp() override
+    {
+        BattleMathTest::SetUp();
+        System.m_nDamageLimit = 9999;
+        System.m_nHealRate = 50;
+        LandTable.At(LAND_FOREST).m_vecElemRate.assign(3, 100);
+        LandTable.At(LAND_FOREST).m_vecElemRate.At(2) = 150;
+    }
+};
+
+TEST_F(ModifierTest, GuardTakesItsAmountThenItsRateBeforeTheRates)
+{
+    EXPECT_EQ(ApplyDamageModifiers(100, 1, 30, 50, 0, 100, LAND_FOREST), 35);
+    EXPECT_EQ(ApplyDamageModifiers(20, 1, 30, 50, 0, 100, LAND_FOREST), 0);
+    EXPECT_EQ(ApplyDamageModifiers(100, 0, 30, 50, 0, 100, LAND_FOREST), 100);
+    // 100 x 200 % x 150 % = 300, then the damage limit.
+    EXPECT_EQ(ApplyDamageModifiers(100, 0, 0, 100, 2, 200, LAND_FOREST), 300);
+    System.m_nDamageLimit = 250;
+    EXPECT_EQ(ApplyDamageModifiers(100, 0, 0, 100, 2, 200, LAND_FOREST), 250);
+    EXPECT_EQ(ApplyDamageModifiers(-5, 0, 0, 100, 0, 100, LAND_FOREST), 0);
+}
+
+TEST_F(ModifierTest, HealingGoesThroughTheRatesAndTheHealRate)
+{
+    EXPECT_EQ(ApplyHealModifiers(-100, 0, 100, LAND_FOREST), -50);
+    EXPECT_EQ(ApplyHealModifiers(30, 0, 100, LAND_FOREST), 0);
+    // -100 x 200 % x 150 % = -300, at 50 % -150.
+    EXPECT_EQ(ApplyHealModifiers(-100, 2, 200, LAND_FOREST), -150);
+    System.m_nDamageLimit = 40;
+    EXPECT_EQ(ApplyHealModifiers(-100, 0, 100, LAND_FOREST), -40);
+}
+
+TEST_F(ModifierTest, SubEffectChangesStayWithinTheParameterMaximum)
+{
+    EXPECT_EQ(ScaleSubEffect(10, 2, 200, LAND_FOREST, 999), 30);
+    EXPECT_EQ(ScaleSubEffect(10, 2, 200, LAND_FOREST, 25), 25);
+    EXPECT_EQ(ScaleSubEffect(-10, 2, 200, LAND_FOREST, 25), -25);
+    EXPECT_EQ(ScaleSubEffect(-10, 0, 0, LAND_FOREST, 25), -10);
+}
+
 }  // namespace
