@@ -215,3 +215,21 @@ int ScaleSubEffect(int nChange, int nAttribute, int nTargetRate, int nLand, int 
 {
     return ClampInto(ApplyAttributeRates(nChange, nAttribute, nTargetRate, nLand), -nMax, nMax);
 }
+
+int TakeDamage(int* lpHp, int nHpMax, int nValue, int* lpDefeated)
+{
+    const int d = ClampInto(RandomSpread(nValue), 0, System.m_nDamageLimit);
+    *lpHp = ClampInto(static_cast<long long>(*lpHp) - d, 0, nHpMax);
+    if (*lpHp == 0)
+        *lpDefeated = 1;
+    return d;
+}
+
+int TakeHeal(int* lpHp, int nHpMax, int nValue, int* lpDefeated)
+{
+    nValue = ClampInto(nValue, -System.m_nDamageLimit, 0);
+    *lpHp = ClampInto(static_cast<long long>(*lpHp) - nValue, 0, nHpMax);
+    if (*lpHp == 0)
+        *lpDefeated = 1;
+    return nValue;
+}

@@ -84,3 +84,12 @@ int ApplyHealModifiers(int nValue, int nAttribute, int nTargetRate, int nLand);
 // A sub-effect's parameter change through the attribute and land rates,
 // held in [-nMax, nMax].
 int ScaleSubEffect(int nChange, int nAttribute, int nTargetRate, int nLand, int nMax);
+
+// The hit-point side of a hit: nValue through the spread, held in [0, the
+// damage limit], taken from *lpHp (not below 0); *lpDefeated := 1 at 0 HP.
+// Returns the damage dealt.
+int TakeDamage(int* lpHp, int nHpMax, int nValue, int* lpDefeated);
+// The hit-point side of healing: nValue held in [-the damage limit, 0],
+// *lpHp raised by it up to nHpMax; *lpDefeated := 1 when HP stay 0. Returns
+// the held value.
+int TakeHeal(int* lpHp, int nHpMax, int nValue, int* lpDefeated);

@@ -333,4 +333,38 @@ TEST_F(ModifierTest, SubEffectChangesStayWithinTheParameterMaximum)
     EXPECT_EQ(ScaleSubEffect(-10, 0, 0, LAND_FOREST, 25), -10);
 }
 
+TEST_F(ModifierTest, DamageIsSpreadLimitedAndDefeatsAtZero)
+{
+    System.m_nDamageRateMin = System.m_nDamageRateMax = 50;
+    System.m_nDamageLimit = 30;
+    int nHp = 40, bDefeated = 0;
+    EXPECT_EQ(TakeDamage(&nHp, 60, 10, &bDefeated), 5);  // 10 at 50 %
+    EXPECT_EQ(nHp, 35);
+    EXPECT_EQ(bDefeated, 0);
+    EXPECT_EQ(TakeDamage(&nHp, 60, -8, &bDefeated), 0);
+    EXPECT_EQ(nHp, 35);
+    EXPECT_EQ(TakeDamage(&nHp, 60, 200, &bDefeated), 30);  // 100 held at the limit
+    EXPECT_EQ(nHp, 5);
+    EXPECT_EQ(TakeDamage(&nHp, 60, 200, &bDefeated), 30);
+    EXPECT_EQ(nHp, 0);
+    EXPECT_EQ(bDefeated, 1);
+}
+
+TEST_F(ModifierTest, HealingRaisesHpUpToTheMaximum)
+{
+    System.m_nDamageLimit = 100;
+    int nHp = 10, bDefeated = 0;
+    EXPECT_EQ(TakeHeal(&nHp, 25, -30, &bDefeated), -30);
+    EXPECT_EQ(nHp, 25);
+    EXPECT_EQ(TakeHeal(&nHp, 25, 10, &bDefeated), 0);
+    EXPECT_EQ(nHp, 25);
+    nHp = 0;
+    EXPECT_EQ(TakeHeal(&nHp, 25, -500, &bDefeated), -100);
+    EXPECT_EQ(nHp, 25);
+    EXPECT_EQ(bDefeated, 0);
+    nHp = 0;
+    EXPECT_EQ(TakeHeal(&nHp, 25, 0, &bDefeated), 0);
+    EXPECT_EQ(bDefeated, 1);
+}
+
 }  // namespace
