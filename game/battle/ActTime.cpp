@@ -177,3 +177,18 @@ int ShiftTimeline(const ACTTIME_LIST& vActor, ACTTIME_LIST& vAttacker, ACTTIME_L
                       lpList->end());
     return 1;
 }
+
+int ConsumeSlot(int* lpActionValue, ACTTIME_LIST& vTimeline, int nTick, int* lpActed)
+{
+    if (*lpActionValue < 1000)
+        return 0;
+    *lpActionValue -= 1000;
+    for (cActTimeInfo& slot : vTimeline) {
+        if (!slot.m_bUsed && slot.m_nTick == nTick) {
+            slot.m_bUsed = 1;
+            *lpActed = 1;
+            break;
+        }
+    }
+    return 1;
+}

@@ -45,3 +45,8 @@ void PlanTimeline(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart
 // used slot on the current tick.
 int ShiftTimeline(const ACTTIME_LIST& vActor, ACTTIME_LIST& vAttacker, ACTTIME_LIST& vDefender, int* lpTick,
                   int nTotal, int nAmount);
+
+// One action of a chara whose gauge is full: the gauge loses 1000, its first
+// open slot on nTick (if any) becomes used and *lpActed is set. 0 and
+// nothing changed while the gauge is below 1000.
+int ConsumeSlot(int* lpActionValue, ACTTIME_LIST& vTimeline, int nTick, int* lpActed);

@@ -267,4 +267,19 @@ TEST_F(ShiftTest, NoUsedSlotOnTheCurrentTickChangesNothing)
     EXPECT_EQ(m_nTick, 9);
 }
 
+TEST_F(ShiftTest, AFullGaugeUsesTheFirstOpenSlotOnTheTick)
+{
+    ACTTIME_LIST v = Make({{3, 1}, {4, 0}, {4, 0}});
+    int nValue = 2100, bActed = 0;
+    EXPECT_EQ(ConsumeSlot(&nValue, v, 4, &bActed), 1);
+    EXPECT_EQ(nValue, 1100);
+    EXPECT_EQ(bActed, 1);
+    EXPECT_EQ(v[1].m_bUsed, 1);
+    EXPECT_EQ(v[2].m_bUsed, 0);
+    EXPECT_EQ(ConsumeSlot(&nValue, v, 4, &bActed), 1);
+    EXPECT_EQ(v[2].m_bUsed, 1);
+    EXPECT_EQ(ConsumeSlot(&nValue, v, 4, &bActed), 0);
+    EXPECT_EQ(nValue, 100);
+}
+
 }  // namespace
