@@ -12,7 +12,12 @@
 #include "editor/stage/tests/ProjectFixture.h"
 #include "model/Land.h"
 #include "model/System.h"
+#include "model/Media.h"
+#include "resources/generated/ids_db_charaanim.h"
+#include "resources/generated/ids_db_charaanim_anim.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_effectanim.h"
+#include "resources/generated/ids_db_effectanim_anim.h"
 #include "resources/generated/ids_db_elem.h"
 #include "resources/generated/ids_db_infl.h"
 #include "resources/generated/ids_db_land.h"
@@ -369,6 +374,65 @@ TEST_F(DatabaseProgram, SystemPagesFourToNineEditedAndAppliedChangeOnlyTheirFiel
     ASSERT_EQ(stored.SaveFile(m_Folder.File("stored.dat").c_str()), 1);
     ASSERT_EQ(expected.SaveFile(m_Folder.File("expected.dat").c_str()), 1);
     EXPECT_EQ(TempFolder::ReadAll(m_Folder.File("stored.dat")), TempFolder::ReadAll(m_Folder.File("expected.dat")));
+}
+
+// Both animation pages: a pattern renamed, its preview graphic typed and a
+// frame inserted through the frame dialog; Apply writes both files.
+TEST_F(DatabaseProgram, AnimationPatternsAndFramesEditedAndAppliedAreInTheirFiles)
+{
+    constexpr int PAGE_CHARAANIM = 7;
+    constexpr int PAGE_EFFECTANIM = 8;
+    OpenDatabase();
+    const auto InsertFrame = [&](const std::function<void(HWND)>& fnFill) {
+        PostMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(IDC_DBANIM_INSERT, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_DBANIM_INSERT)));
+        HWND hFrame = WaitForDialog(m_Editor, "アニメ");
+        ASSERT_TRUE(hFrame);
+        fnFill(hFrame);
+        PostMessageA(hFrame, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hFrame); }));
+    };
+
+    ShowPage(PAGE_CHARAANIM);
+    SetWindowTextA(Item(IDC_DBANIM_NAME), "突進");
+    SetWindowTextA(Item(IDC_DBANIM_GRAPHIC), "4");
+    InsertFrame([](HWND hFrame) {
+        SetDlgItemTextA(hFrame, IDC_ANIMFRAME_CELL, "3");
+        SetDlgItemTextA(hFrame, IDC_ANIMFRAME_TIME, "8");
+        SetDlgItemTextA(hFrame, IDC_ANIMFRAME_MOVEX, "-16");
+        SendDlgItemMessageA(hFrame, IDC_ANIMFRAME_EFFECTSTART, BM_SETCHECK, BST_CHECKED, 0);
+    });
+
+    ShowPage(PAGE_EFFECTANIM);
+    SetWindowTextA(Item(IDC_DBANIM_NAME), "爆発");
+    InsertFrame([](HWND hFrame) {
+        SetDlgItemTextA(hFrame, IDC_ANIMFRAME_CELL, "2");
+        SetDlgItemTextA(hFrame, IDC_ANIMFRAME_MOVEY, "12");
+        SendDlgItemMessageA(hFrame, IDC_ANIMFRAME_INSTANT, BM_SETCHECK, BST_CHECKED, 0);
+    });
+
+    PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));
+
+    VECTOR_CLASS<cCharaAnimPat> vChara;
+    ASSERT_EQ(LoadTableFile(vChara, m_Folder.File("data\\database\\CharaAnim.dat").c_str()), 1);
+    ASSERT_GE(vChara.size(), 2u);
+    EXPECT_EQ(vChara[1].m_szName, "突進");
+    EXPECT_EQ(vChara[1].m_nPreviewImage, 4);
+    ASSERT_GE(vChara[1].m_vecAnim.size(), 2u);
+    EXPECT_EQ(vChara[1].m_vecAnim[0].m_nFrame, 3);
+    EXPECT_EQ(vChara[1].m_vecAnim[0].m_nTime, 8);
+    EXPECT_EQ(vChara[1].m_vecAnim[0].m_nMoveX, -16);
+    EXPECT_EQ(vChara[1].m_vecAnim[0].m_bEffectStart, 1);
+
+    VECTOR_CLASS<cEffectAnimPat> vEffect;
+    ASSERT_EQ(LoadTableFile(vEffect, m_Folder.File("data\\database\\EffectAnim.dat").c_str()), 1);
+    ASSERT_GE(vEffect.size(), 2u);
+    EXPECT_EQ(vEffect[1].m_szName, "爆発");
+    ASSERT_GE(vEffect[1].m_vecAnim.size(), 2u);
+    EXPECT_EQ(vEffect[1].m_vecAnim[0].m_nFrame, 2);
+    EXPECT_EQ(vEffect[1].m_vecAnim[0].m_nMoveY, 12);
+    EXPECT_EQ(vEffect[1].m_vecAnim[0].m_bInstantMove, 1);
 }
 
 }  // namespace
