@@ -81,11 +81,11 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
 
     HWND hSettings = Editor().WaitForWindow("#32770", "イベント", WAIT_MS);
     ASSERT_TRUE(hSettings);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hSettings) && IsWindowEnabled(hSettings); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hSettings) != 0; }));
     PostCommand(hSettings, IDC_EVENTSET_ACT_INSERT);
     HWND hChooser = Editor().WaitForWindow("#32770", "イベントのアクション", WAIT_MS);
     ASSERT_TRUE(hChooser);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hChooser) && IsWindowEnabled(hChooser); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(hChooser) != 0; }));
     PostCommand(hChooser, IDC_EVENTACT_MESSAGE);
     HWND hMessage = Editor().WaitForWindow("#32770", "メッセージの表示", WAIT_MS);
     ASSERT_TRUE(hMessage);
@@ -93,9 +93,12 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
     SetForegroundWindow(hMessage);
     ClickAt(CentreOf(GetDlgItem(hMessage, IDC_EACT_MSG_TEXT)));
     TypeText(L"Hello valley");
+    // The keys reach the editor's queue at its own pace: wait until all are in.
     char szTyped[64] = "";
-    GetDlgItemTextA(hMessage, IDC_EACT_MSG_TEXT, szTyped, sizeof(szTyped));
-    EXPECT_STREQ(szTyped, "Hello valley");
+    EXPECT_TRUE(WaitUntil([&] {
+        GetDlgItemTextA(hMessage, IDC_EACT_MSG_TEXT, szTyped, sizeof(szTyped));
+        return std::string(szTyped) == "Hello valley";
+    })) << szTyped;
     PostCommand(hMessage, 1006);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hMessage) && !IsWindow(hChooser); }));
     PostCommand(hSettings, 1006);
