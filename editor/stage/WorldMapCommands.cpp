@@ -1,11 +1,13 @@
 // The world-map window's commands: dispatch, undo and redo, clearing, the map popup and the event settings.
 #include "editor/stage/WorldMapDialog.h"
 
+#include <new>
+
 #include "editor/stage/MainDialog.h"
-#include "editor/stage/Placeholders.h"
-#include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldChipPalette.h"
+#include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldMapEditState.h"
+#include "editor/stage/WorldMapSettings.h"
 #include "foundation/MessageBox.h"
 #include "model/EditConfig.h"
 
@@ -54,8 +56,7 @@ bool DLG_WORLDMAP::RunCommand(WORD wId)
         ClearCommand(wId);
         return true;
     case CMD_WORLD_SETTINGS:
-        // PLACEHOLDER until the world-map settings dialog exists.
-        ShowMissingWindowNotice(m_hWnd, "ワールドマップの設定");
+        SettingsCommand();
         return true;
     case CMD_WORLD_POPUP_EDIT:
     case CMD_WORLD_POPUP_CUT:
@@ -67,6 +68,33 @@ bool DLG_WORLDMAP::RunCommand(WORD wId)
         return true;
     }
     return false;
+}
+
+void DLG_WORLDMAP::SettingsCommand()
+{
+    ShowWindows(false);
+    EnableWindows(false);
+    DeleteWnd(&m_lpSetDlg);
+    DLG_WORLDMAP_SET* lpDlg = new (std::nothrow) DLG_WORLDMAP_SET(this, m_lpWndList);
+    if (!lpDlg) {
+        NotifyOutOfMemory();
+    } else {
+        m_lpSetDlg = lpDlg;
+        if (lpDlg->DoModal(0) == IDOK) {
+            WorldMap.FixReferences();
+            SendMessageA(m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
+            RefreshView();
+            // The map's size may have changed: no undo point fits it any more.
+            WorldMapEditState.ClearUndoHistory();
+            WorldMapEditState.m_lpEventAtCursor = nullptr;
+            UpdateUndoButtons();
+            UpdateUndoMenu();
+            bWorldMapModified = 1;
+        }
+        DeleteWnd(&m_lpSetDlg);
+    }
+    ShowWindows(true);
+    EnableWindows(true);
 }
 
 void DLG_WORLDMAP::UndoRedoCommand(bool bRedo)

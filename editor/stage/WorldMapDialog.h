@@ -108,6 +108,7 @@ private:
     bool RunCommand(WORD wId);
     void UndoRedoCommand(bool bRedo);
     void ClearCommand(WORD wId);
+    void SettingsCommand();
     void ShowMapPopup();
     void PopupCommand(WORD wId);
     // Painting

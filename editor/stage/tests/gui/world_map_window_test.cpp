@@ -8,6 +8,7 @@
 #include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldMapDialog.h"
 #include "editor/stage/WorldMapEditState.h"
+#include "editor/stage/WorldMapSettings.h"
 #include "model/WorldMap.h"
 #include "test_support/Bytes.h"
 
@@ -511,6 +512,93 @@ TEST_F(WorldEventLayerTest, CancelLeavesTheEventAsItWas)
     EXPECT_EQ(event.m_szName, "keep");
     EXPECT_EQ(event.m_vecPage.size(), 1u);
     EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());
+}
+
+// ---------------------------------------------------------------------------
+// The world-map settings
+// ---------------------------------------------------------------------------
+
+// Plays fnAct on the modal world-map settings while the command runs; 1 when they showed.
+int WithMapSettings(HWND hWorld, const std::function<void(HWND)>& fnAct)
+{
+    static std::function<void(HWND)> s_fnAct;
+    static int s_nSeen = 0;
+    s_fnAct = fnAct;
+    s_nSeen = 0;
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 40, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (!s_fnAct || !lpDlgWorldMapSet || !lpDlgWorldMapSet->m_hWnd || !IsWindowVisible(lpDlgWorldMapSet->m_hWnd))
+            return;
+        ++s_nSeen;
+        std::function<void(HWND)> fn = s_fnAct;
+        s_fnAct = nullptr;
+        fn(lpDlgWorldMapSet->m_hWnd);
+    });
+    SendMessageA(hWorld, WM_COMMAND, CMD_WORLD_SETTINGS, 0);
+    PumpFor(50);
+    KillTimer(nullptr, nTimer);
+    s_fnAct = nullptr;
+    return s_nSeen;
+}
+
+void TypeNumber(HWND hDlg, WORD wId, int n)
+{
+    SetDlgItemTextA(hDlg, wId, std::to_string(n).c_str());
+}
+
+TEST_F(WorldMapWindowTest, ShrinkingRemovesEventsOutsideAndPullsTheStartInside)
+{
+    cWorldEvent event;
+    WorldMap.PlaceEvent(event, 15, 3);
+    WorldMap.PlaceEvent(event, 2, 3);
+    WorldMap.Chip(3, 3) = 4;
+    WorldMap.m_nCursorX = 9;
+    MoveToWorldCell(1, 1);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_FALSE(WorldMapEditState.m_Undo.Empty());
+    auto act = [](HWND hDlg) {
+        TypeNumber(hDlg, IDC_WORLDMAPSET_WIDTH, 8);
+        TypeNumber(hDlg, IDC_WORLDMAPSET_CURSORX, 199);
+        PostMessageA(hDlg, WM_COMMAND, IDC_OK, 0);
+    };
+    EXPECT_EQ(WithMapSettings(World()->m_hWnd, act), 1);
+    EXPECT_EQ(WorldMap.m_nWidth, 8);
+    EXPECT_EQ(WorldMap.m_nCursorX, 7);
+    ASSERT_EQ(WorldMap.m_vecEvent.size(), 1u);
+    EXPECT_EQ(WorldMap.m_vecEvent[0].m_nX, 2);
+    EXPECT_EQ(WorldMap.Chip(3, 3), 4);
+    EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());
+    EXPECT_EQ(bWorldMapModified, 1);
+    EXPECT_TRUE(IsWindowVisible(World()->m_hWnd));
+    EXPECT_TRUE(IsWindowEnabled(World()->m_hWnd));
+}
+
+TEST_F(WorldMapWindowTest, AMapLargerThanTheFieldsOfferKeepsItsSizeOnOk)
+{
+    WorldMap.Resize(260, 180);
+    auto act = [](HWND hDlg) { PostMessageA(hDlg, WM_COMMAND, IDC_OK, 0); };
+    EXPECT_EQ(WithMapSettings(World()->m_hWnd, act), 1);
+    EXPECT_EQ(WorldMap.m_nWidth, 260);
+    EXPECT_EQ(WorldMap.m_nHeight, 180);
+    EXPECT_EQ(WorldSettingsMaxWidth(20), 200);
+    EXPECT_EQ(WorldSettingsMaxHeight(15), 150);
+}
+
+TEST_F(WorldMapWindowTest, CancelChangesNothingOfTheMap)
+{
+    const int nOldBack = WorldMap.m_nBack;
+    auto act = [](HWND hDlg) {
+        TypeNumber(hDlg, IDC_WORLDMAPSET_WIDTH, 5);
+        TypeNumber(hDlg, IDC_WORLDMAPSET_CURSORY, 1);
+        SendDlgItemMessageA(hDlg, IDC_WORLDMAPSET_USEBACK, BM_SETCHECK, BST_CHECKED, 0);
+        PostMessageA(hDlg, WM_COMMAND, IDC_CANCEL, 0);
+    };
+    EXPECT_EQ(WithMapSettings(World()->m_hWnd, act), 1);
+    EXPECT_EQ(WorldMap.m_nWidth, 20);
+    EXPECT_EQ(WorldMap.m_nCursorY, 7);
+    EXPECT_EQ(WorldMap.m_bUseBackImage, 0);
+    EXPECT_EQ(WorldMap.m_nBack, nOldBack);
+    EXPECT_EQ(bWorldMapModified, 0);
 }
 
 }  // namespace
