@@ -9,6 +9,7 @@
 
 #include "editor/stage/App.h"
 #include "editor/stage/ChipPalette.h"
+#include "editor/stage/EnemyPalette.h"
 #include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
@@ -317,7 +318,7 @@ void DLG_MAIN::OpenEnemyPalette()
     if (!StageEditState.m_bStageOpen || m_lpEnemyDlg)
         return;
     DeletePalettes();
-    m_lpEnemyDlg = CreatePlaceholderPalette(this, PLACEHOLDER_PALETTE_ENEMY);
+    m_lpEnemyDlg = CreateEnemyPalette(this);
 }
 
 void DLG_MAIN::OpenEventPalette()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/stage/Placeholders.h"
+#include "editor/stage/EnemyPalette.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 
 using namespace stage_gui_test;
@@ -99,7 +99,7 @@ TEST_F(MainDialogTest, SpaceSwitchesTheLayerAndItsPaletteButNotWhileAButtonIsHel
     TapKey(VK_SPACE);
     EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_ENEMY);
     EXPECT_EQ(lpDlgChip, nullptr);
-    ASSERT_NE(g_lpPlaceholderPaletteDlg, nullptr);
+    ASSERT_NE(lpDlgEnemy, nullptr);
     EXPECT_EQ(StageEditState.m_nSelWidth, 0);
     EXPECT_EQ(GetMenuState(GetMenu(Main()->m_hWnd), CMD_LAYER_ENEMY, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
     EXPECT_NE(SendMessageA(Main()->m_hToolBar, TB_ISBUTTONCHECKED, CMD_LAYER_ENEMY_BUTTON, 0), 0);
@@ -127,9 +127,9 @@ TEST_F(MainDialogTest, SpaceInThePaletteSwitchesTheLayerOnce)
     TapKey(VK_SPACE);
     EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_ENEMY);
     EXPECT_EQ(lpDlgChip, nullptr);
-    ASSERT_NE(g_lpPlaceholderPaletteDlg, nullptr);
-    SetForegroundWindow(g_lpPlaceholderPaletteDlg->m_hWnd);
-    SetActiveWindow(g_lpPlaceholderPaletteDlg->m_hWnd);
+    ASSERT_NE(lpDlgEnemy, nullptr);
+    SetForegroundWindow(lpDlgEnemy->m_hWnd);
+    SetActiveWindow(lpDlgEnemy->m_hWnd);
     PumpFor(50);
     TapKey(VK_SPACE);
     EXPECT_EQ(StageEditState.m_nLayer, STAGE_LAYER_EVENT);

@@ -1,0 +1,284 @@
+// The enemy palette DLG_ENEMY: the open stage's placed enemies, their list commands with undo points, the entry the pen places and the window's place.
+#include "editor/stage/EnemyPalette.h"
+
+#include <windowsx.h>
+
+#include <new>
+
+#include "editor/stage/MainDialog.h"
+#include "editor/stage/Placeholders.h"
+#include "editor/stage/StageEditState.h"
+#include "editor/stage/StageWindows.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "model/Chara.h"
+#include "model/EditConfig.h"
+
+DLG_ENEMY* lpDlgEnemy = nullptr;
+
+namespace {
+
+constexpr int MIN_SIZE = 100;
+constexpr int MAX_WIDTH = 640;
+constexpr int MAX_HEIGHT = 480;
+constexpr int MAX_ENTRIES = 999;
+// Below the stage editor window's top edge.
+constexpr int FIRST_PLACE_DROP = 10;
+
+// The palette serves every command itself, so the list's own ids stay 0;
+// the popup still needs the menu's ids to show.
+const WORD s_wNoIds[LIST_COMMAND_COUNT] = {};
+const WORD s_wMenuIds[LIST_COMMAND_COUNT] = {CMD_ENEMYPLT_MENU_CUT, CMD_ENEMYPLT_MENU_COPY, CMD_ENEMYPLT_MENU_PASTE, 0,
+                                             CMD_ENEMYPLT_MENU_INSERT, 0, CMD_ENEMYPLT_MENU_DELETE};
+
+DLG_CLASS* MakeEnemyPalette(WND_LIST_CLASS* lpWndList)
+{
+    return new DLG_ENEMY(nullptr, lpWndList);
+}
+
+DLG_CATALOG_ENTRY s_Entry(IDD_ENEMY, "DLG_ENEMY", &MakeEnemyPalette);
+
+void RepaintStage()
+{
+    if (lpDlgMain && lpDlgMain->m_hWnd)
+        InvalidateRect(lpDlgMain->m_hWnd, nullptr, FALSE);
+}
+
+}  // namespace
+
+void EnemyPaletteRowText(std::string& strText, int32_t, const cPutEnemy& enemy)
+{
+    const bool bPlaced = enemy.m_nX != -1;
+    if (enemy.m_nEnemy == 0) {
+        if (bPlaced)
+            FormatString(strText, "(%d,%d) 未設定", enemy.m_nX, enemy.m_nY);
+        else
+            strText = "(--,--) 未設定";
+        return;
+    }
+    std::string strGroup = "-";
+    if (enemy.m_bGroup)
+        FormatString(strGroup, "%d", enemy.m_nGroup);
+    // A stage may name an enemy the database no longer has: the checked access keeps the row drawable.
+    const cEnemy& data = EnemyTable.At(enemy.m_nEnemy);
+    if (bPlaced)
+        FormatString(strText, "グ%s (%d,%d) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nX, enemy.m_nY, enemy.m_nEnemy,
+                     data.m_szName.c_str(), data.m_nLevel);
+    else
+        FormatString(strText, "グ%s (--,--) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nEnemy, data.m_szName.c_str(),
+                     data.m_nLevel);
+}
+
+DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
+    : DLG_CLASS(IDD_ENEMY, lpOwner, WND_KIND_DIALOG, lpWndList)
+{
+    lpDlgEnemy = this;
+    m_lpfnStaticProc = &DlgStaticProc<DLG_ENEMY, &lpDlgEnemy>;
+    SetWindowName("DLG_ENEMY");
+    SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
+    const cWndPosInfo& pos = EditConfig.m_WndPos[WNDPOS_ENEMY];
+    if (pos.m_bStored) {
+        SetSavedPos(pos.m_nX, pos.m_nY);
+    } else if (lpOwner && lpOwner->m_hWnd) {
+        RECT rc{};
+        GetWindowRect(lpOwner->m_hWnd, &rc);
+        SetSavedPos(rc.right, rc.top + FIRST_PLACE_DROP);
+    }
+    m_vButton.resize(4);
+    m_vButton[0].m_Setup.wId = IDC_ENEMY_INSERT;
+    m_vButton[1].m_Setup.wId = IDC_ENEMY_EDIT;
+    m_vButton[2].m_Setup.wId = IDC_ENEMY_DELETE;
+    m_vButton[3].m_Setup.wId = IDC_ENEMY_COUNT;
+    // Bound to the stage itself: every list edit changes the stage at once.
+    m_List.m_Setup = {IDC_ENEMY_LIST, 1, 1,           nullptr, nullptr, &Stage.m_vecPutEnemy, nullptr, nullptr,
+                      1,              0, MAX_ENTRIES, 0,       1,       1,                    &EnemyPaletteRowText};
+}
+
+DLG_ENEMY::~DLG_ENEMY()
+{
+    DestroyEditorWindow(this);
+    if (lpDlgEnemy == this)
+        lpDlgEnemy = nullptr;
+}
+
+void DLG_ENEMY::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    DLG_CLASS::OnInitDialog(wParam, lParam);
+    m_List.Bind(this);
+    AddCtrl(&m_List);
+    AttachCtrls(m_vButton);
+    AddAccelerators(m_List.m_hWnd, IDA_ENEMY_LIST);
+    m_List.SetAccelIds(s_wNoIds);
+    m_List.SetPopupMenu(IDM_ENEMY_LIST, s_wMenuIds);
+    m_List.SetMenuIds(s_wNoIds);
+    if (StageEditState.m_nPltRow < 0)
+        StageEditState.m_nPltRow = 0;
+    m_List.SelectOnly(StageEditState.m_nPltRow, 1);
+    LoadAll();
+    PublishSelection();
+    m_bInitialized = 1;
+}
+
+INT_PTR DLG_ENEMY::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    // Space and F5 belong to the stage editor; the layer switch may delete
+    // this palette, so nothing of it is touched after.
+    if (ForwardPaletteKey(uMsg, wParam, lParam))
+        return 1;
+    if (uMsg == WM_DESTROY)
+        StoreWindowPlace(hWnd);
+    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
+    switch (uMsg) {
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) == m_List.m_hWnd && m_List.m_hWnd) {
+            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (m_List.SelectAtPoint(pt)) {
+                m_ptPopup = pt;
+                ShowPopupMenu(m_List.GetPopupMenu());
+            }
+            return 1;
+        }
+        break;
+    case WM_CLOSE:
+        // The palette goes with its layer, not by itself.
+        return 1;
+    }
+    return nResult;
+}
+
+void DLG_ENEMY::StoreWindowPlace(HWND hWnd)
+{
+    RECT rc{};
+    if (!GetWindowRect(hWnd, &rc))
+        return;
+    EditConfig.m_WndPos[WNDPOS_ENEMY].Set(rc.left, rc.top, rc.right - rc.left + 1, rc.bottom - rc.top + 1);
+}
+
+void DLG_ENEMY::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    ReturnTrue(wParam, lParam);
+    DLG_CLASS::OnCommand(wParam, lParam);
+    const WORD wId = LOWORD(wParam);
+    const WORD wCode = HIWORD(wParam);
+    switch (wId) {
+    case IDC_ENEMY_INSERT:
+    case IDC_ENEMY_EDIT:
+    case CMD_ENEMYPLT_KEY_INSERT:
+    case CMD_ENEMYPLT_MENU_INSERT:
+        // PLACEHOLDER until the placement dialog is built.
+        ShowMissingWindowNotice(m_hWnd, "敵");
+        break;
+    case IDC_ENEMY_LIST:
+        if (wCode == LBN_SELCHANGE) {
+            m_List.OnSelChange();
+            PublishSelection();
+        } else if (wCode == LBN_DBLCLK) {
+            ShowMissingWindowNotice(m_hWnd, "敵");
+        }
+        break;
+    case IDC_ENEMY_COUNT:
+        AskCount();
+        break;
+    default:
+        RunListCommand(wId);
+        break;
+    }
+}
+
+int DLG_ENEMY::RunListCommand(WORD wId)
+{
+    switch (wId) {
+    case CMD_ENEMYPLT_KEY_COPY:
+    case CMD_ENEMYPLT_MENU_COPY:
+        // A copy changes nothing: no undo point, nothing to save.
+        m_List.Copy();
+        if (lpDlgMain)
+            lpDlgMain->RefreshView();
+        return 1;
+    case IDC_ENEMY_DELETE:
+    case CMD_ENEMYPLT_KEY_DELETE:
+    case CMD_ENEMYPLT_MENU_DELETE:
+    case CMD_ENEMYPLT_KEY_CUT:
+    case CMD_ENEMYPLT_MENU_CUT: {
+        if (m_List.GetCurDataIndex() < 0)
+            return 1;
+        if (lpDlgMain)
+            lpDlgMain->PushUndo();
+        const bool bCut = wId == CMD_ENEMYPLT_KEY_CUT || wId == CMD_ENEMYPLT_MENU_CUT;
+        if (bCut)
+            m_List.Cut();
+        else
+            m_List.Delete(-1, 0);
+        AfterChange();
+        return 1;
+    }
+    case CMD_ENEMYPLT_KEY_PASTE:
+    case CMD_ENEMYPLT_MENU_PASTE: {
+        if (m_List.GetCurIndex() < 0 || !m_List.HasClipboard())
+            return 1;
+        // Pasted enemies are never placed: two entries on one cell would hide each other.
+        VECTOR_CLASS<cPutEnemy> vPaste = m_List.GetClipboard();
+        for (cPutEnemy& enemy : vPaste) {
+            enemy.m_nX = -1;
+            enemy.m_nY = -1;
+        }
+        if (lpDlgMain)
+            lpDlgMain->PushUndo();
+        m_List.Paste(&vPaste);
+        AfterChange();
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The undo point comes after the answer, so that a cancelled question leaves none.
+void DLG_ENEMY::AskCount()
+{
+    int n = m_List.DataRowCount();
+    if (!AskListCount(this, &n, 1, MAX_ENTRIES))
+        return;
+    if (lpDlgMain)
+        lpDlgMain->PushUndo();
+    m_List.SetDataCount(n);
+    AfterChange();
+}
+
+void DLG_ENEMY::AfterChange()
+{
+    RepaintStage();
+    PublishSelection();
+    StageEditState.m_bStageModified = 1;
+}
+
+void DLG_ENEMY::PublishSelection()
+{
+    cStageEditState& state = StageEditState;
+    const int nRow = m_List.GetCurIndex();
+    state.m_nPltRow = nRow;
+    if (nRow < 0 || m_List.GetCurDataIndex() < 0) {
+        state.m_nPltNum = -1;
+        state.m_nSelWidth = 0;
+        state.m_nSelHeight = 0;
+        return;
+    }
+    state.m_nPltNum = nRow;
+    state.PutEnemy() = nRow;
+    state.m_nSelWidth = 1;
+    state.m_nSelHeight = 1;
+}
+
+DLG_CLASS* CreateEnemyPalette(DLG_MAIN* lpOwner)
+{
+    auto* lpDlg = new (std::nothrow) DLG_ENEMY(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr);
+    if (!lpDlg) {
+        NotifyOutOfMemory();
+        return nullptr;
+    }
+    if (!lpDlg->Create(0, 1)) {
+        delete lpDlg;
+        return nullptr;
+    }
+    return lpDlg;
+}
