@@ -7,7 +7,7 @@
 #include "editor/database/DbCharaAnimPage.h"
 #include "editor/database/DbClassPage.h"
 #include "editor/database/DbEffectAnimPage.h"
-#include "editor/database/DbPlaceholderPages.h"
+#include "editor/database/DbPageTable.h"
 #include "editor/ui/WndList.h"
 #include "foundation/DataFile.h"
 #include "foundation/Log.h"

@@ -65,7 +65,7 @@ std::string ListRow(HWND hList, int nRow)
     return sz;
 }
 
-// The stage editor (its placeholder) with a project of named classes, skill
+// The stage editor with a project of named classes, skill
 // lists and attributes in a scratch folder, and the sheet opened from it.
 class DbSheetWindowTest : public ScratchProject
 {
@@ -434,7 +434,7 @@ TEST_F(DbSheetWindowTest, AFailedApplyKeepsTheSheetOpenOnOk)
     EXPECT_EQ(ReadClassFile()[1].m_szName, "剣士");
 }
 
-TEST_F(DbSheetWindowTest, PlaceholderPagesShowTheirNoticeAndWriteNothing)
+TEST_F(DbSheetWindowTest, EveryPageShowsWithoutItsBuiltInPictureAndAnUneditedApplySaysNothing)
 {
     Open();
     for (int i = 1; i < DATABASE_PAGE_COUNT; ++i) {

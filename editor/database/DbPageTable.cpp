@@ -1,5 +1,5 @@
 // The database sheet's page table (template, class name and maker of each of the 25 pages) and its entries in the dialog catalogue.
-#include "editor/database/DbPlaceholderPages.h"
+#include "editor/database/DbPageTable.h"
 
 #include "editor/database/DbSheet.h"
 #include "resources/generated/ids_db_back.h"
