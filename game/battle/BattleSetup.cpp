@@ -21,3 +21,43 @@ int cBattleSetup::PickLand(int bAttackerIsA)
     m_nLand = r;
     return r;
 }
+
+int cBattleSetup::SetTraining(cChara* lpUnitA, cChara* lpUnitB, cEnemy* lpEnemyA, cEnemy* lpEnemyB,
+                              VECTOR_CLASS<int32_t>* lpLands, int nLandNo, int nWinsNeeded, int bAttackerIsA)
+{
+    m_bTraining = 1;
+    m_lpUnitA = lpUnitA;
+    m_lpUnitB = lpUnitB;
+    m_lpEnemyA = lpEnemyA;
+    m_lpEnemyB = lpEnemyB;
+    m_lpLands = lpLands;
+    m_nLandNo = nLandNo;
+    m_nWinsNeeded = nWinsNeeded;
+    m_nWinsA = 0;
+    m_nWinsB = 0;
+    return PickLand(bAttackerIsA);
+}
+
+int cBattleSetup::SetTrainingUnitUnit(cChara* lpUnitA, cChara* lpUnitB, VECTOR_CLASS<int32_t>* lpLands, int nLandNo,
+                                      int nWinsNeeded, int bAttackerIsA)
+{
+    return SetTraining(lpUnitA, lpUnitB, nullptr, nullptr, lpLands, nLandNo, nWinsNeeded, bAttackerIsA);
+}
+
+int cBattleSetup::SetTrainingUnitEnemy(cChara* lpUnitA, cEnemy* lpEnemyB, VECTOR_CLASS<int32_t>* lpLands,
+                                       int nLandNo, int nWinsNeeded, int bAttackerIsA)
+{
+    return SetTraining(lpUnitA, nullptr, nullptr, lpEnemyB, lpLands, nLandNo, nWinsNeeded, bAttackerIsA);
+}
+
+int cBattleSetup::SetTrainingEnemyUnit(cEnemy* lpEnemyA, cChara* lpUnitB, VECTOR_CLASS<int32_t>* lpLands,
+                                       int nLandNo, int nWinsNeeded, int bAttackerIsA)
+{
+    return SetTraining(nullptr, lpUnitB, lpEnemyA, nullptr, lpLands, nLandNo, nWinsNeeded, bAttackerIsA);
+}
+
+int cBattleSetup::SetTrainingEnemyEnemy(cEnemy* lpEnemyA, cEnemy* lpEnemyB, VECTOR_CLASS<int32_t>* lpLands,
+                                        int nLandNo, int nWinsNeeded, int bAttackerIsA)
+{
+    return SetTraining(nullptr, nullptr, lpEnemyA, lpEnemyB, lpLands, nLandNo, nWinsNeeded, bAttackerIsA);
+}

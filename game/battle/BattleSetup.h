@@ -28,6 +28,22 @@ public:
     // land as set, or in training the list's entry m_nLandNo, a random entry
     // after the marker for 0 (land 0 when the list holds only the marker).
     int PickLand(int bAttackerIsA);
+
+    // A training battle between the two named fighters (the other two
+    // pointers cleared) on the land list, no wins yet; chooses the land as
+    // PickLand does and returns it.
+    int SetTrainingUnitUnit(cChara* lpUnitA, cChara* lpUnitB, VECTOR_CLASS<int32_t>* lpLands, int nLandNo,
+                            int nWinsNeeded, int bAttackerIsA);
+    int SetTrainingUnitEnemy(cChara* lpUnitA, cEnemy* lpEnemyB, VECTOR_CLASS<int32_t>* lpLands, int nLandNo,
+                             int nWinsNeeded, int bAttackerIsA);
+    int SetTrainingEnemyUnit(cEnemy* lpEnemyA, cChara* lpUnitB, VECTOR_CLASS<int32_t>* lpLands, int nLandNo,
+                             int nWinsNeeded, int bAttackerIsA);
+    int SetTrainingEnemyEnemy(cEnemy* lpEnemyA, cEnemy* lpEnemyB, VECTOR_CLASS<int32_t>* lpLands, int nLandNo,
+                              int nWinsNeeded, int bAttackerIsA);
+
+private:
+    int SetTraining(cChara* lpUnitA, cChara* lpUnitB, cEnemy* lpEnemyA, cEnemy* lpEnemyB,
+                    VECTOR_CLASS<int32_t>* lpLands, int nLandNo, int nWinsNeeded, int bAttackerIsA);
 };
 
 // The hand-over of the running program.

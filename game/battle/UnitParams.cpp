@@ -27,19 +27,44 @@ const cAcqSkill* LearnedEntry(const cChara& unit, int nList, int nEntry)
     return IsIndexPastEnd(nEntry, entries.size()) ? nullptr : &entries[static_cast<size_t>(nEntry)];
 }
 
-// The held skills of weapon kind 8 (bMagic) or 7, in table order.
-std::vector<const cSkill*> HeldWeapons(const cChara& unit, int bMagic)
+// The held skills of one kind, in table order.
+std::vector<const cSkill*> HeldSkillsOfKind(const ACQSKILL_TABLE& table, int32_t nKind)
 {
-    const int32_t nKind = bMagic ? SKILL_KIND_MAGIC_WEAPON : SKILL_KIND_PHYSICAL_WEAPON;
-    std::vector<const cSkill*> weapons;
-    for (size_t i = 0; i < unit.m_vecAcqSkill.size(); ++i) {
-        for (const cAcqSkill& entry : unit.m_vecAcqSkill[i]) {
+    std::vector<const cSkill*> skills;
+    for (size_t i = 0; i < table.size(); ++i) {
+        for (const cAcqSkill& entry : table[i]) {
             const cSkill* lpSkill = FindSkill(static_cast<int32_t>(i), entry.m_nSkill);
             if (entry.m_nSkill != 0 && lpSkill && lpSkill->m_nKind == nKind)
-                weapons.push_back(lpSkill);
+                skills.push_back(lpSkill);
         }
     }
-    return weapons;
+    return skills;
+}
+
+// The held skills of weapon kind 8 (bMagic) or 7, in table order.
+std::vector<const cSkill*> HeldWeapons(const ACQSKILL_TABLE& table, int bMagic)
+{
+    return HeldSkillsOfKind(table, bMagic ? SKILL_KIND_MAGIC_WEAPON : SKILL_KIND_PHYSICAL_WEAPON);
+}
+std::vector<const cSkill*> HeldWeapons(const cChara& unit, int bMagic)
+{
+    return HeldWeapons(unit.m_vecAcqSkill, bMagic);
+}
+
+// The one value other than 0 that the skills agree on in the field; 0 when
+// they disagree or none has one.
+int AgreedValue(const std::vector<const cSkill*>& skills, int32_t cSkill::*pField)
+{
+    int nValue = 0;
+    for (const cSkill* lpSkill : skills) {
+        const int nOwn = lpSkill->*pField;
+        if (nOwn == 0)
+            continue;
+        if (nValue != 0 && nValue != nOwn)
+            return 0;
+        nValue = nOwn;
+    }
+    return nValue;
 }
 
 const cSkill* NormalAttackSkill(const cChara& unit)
@@ -226,7 +251,12 @@ int HasMagicAttack(const cChara& unit)
 
 int GetWeaponHitRate(const cChara& unit, int bMagic)
 {
-    const std::vector<const cSkill*> weapons = HeldWeapons(unit, bMagic);
+    return GetWeaponHitRate(unit.m_vecAcqSkill, bMagic);
+}
+
+int GetWeaponHitRate(const ACQSKILL_TABLE& table, int bMagic)
+{
+    const std::vector<const cSkill*> weapons = HeldWeapons(table, bMagic);
     if (weapons.empty())
         return 0;
     int nSum = 0;
@@ -237,23 +267,39 @@ int GetWeaponHitRate(const cChara& unit, int bMagic)
 
 int GetWeaponCritical(const cChara& unit, int bMagic)
 {
+    return GetWeaponCritical(unit.m_vecAcqSkill, bMagic);
+}
+
+int GetWeaponCritical(const ACQSKILL_TABLE& table, int bMagic)
+{
     int nSum = 0;
-    for (const cSkill* lpSkill : HeldWeapons(unit, bMagic))
+    for (const cSkill* lpSkill : HeldWeapons(table, bMagic))
         nSum += lpSkill->m_nCritical;
     return nSum;
 }
 
 int GetWeaponCompatiType(const cChara& unit, int bMagic)
 {
-    int nType = 0;
-    for (const cSkill* lpSkill : HeldWeapons(unit, bMagic)) {
-        if (lpSkill->m_nCompatiType == 0)
-            continue;
-        if (nType != 0 && nType != lpSkill->m_nCompatiType)
-            return 0;
-        nType = lpSkill->m_nCompatiType;
-    }
-    return nType;
+    return GetWeaponCompatiType(unit.m_vecAcqSkill, bMagic);
+}
+
+int GetWeaponCompatiType(const ACQSKILL_TABLE& table, int bMagic)
+{
+    return AgreedValue(HeldWeapons(table, bMagic), &cSkill::m_nCompatiType);
+}
+
+int GetWeaponAttribute(const ACQSKILL_TABLE& table, int bMagic)
+{
+    return AgreedValue(HeldWeapons(table, bMagic), &cSkill::m_nElem);
+}
+
+int GetArmourAttributeValue(const ACQSKILL_TABLE& table, int nAttribute)
+{
+    int nSum = 0;
+    for (const cSkill* lpSkill : HeldSkillsOfKind(table, SKILL_KIND_ARMOUR))
+        if (lpSkill->m_nElem == nAttribute)
+            nSum += lpSkill->m_nElemValue;
+    return nSum;
 }
 
 int PickWeaponEffect(const cChara& unit, int bMagic, WEAPON_EFFECT* lpOut)

@@ -49,6 +49,15 @@ int HasMagicAttack(const cChara& unit);
 int GetWeaponHitRate(const cChara& unit, int bMagic);
 int GetWeaponCritical(const cChara& unit, int bMagic);
 int GetWeaponCompatiType(const cChara& unit, int bMagic);
+// The same over a learned-skill table (a battle chara's copy).
+int GetWeaponHitRate(const ACQSKILL_TABLE& table, int bMagic);
+int GetWeaponCritical(const ACQSKILL_TABLE& table, int bMagic);
+int GetWeaponCompatiType(const ACQSKILL_TABLE& table, int bMagic);
+// Over a learned-skill table: the one attribute other than 0 that the held
+// weapons of the kind agree on (0 when they disagree or have none), and the
+// summed attribute values of held armour of attribute nAttribute.
+int GetWeaponAttribute(const ACQSKILL_TABLE& table, int bMagic);
+int GetArmourAttributeValue(const ACQSKILL_TABLE& table, int nAttribute);
 
 // The presentation of a skill whose effect follows the weapon.
 struct WEAPON_EFFECT
