@@ -98,9 +98,12 @@ void DLG_ENDCOND::UpdateEnables()
     CTRL_COMBO_CLASS<int>* lpTarget = FindCtrlById(m_vCombo, IDC_ENDCOND_TARGET);
     if (!lpTarget)
         return;
-    // The numeric edits take their spins with them.
+    // Each id is looked up in its own vector only: a lookup that misses ends the
+    // program. The numeric edits take their spins with them.
     for (const std::pair<WORD, int>& one : EndCondEnables(lpTarget->GetCurSel())) {
-        EnableCtrlById(m_vEditVal, one.first, one.second);
-        EnableCtrlById(m_vCombo, one.first, one.second);
+        if (one.first == IDC_ENDCOND_GROUP)
+            EnableCtrlById(m_vCombo, one.first, one.second);
+        else
+            EnableCtrlById(m_vEditVal, one.first, one.second);
     }
 }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <new>
 
+#include <windowsx.h>
+
 #include "editor/stage/ChipPalette.h"
 #include "editor/stage/ComboPreview.h"
+#include "editor/stage/EndCond.h"
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
@@ -28,7 +31,35 @@ DLG_CLASS* MakeStageDialog(WND_LIST_CLASS* lpWndList)
 
 DLG_CATALOG_ENTRY s_Entry(IDD_STAGE, "DLG_STAGE", &MakeStageDialog);
 
+// Per list: box, buttons (insert, edit, delete), accelerator table, popup menu,
+// and the list command ids of the keys and of the menu (cut, copy, paste, add,
+// insert, clear, delete).
+struct END_COND_LIST_IDS
+{
+    WORD wList;
+    WORD wInsert;
+    WORD wEdit;
+    WORD wDelete;
+    WORD wAccel;
+    WORD wMenu;
+    WORD awAccelIds[LIST_COMMAND_COUNT];
+    WORD awMenuIds[LIST_COMMAND_COUNT];
+};
+const END_COND_LIST_IDS s_ListIds[END_COND_LIST_COUNT] = {
+    {IDC_STAGE_WIN_LIST, IDC_STAGE_WIN_INSERT, IDC_STAGE_WIN_EDIT, IDC_STAGE_WIN_DELETE, 117, 116,
+     {40030, 40031, 40032, 0, 40069, 0, 40034}, {40027, 40024, 40025, 0, 40070, 0, 40029}},
+    {IDC_STAGE_LOSE_LIST, IDC_STAGE_LOSE_INSERT, IDC_STAGE_LOSE_EDIT, IDC_STAGE_LOSE_DELETE, 130, 169,
+     {40040, 40035, 40038, 0, 40071, 0, 40039}, {40075, 40076, 40077, 0, 40078, 0, 40079}},
+    {IDC_STAGE_OTHER_LIST, IDC_STAGE_OTHER_INSERT, IDC_STAGE_OTHER_EDIT, IDC_STAGE_OTHER_DELETE, 131, 174,
+     {40101, 40093, 40098, 0, 40094, 0, 40099}, {40088, 40089, 40090, 0, 40091, 0, 40092}},
+};
+
 }  // namespace
+
+void EndCondRowText(std::string& strText, int32_t, const cEndCond& cond)
+{
+    strText = cond.m_szText;
+}
 
 int32_t StageSideLimit(int32_t nSide)
 {
@@ -63,6 +94,10 @@ DLG_STAGE::DLG_STAGE(DLG_CLASS* lpOwner, WND_LIST_CLASS* lpWndList, cStage* lpSt
     m_vCheck[1].m_Setup = {IDC_STAGE_TURNPERCENT, &s.m_bRewardTurnPercent};
     m_vCheck[2].m_Setup = {IDC_STAGE_SHOWCLEAR, &s.m_bShowClear};
     m_vCheck[3].m_Setup = {IDC_STAGE_SHOWGAMEOVER, &s.m_bShowGameOver};
+    VECTOR_CLASS<cEndCond>* apSource[END_COND_LIST_COUNT] = {&s.m_vecWinCond, &s.m_vecLoseCond, &s.m_vecOtherCond};
+    for (int n = 0; n < END_COND_LIST_COUNT; ++n)
+        m_aCondList[n].m_Setup = {s_ListIds[n].wList, 1, 1, apSource[n], nullptr, &m_avecCond[n], nullptr, nullptr,
+                                  1, 0, END_COND_MAX, 0, 1, 0, &EndCondRowText};
     BuildItems();
     m_vCombo.resize(4);
     m_vCombo[0].m_Setup = {IDC_STAGE_STARTGROUP, &s.m_nStartGroup, nullptr, &m_vStartGroupItems, 1, nullptr};
@@ -91,6 +126,8 @@ INT_PTR DLG_STAGE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     // The preview runs from "再生" until the dialog goes.
     if (uMsg == WM_DESTROY)
         StopBgmPreview();
+    if (uMsg == WM_CONTEXTMENU && OnListContextMenu(wParam, lParam))
+        return 1;
     return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
 }
 
@@ -101,6 +138,16 @@ void DLG_STAGE::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vEditStr);
     AttachCtrls(m_vCheck);
     AttachCtrls(m_vCombo);
+    for (int n = 0; n < END_COND_LIST_COUNT; ++n) {
+        CTRL_LIST_CLASS<cEndCond>& list = m_aCondList[n];
+        list.Bind(this);
+        AddCtrl(&list);
+        AddAccelerators(list.m_hWnd, s_ListIds[n].wAccel);
+        list.SetAccelIds(s_ListIds[n].awAccelIds);
+        list.SetPopupMenu(s_ListIds[n].wMenu, s_ListIds[n].awMenuIds);
+        list.SetMenuIds(s_ListIds[n].awMenuIds);
+        list.SelectOnly(0, 0);
+    }
     LoadAll();
     ShowWindow(GetDlgItem(m_hWnd, IDC_STAGE_HIDDEN_EDIT), SW_HIDE);
     ShowWindow(GetDlgItem(m_hWnd, IDC_STAGE_HIDDEN_LABEL), SW_HIDE);
@@ -119,8 +166,84 @@ void DLG_STAGE::OnCommand(WPARAM wParam, LPARAM lParam)
         return;
     }
     OnOkCancel(wParam, lParam);
+    if (wId == IDC_OK || wId == IDC_CANCEL)
+        return;
     if (wId == IDC_STAGE_PLAY && HIWORD(wParam) == BN_CLICKED)
         PlayBgmOfCombo(&m_vCombo, IDC_STAGE_BGM);
+    if (RunListCommand(wId, HIWORD(wParam)) < 0)
+        return;
+    for (CTRL_LIST_CLASS<cEndCond>& list : m_aCondList)
+        list.Redraw();
+}
+
+int DLG_STAGE::RunListCommand(WORD wId, WORD wCode)
+{
+    for (int n = 0; n < END_COND_LIST_COUNT; ++n) {
+        const END_COND_LIST_IDS& ids = s_ListIds[n];
+        CTRL_LIST_CLASS<cEndCond>& list = m_aCondList[n];
+        if (wId == ids.wInsert) {
+            InsertAndEdit(n);
+        } else if (wId == ids.wEdit || (wId == ids.wList && wCode == LBN_DBLCLK)) {
+            EditCurrent(n);
+        } else if (wId == ids.wDelete) {
+            list.Delete(-1, 0);
+        } else if (wId == ids.wList) {
+            if (wCode == LBN_SELCHANGE)
+                list.OnSelChange();
+        } else {
+            continue;
+        }
+        return n;
+    }
+    // Keys and menu: each list runs its own ids only, and only while it has the focus.
+    for (int n = 0; n < END_COND_LIST_COUNT; ++n) {
+        if (m_aCondList[n].OnAccelCommand(wId) || m_aCondList[n].OnMenuCommand(wId))
+            return n;
+    }
+    return -1;
+}
+
+int DLG_STAGE::EditCurrent(int n)
+{
+    CTRL_LIST_CLASS<cEndCond>& list = m_aCondList[n];
+    m_nEditList = n;
+    const int nIndex = list.GetCurDataIndex();
+    if (nIndex < 0)
+        return 0;
+    m_lpEndCondDlg = new (std::nothrow)
+        DLG_ENDCOND(this, m_lpWndList, &m_avecCond[n].At(nIndex), &m_lpStage->m_vecGroupPos);
+    if (!m_lpEndCondDlg) {
+        NotifyOutOfMemory();
+        return 0;
+    }
+    const INT_PTR nResult = m_lpEndCondDlg->DoModal(0);
+    DeleteWnd(&m_lpEndCondDlg);
+    if (nResult == IDOK) {
+        list.FillRows();
+        list.Redraw();
+    }
+    return nResult == IDOK ? 1 : 0;
+}
+
+int DLG_STAGE::InsertAndEdit(int n)
+{
+    m_nEditList = n;
+    // A full list refuses before any editor opens, and answers 0 as every list does.
+    return m_aCondList[n].InsertAndEdit([this, n](cEndCond&) { return EditCurrent(n); });
+}
+
+int DLG_STAGE::OnListContextMenu(WPARAM wParam, LPARAM lParam)
+{
+    const HWND hList = reinterpret_cast<HWND>(wParam);
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    for (CTRL_LIST_CLASS<cEndCond>& list : m_aCondList) {
+        if (!list.m_hWnd || hList != list.m_hWnd)
+            continue;
+        if (list.SelectAtPoint(pt))
+            ShowPopupMenu(list.GetPopupMenu());
+        return 1;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

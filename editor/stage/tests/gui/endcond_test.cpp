@@ -49,11 +49,19 @@ protected:
     {
         g_vSteps = std::move(vSteps);
         g_nStep = 0;
+        // A control id looked up in the wrong vector ends the program: the
+        // editor's main window stands in and must survive every run.
+        HWND hEnd = CreateWindowExA(0, "STATIC", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+        SetEndWindow(hEnd, 1);
         DLG_ENDCOND* lpDlg = new DLG_ENDCOND(nullptr, nullptr, lpCond, &m_vGroups);
         const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &RunStep);
         const INT_PTR nResult = lpDlg->DoModal(0);
         KillTimer(nullptr, nTimer);
         DeleteWnd(&lpDlg);
+        SetEndWindow(nullptr, 0);
+        EXPECT_TRUE(IsWindow(hEnd)) << "a control lookup asked for the end of the program";
+        DestroyWindow(hEnd);
         EXPECT_EQ(g_nStep, g_vSteps.size());
         EXPECT_EQ(lpDlgEndCond, nullptr);
         return nResult;

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/stage/EndCond.h"
 #include "editor/stage/StageSettings.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 #include "model/Database.h"
 #include "model/Event.h"
+#include "resources/generated/ids_endcond.h"
 #include "resources/generated/ids_stage_settings.h"
 
 using namespace stage_gui_test;
@@ -20,11 +22,13 @@ namespace {
 std::vector<std::function<void(HWND)>> g_vSteps;
 size_t g_nStep = 0;
 
+// The innermost open dialog: the description editor while it runs, else the settings.
 void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!lpDlgStage || !lpDlgStage->m_hWnd || !IsWindowVisible(lpDlgStage->m_hWnd) || g_nStep >= g_vSteps.size())
+    DLG_CLASS* lpDlg = lpDlgEndCond ? static_cast<DLG_CLASS*>(lpDlgEndCond) : lpDlgStage;
+    if (!lpDlg || !lpDlg->m_hWnd || !IsWindowVisible(lpDlg->m_hWnd) || g_nStep >= g_vSteps.size())
         return;
-    g_vSteps[g_nStep++](lpDlgStage->m_hWnd);
+    g_vSteps[g_nStep++](lpDlg->m_hWnd);
 }
 
 std::string ItemText(HWND hDlg, int nId)
@@ -253,6 +257,143 @@ TEST_F(StageSettingsTest, AStageLargerThanTheTypedLimitKeepsItsSize)
     ResizeTo("500", "81");
     EXPECT_EQ(Stage.m_nWidth, 100);
     EXPECT_EQ(Stage.m_nHeight, 80);
+}
+
+// ---------------------------------------------------------------------------
+// Description lists and DLG_ENDCOND
+// ---------------------------------------------------------------------------
+
+int ListCount(HWND hDlg, int nId) { return static_cast<int>(SendDlgItemMessageA(hDlg, nId, LB_GETCOUNT, 0, 0)); }
+
+TEST_F(StageSettingsTest, AnInsertedDescriptionGoesThroughBothOksIntoTheStage)
+{
+    Run({[&](HWND hDlg) { Press(hDlg, IDC_STAGE_LOSE_INSERT); },
+         [&](HWND hCond) {
+             // A new entry: no target, chara ID shown as its minimum once stored.
+             EXPECT_EQ(Sel(hCond, IDC_ENDCOND_TARGET), 0);
+             EXPECT_EQ(Sel(hCond, IDC_ENDCOND_GROUP), -1);
+             EXPECT_EQ(ComboItem(hCond, IDC_ENDCOND_GROUP, 0), "01 start");
+             EXPECT_EQ(ComboItem(hCond, IDC_ENDCOND_SHOW, 0), "表示しない");
+             EXPECT_EQ(ComboItem(hCond, IDC_ENDCOND_SHOW, 2), "02 north");
+             SetDlgItemTextA(hCond, IDC_ENDCOND_TEXT, "王が倒れる");
+             Choose(hCond, IDC_ENDCOND_SHOW, 2);
+             Press(hCond, IDC_OK);
+         },
+         [&](HWND hDlg) {
+             // One numbered row and the extra row.
+             EXPECT_EQ(ListCount(hDlg, IDC_STAGE_LOSE_LIST), 2);
+             EXPECT_EQ(ListCount(hDlg, IDC_STAGE_WIN_LIST), 1);
+             EXPECT_TRUE(Stage.m_vecLoseCond.empty());
+             Press(hDlg, IDC_OK);
+         }});
+    ASSERT_EQ(Stage.m_vecLoseCond.size(), 1u);
+    const cEndCond& cond = Stage.m_vecLoseCond[0];
+    EXPECT_EQ(cond.m_szText, "王が倒れる");
+    EXPECT_EQ(cond.m_nTarget, 0);
+    EXPECT_EQ(cond.m_nCharaId, 1);
+    EXPECT_EQ(cond.m_nGroupPos, 0);
+    EXPECT_EQ(cond.m_nX, 0);
+    EXPECT_EQ(cond.m_nY, 0);
+    EXPECT_EQ(cond.m_nShowGroupPosNum, 2);
+    EXPECT_TRUE(Stage.m_vecWinCond.empty());
+    EXPECT_TRUE(Stage.m_vecOtherCond.empty());
+}
+
+TEST_F(StageSettingsTest, InsertThenCancelLeavesTheListEmpty)
+{
+    int nRows = -1;
+    Run({[&](HWND hDlg) { Press(hDlg, IDC_STAGE_WIN_INSERT); },
+         [&](HWND hCond) {
+             SetDlgItemTextA(hCond, IDC_ENDCOND_TEXT, "dropped");
+             Press(hCond, IDC_CANCEL);
+         },
+         [&](HWND hDlg) {
+             nRows = ListCount(hDlg, IDC_STAGE_WIN_LIST);
+             Press(hDlg, IDC_OK);
+         }});
+    EXPECT_EQ(nRows, 1);
+    EXPECT_TRUE(Stage.m_vecWinCond.empty());
+}
+
+TEST_F(StageSettingsTest, AFullListRefusesAnInsertWithoutOpeningTheEditor)
+{
+    Stage.m_vecOtherCond.assign(END_COND_MAX, cEndCond());
+    int nResult = -1;
+    Run({[&](HWND hDlg) {
+        nResult = lpDlgStage->InsertAndEdit(2);
+        EXPECT_EQ(lpDlgEndCond, nullptr);
+        EXPECT_EQ(ListCount(hDlg, IDC_STAGE_OTHER_LIST), END_COND_MAX + 1);
+        Press(hDlg, IDC_OK);
+    }});
+    EXPECT_EQ(nResult, 0);
+    EXPECT_EQ(Stage.m_vecOtherCond.size(), static_cast<size_t>(END_COND_MAX));
+}
+
+TEST_F(StageSettingsTest, CancelDropsChangesToTheDescriptionLists)
+{
+    Stage.m_vecWinCond.assign(2, cEndCond());
+    Stage.m_vecWinCond[0].m_szText = "first";
+    Stage.m_vecWinCond[1].m_szText = "second";
+    const cStage before = Stage;
+    Run({[&](HWND hDlg) {
+             SendDlgItemMessageA(hDlg, IDC_STAGE_WIN_LIST, LB_SETSEL, TRUE, 0);
+             SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_STAGE_WIN_LIST, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_STAGE_WIN_LIST)));
+             Press(hDlg, IDC_STAGE_WIN_EDIT);
+         },
+         [&](HWND hCond) {
+             EXPECT_EQ(ItemText(hCond, IDC_ENDCOND_TEXT), "first");
+             SetDlgItemTextA(hCond, IDC_ENDCOND_TEXT, "edited");
+             Press(hCond, IDC_OK);
+         },
+         [&](HWND hDlg) {
+             Press(hDlg, IDC_STAGE_WIN_DELETE);
+         },
+         [&](HWND hDlg) {
+             EXPECT_EQ(ListCount(hDlg, IDC_STAGE_WIN_LIST), 2);
+             Press(hDlg, IDC_CANCEL);
+         }});
+    EXPECT_TRUE(cSerial::IsEqual(Stage, before));
+    EXPECT_EQ(Stage.m_vecWinCond[0].m_szText, "first");
+}
+
+TEST_F(StageSettingsTest, TheTargetKindEnablesExactlyItsFields)
+{
+    Stage.m_vecWinCond.assign(1, cEndCond());
+    std::vector<std::vector<bool>> vStates;
+    auto record = [&](HWND hCond) {
+        vStates.push_back({IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_CHARA)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_CHARA_SPIN)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_GROUP)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_X)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_Y)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_TEXT)) != FALSE,
+                           IsWindowEnabled(GetDlgItem(hCond, IDC_ENDCOND_SHOW)) != FALSE});
+    };
+    std::vector<std::function<void(HWND)>> vSteps{[&](HWND hDlg) { Press(hDlg, IDC_STAGE_WIN_EDIT); }};
+    for (int nKind = 0; nKind < 5; ++nKind) {
+        vSteps.push_back([&, nKind](HWND hCond) {
+            Choose(hCond, IDC_ENDCOND_TARGET, nKind);
+            record(hCond);
+            if (nKind == 4) {
+                SetDlgItemTextA(hCond, IDC_ENDCOND_X, "70");
+                SetDlgItemTextA(hCond, IDC_ENDCOND_CHARA, "12");
+                Press(hCond, IDC_OK);
+            }
+        });
+    }
+    vSteps.push_back([&](HWND hDlg) { Press(hDlg, IDC_OK); });
+    Run(vSteps);
+    const std::vector<std::vector<bool>> expected = {
+        {false, false, false, false, false, true, true}, {false, false, false, false, false, true, true},
+        {true, true, false, false, false, true, true},   {false, false, true, false, false, true, true},
+        {false, false, false, true, true, true, true}};
+    EXPECT_EQ(vStates, expected);
+    // The value of a disabled field is stored too; X stops at 64 and the fix-up pulls it into the map.
+    ASSERT_EQ(Stage.m_vecWinCond.size(), 1u);
+    EXPECT_EQ(Stage.m_vecWinCond[0].m_nTarget, 4);
+    EXPECT_EQ(Stage.m_vecWinCond[0].m_nCharaId, 12);
+    EXPECT_EQ(Stage.m_vecWinCond[0].m_nX, 19);
 }
 
 }  // namespace
