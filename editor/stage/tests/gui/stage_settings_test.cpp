@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -397,3 +398,85 @@ TEST_F(StageSettingsTest, TheTargetKindEnablesExactlyItsFields)
 }
 
 }  // namespace
+
+namespace {
+
+int s_nBeeps = 0;
+void CountBeep() { ++s_nBeeps; }
+
+// Ctrl held around one letter key, through the keyboard hook as a user types it.
+void TapCtrlKey(WORD wVk)
+{
+    INPUT in[4]{};
+    for (INPUT& one : in)
+        one.type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[3].ki.wVk = VK_CONTROL;
+    in[1].ki.wVk = in[2].ki.wVk = wVk;
+    in[2].ki.dwFlags = in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, in, sizeof(INPUT));
+    PumpFor(120);
+}
+
+void SelectRow(HWND hDlg, int nId, int nRow)
+{
+    HWND hList = GetDlgItem(hDlg, nId);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, nRow);
+    SendMessageA(hList, LB_SETCARETINDEX, nRow, FALSE);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+}
+
+std::vector<std::string> Texts(const VECTOR_CLASS<cEndCond>& vCond)
+{
+    std::vector<std::string> v;
+    for (const cEndCond& cond : vCond)
+        v.push_back(cond.m_szText);
+    return v;
+}
+
+VECTOR_CLASS<cEndCond> Conds(std::vector<std::string> vText)
+{
+    VECTOR_CLASS<cEndCond> v;
+    for (const std::string& str : vText) {
+        v.push_back(cEndCond());
+        v.back().m_szText = str;
+    }
+    return v;
+}
+
+}  // namespace
+
+// The keys of the defeat list act on the defeat list alone, though the
+// victory list holds a selection too; a paste into a full list is refused.
+TEST_F(StageSettingsTest, CtrlKeysCutCopyAndPasteOnlyInTheFocusedList)
+{
+    Stage.m_vecWinCond = Conds({"win"});
+    Stage.m_vecLoseCond = Conds({"a", "b", "c", "d"});
+    const LIST_BEEP_HOOK pfnOld = SetListBeepHook(&CountBeep);
+    s_nBeeps = 0;
+    int nAfterFullPaste = -1, nAfterCut = -1, nWinAfterCut = -1, nBeepsAfterFullPaste = -1;
+    Run({[&](HWND hDlg) {
+        SetForegroundWindow(hDlg);
+        SelectRow(hDlg, IDC_STAGE_WIN_LIST, 0);
+        SelectRow(hDlg, IDC_STAGE_LOSE_LIST, 1);
+        SetFocus(GetDlgItem(hDlg, IDC_STAGE_LOSE_LIST));
+        TapCtrlKey('C');
+        TapCtrlKey('V');
+        nAfterFullPaste = static_cast<int>(lpDlgStage->m_avecCond[1].size());
+        nBeepsAfterFullPaste = s_nBeeps;
+        TapCtrlKey('X');
+        nAfterCut = static_cast<int>(lpDlgStage->m_avecCond[1].size());
+        nWinAfterCut = static_cast<int>(lpDlgStage->m_avecCond[0].size());
+        TapCtrlKey('V');
+        Press(hDlg, IDC_OK);
+    }});
+    SetListBeepHook(pfnOld);
+    EXPECT_EQ(nAfterFullPaste, 4);
+    EXPECT_EQ(nBeepsAfterFullPaste, 1);
+    EXPECT_EQ(nAfterCut, 3);
+    EXPECT_EQ(nWinAfterCut, 1);
+    EXPECT_EQ(Texts(Stage.m_vecWinCond), std::vector<std::string>{"win"});
+    std::vector<std::string> vLose = Texts(Stage.m_vecLoseCond);
+    std::sort(vLose.begin(), vLose.end());
+    EXPECT_EQ(vLose, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
