@@ -7,6 +7,7 @@
 #include "foundation/Log.h"
 #include "game/battle/BattleMath.h"
 #include "game/battle/SkillEntry.h"
+#include "game/core/DD.h"
 #include "game/core/GameUtil.h"
 #include "game/core/Sound.h"
 #include "game/scenes/Party.h"
@@ -22,6 +23,17 @@ namespace {
 // System sound of a critical hit of an attack skill.
 constexpr int SOUND_CRITICAL = 15;
 constexpr int ACTION_FULL = 1000;
+
+// The timeline bar and its 4 x 32 markers on the battle-system image.
+constexpr int BAR_WIDTH = 500;
+constexpr int BAR_HEIGHT = 32;
+constexpr int MARKER_WIDTH = 4;
+constexpr int MARKER_NOW_X = 512;   // + 0 or + 4 while blinking
+constexpr int MARKER_A_X = 528;     // open; used + 8
+constexpr int MARKER_B_X = 544;
+constexpr int MARKER_USED_SHIFT = 8;
+constexpr double BLINK_ON_FRAMES = 20.0;
+constexpr double BLINK_CYCLE_FRAMES = 40.0;
 
 bool IsSimpleMode()
 {
@@ -324,4 +336,29 @@ void cBattleScene::ShiftTime(int nAmount, cBattleChara* lpActor)
 {
     ShiftTimeline(lpActor->m_vecActTime, m_lpAttacker->m_vecActTime, m_lpDefender->m_vecActTime, &m_nTick,
                   m_nTotalTicks, nAmount);
+}
+
+void cBattleScene::DrawTimelineBar(int x, int y)
+{
+    if (!System.m_bShowActOrder)
+        return;
+    DD_SURFACE* lpDest = DDGetBackBuffer();
+    DD_SURFACE* lpSrc = &FixedSurfaces[SD_TIME];
+    DDBlt(lpDest, x, y, BAR_WIDTH, BAR_HEIGHT, lpSrc, 0, 0, 1);
+    const double dFactor = SceneManager.m_dFrameTimeFactor;
+    ++m_nBarBlink;
+    const int nBlink = m_nBarBlink <= dFactor * BLINK_ON_FRAMES ? 0 : MARKER_WIDTH;
+    if (m_nBarBlink >= dFactor * BLINK_CYCLE_FRAMES)
+        m_nBarBlink = 0;
+    if (m_nTotalTicks == 0)
+        return;
+    const double dStep = static_cast<double>(BAR_WIDTH) / m_nTotalTicks;
+    auto marker = [&](int nTick, int sx) {
+        DDBlt(lpDest, x + static_cast<int>(dStep * nTick), y, MARKER_WIDTH, BAR_HEIGHT, lpSrc, sx, 0, 1);
+    };
+    for (const cActTimeInfo& slot : m_CharaA.m_vecActTime)
+        marker(slot.m_nTick, MARKER_A_X + (slot.m_bUsed ? MARKER_USED_SHIFT : 0));
+    for (const cActTimeInfo& slot : m_CharaB.m_vecActTime)
+        marker(slot.m_nTick, MARKER_B_X + (slot.m_bUsed ? MARKER_USED_SHIFT : 0));
+    marker(m_nTick, MARKER_NOW_X + nBlink);
 }

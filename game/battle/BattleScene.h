@@ -62,6 +62,7 @@ public:
     EXEC_HANDLER m_ExecTable[BATTLE_SKILL_KINDS] = {};
     // The attacker acted on the current tick: the defender waits for the next.
     int32_t m_bAttackerActedTick = 0;
+    int32_t m_nBarBlink = 0;             // frames of the current-tick marker's blink
 
     cBattleScene();
     ~cBattleScene() override;
@@ -92,6 +93,9 @@ public:
     int CheckActor();
     // Moves the current tick by the actor's own slots.
     void ShiftTime(int nAmount, cBattleChara* lpActor);
+    // The timeline bar with both charas' slots and the blinking current
+    // tick, when the settings show the action order.
+    void DrawTimelineBar(int x, int y);
 
     // Text of a parameter change of the affected chara.
     void AddParamMessage(cBattleChara* lpTarget, int nParam, int nChange);

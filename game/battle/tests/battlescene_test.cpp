@@ -3,13 +3,16 @@
 
 #include "game/battle/SkillEntry.h"
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/core/DD.h"
 #include "game/core/Sound.h"
+#include "game/ddstub/DDStub.h"
 #include "game/scenes/Party.h"
 #include "model/UnitRules.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -519,6 +522,65 @@ TEST_F(BattleSceneTest, SimpleModeActsOnThePlannedTicks)
     for (const cActTimeInfo& slot : A().m_vecActTime)
         EXPECT_EQ(slot.m_bUsed, 1);
     EXPECT_EQ(A().m_bActed, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Timeline bar
+// ---------------------------------------------------------------------------
+
+// The blits from the battle-system image, described.
+std::vector<std::string> BarCalls()
+{
+    std::vector<std::string> calls;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_TIME])
+            calls.push_back(call.Describe());
+    return calls;
+}
+
+TEST_F(BattleSceneTest, TimelineBarMarksEverySlotAndTheBlinkingTick)
+{
+    using Strings = std::vector<std::string>;
+    const double dSavedFactor = SceneManager.m_dFrameTimeFactor;
+    SceneManager.m_dFrameTimeFactor = 1.0;
+    m_scene.m_nTotalTicks = 10;  // 50 pixels a tick
+    m_scene.m_nTick = 3;
+    A().m_vecActTime.assign(2, cActTimeInfo());
+    A().m_vecActTime[0].m_bUsed = 1;
+    A().m_vecActTime[1].m_nTick = 4;
+    B().m_vecActTime.assign(1, cActTimeInfo());
+    B().m_vecActTime[0].m_nTick = 5;
+
+    System.m_bShowActOrder = 0;
+    m_scene.DrawTimelineBar(70, 40);
+    EXPECT_TRUE(BarCalls().empty());
+
+    System.m_bShowActOrder = 1;
+    ClearDrawn();
+    m_scene.DrawTimelineBar(70, 40);
+    EXPECT_EQ(BarCalls(), (Strings{"DDBltStretch 70,40,500,32,0,0,500,32,1", "DDBltStretch 70,40,4,32,536,0,4,32,1",
+                                    "DDBltStretch 270,40,4,32,528,0,4,32,1", "DDBltStretch 320,40,4,32,544,0,4,32,1",
+                                    "DDBltStretch 220,40,4,32,512,0,4,32,1"}));
+
+    // Frames 2 to 20 keep the marker; 21 to 40 take the second one; 41 is
+    // the first of the next round.
+    auto nowMarker = [&] {
+        ClearDrawn();
+        m_scene.DrawTimelineBar(70, 40);
+        return BarCalls().back();
+    };
+    for (int nFrame = 2; nFrame <= 20; ++nFrame)
+        EXPECT_EQ(nowMarker(), "DDBltStretch 220,40,4,32,512,0,4,32,1") << nFrame;
+    for (int nFrame = 21; nFrame <= 40; ++nFrame)
+        EXPECT_EQ(nowMarker(), "DDBltStretch 220,40,4,32,516,0,4,32,1") << nFrame;
+    EXPECT_EQ(nowMarker(), "DDBltStretch 220,40,4,32,512,0,4,32,1");
+
+    // Without a battle length only the bar is drawn.
+    m_scene.m_nTotalTicks = 0;
+    ClearDrawn();
+    m_scene.DrawTimelineBar(70, 40);
+    EXPECT_EQ(BarCalls().size(), 1u);
+    SceneManager.m_dFrameTimeFactor = dSavedFactor;
 }
 
 }  // namespace
