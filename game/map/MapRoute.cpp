@@ -4,12 +4,14 @@
 // search, the destination choice) run depth first over a stack on the heap
 // and visit cells in exactly the order of a recursive walk: the budgets go up
 // to 999999, and a recursion that deep would exhaust the thread's stack on a
-// large stage. The fills whose result does not depend on the order (the
+// large stage. The approach search is taken breadth first instead whenever
+// its order cannot change what it finds. The fills whose result does not depend on the order (the
 // movement range, the reverse route field, the threat area, the passable
 // region and the route fills) take cells breadth first by cost, which gives
 // the same cells and values at a cost that follows the cells reached.
 #include "game/map/MapScene.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -78,6 +80,128 @@ int32_t SpendBudget(int32_t b, int32_t nCost)
 int32_t Distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
     return std::abs(x0 - x1) + std::abs(y0 - y1);
+}
+
+// The cost of entering a cell under one walk's rule (-1: the walk does not
+// enter it), worked out once per kind of land; a cell whose land is not in
+// the table takes the checked path, which reports it.
+template <class RULE>
+class LAND_STEP_COST
+{
+public:
+    explicit LAND_STEP_COST(RULE rule)
+        : m_Rule(rule), m_lpChip(Stage.m_vecChip.data()), m_nChips(Stage.m_vecChip.size())
+    {
+        m_vecCost.reserve(LandTable.size());
+        for (const cLand& land : LandTable)
+            m_vecCost.push_back(rule(land));
+    }
+    int32_t operator()(int32_t nCell) const
+    {
+        if (static_cast<size_t>(nCell) < m_nChips) {
+            size_t nLand = static_cast<uint32_t>(m_lpChip[nCell]);
+            if (nLand < m_vecCost.size())
+                return m_vecCost[nLand];
+        }
+        return m_Rule(LandOfCell(nCell));
+    }
+
+private:
+    RULE m_Rule;
+    const int32_t* m_lpChip;
+    size_t m_nChips;
+    std::vector<int32_t> m_vecCost;
+};
+
+// The route fills' rule: impassable land and land dearer than the unit's
+// move points are not entered; a flying unit pays 1 everywhere else.
+auto RouteStepRule(int32_t nMove, bool bFlat)
+{
+    return [nMove, bFlat](const cLand& land) -> int32_t {
+        if (land.m_bNoMove != 0)
+            return -1;
+        if (bFlat)
+            return 1;
+        int32_t nCost = land.m_nMoveCost < 0 ? 0 : land.m_nMoveCost;
+        return nCost <= nMove ? nCost : -1;
+    };
+}
+
+// Where the approach walk ends: the region cell it chose, its distance from
+// the start and its cost from the target.
+struct APPROACH_CHOICE
+{
+    int32_t nDist = ROUTE_BUDGET;
+    int32_t nCost = ROUTE_BUDGET;
+    int32_t x = -1;
+    int32_t y = -1;
+};
+
+// The approach walk without its visiting order. While no path of the stage
+// can spend its budget, the walk crosses every cell it can get to that is
+// outside the reverse field's region and marks each region cell next to
+// them, whatever its order; the order decides only between region cells of
+// equal distance and cost. Taken breadth first, the cells cost no land
+// look-ups. False when the order matters after all (a tie, a budget a path
+// could spend, a land the table lacks): the marks are then to be cleared and
+// the walk taken depth first.
+bool ApproachByReach(CELL_LAYER& visited, const CELL_LAYER& back, int32_t sx, int32_t sy, APPROACH_CHOICE& choice)
+{
+    int64_t nLargest = 0;
+    for (const cLand& land : LandTable)
+        nLargest = std::max<int64_t>(nLargest, land.m_nMoveCost);
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    if ((static_cast<int64_t>(nWidth) * nHeight - 1) * nLargest > INT32_MAX)
+        return false;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const int32_t* lpChip = Stage.m_vecChip.data();
+    const size_t nChips = Stage.m_vecChip.size();
+    const size_t nLands = LandTable.size();
+    int nTies = 0;
+    // A region cell met: the nearest to the start, then the cheapest, wins.
+    auto meet = [&](int32_t cx, int32_t cy, int32_t nBack) {
+        int32_t nDist = Distance(cx, cy, sx, sy);
+        int32_t nCost = ROUTE_UNREACHED - nBack;
+        if (nDist < choice.nDist || (nDist == choice.nDist && nCost < choice.nCost)) {
+            choice = {nDist, nCost, cx, cy};
+            nTies = 1;
+        } else if (nDist == choice.nDist && nCost == choice.nCost) {
+            ++nTies;
+        }
+    };
+    static std::vector<int32_t> s_vecQueue;
+    s_vecQueue.clear();
+    int32_t nStart = MapCellIndex(sx, sy);
+    visited.Set(nStart, 1);
+    if (back[static_cast<size_t>(nStart)] > 0) {
+        meet(sx, sy, back[static_cast<size_t>(nStart)]);
+        return true;
+    }
+    s_vecQueue.push_back(nStart);
+    for (size_t i = 0; i < s_vecQueue.size(); ++i) {
+        int32_t cx = s_vecQueue[i] & nMask;
+        int32_t cy = s_vecQueue[i] >> nShift;
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            int32_t nx = cx + DirX[nDir];
+            int32_t ny = cy + DirY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            int32_t nNext = nx + (ny << nShift);
+            if (visited[static_cast<size_t>(nNext)] != 0)
+                continue;
+            if (static_cast<size_t>(nNext) >= nChips || static_cast<uint32_t>(lpChip[nNext]) >= nLands)
+                return false;
+            visited.Set(nNext, 1);
+            int32_t nBack = back[static_cast<size_t>(nNext)];
+            if (nBack > 0)
+                meet(nx, ny, nBack);
+            else
+                s_vecQueue.push_back(nNext);
+        }
+    }
+    return nTies <= 1;
 }
 
 }  // namespace
@@ -216,8 +340,10 @@ int32_t cMapScene::FillLargestBudget(CELL_LAYER& layer, int32_t x, int32_t y, in
             bucket.clear();
         m_vecBuckets[0].push_back(nStart);
         nCount = 1;
-        for (int64_t d = 0; nCount > 0; ++d) {
-            std::vector<int32_t>& bucket = m_vecBuckets[static_cast<size_t>(d % nLevels)];
+        // nSlot is d modulo nLevels, kept without dividing.
+        int32_t nSlot = 0;
+        for (int64_t d = 0; nCount > 0; ++d, nSlot = nSlot + 1 == nLevels ? 0 : nSlot + 1) {
+            std::vector<int32_t>& bucket = m_vecBuckets[static_cast<size_t>(nSlot)];
             while (!bucket.empty()) {
                 int32_t nCell = bucket.back();
                 bucket.pop_back();
@@ -228,7 +354,10 @@ int32_t cMapScene::FillLargestBudget(CELL_LAYER& layer, int32_t x, int32_t y, in
                 if (nCell == nStopCell)
                     return b;
                 expand(nCell, b, [&](int32_t nNext, int32_t nCost) {
-                    m_vecBuckets[static_cast<size_t>((d + nCost) % nLevels)].push_back(nNext);
+                    int64_t nTo = nSlot + static_cast<int64_t>(nCost);
+                    if (nTo >= nLevels)
+                        nTo %= nLevels;
+                    m_vecBuckets[static_cast<size_t>(nTo)].push_back(nNext);
                 });
             }
         }
@@ -397,15 +526,19 @@ void cMapScene::RouteFill(int32_t x, int32_t y, int bEnterTargetAlways)
     const int32_t nMove = m_Walk.nMove;
     const bool bFlat = m_Walk.bFlat != 0;
     const int32_t nFloor = m_Walk.nBest;
-    auto admit = [](int32_t nCell) { return !IsImpassableCell(nCell); };
+    // The step cost already refuses impassable land; only the start is asked here.
+    if (ROUTE_BUDGET <= nFloor || IsImpassableCell(MapCellIndex(x, y)))
+        return;
+    auto admit = [](int32_t) { return true; };
+    const LAND_STEP_COST landCost(RouteStepRule(nMove, bFlat));
+    const int32_t nTargetAlways = bEnterTargetAlways && !bFlat ? nTargetCell : -1;
     auto cost = [&](int32_t nCell) {
-        if (bFlat)
-            return 1;
-        int32_t nCost = MoveCostOfCell(nCell);
-        return nCost <= nMove || (bEnterTargetAlways && nCell == nTargetCell) ? nCost : -1;
+        if (nCell == nTargetAlways)
+            return IsImpassableCell(nCell) ? -1 : MoveCostOfCell(nCell);
+        return landCost(nCell);
     };
     int32_t nLargestStep = LargestStepCost();
-    if (bEnterTargetAlways && !bFlat && nTargetCell >= 0 && MoveCostOfCell(nTargetCell) > nLargestStep)
+    if (nTargetAlways >= 0 && MoveCostOfCell(nTargetCell) > nLargestStep)
         nLargestStep = MoveCostOfCell(nTargetCell);
     int32_t nAtTarget =
         FillLargestBudget(m_vecRoute, x, y, ROUTE_BUDGET, admit, cost, nFloor, nTargetCell, nLargestStep);
@@ -439,14 +572,11 @@ int cMapScene::CalcDistanceField(const cChara* lpUnit, int32_t ux, int32_t uy, i
 // unit can cross toward it, each with the largest budget left.
 void cMapScene::RouteBackFill(int32_t tx, int32_t ty)
 {
-    const int32_t nMove = m_Walk.nMove;
-    FillLargestBudget(
-        m_vecRouteBack, tx, ty, ROUTE_BUDGET, [](int32_t nCell) { return !IsImpassableCell(nCell); },
-        [nMove](int32_t nCell) {
-            int32_t nCost = MoveCostOfCell(nCell);
-            return nCost > nMove ? -1 : nCost;
-        },
-        -1, -1, LargestStepCost());
+    if (IsImpassableCell(MapCellIndex(tx, ty)))
+        return;
+    // The step cost refuses impassable land: only the start is asked above.
+    FillLargestBudget(m_vecRouteBack, tx, ty, ROUTE_BUDGET, [](int32_t) { return true; },
+                      LAND_STEP_COST(RouteStepRule(m_Walk.nMove, false)), -1, -1, LargestStepCost());
 }
 
 // From (sx, sy) toward (tx, ty) over any land until the reverse field's
@@ -459,6 +589,15 @@ void cMapScene::Approach(int32_t sx, int32_t sy, int32_t tx, int32_t ty)
     m_Walk.nBestCost = ROUTE_BUDGET;
     m_Walk.nApproachX = -1;
     m_Walk.nApproachY = -1;
+    APPROACH_CHOICE choice;
+    if (ApproachByReach(m_vecRouteVisited, m_vecRouteBack, sx, sy, choice)) {
+        m_Walk.nBestDist = choice.nDist;
+        m_Walk.nBestCost = choice.nCost;
+        m_Walk.nApproachX = choice.x;
+        m_Walk.nApproachY = choice.y;
+        return;
+    }
+    m_vecRouteVisited.Clear();
     auto enter = [&](int32_t cx, int32_t cy, int32_t nCell, int32_t b) {
         if (m_vecRouteVisited[static_cast<size_t>(nCell)] != 0)
             return false;
@@ -499,16 +638,55 @@ int32_t cMapScene::RouteScore(const cChara* lpUnit, int32_t tx, int32_t ty, int3
     m_Walk.nTargetX = tx;
     m_Walk.nTargetY = ty;
     m_Walk.nBest = -1;
+    // Whether the route fill from the start may reach the target. A target
+    // shut in a small region (a unit on an island or behind a wall) would
+    // make that fill cross every cell the unit can reach before it fails;
+    // the reverse field proves it first, since a route to the target enters
+    // the reverse field's region from a neighbour of the start unless the
+    // start is next to the target. A region this small is left complete in
+    // the reverse field, which the approach needs next; a larger one is not
+    // worked out here.
+    auto mayReach = [&]() {
+        m_vecRouteBack.Clear();
+        if (IsImpassableCell(MapCellIndex(tx, ty)))
+            return false;
+        if (Distance(sx, sy, tx, ty) <= 1)
+            return true;
+        int64_t nLeft = std::max<int64_t>(64, static_cast<int64_t>(m_vecRouteBack.size() / 32));
+        bool bCut = false;
+        auto admit = [&](int32_t) {
+            if (--nLeft >= 0)
+                return true;
+            bCut = true;
+            return false;
+        };
+        FillLargestBudget(m_vecRouteBack, tx, ty, ROUTE_BUDGET, admit,
+                          LAND_STEP_COST(RouteStepRule(m_Walk.nMove, false)), -1, -1, LargestStepCost());
+        bool bMay = bCut;
+        for (int nDir = 0; nDir < 4 && !bMay; ++nDir) {
+            int32_t nx = sx + DirX[nDir];
+            int32_t ny = sy + DirY[nDir];
+            bMay = !IsOutsideStage(nx, ny) && m_vecRouteBack[static_cast<size_t>(MapCellIndex(nx, ny))] > 0;
+        }
+        if (bMay)
+            m_vecRouteBack.Clear();
+        return bMay;
+    };
     m_vecRoute.Clear();
-    RouteFill(sx, sy, 1);
-    if (m_Walk.bFlat)
+    const bool bFlat = m_Walk.bFlat != 0;
+    const bool bMayReach = bFlat || mayReach();
+    if (bMayReach)
+        RouteFill(sx, sy, 1);
+    if (bFlat)
         return m_Walk.nBest < 0 ? -1 : ROUTE_UNREACHED - m_Walk.nBest;
     if (m_Walk.nBest >= 0)
         return ROUTE_UNREACHED - m_Walk.nBest;
     // The reverse field starts empty: what a fill toward another target left
     // there would stop this one and count as part of its region.
-    m_vecRouteBack.Clear();
-    RouteBackFill(tx, ty);
+    if (bMayReach) {
+        m_vecRouteBack.Clear();
+        RouteBackFill(tx, ty);
+    }
     m_vecRouteVisited.Clear();
     Approach(sx, sy, tx, ty);
     *lpAx = m_Walk.nApproachX;

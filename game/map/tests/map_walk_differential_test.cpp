@@ -1,6 +1,7 @@
 // Every fill and search of the map against a literal recursive walk written from the rules, on many random small maps with units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -460,6 +461,103 @@ TEST_F(MapWalkDifferential, FreeCellSearchChoosesTheLiteralCellOnCrowdedMaps)
         }
     }
     EXPECT_GT(nSearches, 3000);
+}
+
+// Larger maps where targets stand inside rings of rock or crag, some with a
+// gap: the route score then fails or succeeds through small and large
+// regions, and the approach meets region cells of equal distance and cost.
+TEST_F(MapWalkDifferential, RouteScoresAroundWalledTargetsGiveTheLiteralResults)
+{
+    std::mt19937 rng(1215);
+    LiteralWalks literal(m_Scene);
+    int nSmallRegions = 0;
+    int nLargeRegions = 0;
+    int nTies = 0;
+    int nReached = 0;
+    for (int nMap = 0; nMap < 120; ++nMap) {
+        SCOPED_TRACE("map " + std::to_string(nMap));
+        int nWidth = 10 + static_cast<int>(rng() % 15);
+        int nHeight = 8 + static_cast<int>(rng() % 9);
+        std::vector<std::string> vecRows(static_cast<size_t>(nHeight), std::string(static_cast<size_t>(nWidth), '.'));
+        for (std::string& strRow : vecRows)
+            for (char& c : strRow)
+                c = "......f~"[rng() % 8];
+        int tx = static_cast<int>(rng() % static_cast<unsigned>(nWidth));
+        int ty = static_cast<int>(rng() % static_cast<unsigned>(nHeight));
+        int nRadius = 1 + static_cast<int>(rng() % 5);
+        char cWall = rng() % 3 ? '#' : '^';
+        for (int d = -nRadius; d <= nRadius; ++d) {
+            for (auto [x, y] : {std::pair{tx + d, ty - nRadius}, std::pair{tx + d, ty + nRadius},
+                                std::pair{tx - nRadius, ty + d}, std::pair{tx + nRadius, ty + d}}) {
+                if (x >= 0 && y >= 0 && x < nWidth && y < nHeight)
+                    vecRows[static_cast<size_t>(y)][static_cast<size_t>(x)] = cWall;
+            }
+        }
+        // A plain inside, sometimes with its corners walled: two cells then
+        // lie as near to a start on the diagonal and as cheap to cross.
+        bool bCutCorners = rng() % 2 == 0;
+        for (int dy = 1 - nRadius; dy < nRadius; ++dy) {
+            for (int dx = 1 - nRadius; dx < nRadius; ++dx) {
+                int x = tx + dx;
+                int y = ty + dy;
+                if (x < 0 || y < 0 || x >= nWidth || y >= nHeight)
+                    continue;
+                bool bCorner = nRadius > 2 && std::abs(dx) == nRadius - 1 && std::abs(dy) == nRadius - 1;
+                vecRows[static_cast<size_t>(y)][static_cast<size_t>(x)] = bCorner && bCutCorners ? cWall : '.';
+            }
+        }
+        if (rng() % 3 == 0 && ty - nRadius >= 0)
+            vecRows[static_cast<size_t>(ty - nRadius)][static_cast<size_t>(tx)] = '.';
+        SetMap(vecRows);
+        m_listUnits.clear();
+        ClassTable.At(CLASS_FIGHTER).m_nMove = 1 + static_cast<int32_t>(rng() % 6);
+        for (int k = 0; k < 3; ++k) {
+            // Half the starts lie on a diagonal of the target, where region cells tie.
+            std::pair<int, int> from = RandomCell(rng, false);
+            if (k > 0) {
+                int nOff = nRadius + 1 + static_cast<int>(rng() % 3);
+                from = {std::clamp(tx + (k == 1 ? nOff : -nOff), 0, nWidth - 1), std::clamp(ty + nOff, 0, nHeight - 1)};
+            }
+            if (m_Scene.m_vecCellUnit.At(MapCellIndex(from.first, from.second)) != nullptr)
+                continue;
+            cChara& unit = *AddUnit(SIDE_ENEMY, CLASS_FIGHTER, from.first, from.second);
+            int32_t ax = 0, ay = 0;
+            int lax = 0, lay = 0;
+            int32_t nScore = m_Scene.RouteScore(&unit, tx, ty, from.first, from.second, &ax, &ay);
+            ASSERT_EQ(nScore, literal.RouteScore(&unit, tx, ty, from.first, from.second, &lax, &lay));
+            ASSERT_EQ(ax, lax);
+            ASSERT_EQ(ay, lay);
+            ASSERT_EQ(Values(m_Scene.m_vecRoute), literal.route);
+            if (nScore <= 100000) {
+                ++nReached;
+                continue;
+            }
+            ASSERT_EQ(Values(m_Scene.m_vecRouteBack), literal.back);
+            ASSERT_EQ(Values(m_Scene.m_vecRouteVisited), literal.visited);
+            // The region cells the walk met, and how many share the best distance and cost.
+            int nRegion = 0;
+            std::vector<std::pair<int, int>> vecMet;
+            for (int y = 0; y < nHeight; ++y) {
+                for (int x = 0; x < nWidth; ++x) {
+                    size_t nCell = static_cast<size_t>(MapCellIndex(x, y));
+                    if (literal.back[nCell] <= 0)
+                        continue;
+                    ++nRegion;
+                    if (literal.visited[nCell])
+                        vecMet.push_back({std::abs(x - from.first) + std::abs(y - from.second),
+                                          ROUTE_UNREACHED - literal.back[nCell]});
+                }
+            }
+            (nRegion < 64 ? nSmallRegions : nLargeRegions) += 1;
+            if (!vecMet.empty() && std::count(vecMet.begin(), vecMet.end(), *std::min_element(vecMet.begin(), vecMet.end())) > 1)
+                ++nTies;
+        }
+    }
+    // The maps must exercise every branch, not just pass.
+    EXPECT_GT(nSmallRegions, 100);
+    EXPECT_GT(nLargeRegions, 8);
+    EXPECT_GT(nTies, 20);
+    EXPECT_GT(nReached, 50);
 }
 
 }  // namespace
