@@ -1,0 +1,11 @@
+// The two status panels of an automatic battle: name, HP, main skill and the forecast of each fighter against the other.
+#pragma once
+
+class cBattleChara;
+
+// Both panels with their top at y, lpFirst centred in the left half of the
+// screen and lpSecond in the right, each with its forecast against the
+// other on land nLand; bWithTimeline adds the action counts of a timeline
+// planned for the two. Nothing without both charas or with the settings'
+// forecast window off.
+void DrawBattlePanels(int y, cBattleChara* lpFirst, cBattleChara* lpSecond, int nLand, int bWithTimeline);
