@@ -67,91 +67,11 @@ int cMapScene::EAct_SetMapCursor()
 {
     return 1;
 }
-int cMapScene::EAct_Warp()
-{
-    return 1;
-}
-int cMapScene::EAct_CreaseEnemyGroup()
-{
-    return 1;
-}
-int cMapScene::EAct_CopyEnemy()
-{
-    return 1;
-}
-int cMapScene::EAct_PutFriend()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeStartPos()
-{
-    return 1;
-}
-int cMapScene::EAct_CreaseEventVal()
-{
-    return 1;
-}
-int cMapScene::EAct_CreaseGVal()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeMapChip()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeEventPic()
-{
-    return 1;
-}
 int cMapScene::EAct_PlaySound()
 {
     return 1;
 }
 int cMapScene::EAct_ChangeBgm()
-{
-    return 1;
-}
-int cMapScene::EAct_Status()
-{
-    return 1;
-}
-int cMapScene::EAct_CreaseSalt()
-{
-    return 1;
-}
-int cMapScene::EAct_AcquireSkill()
-{
-    return 1;
-}
-int cMapScene::EAct_CreaseStock()
-{
-    return 1;
-}
-int cMapScene::EAct_AddShopSkill()
-{
-    return 1;
-}
-int cMapScene::EAct_GetRandomSkill()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeFriendShop()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeParty()
-{
-    return 1;
-}
-int cMapScene::EAct_StageClear()
-{
-    return 1;
-}
-int cMapScene::EAct_GameOver()
-{
-    return 1;
-}
-int cMapScene::EAct_GoBack()
 {
     return 1;
 }

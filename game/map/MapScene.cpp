@@ -11,6 +11,7 @@
 #include "game/core/Fade.h"
 #include "game/core/GameTables.h"
 #include "game/core/GameUtil.h"
+#include "game/event/PartyActs.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/Party.h"
 #include "model/Database.h"
@@ -144,6 +145,7 @@ void cMapScene::Init()
         NotifyOutOfMemory();
     LoadBackSurface(SD_BACK_STAGEMAP, Database.m_vecBack.At(Stage.m_nBack));
     SizeCellLayers();
+    GuestAllies().clear();
     if (Stage.m_bAllGroups) {
         m_vecGroupActive.assign(MAP_GROUP_COUNT, 1);
         m_vecGroupActive.At(0) = 0;

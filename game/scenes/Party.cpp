@@ -12,6 +12,7 @@
 #include "game/core/Fade.h"
 #include "game/core/GameTables.h"
 #include "game/core/GameWindow.h"
+#include "game/event/PartyActs.h"
 #include "model/Database.h"
 #include "model/Media.h"
 #include "model/Land.h"
@@ -672,4 +673,5 @@ void InstallPartySeams()
     hooks.pfnAddOptionalValue = &AddOptionalValueCommand;
     hooks.pfnStockAllSkills = &StockAllSkillsCommand;
     hooks.pfnLearnAllSkills = &LearnAllSkillsCommand;
+    InstallCommonActHandlers();
 }

@@ -178,7 +178,7 @@ cParty& CurrentParty();
 cParty& PartyBackup();
 
 // Registers the party's window colour, music slots and test commands with
-// the game core.
+// the game core, and the party's event actions with the start event.
 void InstallPartySeams();
 // Start-up once the project data is loaded: the units' start-up (names,
 // test-play switches), then the current party bound to the tables with the

@@ -106,6 +106,8 @@ void StartNewGame()
     party.SetMoney(0);
     party.SetOptionalValue(0);
     party.m_vecStock.assign(SkillListTable.size(), VECTOR_CLASS<cHasSkill>());
+    // Goods follow the skill table, so that the start event may fill any list's.
+    party.m_vecShop.resize(std::max<size_t>(SkillListTable.size(), PARTY_SHOP_LIST_NUM));
     for (size_t i = 0; i < SkillListTable.size(); ++i)
         party.m_vecStock[i].assign(SkillListTable[i].m_vecSkill.size(), cHasSkill());
     party.m_nWorldX = WorldMap.m_nCursorX;
