@@ -611,6 +611,15 @@ void DrawAccessory(cCanvas& cv)
             cv.Fill(64 + f * 32 + 26 - j - d, 160 + 4 + j, 1, w, c);     // left
             cv.Fill(f * 32 + 6 + j + d, 160 + 4 + j, 1, w, c);           // right
         }
+    // The leader's 16 x 16 mark beside its figure: a small gold crown.
+    {
+        const RGB8 gold = Rgb(255, 208, 48), dark = Rgb(160, 96, 16);
+        cv.Fill(64 + 3, 16 + 9, 10, 4, gold);
+        cv.Fill(64 + 3, 16 + 12, 10, 1, dark);
+        for (int k = 0; k < 3; ++k)
+            cv.Fill(64 + 3 + 4 * k, 16 + 4 + (k == 1 ? 0 : 2), 2, 6 - (k == 1 ? 0 : 2) + 1, gold);
+        cv.Plot(64 + 8, 16 + 10, Rgb(220, 40, 40));
+    }
     // Position-group marker and a spare set of small arrows pointing each way.
     cv.Ring(112, 48, 10, 2, Rgb(120, 255, 140));
     for (int k = 0; k < 4; ++k)
