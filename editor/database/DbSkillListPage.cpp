@@ -6,6 +6,7 @@
 #include <new>
 
 #include "editor/database/DbCategSlotDialogs.h"
+#include "editor/database/DbSkillPage.h"
 #include "editor/database/DbUnitCommon.h"
 #include "editor/stage/ItemBuilders.h"
 #include "model/Labels.h"
@@ -212,6 +213,7 @@ DLG_DBSKILLLIST::~DLG_DBSKILLLIST()
 {
     DeleteWnd(&lpCategDlg);
     DeleteWnd(&lpSlotDlg);
+    DeleteWnd(&m_lpSkillSheet);
     if (lpDbSkillListPage == this)
         lpDbSkillListPage = nullptr;
 }
@@ -487,10 +489,8 @@ void DLG_DBSKILLLIST::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
 
-    if (wId == IDC_DBSKILLLIST_SKILLS) {
-        // PLACEHOLDER: the skill sheet of this list opens here once it is built; until then the
-        // button leaves every window as it is.
-    }
+    if (wId == IDC_DBSKILLLIST_SKILLS && wCode == BN_CLICKED)
+        OpenSkillSheet(this);
     if (RunListCommand(wId, wCode)) {
         if (!(wId == IDC_DBSKILLLIST_LIST && wCode == LBN_SELCHANGE))
             NoteSheetEdit(this);

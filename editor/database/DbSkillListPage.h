@@ -9,6 +9,8 @@
 #include "editor/database/DbPage.h"
 #include "model/Skill.h"
 
+class PROP_DBSKILL;
+
 // A cleared skill list ("ｸﾘｱ", Delete, "データのクリア"): every number 0 and
 // every text empty, as the record's field list resets it, but it keeps its
 // fixed entries (menu commands, question words, scene flags; texts empty,
@@ -77,7 +79,7 @@ public:
     CTRL_LIST_CLASS<cSlot> m_SlotList;
     CTRL_STRINGS m_vSlotTypeItems;  // combo 1388
     CTRL_STRINGS m_vTradeItems;     // combo 1390
-    DLG_CLASS* m_lpSkillSheet = nullptr;  // the skill sheet while it is open
+    PROP_DBSKILL* m_lpSkillSheet = nullptr;  // the skill sheet while it is open
 
 private:
     void SetupControls();

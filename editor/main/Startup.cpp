@@ -6,6 +6,7 @@
 
 #include "editor/database/CsvColumn.h"
 #include "editor/database/DbSheet.h"
+#include "editor/database/DbSkillPage.h"
 #include "editor/event/EventPalette.h"
 #include "editor/event/EventSettings.h"
 #include "editor/stage/StageEditState.h"
@@ -213,8 +214,8 @@ void InstallEditorHooks()
     windows.pfnCreateDatabase = &CreateDatabaseSheet;
     SetEditorWindowHooks(windows);
     EDITOR_IDLE_HOOKS idle{};
-    idle.pfnIsPreviewAnimated = &IsDatabasePreviewAnimated;
-    idle.pfnTickSheets = &TickDatabaseSheet;
+    idle.pfnIsPreviewAnimated = &IsDatabaseIdlePaced;
+    idle.pfnTickSheets = &TickDatabaseSheets;
     idle.pfnGetWorldMapWindow = &GetWorldMapWindow;
     SetEditorIdleHooks(idle);
 }

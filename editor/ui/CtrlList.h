@@ -158,6 +158,14 @@ public:
         this->ReloadFromSource();
         FillRows();
     }
+    // Takes a new working vector as Load takes the source table.
+    void LoadFrom(const VECTOR_CLASS<T>& vSource)
+    {
+        if (this->m_nDataType != 1 || !this->m_lpData)
+            return;
+        this->ReloadFrom(&vSource);
+        FillRows();
+    }
     void Store() override
     {
         if (!IsOwnerLoading())

@@ -232,12 +232,14 @@ public:
 
     // Source table to data vector; a current row that no longer shows an
     // element moves to row (count - 1) and is loaded.
-    void ReloadFromSource()
+    void ReloadFromSource() { ReloadFrom(m_lpSrcData); }
+    // The same from another vector (none: the data stays as it is).
+    void ReloadFrom(const VECTOR_CLASS<T>* lpSource)
     {
         if (!m_lpData)
             return;
-        if (m_lpSrcData && m_lpSrcData != m_lpData)
-            *m_lpData = *m_lpSrcData;
+        if (lpSource && lpSource != m_lpData)
+            *m_lpData = *lpSource;
         if (m_lpEditData && static_cast<uint32_t>(GetCurDataIndex()) >= static_cast<uint32_t>(Count())) {
             if (m_bMultiSel)
                 SelectOnly(Count() - 1, 1);

@@ -340,6 +340,38 @@ TEST_F(ListCommandsTest, WorkingCopyIsWrittenBackOnlyByStore)
     EXPECT_EQ(ListItemLetter(edit), 'Y');
 }
 
+TEST_F(ListCommandsTest, AnotherVectorIsTakenLikeTheSource)
+{
+    VECTOR_CLASS<cListTestItem> vSource = MakeListItems("ABCD");
+    VECTOR_CLASS<cListTestItem> vWork;
+    cListTestItem edit;
+    LIST_SETUP<cListTestItem> setup{};
+    setup.nKind = 1;
+    setup.bMultiSel = 1;
+    setup.lpSrcData = &vSource;
+    setup.lpData = &vWork;
+    setup.lpEditData = &edit;
+    setup.nMinNum = 1;
+    setup.nMaxNum = 9;
+    setup.bExtraRow = 1;
+    LIST_DATA_CLASS<cListTestItem> list;
+    ASSERT_EQ(list.BindData(setup), 1);
+    list.SelectOnly(1, 1);
+    // The current row keeps its place and loads what the new vector holds there.
+    const VECTOR_CLASS<cListTestItem> vOther = MakeListItems("PQRS");
+    list.ReloadFrom(&vOther);
+    EXPECT_EQ(ListItemLetters(vWork), "PQRS");
+    EXPECT_EQ(ListItemLetters(vSource), "ABCD");
+    EXPECT_EQ(ListItemLetter(edit), 'Q');
+    // A shorter one moves the current row onto its last record.
+    list.SelectOnly(3, 1);
+    const VECTOR_CLASS<cListTestItem> vShort = MakeListItems("XY");
+    list.ReloadFrom(&vShort);
+    EXPECT_EQ(ListItemLetters(vWork), "XY");
+    EXPECT_EQ(list.GetCurIndex(), 1);
+    EXPECT_EQ(ListItemLetter(edit), 'Y');
+}
+
 TEST_F(ListCommandsTest, EditBufferGoesBackIntoTheCurrentRecord)
 {
     TEST_LIST t("AB", 0, 9);

@@ -3,6 +3,7 @@
 
 #include "editor/database/DbCategSlotDialogs.h"
 #include "editor/database/DbSkillListPage.h"
+#include "editor/database/DbSkillPage.h"
 #include "editor/stage/tests/GraphicFixture.h"
 #include "editor/ui/CtrlList.h"
 #include "editor/ui/KeyHook.h"
@@ -577,7 +578,13 @@ TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
     Command(IDC_DBSKILLLIST_CATEG_COUNT, BN_CLICKED);
     Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
     EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
-    // The skill button leaves every window as it was.
+    // The skill sheet holds the input until it closes; opening and cancelling it edits nothing.
+    ASSERT_NE(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(m_hSheet));
+    SendMessageA(lpDbSkillListPage->m_lpSkillSheet->GetSheetWindow(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    Pump();
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
     EXPECT_TRUE(IsWindowEnabled(m_hSheet));
     EXPECT_TRUE(IsWindowEnabled(m_hPage));
     g_DialogSteps.push_back([](HWND hDlg) { PressOk(hDlg); });

@@ -11,6 +11,7 @@
 #include "editor/ui/WndList.h"
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
 #include "resources/generated/ids_chip_palette.h"
+#include "resources/generated/ids_db_skill.h"
 #include "resources/generated/ids_eact_message.h"
 #include "resources/generated/ids_eact_picture.h"
 #include "resources/generated/ids_main.h"
@@ -65,11 +66,12 @@ public:
 // tall as its chips and the work area allow (the world-chip palette too); the
 // stage editor and the world-map window hold a 640 x 480 map view with their
 // bars; the message and picture action editors hold every setting of the
-// game's message window and picture at once. They must fit 1280 x 1024.
+// game's message window and picture at once; the skill sheet's page every field of a skill at once.
+// They must fit 1280 x 1024.
 bool IsSizedByContent(WORD wId)
 {
     return wId == IDD_SELECTGRAPHIC || wId == IDD_CHIP || wId == IDD_MAIN || wId == IDD_WORLDMAP ||
-           wId == IDD_WORLDCHIP || wId == IDD_EACT_MESSAGE || wId == IDD_EACT_PICTURE;
+           wId == IDD_WORLDCHIP || wId == IDD_EACT_MESSAGE || wId == IDD_EACT_PICTURE || wId == IDD_DB_SKILL;
 }
 
 void ExpectFitsTheScreen(WORD wId, HWND hWnd)

@@ -1,0 +1,444 @@
+// Window tests of the skill sheet: opening from the skill-list page with every other window disabled, rows and fields, OK and Cancel, the enabling rules on the controls, the effect preview, the sound preview, and the CSV export and import commands.
+#include "editor/database/tests/gui/DbUnitWindowTest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "editor/database/CsvColumn.h"
+#include "editor/database/DbSkillListPage.h"
+#include "editor/database/DbSkillPage.h"
+#include "editor/ui/CtrlList.h"
+#include "foundation/DataFile.h"
+#include "model/Database.h"
+#include "resources/generated/ids_db_skill.h"
+#include "editor/database/tests/CsvTestSupport.h"
+#include "resources/generated/ids_db_skilllist.h"
+#include "test_support/BoxRecorder.h"
+
+using namespace dbunit_test;
+
+namespace {
+
+const std::string SEPARATOR(64, '-');
+const char* const FIRST_QUESTION =
+    "このコマンドを実行するには現在の設定（データベース全体）を保存する必要があります。\n\n保存しますか？";
+
+std::string ReadFileText(const char* szPath)
+{
+    std::ifstream in(szPath, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFileText(const char* szPath, const std::string& strText)
+{
+    std::ofstream out(szPath, std::ios::binary);
+    out << strText;
+}
+
+// The data line of a skill that holds its defaults but its name, as the CSV
+// format writes it (memo empty).
+std::string DefaultSkillLine(int nNo, const std::string& strName)
+{
+    std::string s = std::to_string(nNo) + "," + strName + ",,0,99,0,50,1,0,0.0,0,0,0.0,0.00,0,0,0,0,100,0,100,0,";
+    for (int i = 0; i < 18; ++i)
+        s += "0,";
+    return s + "200,255,\r\n";
+}
+
+// The skill lists of the unit fixture ("剣技": 突き, 払い, 薙ぎ in category 斬;
+// "魔法": 氷 in 水), the skill sheet opened from the skill-list page.
+class DbSkillSheetTest : public DbUnitWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DbUnitWindowTest::SetUp();
+        if (SkillCsvColumns.empty())
+            InitSkillCsvColumns(SkillCsvColumns);
+        m_pfnOldShower = SetSkillCsvFileShower(&RecordShown);
+        s_vShown.clear();
+        m_pfnOldAsker = SetListCountAsker(&AnswerCount);
+    }
+    void TearDown() override
+    {
+        SetListCountAsker(m_pfnOldAsker);
+        SetSkillCsvFileShower(m_pfnOldShower);
+        Database.m_vecSound.clear();
+        DbUnitWindowTest::TearDown();
+    }
+
+    // The database sheet on the skill-list page, row nList current, then its skill sheet.
+    void OpenSkills(int nList)
+    {
+        Open(3);
+        m_hListPage = m_hPage;
+        SelectRow(IDC_DBSKILLLIST_LIST, nList);
+        Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
+        ASSERT_NE(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+        ASSERT_NE(lpDbSkillPage, nullptr);
+        m_hSkillSheet = lpDbSkillListPage->m_lpSkillSheet->GetSheetWindow();
+        ASSERT_NE(m_hSkillSheet, nullptr);
+        m_hPage = lpDbSkillPage->m_hWnd;
+        ASSERT_NE(m_hPage, nullptr);
+    }
+    // OK, Cancel or Apply of the skill sheet; afterwards commands go to the skill-list page again.
+    void PressSkillSheet(int nButton)
+    {
+        SendMessageA(m_hSkillSheet, PSM_PRESSBUTTON, nButton, 0);
+        Pump();
+        if (nButton != PSBTN_APPLYNOW)
+            m_hPage = m_hListPage;
+    }
+    bool Ticked(int nId) const { return SendMessageA(Item(nId), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Enabled(int nId) const { return IsWindowEnabled(Item(nId)) != 0; }
+    void Choose(int nId, int nItem)
+    {
+        PickCombo(m_hPage, nId, nItem);
+        Pump();
+    }
+    std::string Text(int nId) const { return ItemText(m_hPage, nId); }
+    const cSkill& Work(int n) const { return lpDbSkillPage->m_vecWork.At(n); }
+    const VECTOR_CLASS<cSkill>& ListPageSkills(int nList) const
+    {
+        return lpDbSkillListPage->m_vecWork.At(nList).m_vecSkill;
+    }
+
+    static BOOL RecordShown(const char* szPath, HWND)
+    {
+        s_vShown.push_back(szPath);
+        return TRUE;
+    }
+    static int AnswerCount(DLG_CLASS*, int* lpnValue, int, int, const char*)
+    {
+        *lpnValue = s_nCountAnswer;
+        return 1;
+    }
+    static inline std::vector<std::string> s_vShown;
+    static inline int s_nCountAnswer = 0;
+
+    BoxRecorder m_Boxes{IDYES};  // no box of a test without its own recorder waits for a click
+    HWND m_hListPage = nullptr;
+    HWND m_hSkillSheet = nullptr;
+    SKILL_CSV_FILE_SHOWER m_pfnOldShower = nullptr;
+    LIST_COUNT_ASKER m_pfnOldAsker = nullptr;
+};
+
+TEST_F(DbSkillSheetTest, TheButtonOpensTheSheetOnTheCurrentListAndDisablesTheDatabaseUntilItCloses)
+{
+    OpenSkills(0);
+    char szTitle[64] = "";
+    GetWindowTextA(m_hSkillSheet, szTitle, sizeof(szTitle));
+    EXPECT_STREQ(szTitle, "スキルの設定");
+    EXPECT_FALSE(IsWindowEnabled(m_hSheet));
+    EXPECT_TRUE(IsWindowEnabled(m_hSkillSheet));
+    EXPECT_TRUE(IsSkillSheetOpen());
+    EXPECT_TRUE(IsDatabaseIdlePaced());
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST), (std::vector<std::string>{"1 斬-突き", "2 斬-払い", "3 斬-薙ぎ", SEPARATOR}));
+    EXPECT_EQ(Text(IDC_DBSKILL_NAME), "突き");
+    EXPECT_EQ(Text(IDC_DBSKILL_CATEG), "斬");
+    EXPECT_EQ(Text(IDC_DBSKILL_KIND), "物理攻撃");
+    EXPECT_EQ(Text(IDC_DBSKILL_TARGET), "相手");
+    EXPECT_EQ(Text(IDC_DBSKILL_LEARNCLASS), "全クラス習得可");
+    EXPECT_EQ(Text(IDC_DBSKILL_STOCKMAX), "99");
+    EXPECT_EQ(Text(IDC_DBSKILL_SORTNO), "0.00");
+    EXPECT_EQ(Text(IDC_DBSKILL_RATESENSE), "0.0");
+    EXPECT_EQ(Text(IDC_DBSKILL_ALPHA), "255");
+    EXPECT_EQ(Text(IDC_DBSKILL_SCALE), "200");
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_TARGET));
+    // The class combo: "全クラス習得可", then the numbered classes.
+    EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_LEARNCLASS), CB_GETCOUNT, 0, 0), 3);
+    char szItem[64] = "";
+    SendMessageA(Item(IDC_DBSKILL_LEARNCLASS), CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(szItem));
+    EXPECT_STREQ(szItem, "002 魔術師");
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_DBSKILL_SPECIAL)));
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_DBSKILL_SPECIALVALUE)));
+    EXPECT_FALSE(IsWindowVisible(Item(IDC_DBSKILL_SPECIALVALUE_SPIN)));
+
+    PressSkillSheet(PSBTN_CANCEL);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_EQ(lpDbSkillPage, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(m_hSheet));
+    EXPECT_FALSE(IsSkillSheetOpen());
+}
+
+TEST_F(DbSkillSheetTest, ListsOfFewerThanTwoSkillsGrowToTwo)
+{
+    for (size_t nSkills : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(nSkills);
+        SkillListTable[1].m_vecSkill.resize(nSkills);
+        OpenSkills(1);
+        EXPECT_EQ(Rows(IDC_DBSKILL_LIST), (std::vector<std::string>{"1 火-", SEPARATOR}));
+        EXPECT_EQ(lpDbSkillListPage->m_EditData.m_vecSkill.size(), 2u);
+        PressSkillSheet(PSBTN_CANCEL);
+        DeleteWnd(&lpDatabase);
+        Pump();
+        delete m_lpMain;
+        m_lpMain = nullptr;
+        Pump();
+        MakeTables();
+    }
+}
+
+TEST_F(DbSkillSheetTest, OkReturnsTheEditedSkillsAndCancelDropsThem)
+{
+    BoxRecorder boxes(IDYES);
+    OpenSkills(0);
+    SelectRow(IDC_DBSKILL_LIST, 1);
+    TypeText(IDC_DBSKILL_NAME, "突撃");
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST)[1], "2 斬-突撃");
+    // Nothing reaches the skill-list page before the sheet is confirmed.
+    EXPECT_EQ(ListPageSkills(0)[2].m_szName, "払い");
+    PressSkillSheet(PSBTN_OK);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_EQ(ListPageSkills(0)[2].m_szName, "突撃");
+    EXPECT_EQ(lpDbSkillListPage->m_EditData.m_vecSkill[2].m_szName, "突撃");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(ListPageSkills(0)[static_cast<size_t>(i)].m_nNo, i);
+    EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
+
+    // Cancel asks first and then leaves the skills as they were.
+    Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
+    m_hSkillSheet = lpDbSkillListPage->m_lpSkillSheet->GetSheetWindow();
+    m_hPage = lpDbSkillPage->m_hWnd;
+    TypeText(IDC_DBSKILL_NAME, "消える");
+    boxes.Clear();
+    PressSkillSheet(PSBTN_CANCEL);
+    EXPECT_EQ(boxes.Texts(),
+              (std::vector<std::string>{"スキルの設定に確定されていない変更があります。\n変更を破棄して閉じますか？"}));
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "突き");
+
+    // The database sheet's Apply writes them with their numbers.
+    Apply();
+    VECTOR_CLASS<cSkillList> vRead;
+    ASSERT_EQ(LoadTableFile(vRead, "data\\database\\Skill.dat"), 1);
+    ASSERT_EQ(vRead[0].m_vecSkill.size(), 4u);
+    EXPECT_EQ(vRead[0].m_vecSkill[2].m_szName, "突撃");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(vRead[0].m_vecSkill[static_cast<size_t>(i)].m_nNo, i);
+}
+
+TEST_F(DbSkillSheetTest, ListCommandsCountAndClear)
+{
+    OpenSkills(0);
+    s_nCountAnswer = 5;
+    Command(IDC_DBSKILL_COUNT, BN_CLICKED);
+    EXPECT_EQ(lpDbSkillPage->m_vecWork.size(), 6u);
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST).size(), 6u);
+    // Clearing resets the skill to the defaults; the row stays.
+    SelectRow(IDC_DBSKILL_LIST, 0);
+    Command(IDC_DBSKILL_CLEAR, BN_CLICKED);
+    EXPECT_EQ(Work(1).m_szName, "");
+    EXPECT_EQ(Work(1).m_nStockMax, 99);
+    EXPECT_EQ(Work(1).m_nEffectAnim, 1);
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST)[0], "1 斬-");
+    Command(IDC_DBSKILL_NEW, BN_CLICKED);
+    EXPECT_EQ(lpDbSkillPage->m_vecWork.size(), 7u);
+}
+
+TEST_F(DbSkillSheetTest, KindsOfEquipmentClearTheUsageChecksAndTheyStayClearedAfterwards)
+{
+    OpenSkills(0);
+    Choose(IDC_DBSKILL_KIND, 2);  // healing: the map parts may be ticked
+    Check(IDC_DBSKILL_MAPSKILL, 1);
+    Check(IDC_DBSKILL_BATTLEQUICK, 1);
+    Check(IDC_DBSKILL_WEAPONEFFECT, 1);
+    EXPECT_TRUE(Ticked(IDC_DBSKILL_MAPSKILL));
+    EXPECT_EQ(Work(1).m_bMapSkill, 1);
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_EFFECT));
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_EFFECT_SPIN));
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_HUE));
+
+    Choose(IDC_DBSKILL_KIND, 8);
+    for (int nId : {IDC_DBSKILL_MAPSKILL, IDC_DBSKILL_MAPSTOCK, IDC_DBSKILL_BATTLESKILL, IDC_DBSKILL_BATTLEQUICK,
+                    IDC_DBSKILL_BATTLESTOCK, IDC_DBSKILL_WEAPONEFFECT}) {
+        EXPECT_FALSE(Ticked(nId)) << nId;
+        EXPECT_FALSE(Enabled(nId)) << nId;
+    }
+    EXPECT_EQ(Text(IDC_DBSKILL_TARGET), "自分");
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_RESOURCE));
+    EXPECT_TRUE(Enabled(IDC_DBSKILL_EFFECT));
+
+    Choose(IDC_DBSKILL_KIND, 2);
+    EXPECT_FALSE(Ticked(IDC_DBSKILL_MAPSKILL));
+    EXPECT_FALSE(Ticked(IDC_DBSKILL_BATTLESKILL));
+    EXPECT_TRUE(Enabled(IDC_DBSKILL_MAPSKILL));
+    EXPECT_EQ(Work(1).m_bMapSkill, 0);
+    EXPECT_EQ(Work(1).m_bBattleSkill, 0);
+    EXPECT_EQ(Work(1).m_nTarget, 0);
+
+    Choose(IDC_DBSKILL_KIND, 4);
+    EXPECT_EQ(Text(IDC_DBSKILL_TARGET), "時間");
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_MAPSKILL));
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_BATTLEQUICK));
+    EXPECT_EQ(Work(1).m_nTarget, 2);
+}
+
+TEST_F(DbSkillSheetTest, ResourceTypeUnlimitedAndSortNumberFollowTheControls)
+{
+    OpenSkills(0);
+    EXPECT_TRUE(Enabled(IDC_DBSKILL_SP));
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_USELIMIT));
+    Choose(IDC_DBSKILL_RESOURCE, 1);
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_SP));
+    EXPECT_TRUE(Enabled(IDC_DBSKILL_USELIMIT));
+    Check(IDC_DBSKILL_UNLIMITED, 1);
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_USELIMIT));
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_USELIMIT_SPIN));
+
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_SORTNO));
+    Check(IDC_DBSKILL_SORTON, 1);
+    ASSERT_TRUE(Enabled(IDC_DBSKILL_SORTNO));
+    TypeText(IDC_DBSKILL_SORTNO, "12.34");
+    Check(IDC_DBSKILL_SORTON, 0);
+    EXPECT_FALSE(Enabled(IDC_DBSKILL_SORTNO));
+    EXPECT_DOUBLE_EQ(Work(1).m_dSortNo, 12.34);
+    EXPECT_EQ(Work(1).m_bSortNoOn, 0);
+}
+
+TEST_F(DbSkillSheetTest, TheEffectIsRecolouredOnlyWhenItsNumberOrAShiftChanged)
+{
+    OpenSkills(0);
+    const int nStart = lpDbSkillPage->m_nRecolourCount;
+    EXPECT_GE(nStart, 1);
+    Check(IDC_DBSKILL_NOTUSED, 1);
+    TypeText(IDC_DBSKILL_PRICE, "300");
+    lpDbSkillPage->OnIdle();
+    lpDbSkillListPage->m_lpSkillSheet->Tick(1);
+    EXPECT_EQ(lpDbSkillPage->m_nRecolourCount, nStart);
+    TypeText(IDC_DBSKILL_EFFECT, "5");
+    EXPECT_EQ(lpDbSkillPage->m_nRecolourCount, nStart + 1);
+    // A track bar moved there and back recolours each time.
+    for (int nPos : {30, 0}) {
+        SendMessageA(Item(IDC_DBSKILL_HUE), TBM_SETPOS, TRUE, nPos);
+        SendMessageA(m_hPage, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, nPos),
+                     reinterpret_cast<LPARAM>(Item(IDC_DBSKILL_HUE)));
+        Pump();
+    }
+    EXPECT_EQ(lpDbSkillPage->m_nRecolourCount, nStart + 3);
+    EXPECT_EQ(Text(IDC_DBSKILL_HUE_EDIT), "0");
+}
+
+TEST_F(DbSkillSheetTest, TheSoundComboPlaysTheChosenSound)
+{
+    Database.m_vecSound.resize(2);
+    Database.m_vecSound[1].m_szName = "斬撃";
+    Database.m_vecSound[1].m_szPath = "sound\\missing.wav";
+    BoxRecorder boxes(IDOK);
+    OpenSkills(0);
+    Choose(IDC_DBSKILL_SOUND, 0);  // "なし"
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(Work(1).m_nSound, 0);
+    Choose(IDC_DBSKILL_SOUND, 1);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"読み込み失敗！"}));
+    EXPECT_EQ(Work(1).m_nSound, 1);
+}
+
+TEST_F(DbSkillSheetTest, ExportWritesTheListUnderItsPlaceAndNeverWritesOverAFile)
+{
+    BoxRecorder boxes(IDYES);
+    // Stored numbers that are not the places: the file follows the place.
+    SkillListTable[0].m_nNo = 5;
+    SkillListTable[1].m_nNo = 0;
+    OpenSkills(0);
+    TypeText(IDC_DBSKILL_NAME, "突");
+
+    // Without the folder csv the write fails and says so.
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[0].strText, FIRST_QUESTION);
+    EXPECT_EQ(boxes.Boxes()[0].strCaption, "CSVファイルの保存");
+    EXPECT_EQ(boxes.Boxes()[1].strText,
+              "剣技データをCSV形式のファイル「csv\\Skill01.csv」（相対パス）に保存します。\n\n※CSV形式のファイルは"
+              "Excelで編集してください。\n\n「csv\\Skill01.csv」に保存しますか？");
+    EXPECT_EQ(boxes.Boxes()[2].strText, "「csv\\Skill01.csv」の保存に失敗しました。\nExcelなどで使用中の可能性があります。");
+    // The command committed the page first.
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "突");
+
+    ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
+    boxes.Clear();
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].strText, "保存完了！");
+    const std::string strExpected = SkillCsvHeaderText("スキル01") + DefaultSkillLine(1, "突") +
+                                    DefaultSkillLine(2, "払い") + DefaultSkillLine(3, "薙ぎ");
+    EXPECT_EQ(ReadFileText("csv\\Skill01.csv"), strExpected);
+    ASSERT_FALSE(s_vShown.empty());
+    EXPECT_NE(s_vShown.back().find("csv\\Skill01.csv"), std::string::npos);
+
+    // A second export is refused and leaves the file as it is.
+    TypeText(IDC_DBSKILL_NAME, "別名");
+    boxes.Clear();
+    s_vShown.clear();
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].strText,
+              "保存に失敗しました。\n「csv\\Skill01.csv」は既に存在します。\n新しいCSVファイルを保存するために既存ファイル"
+              "を削除するかファイル名を変更してから、再度このコマンドを実行して下さい。");
+    EXPECT_EQ(ReadFileText("csv\\Skill01.csv"), strExpected);
+    EXPECT_EQ(s_vShown.size(), 1u);
+
+    // No to the first question stops before the commit.
+    boxes.Answer(IDNO);
+    boxes.Clear();
+    TypeText(IDC_DBSKILL_NAME, "止め");
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{FIRST_QUESTION, "中止しました。"}));
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "別名");
+}
+
+TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)
+{
+    BoxRecorder boxes(IDYES);
+    OpenSkills(1);  // the second list: its file is Skill02 and its data type スキル02
+    ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
+
+    // A missing file.
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[0].strCaption, "CSVファイルの読込");
+    EXPECT_EQ(boxes.Boxes()[1].strText,
+              "CSV形式のファイル「csv\\Skill02.csv」（相対パス）から魔法データを読み込んで更新します。\n\n※CSV形式の"
+              "ファイルはExcelで編集してください。\n※現在（読み込む前）のデータ数とCSVファイルのデータ数が一致しないと読"
+              "み込みに失敗します。\n\n「csv\\Skill02.csv」を読み込みますか？");
+    EXPECT_EQ(boxes.Boxes()[2].strText,
+              "「csv\\Skill02.csv」の読み込みに失敗しました。\nファイルが存在しない、またはExcelなどで使用中の可能性があ"
+              "ります。");
+
+    // An unchanged file changes nothing.
+    const std::string strSame = SkillCsvHeaderText("スキル02") + DefaultSkillLine(1, "氷");
+    WriteFileText("csv\\Skill02.csv", strSame);
+    const VECTOR_CLASS<cSkill> vBefore = lpDbSkillPage->m_vecWork;
+    boxes.Clear();
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_EQ(boxes.Boxes()[2].strCaption, "csv\\Skill02.csv");
+    ASSERT_EQ(lpDbSkillPage->m_vecWork.size(), vBefore.size());
+    EXPECT_TRUE(cSerial::IsEqual(lpDbSkillPage->m_vecWork[1], vBefore[1]));
+
+    // A file of another list's data type is refused and leaves the skills.
+    WriteFileText("csv\\Skill02.csv", SkillCsvHeaderText("スキル01") + DefaultSkillLine(1, "炎"));
+    boxes.Clear();
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    EXPECT_EQ(Work(1).m_szName, "氷");
+    EXPECT_NE(boxes.Texts().back(), "");
+
+    // A changed file: the separator row is current and the controls show no skill.
+    std::string strChanged = DefaultSkillLine(1, "吹雪");
+    WriteFileText("csv\\Skill02.csv", SkillCsvHeaderText("スキル02") + strChanged);
+    boxes.Clear();
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    EXPECT_EQ(Work(1).m_szName, "吹雪");
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST), (std::vector<std::string>{"1 水-吹雪", SEPARATOR}));
+    EXPECT_EQ(lpDbSkillPage->m_List.GetCurIndex(), 1);
+    EXPECT_EQ(Text(IDC_DBSKILL_NAME), "");
+    EXPECT_EQ(ListPageSkills(1)[1].m_szName, "氷");
+
+    // Cancel returns the list to what it was when the import committed it.
+    PressSkillSheet(PSBTN_CANCEL);
+    EXPECT_EQ(ListPageSkills(1)[1].m_szName, "氷");
+    EXPECT_EQ(lpDbSkillListPage->m_EditData.m_vecSkill[1].m_szName, "氷");
+}
+
+}  // namespace
