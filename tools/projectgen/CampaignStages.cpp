@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "model/Chara.h"
 #include "model/Event.h"
 #include "model/MoveAI.h"
 #include "model/Stage.h"
@@ -20,6 +21,22 @@ enum CHIP
 };
 // Enemies of the project's table (FillGameTables).
 enum ENEMY { GOBLIN = 1, WYVERN = 2, GOBLIN_MAGE = 3 };
+// Allies, skill lists and common variables of the project's tables.
+constexpr int32_t ALLY_GUILE = 3;     // "ガイル"
+constexpr int32_t LIST_SWORD = 0;
+constexpr int32_t SKILL_DOUBLE_CUT = 2;  // "二段斬り"
+constexpr int32_t GVAL_FAME = 2;
+constexpr int32_t GVAL_DEFEATS = 3;
+// Pictures of image\Event.png.
+constexpr int32_t GRAPHIC_LEVER = 41;
+constexpr int32_t GRAPHIC_LEVER_PULLED = 42;
+constexpr int32_t GRAPHIC_SHRINE = 43;
+constexpr int32_t GRAPHIC_EXIT = 44;
+// Page conditions.
+constexpr int32_t AREA_EVENT_CELL = 2;
+constexpr int32_t AREA_GROUP = 3;
+constexpr int32_t SUBJECT_ALLY = 1;
+constexpr int32_t COMPARE_EQUAL = 0;
 // Event timings.
 constexpr int32_t TIMING_ALLY_ACTION_END = 2;  // "味方の行動終了後(D-1)"
 constexpr int32_t TIMING_ALLY_TURN_START = 0;  // "味方のターン開始後(B-1)"
@@ -101,6 +118,36 @@ cEventPage& AddTimedEvent(cStage& stage, const char* szName, int x, int y, int32
     return stage.m_vecEvent.back().m_vecPage[0];
 }
 
+// The page runs when an ally ends its action on the event's cell (or, with
+// nGroup, on a cell of that position group).
+void WhenAllyStandsThere(cEventPage& page, int32_t nGroup = 0)
+{
+    page.m_nArea = nGroup ? AREA_GROUP : AREA_EVENT_CELL;
+    page.m_nGroupPos = nGroup;
+    page.m_nSubject = SUBJECT_ALLY;
+    page.m_nPresence = 0;
+}
+
+// The page appears while the event's own variable is still 0.
+void WhileEventValueIsZero(cEventPage& page)
+{
+    page.m_bEventValCond = 1;
+    page.m_nEventValValue = 0;
+    page.m_nEventValOp = COMPARE_EQUAL;
+}
+
+// A status action on HP or a common variable (the other values 0).
+cEventAct StatusAction(int32_t bVariable, int32_t nTarget, int32_t nOp, int32_t nConstant, int32_t bPercent)
+{
+    VECTOR_CLASS<int32_t> v(16, 0);
+    v[0] = bVariable;
+    v[bVariable ? 2 : 4] = nTarget;
+    v[5] = nOp;
+    v[7] = nConstant;
+    v[14] = bPercent;
+    return Action(EACT_STATUS, std::move(v));
+}
+
 // Stage clear once no enemy is left on the map, from turn nFromTurn.
 void AddClearWhenNoEnemy(cStage& stage, int x, int y, int32_t nFromTurn)
 {
@@ -129,8 +176,7 @@ bool WriteMainStage()
     Paint(stage, 3, 18, 5, 2, SWAMP);
     Paint(stage, 13, 0, 2, 20, WATER);   // the river
     Paint(stage, 0, 15, 30, 1, ROAD);    // the road across it
-    Paint(stage, 13, 15, 2, 1, BRIDGE);
-    Paint(stage, 13, 4, 2, 1, BRIDGE);   // the old bridge in the north
+    Paint(stage, 13, 15, 2, 1, BRIDGE);  // the old bridge in the north is down until its lever is pulled
     Paint(stage, 22, 3, 7, 7, WALL);     // the fort, entered by its west gate
     Paint(stage, 23, 4, 5, 5, FLOOR);
     Paint(stage, 22, 6, 1, 1, FLOOR);
@@ -140,6 +186,8 @@ bool WriteMainStage()
     AddGroup(stage, "味方の初期位置", 1, 16, 4, 2);  // 0: eight start cells
     AddGroup(stage, "砦の中", 23, 4, 5, 5);          // 1
     AddGroup(stage, "橋", 13, 15, 2, 1);             // 2
+    AddGroup(stage, "北の橋", 13, 4, 2, 1);          // 3: rebuilt by the lever
+    AddGroup(stage, "森の陰", 0, 8, 4, 2);           // 4: where a first attempt starts
     stage.m_nStartGroup = 0;
     stage.m_nBgm = 3;
     stage.m_nReward = 500;
@@ -173,6 +221,35 @@ bool WriteMainStage()
     reinforce.m_nTurnADivisor = 0;
     AddClearWhenNoEnemy(stage, 2, 0, 3);
     AddTimedEvent(stage, "敗北", 3, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
+    // Before the stage: Guile joins the fight as a guest who stays after a
+    // clear, and a first attempt starts in the shade of the forest.
+    AddTimedEvent(stage, "援軍", 4, 0, TIMING_STAGE_START, {Action(EACT_PUTFRIEND, {ALLY_GUILE, 0, 0, 2, 14, 1})});
+    AddTimedEvent(stage, "奇襲", 5, 0, TIMING_STAGE_START, {Action(EACT_CHANGESTARTPOS, {4})}).m_bFirstTryOnly = 1;
+    // From turn 5 the garrison doubles, each copy as worn as its original.
+    cEventPage& doubled =
+        AddTimedEvent(stage, "砦の増援", 6, 0, TIMING_ALLY_TURN_START, {Action(EACT_COPYENEMY, {2, 0, 1})});
+    doubled.m_bTurnA = 1;
+    doubled.m_nTurnAValue = 5;
+    doubled.m_nTurnADivisor = 0;
+    // The lever west of the river lowers the north bridge once.
+    cEventPage& lever = AddTimedEvent(stage, "橋のレバー", 11, 6, TIMING_ALLY_ACTION_END,
+                                      {Action(EACT_CHANGEMAPCHIP, {6, 1, WATER, BRIDGE, 3}),
+                                       Action(EACT_CHANGEEVENTPIC, {GRAPHIC_LEVER_PULLED}),
+                                       Action(EACT_CREASEEVENTVAL, {EACT_OP_SET, 1})});
+    lever.m_nGraphic = GRAPHIC_LEVER;
+    WhenAllyStandsThere(lever);
+    WhileEventValueIsZero(lever);
+    // The shrine in the forest: the first ally to reach it learns a skill,
+    // is healed by half its HP and brings the party fame.
+    cEventPage& shrine = AddTimedEvent(stage, "森の祠", 4, 4, TIMING_ALLY_ACTION_END,
+                                       {Action(EACT_ACQUIRESKILL, {LIST_SWORD, SKILL_DOUBLE_CUT}),
+                                        StatusAction(0, PARAM_HP, EACT_OP_ADD, 50, 1),
+                                        Action(EACT_CREASEGVAL, {GVAL_FAME, EACT_OP_ADD, 5}),
+                                        StatusAction(1, GVAL_DEFEATS, EACT_OP_ADD, 1, 0),
+                                        Action(EACT_CREASEEVENTVAL, {EACT_OP_ADD, 1})});
+    shrine.m_nGraphic = GRAPHIC_SHRINE;
+    WhenAllyStandsThere(shrine);
+    WhileEventValueIsZero(shrine);
     // The garrison's captain carries the fort's key.
     cEvent key;
     key.m_szName = "砦の鍵";
@@ -196,7 +273,8 @@ bool WriteSecondStage()
     Paint(stage, 8, 2, 1, 4, WATER);
 
     stage.m_vecGroupPos.clear();
-    AddGroup(stage, "味方の初期位置", 1, 5, 2, 3);  // six start cells
+    AddGroup(stage, "味方の初期位置", 1, 5, 2, 3);  // 0: six start cells
+    AddGroup(stage, "出口", 15, 6, 1, 1);          // 1: the road out of the pass
     stage.m_nStartGroup = 0;
     stage.m_nBgm = 3;
     stage.m_nReward = 300;
@@ -207,8 +285,15 @@ bool WriteSecondStage()
     PutEnemy(stage, GOBLIN_MAGE, 14, 6, 1, 3,
              {Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE)});
     AddCondition(stage.m_vecWinCond, "敵を全て倒す", ENDCOND_TARGET_NONE);
+    AddCondition(stage.m_vecWinCond, "出口にたどり着く", ENDCOND_TARGET_GROUPPOS, 1, 1);
     AddCondition(stage.m_vecLoseCond, "リーダーが倒される", ENDCOND_TARGET_LEADER);
     AddClearWhenNoEnemy(stage, 0, 0, 1);
+    // An ally on the exit clears the stage; a hole in the rocks leads past the stream.
+    cEventPage& exit = AddTimedEvent(stage, "出口", 15, 6, TIMING_ALLY_ACTION_END, {Action(EACT_STAGECLEAR, {})});
+    exit.m_nGraphic = GRAPHIC_EXIT;
+    WhenAllyStandsThere(exit, 1);
+    cEventPage& hole = AddTimedEvent(stage, "抜け穴", 6, 2, TIMING_ALLY_ACTION_END, {Action(EACT_WARP, {0, 10, 3, 1})});
+    WhenAllyStandsThere(hole);
     AddTimedEvent(stage, "敗北", 1, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
     return stage.SaveFile(SECOND_STAGE_PATH) ? true : GenFailed(SECOND_STAGE_PATH);
 }

@@ -402,7 +402,22 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
     EXPECT_FALSE(Stage.m_vecOtherCond.empty());
     EXPECT_FALSE(Stage.m_vecEvent.empty());
 
+    std::set<int32_t> kinds;
+    auto noteKinds = [&kinds]() {
+        for (const cEvent& event : Stage.m_vecEvent)
+            for (const cEventPage& page : event.m_vecPage)
+                for (const cEventAct& act : page.m_vecAct)
+                    kinds.insert(act.m_nKind);
+    };
+    noteKinds();
+
     ASSERT_EQ(Stage.LoadFile(SECOND_STAGE_PATH), 1);
+    noteKinds();
+    // The stages use every action on units, the map and the stage's end.
+    for (int32_t nKind : {EACT_WARP, EACT_CREASEENEMYGROUP, EACT_COPYENEMY, EACT_PUTFRIEND, EACT_CHANGESTARTPOS,
+                          EACT_CREASEEVENTVAL, EACT_CREASEGVAL, EACT_CHANGEMAPCHIP, EACT_CHANGEEVENTPIC, EACT_STATUS,
+                          EACT_ACQUIRESKILL, EACT_STAGECLEAR, EACT_GAMEOVER})
+        EXPECT_TRUE(kinds.count(nKind)) << "kind " << nKind;
     EXPECT_LT(Stage.m_nWidth * Stage.m_nHeight, 30 * 20);
     EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
     EXPECT_FALSE(Stage.m_vecPutEnemy.empty());
