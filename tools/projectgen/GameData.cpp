@@ -146,6 +146,7 @@ T MakeUnit(const char* szName, int nClass, int nAttackList, int nAttackSkill)
 {
     T unit;
     unit.m_szName = szName;
+    unit.m_bRandomName = 0;  // a new ally record draws its name unless told otherwise
     unit.m_nClass = nClass;
     unit.m_vecLearnSkill.clear();
     cLearnSkill learn;

@@ -1,0 +1,84 @@
+// A new game on the bundled project: its start event gives the party its members and leader, money, fame, stock, goods, recruits and music.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "game/battle/SkillEntry.h"
+#include "game/battle/UnitCreate.h"
+#include "game/core/GameTables.h"
+#include "game/scenes/Party.h"
+#include "game/scenes/TitleScene.h"
+#include "model/Chara.h"
+#include "model/EditConfig.h"
+#include "model/Project.h"
+#include "model/Skill.h"
+#include "test_support/BoxRecorder.h"
+#include "test_support/TestFiles.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace {
+
+// The project as the generator writes it, loaded as the game loads it: the
+// tables numbered, units with their class values, the game's rules and the
+// party's handlers installed.
+class NewGameOnTheBundle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_strProject = m_Temp.Path() + "bundle";
+        ASSERT_TRUE(GenerateProject(m_strProject));
+        ASSERT_TRUE(m_Folder.Enter(m_strProject));
+        EditConfig.SetDefaults();
+        ASSERT_EQ(LoadProject(0), 1);
+        for (size_t i = 0; i < FriendTable.size(); ++i) {
+            FriendTable[i].m_nNo = static_cast<int32_t>(i);
+            FriendTable[i].ApplyClass(0);
+        }
+        InstallGameUnitRules();
+        InstallPartySeams();
+        PartyRoster().assign(PARTY_ROSTER_NUM, cFriend());
+        PrepareGameStart();
+    }
+
+    TempFolder m_Temp;
+    CurrentFolder m_Folder;
+    std::string m_strProject;
+    BoxRecorder m_Boxes;
+};
+
+TEST_F(NewGameOnTheBundle, TheStartEventGivesThePartyItsMembersMoneyStockGoodsAndRecruits)
+{
+    StartNewGame();
+    const VECTOR_CLASS<cFriend>& roster = PartyRoster();
+    EXPECT_EQ(roster[0].m_szName, "アレン");
+    EXPECT_EQ(roster[0].m_bLeader, 1);
+    EXPECT_EQ(roster[1].m_szName, "リナ");
+    EXPECT_EQ(roster[1].m_bLeader, 0);
+    for (size_t i = 2; i < roster.size(); ++i)
+        EXPECT_EQ(roster[i].m_nClass, 0) << i;
+    EXPECT_GT(roster[1].m_Param[PARAM_HP].m_nCurrent, 0);
+
+    cParty& party = CurrentParty();
+    EXPECT_EQ(party.m_vecKeyword.At(KEYWORD_LEADER), "アレン");
+    EXPECT_EQ(party.GetMoney(), 1500);
+    EXPECT_EQ(party.GetPartyValue(2), 10);  // fame (value 0 is the table's empty entry)
+    EXPECT_EQ(party.m_vecBgm.At(1), 2);
+    EXPECT_EQ(party.GetStockCount(0, 1), 2);
+    EXPECT_EQ(party.GetStockCount(1, 1), 1);
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(0), 2), SKILL_COUNT_UNLIMITED);
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(1), 2), 3);
+    bool bMercenary = false;
+    bool bApprentice = false;
+    for (const cFriend& recruit : party.m_vecRecruit) {
+        bMercenary |= recruit.m_nNo == 4;
+        bApprentice |= recruit.m_nNo == 5;
+    }
+    EXPECT_TRUE(bMercenary);
+    EXPECT_TRUE(bApprentice);
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+}
+
+}  // namespace
