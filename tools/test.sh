@@ -2,10 +2,11 @@
 # Runs the tests: a private Xvfb, warm Wine sessions, a PulseAudio null sink,
 # then ctest (plain tests one process per suite, window tests one process per
 # case on desktops of their own, everything in parallel).
-#   tools/test.sh [ctest args...]        every test, or a subset (-R Pattern, -L gui)
-#   tools/test.sh -L stress              the stress tests alone (long; left out
-#                                        of every run whose arguments do not
-#                                        name them)
+#   tools/test.sh                        every test: the whole suite, then the
+#                                        stress tests alone
+#   tools/test.sh [ctest args...]        a subset (-R Pattern, -L gui); stress
+#                                        tests only when the arguments name them
+#   tools/test.sh -L stress              the stress tests alone
 #   tools/test.sh --whole-shuffled [N]   every plain test executable whole,
 #                                        N rounds (default 3) in shuffled order
 set -eu
@@ -17,6 +18,14 @@ fi
 # A stress test gets no second run: a run that fails once is the fault it looks for.
 if [ "$*" = "-L stress" ]; then
   exec "$here/ci-test.sh" "$build" --output-on-failure -L stress
+fi
+# Every test: the suite first, then the stress tests on their own (they load
+# every core, so nothing else may run beside them).
+if [ $# -eq 0 ]; then
+  rc=0
+  sh "$0" -LE stress || rc=$?
+  sh "$0" -L stress || rc=$?
+  exit $rc
 fi
 # Tests labelled stress run for minutes and alone: a run leaves them out
 # (one more -LE alternative) unless its arguments name them.
