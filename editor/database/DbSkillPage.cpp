@@ -99,6 +99,17 @@ const KIND_GROUP_ROW& KindGroup(int k)
 
 SKILL_CSV_FILE_SHOWER s_pfnShowFile = &ShowInExplorer;
 
+// The sheet opens over the middle of the work area, wherever its owner lies.
+void CentreSheet(HWND hWnd)
+{
+    RECT rcWork{}, rc{};
+    if (!hWnd || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0) || !GetWindowRect(hWnd, &rc))
+        return;
+    const LONG x = rcWork.left + std::max(0L, (rcWork.right - rcWork.left - (rc.right - rc.left)) / 2);
+    const LONG y = rcWork.top + std::max(0L, (rcWork.bottom - rcWork.top - (rc.bottom - rc.top)) / 2);
+    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -753,6 +764,7 @@ int PROP_DBSKILL::CreatePages(cSkillList* lpList, int nListIndex)
     if (!Create())
         return 0;
     SetWindowTextA(GetSheetWindow(), SKILL_SHEET_TITLE);
+    CentreSheet(GetSheetWindow());
     return 1;
 }
 
