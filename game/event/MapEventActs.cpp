@@ -217,8 +217,15 @@ int cMapScene::EAct_PutFriend()
         lpUnit->m_bGuest = 1;
         lpUnit->m_bJoinAfterClear = act.m_vecInt.At(5);
     }
-    if (!lpUnit || !PlaceUnit(lpUnit, x, y, 0))
+    if (!lpUnit)
         return 1;
+    if (!PlaceUnit(lpUnit, x, y, 0)) {
+        // A guest that found no cell never took part: it must not join the
+        // party when the stage is cleared.
+        if (lpUnit->m_bGuest && !GuestAllies().empty() && &GuestAllies().back() == lpUnit)
+            GuestAllies().pop_back();
+        return 1;
+    }
     lpUnit->m_bPlaced = 1;
     lpUnit->m_bForcedPlace = 1;
     m_listAllies.push_back(lpUnit);

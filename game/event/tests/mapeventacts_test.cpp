@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Cursor.h"
+#include "game/battle/UnitParams.h"
 #include "game/event/StatusOp.h"
 #include "game/event/tests/EventWorld.h"
 #include "game/scenes/MenuCmd.h"
@@ -285,6 +286,19 @@ TEST_F(MapEventActs, AnAllyOutsideTheMapIsNotMade)
     EXPECT_TRUE(Scene().m_listAllies.empty());
 }
 
+TEST_F(MapEventActs, AGuestWithNoFreeCellIsNotKept)
+{
+    Scene().m_nTiming = TIMING_BEFORE_STAGE;
+    SetMap({"..", ".."});
+    AddAlly(0, 0, 0, 0);
+    AddAlly(1, 1, 1, 0);
+    AddAlly(2, 0, 0, 1);
+    AddAlly(3, 1, 1, 1);
+    EXPECT_EQ(Run(EACT_PUTFRIEND, {0, 0, 0, 1, 1, 1}), 1);
+    EXPECT_TRUE(GuestAllies().empty());
+    EXPECT_EQ(Scene().m_listAllies.size(), 4u);
+}
+
 TEST_F(MapEventActs, TheMapSceneStartsWithNoGuests)
 {
     Scene().m_nTiming = TIMING_BEFORE_STAGE;
@@ -455,6 +469,34 @@ TEST_F(MapEventActs, AUnitOperandWithTwoUnitsChangesNoneAndATestPlaySaysSoOnce)
                       "ステータスの操作に失敗しました。\n式の右辺が「キャラ」の場合、キャラが複数だと必ず失敗します。");
         }
     }
+}
+
+TEST_F(MapEventActs, AUnitLeftWithTooLittleSpForItsMainSkillFallsBackToItsNormalAttack)
+{
+    const int32_t nSavedMode = System.m_nBattleMode;
+    System.m_nBattleMode = 1;
+    cFriend* lpAllen = AddAlly(0, 0, 1, 1);
+    const int nAttack = Give(*lpAllen, LIST_SWORD, 1);
+    const int nCostly = Give(*lpAllen, LIST_SWORD, 5);  // costs 5 SP
+    ASSERT_EQ(SetMainSkill(*lpAllen, LIST_SWORD, nCostly), 1);
+    lpAllen->m_Param[PARAM_SP].m_nValue = 20;
+    lpAllen->m_Param[PARAM_SP].m_nCurrent = 6;
+    Match({lpAllen});
+    std::vector<int32_t> values(16, 0);
+    values[STATUS_LEFT_PARAM] = PARAM_SP;
+    values[STATUS_OPERATOR] = EACT_OP_ADD;
+    values[STATUS_CONSTANT] = 4;
+    Run(EACT_STATUS, values);
+    ASSERT_NE(GetMainSkill(*lpAllen), nullptr);
+    EXPECT_EQ(GetMainSkill(*lpAllen)->m_nSkill, 5);
+    values[STATUS_OPERATOR] = EACT_OP_SUB;
+    values[STATUS_CONSTANT] = 7;
+    Run(EACT_STATUS, values);
+    EXPECT_EQ(lpAllen->m_Param[PARAM_SP].m_nCurrent, 3);
+    ASSERT_NE(GetMainSkill(*lpAllen), nullptr);
+    EXPECT_EQ(GetMainSkill(*lpAllen)->m_nSkill, 1);
+    EXPECT_EQ(GetMainSkillIndex(*lpAllen), nAttack);
+    System.m_nBattleMode = nSavedMode;
 }
 
 TEST_F(MapEventActs, AVariableStatusRunsOnceWhateverTheEventMatched)
