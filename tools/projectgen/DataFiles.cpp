@@ -209,6 +209,7 @@ bool WriteDataFiles()
     MakeTerrainTable();
     FillUnitTables();
     FillGameTables();
+    FillBattleTables();
     StartTable(MoveAITemplateTable, 1);
     // The template of every new stage.
     ResetStage(Stage);

@@ -36,6 +36,10 @@ void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
 // descriptions and battle backgrounds (after MakeTerrainTable).
 void FillGameTables();
+// Attribute rates of classes, armour and terrain, skills' attributes, the
+// terrain's battle modifiers and the targets of time and terrain skills
+// (after FillGameTables).
+void FillBattleTables();
 // Compatibility types and the skills that carry them (after FillGameTables), party
 // variables with their common variables, world-map chips painted on the world map
 // (after the world map is made).

@@ -184,6 +184,56 @@ TEST_F(ProjectGen, GameDataCoversTerrainClassesAndEverySkillKind)
     EXPECT_NE(EnemyTable[1].m_nClass, 0);
 }
 
+// Battles meet attributes on both sides, terrain that changes parameters,
+// and time and terrain skills that aim at real slots and lands.
+TEST_F(ProjectGen, BattleDataUsesAttributesTerrainEffectsTimeAndTerrainSkills)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    auto differs = [](const VECTOR_CLASS<int32_t>& vRates) {
+        for (size_t a = 1; a < vRates.size(); ++a)
+            if (vRates[a] != 100)
+                return true;
+        return false;
+    };
+    bool bClassRate = false, bLandRate = false, bFlatLand = false, bPercentLand = false;
+    for (const cClass& cls : ClassTable)
+        bClassRate = bClassRate || differs(cls.m_vecElemRate);
+    for (const cLand& land : LandTable) {
+        EXPECT_EQ(land.m_vecElemRate.size(), System.m_vecElem.size()) << land.m_szName;
+        bLandRate = bLandRate || differs(land.m_vecElemRate);
+        for (int k = 2; k < cLand::PARAM_NUM; ++k)
+            if (land.m_anParam[k] != 0)
+                (land.m_bPercent ? bPercentLand : bFlatLand) = true;
+    }
+    EXPECT_TRUE(bClassRate);
+    EXPECT_TRUE(bLandRate);
+    EXPECT_TRUE(bFlatLand);
+    EXPECT_TRUE(bPercentLand);
+    bool bAttack = false, bArmour = false, bWeaponFollow = false, bTime = false, bTerrain = false;
+    for (const cSkillList& list : SkillListTable)
+        for (const cSkill& skill : list.m_vecSkill) {
+            bAttack = bAttack || (skill.m_nKind <= SKILL_KIND_MAGIC && skill.m_nElem != 0);
+            bArmour = bArmour || (skill.m_nKind == SKILL_KIND_ARMOUR && skill.m_nElem != 0 && skill.m_nElemValue != 0);
+            bWeaponFollow = bWeaponFollow || skill.m_bWeaponElem;
+            if (skill.m_nKind == SKILL_KIND_TIME) {
+                bTime = true;
+                EXPECT_GE(skill.m_nEffectValue, 1) << skill.m_szName;
+                EXPECT_LE(skill.m_nEffectValue, 2) << skill.m_szName;
+            }
+            if (skill.m_nKind == SKILL_KIND_TERRAIN) {
+                bTerrain = true;
+                EXPECT_GE(skill.m_nEffectValue, 1) << skill.m_szName;
+                EXPECT_LE(skill.m_nEffectValue, static_cast<int32_t>(LandTable.size())) << skill.m_szName;
+            }
+        }
+    EXPECT_TRUE(bAttack);
+    EXPECT_TRUE(bArmour);
+    EXPECT_TRUE(bWeaponFollow);
+    EXPECT_TRUE(bTime);
+    EXPECT_TRUE(bTerrain);
+    EXPECT_EQ(System.m_bShowActOrder, 1);
+}
+
 // What the skill-list page and the class page's dialogs edit: slots that take
 // named categories, a class with slots of its own, senses per category, and
 // a category left out of random senses.
