@@ -3,6 +3,7 @@
 
 #include "game/battle/BattleChara.h"
 #include "game/battle/BattleMath.h"
+#include "game/battle/tests/BattleFighter.h"
 #include "game/playtest/PlayWorld.h"
 #include "model/CompatiType.h"
 
@@ -40,11 +41,7 @@ protected:
         System.m_nHealRate = 100;
         System.m_nDamageLimit = 999;
         System.m_bNoEvadeUnderGuard = 0;
-        System.m_vecElem.resize(3);
-        for (cClass& cls : ClassTable)
-            cls.m_vecElemRate.assign(3, 100);
-        for (cLand& land : LandTable)
-            land.m_vecElemRate.assign(3, 100);
+        SetPlainAttributes();
         for (cSkillList& list : SkillListTable)
             for (cSkill& skill : list.m_vecSkill) {
                 skill.m_nDamageRate = 100;
@@ -53,8 +50,8 @@ protected:
                 for (int k = 0; k < cChara::PARAM_NUM; ++k)
                     skill.m_anSubEffectA[k] = 0;
             }
-        Shape(m_a, 0, CLASS_FIGHTER);
-        Shape(m_b, 1, CLASS_FIGHTER);
+        ShapeFighter(m_a, 0, CLASS_FIGHTER);
+        ShapeFighter(m_b, 1, CLASS_FIGHTER);
         m_a.m_Param[PARAM_ATTACK].m_nCurrent = 30;
         m_a.m_Param[PARAM_MAGIC].m_nCurrent = 20;
         m_a.m_Param[PARAM_SKILL].m_nCurrent = 15;
@@ -69,18 +66,6 @@ protected:
     {
         ParamChangeSink = nullptr;
         PlayWorld::TearDown();
-    }
-
-    static void Shape(cBattleChara& chara, int nSide, int nClass)
-    {
-        chara.m_nSide = nSide;
-        chara.m_nClass = nClass;
-        for (int i = 0; i < CHARA_PARAM_NUM; ++i) {
-            chara.m_Param[i].m_nValue = 20;
-            chara.m_Param[i].m_nCurrent = 10;
-        }
-        chara.m_Param[PARAM_HP].m_nValue = 30;
-        chara.m_Param[PARAM_HP].m_nCurrent = 30;
     }
 
     // A attacks B with the action.

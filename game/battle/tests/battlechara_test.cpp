@@ -2,6 +2,7 @@
 #include "game/battle/BattleChara.h"
 
 #include "game/battle/BattleSetup.h"
+#include "game/battle/tests/BattleFighter.h"
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/core/Scene.h"
 #include "game/scenes/Party.h"
@@ -34,12 +35,7 @@ protected:
         System.m_nDamageRateMin = 100;
         System.m_nDamageRateMax = 100;
         System.m_nDamageLimit = 999;
-        // Three attributes (0 is "none"); every class and land at 100 %.
-        System.m_vecElem.resize(3);
-        for (cClass& cls : ClassTable)
-            cls.m_vecElemRate.assign(3, 100);
-        for (cLand& land : LandTable)
-            land.m_vecElemRate.assign(3, 100);
+        SetPlainAttributes();
     }
 
     void TearDown() override

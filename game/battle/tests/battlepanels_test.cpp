@@ -2,6 +2,7 @@
 #include "game/battle/BattlePanels.h"
 
 #include "game/battle/BattleChara.h"
+#include "game/battle/tests/BattleFighter.h"
 #include "game/core/Font.h"
 #include "game/ddstub/DDStub.h"
 #include "game/playtest/PlayWorld.h"
@@ -61,16 +62,8 @@ protected:
 
     static void Shape(cBattleChara& chara, int nSide, const char* szName)
     {
+        ShapeFighter(chara, nSide, CLASS_FIGHTER);
         chara.m_szName = szName;
-        chara.m_nSide = nSide;
-        chara.m_nClass = CLASS_FIGHTER;
-        for (int i = 0; i < CHARA_PARAM_NUM; ++i) {
-            chara.m_Param[i].m_nValue = 10;
-            chara.m_Param[i].m_nCurrent = 10;
-        }
-        chara.m_Param[PARAM_HP].m_nValue = 30;
-        chara.m_Param[PARAM_HP].m_nCurrent = 30;
-        chara.m_vecAcqSkill.assign(SkillListTable.size(), VECTOR_CLASS<cAcqSkill>(1));
     }
 
     static void Equip(cBattleChara& chara, int nList, int nSkill)

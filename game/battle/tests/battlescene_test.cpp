@@ -2,6 +2,7 @@
 #include "game/battle/BattleScene.h"
 
 #include "game/battle/SkillEntry.h"
+#include "game/battle/tests/BattleFighter.h"
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/core/DD.h"
 #include "game/core/Sound.h"
@@ -64,8 +65,8 @@ protected:
                 for (int k = 0; k < cChara::PARAM_NUM; ++k)
                     skill.m_anSubEffectA[k] = 0;
             }
-        Shape(m_scene.m_CharaA, 0);
-        Shape(m_scene.m_CharaB, 1);
+        ShapeFighter(m_scene.m_CharaA, 0, CLASS_FIGHTER);
+        ShapeFighter(m_scene.m_CharaB, 1, CLASS_FIGHTER);
         m_scene.m_lpAttacker = &m_scene.m_CharaA;
         m_scene.m_lpDefender = &m_scene.m_CharaB;
         m_scene.m_bActA = 1;
@@ -76,20 +77,6 @@ protected:
     {
         SetSoundEffectPlayer(m_pfnOldPlayer);
         GameUnitWorld::TearDown();
-    }
-
-    static void Shape(cBattleChara& chara, int nSide)
-    {
-        chara.m_nSide = nSide;
-        chara.m_bEnemy = nSide;
-        chara.m_nClass = CLASS_FIGHTER;
-        for (int i = 0; i < CHARA_PARAM_NUM; ++i) {
-            chara.m_Param[i].m_nValue = 10;
-            chara.m_Param[i].m_nCurrent = 10;
-        }
-        chara.m_Param[PARAM_HP].m_nValue = 30;
-        chara.m_Param[PARAM_HP].m_nCurrent = 30;
-        chara.m_Param[PARAM_SP].m_nValue = 20;
     }
 
     static void Rates(int nList, int nSkill, int nHit, int nCritical)

@@ -2,6 +2,7 @@
 #include "game/battle/MapSupport.h"
 
 #include "game/battle/SkillEntry.h"
+#include "game/battle/tests/BattleFighter.h"
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/core/Scene.h"
 #include "game/scenes/Party.h"
@@ -28,9 +29,7 @@ protected:
     {
         GameUnitWorld::SetUp();
         System.m_dAttackFactor = 1.0;
-        System.m_vecElem.resize(3);
-        for (cClass& cls : ClassTable)
-            cls.m_vecElemRate.assign(3, 100);
+        SetPlainAttributes();
         for (int nList : {LIST_SWORD, LIST_MAGIC}) {
             for (cSkill& skill : ListAt(nList).m_vecSkill)
                 for (int k = 0; k < cChara::PARAM_NUM; ++k)
