@@ -6,6 +6,8 @@
 
 #include "editor/bench/EditorBench.h"
 #include "editor/database/DbSheet.h"
+#include "editor/database/DbSkillListPage.h"
+#include "editor/database/DbSkillPage.h"
 #include "editor/stage/App.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -109,6 +111,14 @@ void OpenDatabase(EDITOR_BENCH& bench)
         const HWND hSheet = lpDatabase->GetSheetWindow();
         for (int nPage = 9; nPage <= 13; ++nPage)
             SendMessageA(hSheet, PSM_SETCURSEL, nPage, 0);
+        DeleteWnd(&lpDatabase);
+    });
+    // The largest list a skill sheet takes: 999 skills.
+    SkillListTable[0].m_vecSkill.resize(1000);
+    bench.Measure("the same, then the skill sheet of a list of 999 skills opened", 10, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        SendMessageA(lpDatabase->GetSheetWindow(), PSM_SETCURSEL, 3, 0);
+        OpenSkillSheet(lpDbSkillListPage);
         DeleteWnd(&lpDatabase);
     });
 }

@@ -585,7 +585,7 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case IDC_DBSKILL_EFFECTLIST: {
         int nChosen = 0;
-        if (wCode == BN_CLICKED && SelectEffectGraphic(&nChosen, this, nullptr)) {
+        if (wCode == BN_CLICKED && SelectEffectGraphic(&nChosen, this, this) == IDOK) {
             FindCtrlById(m_vEditVal, IDC_DBSKILL_EFFECT)->SetValueText(nChosen);
             UpdateEffectPreview();
         }

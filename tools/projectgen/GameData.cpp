@@ -91,6 +91,9 @@ cSkill MakeSkill(const SKILL_DEF& def, int nNo, int bUseLimited, int nCategs)
     }
     if (def.nKind == SKILL_KIND_ARMOUR)
         skill.m_anSubEffectA[bUseLimited ? 5 : 3] = 3;  // resistance, or defence
+    // Weapons raise attack (magic) while equipped in automatic battle.
+    if (def.nKind == SKILL_KIND_PHYSICAL_WEAPON || def.nKind == SKILL_KIND_MAGIC_WEAPON)
+        skill.m_anSubEffectB[def.nKind == SKILL_KIND_MAGIC_WEAPON ? 4 : 2] = 2;
     return skill;
 }
 

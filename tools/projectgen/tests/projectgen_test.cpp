@@ -169,6 +169,18 @@ TEST_F(ProjectGen, GameDataCoversTerrainClassesAndEverySkillKind)
             kinds.insert(list.m_vecSkill[j].m_nKind);
     }
     EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // Both groups of sub-effects of the skill page are used: armour's A, weapons' B.
+    bool bSubA = false, bSubB = false;
+    for (const cSkillList& list : SkillListTable) {
+        for (const cSkill& skill : list.m_vecSkill) {
+            for (int k = 0; k < cSkill::PARAM_NUM; ++k) {
+                bSubA = bSubA || (skill.m_nKind == SKILL_KIND_ARMOUR && skill.m_anSubEffectA[k] > 0);
+                bSubB = bSubB || (skill.m_nKind >= SKILL_KIND_PHYSICAL_WEAPON && skill.m_anSubEffectB[k] > 0);
+            }
+        }
+    }
+    EXPECT_TRUE(bSubA);
+    EXPECT_TRUE(bSubB);
     bool bFlyer = false;
     for (size_t c = 1; c < ClassTable.size(); ++c) {
         const cClass& cls = ClassTable[c];
