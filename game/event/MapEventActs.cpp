@@ -30,8 +30,6 @@ namespace {
 
 // The timing of the events that run before the stage starts.
 constexpr int32_t TIMING_BEFORE_STAGE = 21;
-constexpr int VARIABLE_MIN = -999999;
-constexpr int VARIABLE_MAX = 999999;
 
 constexpr char PUT_FRIEND_TIMING_TEXT[] = "イベントエラー！\n「味方の強制配置」は「ステージ開始前」のみ有効です。";
 constexpr char START_POS_TIMING_TEXT[] = "イベントエラー！\n「初期位置の変更」は「ステージ開始前」のみ有効です。";
@@ -255,8 +253,8 @@ int cMapScene::EAct_ChangeStartPos()
 int cMapScene::EAct_CreaseEventVal()
 {
     if (m_pEvent)
-        ApplyValueOp(&m_pEvent->m_nEventVal, m_pAction->m_vecInt.At(1), m_pAction->m_vecInt.At(0), VARIABLE_MIN,
-                     VARIABLE_MAX);
+        ApplyValueOp(&m_pEvent->m_nEventVal, m_pAction->m_vecInt.At(1), m_pAction->m_vecInt.At(0), EVENT_VARIABLE_MIN,
+                     EVENT_VARIABLE_MAX);
     return 1;
 }
 

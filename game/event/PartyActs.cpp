@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int VARIABLE_MIN = -999999;
-constexpr int VARIABLE_MAX = 999999;
-
 // Where kind 21 puts what it draws.
 enum
 {
@@ -132,7 +129,7 @@ int32_t Act_CreaseGVal(cEventAct& act)
     int32_t& variable = party.m_vecCommonVal[static_cast<size_t>(nNumber)];
     const long long nBefore = variable;
     SetPartyKeywordNumber(KEYWORD_BEFORE, nBefore);
-    ApplyValueOp(&variable, Value(act, 2), Value(act, 1), VARIABLE_MIN, VARIABLE_MAX);
+    ApplyValueOp(&variable, Value(act, 2), Value(act, 1), EVENT_VARIABLE_MIN, EVENT_VARIABLE_MAX);
     ClampPartyValues();
     SetPartyKeywordNumber(KEYWORD_CHANGE, variable - nBefore);
     SetPartyKeywordNumber(KEYWORD_AFTER, variable);

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int VARIABLE_MIN = -999999;
-constexpr int VARIABLE_MAX = 999999;
-
 enum
 {
     SIDE_PARAM = 0,
@@ -158,7 +155,7 @@ int32_t ApplyStatusOperation(cChara* lpUnit, const cEventAct& act, int bSeveral)
         if (lpVariable == nullptr)
             return 1;
         nBefore = *lpVariable;
-        ApplyValueOp_Percent(lpVariable, nOperand, nOp, bPercent, *lpVariable, VARIABLE_MIN, VARIABLE_MAX);
+        ApplyValueOp_Percent(lpVariable, nOperand, nOp, bPercent, *lpVariable, EVENT_VARIABLE_MIN, EVENT_VARIABLE_MAX);
         if (nKind == VAR_COMMON)
             ClampPartyValues();
         nAfter = *lpVariable;

@@ -6,6 +6,10 @@
 class cChara;
 class cEventAct;
 
+// Bounds of common and event variables after an operation.
+constexpr int EVENT_VARIABLE_MIN = -999999;
+constexpr int EVENT_VARIABLE_MAX = 999999;
+
 // Positions of the status action's values.
 enum STATUS_OP_VALUE
 {
