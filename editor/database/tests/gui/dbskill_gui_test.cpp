@@ -10,8 +10,10 @@
 #include "editor/ui/CtrlList.h"
 #include "foundation/DataFile.h"
 #include "model/Database.h"
+#include "model/EditorPictures.h"
 #include "resources/generated/ids_db_skill.h"
 #include "editor/database/tests/CsvTestSupport.h"
+#include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
 #include "test_support/BoxRecorder.h"
 
@@ -66,6 +68,9 @@ protected:
         SetListCountAsker(m_pfnOldAsker);
         SetSkillCsvFileShower(m_pfnOldShower);
         Database.m_vecSound.clear();
+        Database.m_vecCharaAnim.clear();
+        Database.m_vecEffectAnim.clear();
+        EditorPicture[EPIC_SYMBOL].Release();
         DbUnitWindowTest::TearDown();
     }
 
@@ -110,13 +115,17 @@ protected:
         s_vShown.push_back(szPath);
         return TRUE;
     }
-    static int AnswerCount(DLG_CLASS*, int* lpnValue, int, int, const char*)
+    static int AnswerCount(DLG_CLASS*, int* lpnValue, int nMin, int nMax, const char*)
     {
+        s_nCountOffered = *lpnValue;
+        s_nCountMin = nMin;
+        s_nCountMax = nMax;
         *lpnValue = s_nCountAnswer;
         return 1;
     }
     static inline std::vector<std::string> s_vShown;
     static inline int s_nCountAnswer = 0;
+    static inline int s_nCountOffered = 0, s_nCountMin = 0, s_nCountMax = 0;
 
     BoxRecorder m_Boxes{IDYES};  // no box of a test without its own recorder waits for a click
     HWND m_hListPage = nullptr;
@@ -224,6 +233,10 @@ TEST_F(DbSkillSheetTest, ListCommandsCountAndClear)
     OpenSkills(0);
     s_nCountAnswer = 5;
     Command(IDC_DBSKILL_COUNT, BN_CLICKED);
+    // It offers the shown skills, skill 0 not counted.
+    EXPECT_EQ(s_nCountOffered, 3);
+    EXPECT_EQ(s_nCountMin, 1);
+    EXPECT_EQ(s_nCountMax, 999);
     EXPECT_EQ(lpDbSkillPage->m_vecWork.size(), 6u);
     EXPECT_EQ(Rows(IDC_DBSKILL_LIST).size(), 6u);
     // Clearing resets the skill to the defaults; the row stays.
@@ -235,6 +248,54 @@ TEST_F(DbSkillSheetTest, ListCommandsCountAndClear)
     EXPECT_EQ(Rows(IDC_DBSKILL_LIST)[0], "1 斬-");
     Command(IDC_DBSKILL_NEW, BN_CLICKED);
     EXPECT_EQ(lpDbSkillPage->m_vecWork.size(), 7u);
+}
+
+TEST_F(DbSkillSheetTest, TheDeleteKeyClearsTheSelectedSkillsAndKeepsTheRows)
+{
+    OpenSkills(0);
+    SelectRow(IDC_DBSKILL_LIST, 2);
+    SetFocus(Item(IDC_DBSKILL_LIST));
+    Command(DBPAGE_LIST_ACCEL_IDS[LIST_OP_CLEAR], 0);
+    EXPECT_EQ(Rows(IDC_DBSKILL_LIST), (std::vector<std::string>{"1 斬-突き", "2 斬-払い", "3 斬-", SEPARATOR}));
+    EXPECT_EQ(Work(3).m_nHitRate, 100);
+    EXPECT_EQ(Text(IDC_DBSKILL_NAME), "");
+}
+
+TEST_F(DbSkillSheetTest, AnimationPatternZeroShowsNoSelection)
+{
+    Database.m_vecCharaAnim.resize(3);
+    Database.m_vecEffectAnim.resize(3);
+    SkillListTable[0].m_vecSkill[1].m_nCharaAnim = 0;
+    SkillListTable[0].m_vecSkill[1].m_nEffectAnim = 0;
+    SkillListTable[0].m_vecSkill[2].m_nEffectAnim = 2;
+    OpenSkills(0);
+    EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_CHARAANIM), CB_GETCURSEL, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_EFFECTANIM), CB_GETCURSEL, 0, 0), -1);
+    EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_EFFECTANIM), CB_GETCOUNT, 0, 0), 2);
+    SelectRow(IDC_DBSKILL_LIST, 1);
+    // Item i stands for pattern i + 1.
+    EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_EFFECTANIM), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(Work(1).m_nEffectAnim, 0);
+}
+
+TEST_F(DbSkillSheetTest, TheIconShowsTheChosenSymbolAndNothingFromANarrowPicture)
+{
+    using namespace graphic_test;
+    MakeSheet(EditorPicture[EPIC_SYMBOL], 64, 48);
+    OpenSkills(0);
+    Choose(IDC_DBSKILL_SYMBOL, 5);
+    const cDibSurface& icon = lpDbSkillPage->m_vPicture[0].m_DrawSurface;
+    ASSERT_EQ(icon.GetWidth(), 32);
+    // Symbol 5: column 1, row 1 of four cells to a row, twice as large.
+    EXPECT_EQ(PixelAt(icon, 0, 0), SourceColour(16, 16));
+    EXPECT_EQ(PixelAt(icon, 31, 31), SourceColour(31, 31));
+    // The symbol is looked at only: choosing one is no edit.
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
+
+    EditorPicture[EPIC_SYMBOL].Release();
+    MakeSheet(EditorPicture[EPIC_SYMBOL], 8, 48);
+    lpDbSkillPage->DrawIcons(0);
+    EXPECT_TRUE(IsAll(icon, RGB(0, 0, 0)));
 }
 
 TEST_F(DbSkillSheetTest, KindsOfEquipmentClearTheUsageChecksAndTheyStayClearedAfterwards)
