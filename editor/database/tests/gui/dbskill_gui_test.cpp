@@ -228,6 +228,25 @@ TEST_F(DbSkillSheetTest, OkReturnsTheEditedSkillsAndCancelDropsThem)
         EXPECT_EQ(vRead[0].m_vecSkill[static_cast<size_t>(i)].m_nNo, i);
 }
 
+TEST_F(DbSkillSheetTest, ApplyReturnsTheSkillsAndKeepsTheSheetOpen)
+{
+    OpenSkills(0);
+    TypeText(IDC_DBSKILL_NAME, "刺突");
+    Command(IDC_DBSKILL_NEW, BN_CLICKED);
+    PressSkillSheet(PSBTN_APPLYNOW);
+    ASSERT_NE(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(m_hSheet));
+    ASSERT_EQ(ListPageSkills(0).size(), 5u);
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "刺突");
+    EXPECT_EQ(ListPageSkills(0)[4].m_nNo, 4);
+    // Nothing is left to lose: Cancel closes without a question.
+    BoxRecorder boxes(IDNO);
+    PressSkillSheet(PSBTN_CANCEL);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "刺突");
+}
+
 TEST_F(DbSkillSheetTest, ListCommandsCountAndClear)
 {
     OpenSkills(0);
