@@ -20,6 +20,16 @@
 
 namespace {
 
+// The largest counts the event editor lets an author give: a damaged file
+// asking for more would add recruits or draw skills without end.
+constexpr int32_t RANDOM_SKILL_COUNT_MAX = 999;
+constexpr int32_t MEMBER_COUNT_MAX = 99;
+
+int32_t ClampCount(int32_t nCount, int32_t nMax)
+{
+    return nCount > nMax ? nMax : nCount < -nMax ? -nMax : nCount;
+}
+
 // Where kind 21 puts what it draws.
 enum
 {
@@ -192,7 +202,8 @@ int32_t Act_GetRandomSkill(cEventAct& act)
 
     cParty& party = CurrentParty();
     int32_t nPicked = static_cast<int32_t>(lpList->m_vecSkill.size()) - 1;
-    for (int nAcquired = 0; nAcquired < Value(act, 4);) {
+    const int32_t nCount = ClampCount(Value(act, 4), RANDOM_SKILL_COUNT_MAX);
+    for (int nAcquired = 0; nAcquired < nCount;) {
         nPicked = candidates[static_cast<size_t>(std::rand()) % candidates.size()];
         if (!RandPercent(lpList->m_vecSkill[static_cast<size_t>(nPicked)].m_nRarity))
             continue;
@@ -209,7 +220,7 @@ int32_t Act_GetRandomSkill(cEventAct& act)
 int32_t Act_ChangeFriendShop(cEventAct& act)
 {
     const int32_t nAlly = Value(act, 0);
-    const int32_t nCount = Value(act, 1);
+    const int32_t nCount = ClampCount(Value(act, 1), MEMBER_COUNT_MAX);
     if (!IsAllyIndex(nAlly))
         return 1;
     cParty& party = CurrentParty();
@@ -219,7 +230,7 @@ int32_t Act_ChangeFriendShop(cEventAct& act)
         party.AddToRecruitList(record, &strName);
         SetPartyKeyword(KEYWORD_CHARA, strName);
     }
-    for (long long i = 0; i < -static_cast<long long>(nCount); ++i) {
+    for (int32_t i = 0; i < -nCount; ++i) {
         VECTOR_CLASS<cFriend>& recruits = party.m_vecRecruit;
         bool bRemoved = false;
         for (auto it = recruits.begin(); it != recruits.end();) {
@@ -240,7 +251,7 @@ int32_t Act_ChangeFriendShop(cEventAct& act)
 
 int32_t Act_ChangeParty(cEventAct& act)
 {
-    ChangePartyAlly(Value(act, 0), Value(act, 1));
+    ChangePartyAlly(Value(act, 0), ClampCount(Value(act, 1), MEMBER_COUNT_MAX));
     return 1;
 }
 

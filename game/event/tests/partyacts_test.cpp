@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -325,6 +326,32 @@ TEST_F(PartyActs, AnAllyHiredAnyNumberOfTimesIsListedOnce)
     cEventAct add = Act(EACT_CHANGEFRIENDSHOP, {1, 3});
     Act_ChangeFriendShop(add);
     EXPECT_EQ(CurrentParty().m_vecRecruit.size(), 1u);
+}
+
+TEST_F(PartyActs, CountsPastWhatTheEditorOffersAreHeldToItsLimits)
+{
+    // The editor offers -99 to 99 recruits or members and 1 to 999 draws.
+    FriendTable[1].m_bHireAgain = 0;
+    cEventAct recruits = Act(EACT_CHANGEFRIENDSHOP, {1, 2000000000});
+    Act_ChangeFriendShop(recruits);
+    EXPECT_EQ(CurrentParty().m_vecRecruit.size(), 99u);
+    cEventAct none = Act(EACT_CHANGEFRIENDSHOP, {1, INT32_MIN});
+    Act_ChangeFriendShop(none);
+    EXPECT_TRUE(CurrentParty().m_vecRecruit.empty());
+
+    ListAt(LIST_SWORD).m_vecSkill[1].m_nRankMin = 1;
+    ListAt(LIST_SWORD).m_vecSkill[1].m_nRankMax = 1;
+    ListAt(LIST_SWORD).m_vecSkill[1].m_nRarity = 100;
+    // Each acquisition draws twice: the pick and the rarity roll. The
+    // number after 999 acquisitions is the next one drawn.
+    std::srand(21);
+    for (int i = 0; i < 2 * 999; ++i)
+        std::rand();
+    const int nNext = std::rand();
+    std::srand(21);
+    cEventAct draws = Act(EACT_GETRANDOMSKILL, {LIST_SWORD, 1, 1, 1, INT32_MAX});
+    EXPECT_EQ(Act_GetRandomSkill(draws), 1);
+    EXPECT_EQ(std::rand(), nNext);
 }
 
 TEST_F(PartyActs, RecruitActionsWithAnAllyPastTheTableDoNothing)
