@@ -8,12 +8,15 @@
 #include "game/battle/SkillEntry.h"
 #include "game/battle/UnitCreate.h"
 #include "game/core/GameTables.h"
+#include "game/event/PartyActs.h"
+#include "game/map/MapScene.h"
 #include "game/scenes/Party.h"
 #include "game/scenes/TitleScene.h"
 #include "model/Chara.h"
 #include "model/EditConfig.h"
 #include "model/Project.h"
 #include "model/Skill.h"
+#include "model/Stage.h"
 #include "test_support/BoxRecorder.h"
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
@@ -79,6 +82,67 @@ TEST_F(NewGameOnTheBundle, TheStartEventGivesThePartyItsMembersMoneyStockGoodsAn
     EXPECT_TRUE(bMercenary);
     EXPECT_TRUE(bApprentice);
     EXPECT_TRUE(m_Boxes.Texts().empty());
+}
+
+// Runs every action of the event's first page through the map's handler
+// table at the page's timing; 1 when each finished on its first call.
+int RunPage(cMapScene& scene, cEvent& event)
+{
+    cEventPage& page = event.m_vecPage.At(0);
+    scene.m_pEvent = &event;
+    scene.m_pPage = &page;
+    scene.m_nTiming = page.m_nTiming;
+    for (cEventAct& act : page.m_vecAct) {
+        scene.m_pAction = &act;
+        if (!(scene.*(scene.m_EventActHandlers[act.m_nKind]))())
+            return 0;
+    }
+    return 1;
+}
+
+cEvent* EventNamed(const char* szName)
+{
+    for (cEvent& event : Stage.m_vecEvent)
+        if (event.m_szName == szName)
+            return &event;
+    return nullptr;
+}
+
+TEST_F(NewGameOnTheBundle, TheFortsGuestAndLeverDoWhatTheStageMeans)
+{
+    StartNewGame();
+    ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
+    const int32_t nPrevType = SceneManager.m_nPrevType;
+    SceneManager.m_nPrevType = SCENE_WORLDMAP;
+    {
+        cMapScene scene;
+        lpMapScene = &scene;
+        scene.SizeCellLayers();
+        GuestAllies().clear();
+
+        cEvent* lpGuest = EventNamed("援軍");
+        ASSERT_NE(lpGuest, nullptr);
+        EXPECT_EQ(RunPage(scene, *lpGuest), 1);
+        ASSERT_EQ(GuestAllies().size(), 1u);
+        EXPECT_EQ(GuestAllies().front().m_szName, "ガイル");
+        EXPECT_EQ(GuestAllies().front().m_bJoinAfterClear, 1);
+        EXPECT_EQ(scene.UnitOnMapAt(MapCellIndex(2, 14)), &GuestAllies().front());
+
+        // The north bridge is down until the lever is pulled.
+        EXPECT_EQ(Stage.Chip(13, 4), Stage.Chip(13, 5));
+        cEvent* lpLever = EventNamed("橋のレバー");
+        ASSERT_NE(lpLever, nullptr);
+        const int32_t nRiver = Stage.Chip(13, 4);
+        EXPECT_EQ(RunPage(scene, *lpLever), 1);
+        EXPECT_EQ(Stage.Chip(13, 4), Stage.Chip(13, 15));  // as the road's bridge
+        EXPECT_EQ(Stage.Chip(14, 4), Stage.Chip(13, 15));
+        EXPECT_EQ(Stage.Chip(13, 5), nRiver);
+        EXPECT_NE(lpLever->m_vecPage[0].m_nGraphic, 41);
+        EXPECT_EQ(lpLever->m_nEventVal, 1);
+        GuestAllies().clear();
+        lpMapScene = nullptr;
+    }
+    SceneManager.m_nPrevType = nPrevType;
 }
 
 }  // namespace
