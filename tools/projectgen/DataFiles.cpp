@@ -42,27 +42,17 @@ void StartTable(VECTOR_CLASS<T>& table, size_t nCount)
 
 bool Saved(int bResult, const char* szPath) { return bResult ? true : GenFailed(szPath); }
 
-bool CopyTree(const std::string& szFrom, const std::string& szTo)
+// Removes a folder and everything in it, when it is there.
+void RemoveFolder(const std::string& szFolder)
 {
-    if (!MakeFolders(szTo))
-        return GenFailed(szTo);
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((szFrom + "\\*").c_str(), &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return GenFailed(szFrom);
-    bool bOk = true;
-    do {
-        const std::string szName = fd.cFileName;
-        if (szName == "." || szName == "..")
-            continue;
-        const std::string szSrc = szFrom + "\\" + szName, szDst = szTo + "\\" + szName;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            bOk = CopyTree(szSrc, szDst) && bOk;
-        else if (!CopyFileA(szSrc.c_str(), szDst.c_str(), FALSE))
-            bOk = GenFailed(szDst);
-    } while (FindNextFileA(hFind, &fd));
-    FindClose(hFind);
-    return bOk;
+    if (GetFileAttributesA(szFolder.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return;
+    SHFILEOPSTRUCTA op{};
+    const std::string szFrom = szFolder + '\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = szFrom.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    SHFileOperationA(&op);
 }
 
 // Names for the unit pages' random-name sets: one name a line, 16 bytes at most.
@@ -190,33 +180,64 @@ bool MakeFolders(const std::string& szPath)
     return true;
 }
 
-bool WriteDataFiles()
+namespace {
+
+// Every holder of the project from the programs' own defaults, one record in
+// each table the editor lists: what a fresh project holds.
+void ResetToProgramDefaults()
 {
     nDataVersion = PROJECT_DATA_VERSION;
     bNormalizeOnLoad = 0;
-
-    // Every holder of the project from the programs' own defaults.
     GValInfoTable.clear();
     ResizeTable(GValInfoTable, GVALINFO_NUM);
     Database.MakeDefaultTables();
     System.SetDefaults();
-    System.m_szGameName = "はじまりの旅路";  // the game window's title
-    System.m_nFont = SYSTEM_FONT_MS_PGOTHIC;  // the face the font page recommends
-    FillMediaTables();
-    FillMediaPages();
     EditConfig.SetDefaults();
     TestPlay.SetDefaults();
-    MakeTerrainTable();
-    FillUnitTables();
-    FillGameTables();
-    FillBattleTables();
+    StartTable(LandTable, 1);
+    StartTable(SkillListTable, 1);
+    StartTable(ClassTable, 1);
+    StartTable(FriendTable, 1);
+    StartTable(EnemyTable, 1);
     StartTable(MoveAITemplateTable, 1);
+    StartTable(EventActPltTable, 1);
     // The template of every new stage.
     ResetStage(Stage);
     // The editor's own one-event palette.
     EventPltTable.clear();
     EventPltTable.push_back(cEvent());
     EventPltTable[0].m_szName = "デフォルト";
+    WorldMap = cWorldMap();
+    StartEvent = cEvent();
+}
+
+// The project files of the holders, relative to the current folder: the data
+// files, the default stage and the palette a project without data\EventPlt.dat
+// falls back on.
+bool SaveHolders()
+{
+    std::string szFailed;
+    if (!SaveProjectFiles(szFailed)) {
+        std::fprintf(stderr, "projectgen: %s", szFailed.c_str());
+        return false;
+    }
+    return Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH);
+}
+
+} // namespace
+
+bool WriteDataFiles()
+{
+    // The sample game on top of the programs' own defaults.
+    ResetToProgramDefaults();
+    System.m_szGameName = "はじまりの旅路";  // the game window's title
+    System.m_nFont = SYSTEM_FONT_MS_PGOTHIC;  // the face the font page recommends
+    FillMediaTables();
+    FillMediaPages();
+    MakeTerrainTable();
+    FillUnitTables();
+    FillGameTables();
+    FillBattleTables();
     // Templates with the actions of the graphic, sound and music kinds.
     EventPltTable.push_back(cEvent());
     EventPltTable[1].m_szName = "宝箱";
@@ -227,35 +248,46 @@ bool WriteDataFiles()
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind = EACT_CHANGEEVENTPIC;
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_vecInt = {41};
     AddActionTemplates();
-    StartTable(EventActPltTable, 1);
-    WorldMap = cWorldMap();
     FillTypeTables();
     PlaceWorldEvents();
     FillStartEvent();
     FillMenuScenes();
 
-    std::string szFailed;
-    if (!SaveProjectFiles(szFailed)) {
-        std::fprintf(stderr, "projectgen: %s", szFailed.c_str());
+    if (!SaveHolders())
         return false;
-    }
     // A sample stage beside the default one; the editor opens it first.
     if (!WriteSampleStage())
         return false;
     if (!WriteCampaignStages())
         return false;
-    // The editor's configuration, and the palette that a project without
-    // data\EventPlt.dat falls back on.
-    return Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG)) &&
-           Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH);
+    // The editor's configuration.
+    return Saved(EditConfig.SaveToProject(), PathOf(PATH_EDIT_CONFIG));
 }
 
 bool WriteDefaultFolder()
 {
+    // Every project path starts with data\: the files go to a scratch project
+    // whose data\ then becomes default\.
+    const std::string szScratch = "default.new";
+    RemoveFolder(szScratch);
+    RemoveFolder("default");
+    for (const char* szSub : {"\\data\\database", "\\data\\stg", "\\data\\plt", "\\data\\random_name", "\\e_data"}) {
+        if (!MakeFolders(szScratch + szSub))
+            return GenFailed(szScratch + szSub);
+    }
+    char szOld[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(szOld), szOld);
+    if (!SetCurrentDirectoryA(szScratch.c_str()))
+        return GenFailed(szScratch);
+    ResetToProgramDefaults();
+    bool bOk = SaveHolders() && WriteRandomNameLists();
+    SetCurrentDirectoryA(szOld);
     std::string szData = PathOf(PATH_DATA_FOLDER), szDefault = PathOf(PATH_DEFAULT_FOLDER);
     szData.pop_back();     // "data\" -> "data"
     szDefault.pop_back();
-    return CopyTree(szData, szDefault);
+    bOk = bOk && (MoveFileA((szScratch + "\\" + szData).c_str(), szDefault.c_str()) || GenFailed(szDefault));
+    RemoveFolder(szScratch);
+    return bOk;
 }
 
 bool WriteSystemIni()
@@ -304,18 +336,8 @@ bool GenerateProject(const std::string& szFolder)
     bool bOk = true;
     for (const char* szSub : kFolders)
         bOk = bOk && (MakeFolders(szSub) || GenFailed(szSub));
-    // The old default folder goes first, so that it is exactly a copy of data\.
-    bOk = bOk && WriteDataFiles() && WriteSystemIni() && WriteRandomNameLists();
-    if (bOk) {
-        SHFILEOPSTRUCTA op{};
-        std::string szFrom = std::string("default") + '\0';
-        op.wFunc = FO_DELETE;
-        op.pFrom = szFrom.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-        if (GetFileAttributesA("default") != INVALID_FILE_ATTRIBUTES)
-            SHFileOperationA(&op);
-        bOk = WriteDefaultFolder();
-    }
+    // The fresh project first: the sample game's data then fill the holders.
+    bOk = bOk && WriteDefaultFolder() && WriteDataFiles() && WriteSystemIni() && WriteRandomNameLists();
     bOk = bOk && WriteImages() && WriteSounds() && WriteMusic();
     SetCurrentDirectoryA(szOld);
     return bOk;

@@ -44,15 +44,17 @@ void FillBattleTables();
 // variables with their common variables, world-map chips painted on the world map
 // (after the world map is made).
 void FillTypeTables();
-// The world map's stage entrances (naming the game's stages), a road and a
-// wall (after FillTypeTables); the start event; the preparation background
+// The world map's stage entrances (naming the game's stages), a road, a wall
+// and two event templates (after FillTypeTables); the start event; the preparation background
 // and the option menu.
 void PlaceWorldEvents();
 void FillStartEvent();
 void FillMenuScenes();
 // The picture table, further backgrounds, music volumes and the help texts (after the media tables).
 void FillMediaPages();
-bool WriteDefaultFolder();   // copies data\ to default\ as the editor's fresh-project source
+// default\: a fresh project from the programs' defaults, from which the editor
+// makes a missing data\ (before WriteDataFiles, which starts from the same defaults).
+bool WriteDefaultFolder();
 bool WriteSystemIni();
 bool WriteRandomNameLists();
 bool WriteImages();

@@ -1,4 +1,4 @@
-// Tests of the bundled project's generator: a loadable project, pictures at the sizes the programs address, real sounds and music, a byte-identical default folder and repeatable output.
+// Tests of the bundled project's generator: a loadable project, pictures at the sizes the programs address, real sounds and music, a default folder written from the programs' defaults and repeatable output.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -29,6 +29,7 @@
 #include "model/System.h"
 #include "model/SystemIni.h"
 #include "model/TestPlay.h"
+#include "model/WorldMap.h"
 #include "tools/projectgen/ProjectGen.h"
 #include "test_support/BoxRecorder.h"
 #include "test_support/FileTree.h"
@@ -67,6 +68,14 @@ std::pair<int, int> ImageSize(const std::string& szPath)
     if (s.size() > 26 && s[0] == 'B' && s[1] == 'M')
         return {int(LittleEndian(s, 18, 4)), int(LittleEndian(s, 22, 4))};
     return {0, 0};
+}
+
+// How many records a table file holds; 0 when it cannot be read.
+template <class T>
+size_t TableCount(const std::string& szPath)
+{
+    VECTOR_CLASS<T> table;
+    return LoadTableFile(table, szPath.c_str()) ? table.size() : 0;
 }
 
 class ProjectGen : public ::testing::Test
@@ -348,15 +357,54 @@ TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
     EXPECT_EQ(settings.Midi_DirectMusic, 1);
 }
 
-TEST_F(ProjectGen, DefaultFolderIsExactlyTheDataFolder)
+// default\ is a fresh project: every file the editor loads, written from the
+// programs' own defaults; the sample game lives in data\ alone.
+TEST_F(ProjectGen, DefaultFolderIsAFreshProjectFromTheProgramsDefaults)
 {
     const std::map<std::string, std::string> data = ReadTree(File("data"));
     const std::map<std::string, std::string> defaults = ReadTree(File("default"));
-    EXPECT_GE(data.size(), 22u);
-    EXPECT_TRUE(data == defaults);
-    EXPECT_TRUE(data.count("plt\\default.plt"));
-    EXPECT_TRUE(data.count("stg\\Default.stg2"));
-    EXPECT_TRUE(data.count("random_name\\RandomName000_男性.txt"));
+    std::set<std::string> names;
+    for (const auto& entry : defaults)
+        names.insert(entry.first);
+    const std::set<std::string> expected = {
+        "GValInfo.dat", "MoveAITemplate.dat", "EventPlt.dat", "EventActionPlt.dat",
+        "database\\WorldMap.dat", "database\\StartEvent.dat", "database\\Class.dat", "database\\Friend.dat",
+        "database\\Enemy.dat", "database\\Skill.dat", "database\\CompatiType.dat", "database\\Land.dat",
+        "database\\PartyVal.dat", "database\\Picture.dat", "database\\Back.dat", "database\\Sound.dat",
+        "database\\Bgm.dat", "database\\CharaAnim.dat", "database\\EffectAnim.dat", "database\\Help.dat",
+        "database\\System.dat", "stg\\Default.stg2", "plt\\default.plt", "random_name\\RandomName000_男性.txt",
+        "random_name\\RandomName001_女性.txt", "random_name\\RandomName002_魔物.txt",
+    };
+    EXPECT_EQ(names, expected);
+
+    // Records as the programs make them, written by their own writers.
+    TempFolder scratch;
+    cSystem system;
+    system.SetDefaults();
+    ASSERT_TRUE(system.SaveFile(scratch.File("System.dat").c_str()));
+    cWorldMap map;
+    ASSERT_TRUE(map.SaveFile(scratch.File("WorldMap.dat").c_str()));
+    cStage stage;
+    ResetStage(stage);
+    ASSERT_TRUE(stage.SaveFile(scratch.File("Default.stg2").c_str()));
+    const std::pair<const char*, const char*> kSame[] = {{"database\\System.dat", "System.dat"},
+                                                         {"database\\WorldMap.dat", "WorldMap.dat"},
+                                                         {"stg\\Default.stg2", "Default.stg2"}};
+    for (const auto& [szDefault, szExpected] : kSame) {
+        ASSERT_TRUE(defaults.count(szDefault)) << szDefault;
+        EXPECT_TRUE(defaults.at(szDefault) == TempFolder::ReadAll(scratch.File(szExpected))) << szDefault;
+    }
+
+    // Each unit table holds one record (whose fields follow the system settings).
+    EXPECT_EQ(TableCount<cClass>(File("default\\database\\Class.dat")), 1u);
+    EXPECT_EQ(TableCount<cFriend>(File("default\\database\\Friend.dat")), 1u);
+    EXPECT_EQ(TableCount<cEnemy>(File("default\\database\\Enemy.dat")), 1u);
+
+    // The sample game is not in the fresh project; the name lists are in both.
+    EXPECT_TRUE(data.count("stg\\Sample.stg2"));
+    EXPECT_TRUE(data.at("database\\Class.dat") != defaults.at("database\\Class.dat"));
+    EXPECT_TRUE(data.at("database\\WorldMap.dat") != defaults.at("database\\WorldMap.dat"));
+    EXPECT_TRUE(data.at("random_name\\RandomName002_魔物.txt") == defaults.at("random_name\\RandomName002_魔物.txt"));
 }
 
 // A project whose data folder is gone gets it back from the default folder and loads in full.
@@ -376,6 +424,14 @@ TEST_F(ProjectGen, DataFolderRecreatedFromTheDefaultFolderLoads)
     ResetEditorPictureInfo();
     EXPECT_EQ(LoadProject(0), 1);
     EXPECT_EQ(m_Boxes.Boxes().size(), 1u);
+    // A fresh project, not the sample game.
+    EXPECT_EQ(ClassTable.size(), 1u);
+    EXPECT_TRUE(WorldMap.m_vecEvent.empty());
+    // The holders go back to the sample game the other cases read.
+    ASSERT_TRUE(SetCurrentDirectoryA(s_szRoot.c_str()));
+    EditConfig.SetDefaults();
+    ResetEditorPictureInfo();
+    EXPECT_EQ(LoadProject(0), 1);
     SetCurrentDirectoryA(s_szOldDir);
     TempFolder::RemoveTree(szCopy);
 }
