@@ -1,4 +1,4 @@
-// The bundled game's road to its stages: world-map entrances, a road and a wall, the start event that gives the party its allies, money, stock, goods and recruits, the preparation background and the option menu.
+// The bundled game's road to its stages: world-map entrances, a road and a wall, the editor's world-event templates, the start event that gives the party its allies, money, stock, goods and recruits, the preparation background and the option menu.
 #include "tools/projectgen/ProjectGen.h"
 
 #include "model/Database.h"
@@ -36,6 +36,15 @@ cWorldEventPage& AddWorldEvent(const char* szName, int x, int y, int32_t nType, 
     return WorldMap.FindEvent(x, y)->m_vecPage.At(0);
 }
 
+void AddWorldTemplate(const char* szName, int32_t nType, int32_t nGraphic)
+{
+    cWorldEvent event;
+    event.m_szName = szName;
+    event.m_vecPage.At(0).m_nType = nType;
+    event.m_vecPage.At(0).m_nGraphic = nGraphic;
+    WorldMap.m_vecTemplate.push_back(event);
+}
+
 cEventAct Action(int32_t nKind, std::initializer_list<int32_t> values)
 {
     cEventAct act;
@@ -67,6 +76,9 @@ void PlaceWorldEvents()
     pass.m_szStageFile = SECOND_STAGE_PATH;
     AddWorldEvent("里程標", 9, 10, WORLD_EVENT_ROAD, GRAPHIC_ROAD);
     AddWorldEvent("関所", 5, 7, WORLD_EVENT_WALL, GRAPHIC_GATE);
+    // The editor's pen places these: a stage entrance and a milestone.
+    AddWorldTemplate("砦", WORLD_EVENT_STAGE, GRAPHIC_FORT);
+    AddWorldTemplate("里程標", WORLD_EVENT_ROAD, GRAPHIC_ROAD);
 }
 
 void FillStartEvent()
