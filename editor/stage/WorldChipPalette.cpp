@@ -129,6 +129,8 @@ INT_PTR DLG_WORLDCHIP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
         m_ViewPicture.Present();
         return TRUE;
     }
+    if (ForwardWorldPaletteKey(uMsg, wParam))
+        return 1;
     const INT_PTR nBase = DlgProc(hWnd, uMsg, wParam, lParam);
     if (hWnd != m_hWnd && m_hWnd)
         return nBase;

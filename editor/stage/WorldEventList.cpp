@@ -130,6 +130,8 @@ void DLG_WORLDEVENT::SelectTemplate()
 
 INT_PTR DLG_WORLDEVENT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (ForwardWorldPaletteKey(uMsg, wParam))
+        return 1;
     if (uMsg == WM_DESTROY && hWnd == m_hWnd) {
         RECT rc{};
         if (GetWindowRect(hWnd, &rc)) {

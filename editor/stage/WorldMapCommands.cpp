@@ -210,7 +210,10 @@ void DLG_WORLDMAP::PopupCommand(WORD wId)
 
 int DLG_WORLDMAP::RunEventSettings(cWorldEvent* lpEvent)
 {
-    // The dialog interrupts a drag: the buttons' state is the dialog's now.
+    // The dialog interrupts a drag: the button's release goes to the dialog,
+    // so a drag left on would open the settings again at the next move.
+    m_bLeftDrag = 0;
+    m_bRightDrag = 0;
     ReleaseCapture();
     return RunWorldEventSettings(this, &m_lpEventSetDlg, lpEvent, DLG_OPEN_DISABLE_OTHERS);
 }

@@ -12,6 +12,7 @@
 #include "editor/stage/WorldChipPalette.h"
 #include "editor/stage/WorldEventList.h"
 #include "editor/stage/WorldMapEditState.h"
+#include "editor/ui/KeyHook.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
 #include "model/EditConfig.h"
@@ -378,6 +379,17 @@ void CycleWorldLayer()
 {
     const int nNext = WorldMapEditState.m_nLayer + 1;
     SwitchWorldLayer(nNext > WORLD_LAYER_EVENT ? WORLD_LAYER_CHIP : nNext);
+}
+
+bool ForwardWorldPaletteKey(UINT uMsg, WPARAM wParam)
+{
+    if ((uMsg != WM_KEYDOWN && uMsg != WM_HOOK_DIALOGKEY) || wParam != VK_SPACE)
+        return false;
+    if (!lpDlgWorldMap || !lpDlgWorldMap->m_hWnd)
+        return false;
+    // Posted: the switch closes the palette that got the key.
+    PostMessageA(lpDlgWorldMap->m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    return true;
 }
 
 void DLG_WORLDMAP::UpdateLayerButtons()

@@ -141,5 +141,8 @@ HWND GetWorldMapWindow();
 // The layer switch of the world-map window: views swapped, controls renewed, palette opened.
 void SwitchWorldLayer(int nLayer);
 void CycleWorldLayer();
+// Space in a world-map palette switches the map's layer, as in every palette:
+// true when the message was that key and went on to the map window.
+bool ForwardWorldPaletteKey(UINT uMsg, WPARAM wParam);
 // An event copied or cut on the map also goes to the world-event list's clipboard.
 void ShareWorldEventClipboard(const cWorldEvent& event);

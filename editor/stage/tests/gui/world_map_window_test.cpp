@@ -280,6 +280,28 @@ TEST_F(WorldMapWindowTest, NoWithADamagedFileKeepsTheWindowTheMapAndTheFlag)
     EXPECT_EQ(bWorldMapModified, 1);
 }
 
+// Space switches the layer wherever it is pressed: in the map and in either palette.
+TEST_F(WorldMapWindowTest, SpaceInTheMapOrAPaletteSwitchesTheLayer)
+{
+    auto pressSpaceIn = [&](HWND hWnd) {
+        SetForegroundWindow(hWnd);
+        SetActiveWindow(hWnd);
+        PumpFor(50);
+        TapKey(VK_SPACE);
+        PumpFor(100);
+    };
+    ASSERT_NE(lpDlgWorldChip, nullptr);
+    pressSpaceIn(lpDlgWorldChip->m_hWnd);
+    EXPECT_EQ(WorldMapEditState.m_nLayer, WORLD_LAYER_EVENT);
+    ASSERT_NE(lpDlgWorldEvent, nullptr);
+    EXPECT_EQ(lpDlgWorldChip, nullptr);
+    pressSpaceIn(lpDlgWorldEvent->m_hWnd);
+    EXPECT_EQ(WorldMapEditState.m_nLayer, WORLD_LAYER_CHIP);
+    EXPECT_EQ(lpDlgWorldEvent, nullptr);
+    pressSpaceIn(World()->m_hWnd);
+    EXPECT_EQ(WorldMapEditState.m_nLayer, WORLD_LAYER_EVENT);
+}
+
 TEST_F(WorldMapWindowTest, MinimisingIsRefused)
 {
     SendMessageA(World()->m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -328,6 +350,11 @@ protected:
     }
     void ClickCell(int x, int y)
     {
+        // A second click on the same spot soon after the first is a double click.
+        if (x == m_nLastClickX && y == m_nLastClickY)
+            PumpFor(GetDoubleClickTime() + 50);
+        m_nLastClickX = x;
+        m_nLastClickY = y;
         MoveToWorldCell(x, y);
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
@@ -344,6 +371,8 @@ protected:
     }
 
     int32_t m_nOldOptions[3] = {};
+    int m_nLastClickX = -1;
+    int m_nLastClickY = -1;
 };
 
 TEST_F(WorldEventLayerTest, TheEventLayerReplacesTheChipPaletteWithTheTemplateList)
@@ -385,10 +414,9 @@ TEST_F(WorldEventLayerTest, AutomaticNumbersCountOnFromTheOtherEvents)
     EXPECT_EQ(WorldMap.FindEvent(1, 1)->m_vecPage[0].m_nStageNo, 1);
 }
 
-// DISABLED: the settings dialog that a click with a placing option opens is
-// not seen by the answering timer here (one case waits for ever, the other
-// finds no dialog); the same dialog opened directly is tested below.
-TEST_F(WorldEventLayerTest, DISABLED_EditBeforePlacingPlacesOnlyAfterOkWithTheSettingsUndoPoint)
+// The click's release goes to the dialog: the drag must end with it, or the
+// next move would open the settings again.
+TEST_F(WorldEventLayerTest, EditBeforePlacingPlacesOnlyAfterOkWithTheSettingsUndoPoint)
 {
     EditConfig.m_bWorldEditBeforePlacing = 1;
     EXPECT_EQ(WithSettings(&PressCancel, [&] { ClickCell(4, 4); }), 1);
@@ -403,12 +431,16 @@ TEST_F(WorldEventLayerTest, DISABLED_EditBeforePlacingPlacesOnlyAfterOkWithTheSe
     ASSERT_NE(WorldMap.FindEvent(4, 4), nullptr);
     EXPECT_EQ(WorldMap.FindEvent(4, 4)->m_szName, "castle");
     EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 1);
+    // The stroke ended with the dialog: moving on opens nothing, places nothing.
+    EXPECT_EQ(WithSettings(&PressCancel, [&] {
+                  MoveToWorldCell(5, 4);
+                  MoveToWorldCell(6, 4);
+              }),
+              0);
+    EXPECT_EQ(WorldMap.FindEvent(6, 4), nullptr);
 }
 
-// DISABLED: the settings dialog that a click with a placing option opens is
-// not seen by the answering timer here (one case waits for ever, the other
-// finds no dialog); the same dialog opened directly is tested below.
-TEST_F(WorldEventLayerTest, DISABLED_EditPlacedOpensThePlacedEventInsteadOfPlacingOverIt)
+TEST_F(WorldEventLayerTest, EditPlacedOpensThePlacedEventInsteadOfPlacingOverIt)
 {
     ClickCell(6, 3);
     ASSERT_NE(WorldMap.FindEvent(6, 3), nullptr);
