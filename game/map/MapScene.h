@@ -8,6 +8,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Cursor.h"
 #include "game/core/Scene.h"
+#include "game/battle/MapSupport.h"
 #include "game/core/ScrollBack.h"
 #include "game/map/CellLayer.h"
 #include "model/Chara.h"
@@ -193,6 +194,36 @@ public:
     int IsUnitInArea(const cChara* lpUnit, const VECTOR_CLASS<int32_t>& area) const;
     int IsUnitGroupActive(const cChara* lpUnit) const;
     cChara* FindEnemyById(LIST_CLASS<cChara*>& list, int32_t nId);
+
+    // -- Healing skills and stock items on the map (rules: game/battle/MapSupport.h)
+
+    int IsSkillUsableHere(const cChara& unit, const cAcqSkill& learned, int bCheckCost) const
+    {
+        return ::IsSkillUsableHere(unit, learned, bCheckCost);
+    }
+    int IsSupportSkillUsable(const cChara& unit, const cAcqSkill& learned) const
+    {
+        return ::IsSupportSkillUsable(unit, learned);
+    }
+    int IsStockItemUsable(const cChara& unit, const cHasSkill& item) const { return ::IsStockItemUsable(unit, item); }
+    int CanSupport(const cChara* lpTarget, const cChara& user, const cSkill& skill) const
+    {
+        return ::CanSupport(lpTarget, user, skill);
+    }
+    int CanSupportWithSkill(const cChara* lpTarget, const cChara& user, const cAcqSkill& acquired) const
+    {
+        return ::CanSupportWithSkill(lpTarget, user, acquired);
+    }
+    int UseSupport(cChara* lpTarget, cChara& user, const cSkill& skill, cAcqSkill* lpLearned, cHasSkill* lpItem)
+    {
+        return ::UseSupport(lpTarget, user, skill, lpLearned, lpItem);
+    }
+    int UseSkillOn(cChara* lpTarget, cChara& user, cAcqSkill& learned) { return ::UseSkillOn(lpTarget, user, learned); }
+    int UseStockOn(cChara* lpTarget, cChara& user, cHasSkill& item) { return ::UseStockOn(lpTarget, user, item); }
+    int ApplyRecovery(cChara& target, int nHp, int nSp, int nSuccess, int nDouble, int nRateIndex)
+    {
+        return ::ApplyRecovery(target, nHp, nSp, nSuccess, nDouble, nRateIndex);
+    }
 
     // -- Held events and enemy groups ------------------------------------------
 
