@@ -1,4 +1,4 @@
-// The stage editor's commands: dispatch, layers, undo and redo, clearing, the map popup's event commands, and the notices of windows not built yet.
+// The stage editor's commands: dispatch, layers, undo and redo, clearing, the map popup's event commands.
 #include "editor/stage/MainDialog.h"
 
 #include "editor/stage/App.h"
@@ -12,16 +12,6 @@
 #include "model/Stage.h"
 
 namespace {
-
-// Commands whose window comes with a later part of the editor, and the name the notice gives it.
-struct MISSING_COMMAND
-{
-    WORD wId;
-    const char* szWindow;
-};
-const MISSING_COMMAND s_MissingCommands[] = {
-    {CMD_GROUPS, "位置グループ"},
-};
 
 // The layer commands of the menu and the tool bar.
 int LayerOfCommand(WORD wId)
@@ -108,6 +98,9 @@ bool DLG_MAIN::RunCommand(WORD wId)
     case CMD_STAGE_SETTINGS:
         StageSettingsCommand();
         return true;
+    case CMD_GROUPS:
+        GroupPosCommand();
+        return true;
     case CMD_DATABASE:
         OpenDatabase();
         return true;
@@ -126,12 +119,6 @@ bool DLG_MAIN::RunCommand(WORD wId)
         if (bOpen)
             PopupCommand(wId);
         return true;
-    }
-    for (const MISSING_COMMAND& missing : s_MissingCommands) {
-        if (missing.wId == wId) {
-            ShowMissingWindowNotice(m_hWnd, missing.szWindow);
-            return true;
-        }
     }
     return false;
 }

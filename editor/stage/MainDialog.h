@@ -12,6 +12,7 @@
 
 class WND_LIST_CLASS;
 class DLG_CHIP;
+class DLG_GROUPPOS;
 
 // One map cell of the view in pixels.
 constexpr int MAP_CELL = 32;
@@ -166,6 +167,7 @@ public:
     DLG_CLASS* m_lpEnemyDlg = nullptr;
     DLG_CLASS* m_lpEventDlg = nullptr;
     DLG_CLASS* m_lpEventSetDlg = nullptr;
+    DLG_GROUPPOS* m_lpGroupPosDlg = nullptr;  // the position-group list while it runs
     void (DLG_MAIN::*m_apfnTool[4])(UINT) = {};
     int32_t m_bInitialized = 0;
     int32_t m_bMinimized = 0;
@@ -198,6 +200,8 @@ private:
     void TestPlaySettingsCommand();
     // The stage settings (40115); on OK the map and the views follow the new settings.
     void StageSettingsCommand();
+    // The position groups (40116); on OK the groups are fixed against the map.
+    void GroupPosCommand();
     // After New, Open and Close: the history goes and the window is rebuilt
     // around the new stage, which counts as unmodified.
     void AfterStageReplaced();
@@ -214,14 +218,16 @@ private:
     // A dialog opens from the map: the drag it interrupts ends here.
     void EndDragForDialog();
     // Paint helpers.
-    void PaintChips(cDibSurface& view, int nCols, int nRows);
-    void PaintEnemies(cDibSurface& view, int nCols, int nRows);
-    void PaintEvents(cDibSurface& view, int nCols, int nRows);
     void PaintGroup(cDibSurface& view, int nCols, int nRows);
     void PaintToolFrame(cDibSurface& view);
     void PaintChipAt(cDibSurface& view, int x, int y, int32_t nChip);
     bool IsButtonDown(int nVirtKey) const;
 };
+
+// The working stage's chips, placed enemies and events on a view whose
+// top-left cell is (nScrollX, nScrollY); then its 32-pixel grid.
+void PaintStageMap(cDibSurface& view, int nScrollX, int nScrollY, int nViewWidth, int nViewHeight);
+void PaintStageGrid(cDibSurface& view, int nViewWidth, int nViewHeight);
 
 // The current stage editor (none while there is none); cleared when its window goes.
 extern DLG_MAIN* lpDlgMain;

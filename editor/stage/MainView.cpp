@@ -92,13 +92,9 @@ void DLG_MAIN::OnPaint()
         m_ViewPicture.Present();
         return;
     }
-    const int nCols = m_nViewWidth / MAP_CELL + 1;
-    const int nRows = m_nViewHeight / MAP_CELL + 1;
-    PaintChips(view, nCols, nRows);
-    PaintEnemies(view, nCols, nRows);
-    PaintEvents(view, nCols, nRows);
-    PaintGroup(view, nCols, nRows);
-    view.DrawGrid(0, 0, m_nViewWidth, m_nViewHeight, MAP_CELL, MAP_CELL, GRID_COLOUR);
+    PaintStageMap(view, m_nScrollX, m_nScrollY, m_nViewWidth, m_nViewHeight);
+    PaintGroup(view, m_nViewWidth / MAP_CELL + 1, m_nViewHeight / MAP_CELL + 1);
+    PaintStageGrid(view, m_nViewWidth, m_nViewHeight);
     PaintToolFrame(view);
     m_ViewPicture.Present();
     const CURSOR_ENTRY* lpEntry = MapCursor.GetCurrent();
@@ -107,48 +103,71 @@ void DLG_MAIN::OnPaint()
     SetStatusText(m_hStatusBar, szText.c_str());
 }
 
-void DLG_MAIN::PaintChipAt(cDibSurface& view, int x, int y, int32_t nChip)
+namespace {
+
+void PaintChipAtCell(cDibSurface& view, int x, int y, int32_t nChip)
 {
     if (nChip >= 0 && nChip < static_cast<int32_t>(LandTable.size()))
         DrawMapChip(&view, x, y, LandTable[nChip].m_nGraphic);
 }
 
-void DLG_MAIN::PaintChips(cDibSurface& view, int nCols, int nRows)
+void PaintStageChips(cDibSurface& view, int nScrollX, int nScrollY, int nCols, int nRows)
 {
-    const int nLastX = ClampTo(m_nScrollX + nCols, 0, Stage.m_nWidth);
-    const int nLastY = ClampTo(m_nScrollY + nRows, 0, Stage.m_nHeight);
-    for (int y = m_nScrollY; y < nLastY; ++y) {
-        for (int x = m_nScrollX; x < nLastX; ++x)
-            PaintChipAt(view, (x - m_nScrollX) * MAP_CELL, (y - m_nScrollY) * MAP_CELL, Stage.Chip(x, y));
+    const int nLastX = ClampTo(nScrollX + nCols, 0, Stage.m_nWidth);
+    const int nLastY = ClampTo(nScrollY + nRows, 0, Stage.m_nHeight);
+    for (int y = nScrollY; y < nLastY; ++y) {
+        for (int x = nScrollX; x < nLastX; ++x)
+            PaintChipAtCell(view, (x - nScrollX) * MAP_CELL, (y - nScrollY) * MAP_CELL, Stage.Chip(x, y));
     }
 }
 
-void DLG_MAIN::PaintEnemies(cDibSurface& view, int nCols, int nRows)
+void PaintStageEnemies(cDibSurface& view, int nScrollX, int nScrollY, int nCols, int nRows)
 {
     for (const cPutEnemy& enemy : Stage.m_vecPutEnemy) {
         if (enemy.m_nEnemy == 0 || !enemy.IsPlaced())
             continue;
-        const int x = enemy.m_nX - m_nScrollX;
-        const int y = enemy.m_nY - m_nScrollY;
+        const int x = enemy.m_nX - nScrollX;
+        const int y = enemy.m_nY - nScrollY;
         if (x < 0 || y < 0 || x >= nCols || y >= nRows)
             continue;
         DrawMapChara(view, x * MAP_CELL, y * MAP_CELL, EnemyGraphic(enemy.m_nEnemy));
     }
 }
 
-void DLG_MAIN::PaintEvents(cDibSurface& view, int nCols, int nRows)
+void PaintStageEvents(cDibSurface& view, int nScrollX, int nScrollY, int nCols, int nRows)
 {
     if (!view.SetPen(PS_SOLID, 1, EVENT_COLOUR))
         return;
     for (const cEvent& event : Stage.m_vecEvent) {
-        const int x = event.m_nX - m_nScrollX;
-        const int y = event.m_nY - m_nScrollY;
+        const int x = event.m_nX - nScrollX;
+        const int y = event.m_nY - nScrollY;
         if (event.m_vecPage.empty() || x < 0 || y < 0 || x >= nCols || y >= nRows)
             continue;
         DrawEventGraphic(&view, x * MAP_CELL + 15, y * MAP_CELL + 1, event.m_vecPage[0].m_nGraphic, 1);
         view.DrawRect(x * MAP_CELL + 15, y * MAP_CELL + 1, 16, 16);
     }
     view.ReleasePen();
+}
+
+}  // namespace
+
+void PaintStageMap(cDibSurface& view, int nScrollX, int nScrollY, int nViewWidth, int nViewHeight)
+{
+    const int nCols = nViewWidth / MAP_CELL + 1;
+    const int nRows = nViewHeight / MAP_CELL + 1;
+    PaintStageChips(view, nScrollX, nScrollY, nCols, nRows);
+    PaintStageEnemies(view, nScrollX, nScrollY, nCols, nRows);
+    PaintStageEvents(view, nScrollX, nScrollY, nCols, nRows);
+}
+
+void PaintStageGrid(cDibSurface& view, int nViewWidth, int nViewHeight)
+{
+    view.DrawGrid(0, 0, nViewWidth, nViewHeight, MAP_CELL, MAP_CELL, GRID_COLOUR);
+}
+
+void DLG_MAIN::PaintChipAt(cDibSurface& view, int x, int y, int32_t nChip)
+{
+    PaintChipAtCell(view, x, y, nChip);
 }
 
 void DLG_MAIN::PaintGroup(cDibSurface& view, int nCols, int nRows)

@@ -599,6 +599,11 @@ void DrawAccessory(cCanvas& cv)
             for (int i = 0; i < 32; ++i)
                 if ((i + j) % 2 == 0 || i == 0 || j == 0 || i == 31 || j == 31)
                     cv.Plot(t * 32 + i, 64 + j, t ? Rgb(230, 64, 64) : Rgb(64, 120, 240));
+    // The position-group mark of the editor's group view: green, dotted like the overlays.
+    for (int j = 0; j < 32; ++j)
+        for (int i = 0; i < 32; ++i)
+            if ((i + j) % 2 == 0 || i < 2 || j < 2 || i > 29 || j > 29)
+                cv.Plot(64 + i, 64 + j, Rgb(64, 230, 120));
     // The world-map cursor: an arrow for each facing, two frames each (the
     // second one bounced 2 pixels): down at (0, 128), up at (64, 128), left
     // at (64, 160), right at (0, 160).

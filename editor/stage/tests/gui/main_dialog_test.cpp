@@ -225,13 +225,10 @@ TEST_F(MainDialogTest, PopupCutAndPasteMoveAnEventWithUndoPoints)
 
 TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
 {
-    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_GROUPS, 0);
-    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
-    EXPECT_NE(m_Boxes.Texts()[0].find("位置グループ"), std::string::npos);
     // Without the event editor plugged in, the start event has no settings window.
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
-    ASSERT_EQ(m_Boxes.Texts().size(), 2u);
-    EXPECT_NE(m_Boxes.Texts()[1].find("イベントの設定"), std::string::npos);
+    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
+    EXPECT_NE(m_Boxes.Texts()[0].find("イベントの設定"), std::string::npos);
 }
 
 TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)

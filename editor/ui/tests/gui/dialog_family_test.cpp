@@ -14,6 +14,7 @@
 #include "resources/generated/ids_db_skill.h"
 #include "resources/generated/ids_eact_message.h"
 #include "resources/generated/ids_eact_picture.h"
+#include "resources/generated/ids_grouppos_set.h"
 #include "resources/generated/ids_main.h"
 #include "resources/generated/ids_worldchip.h"
 #include "resources/generated/ids_worldmap.h"
@@ -64,14 +65,16 @@ public:
 // Dialogs sized by what they show rather than by their template: the graphic
 // picker is exactly its sheet, up to 1024 x 512; the map-chip palette is as
 // tall as its chips and the work area allow (the world-chip palette too); the
-// stage editor and the world-map window hold a 640 x 480 map view with their
-// bars; the message and picture action editors hold every setting of the
-// game's message window and picture at once; the skill sheet's page every field of a skill at once.
+// stage editor, the world-map window and the position-group editor hold a
+// 640 x 480 map view with their bars; the message and picture action editors
+// hold every setting of the game's message window and picture at once; the
+// skill sheet's page every field of a skill at once.
 // They must fit 1280 x 1024.
 bool IsSizedByContent(WORD wId)
 {
     return wId == IDD_SELECTGRAPHIC || wId == IDD_CHIP || wId == IDD_MAIN || wId == IDD_WORLDMAP ||
-           wId == IDD_WORLDCHIP || wId == IDD_EACT_MESSAGE || wId == IDD_EACT_PICTURE || wId == IDD_DB_SKILL;
+           wId == IDD_WORLDCHIP || wId == IDD_EACT_MESSAGE || wId == IDD_EACT_PICTURE || wId == IDD_DB_SKILL ||
+           wId == IDD_GROUPPOS_SET;
 }
 
 void ExpectFitsTheScreen(WORD wId, HWND hWnd)
