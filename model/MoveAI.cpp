@@ -2,6 +2,7 @@
 #include "model/MoveAI.h"
 
 #include "foundation/DataFile.h"
+#include "model/Event.h"
 #include "model/BattleAI.h"
 #include "model/Land.h"
 
@@ -86,8 +87,9 @@ void cMoveAI::Reset()
 void cMoveAI::FixReferences()
 {
     FixSkillRef(&m_nSkillList, &m_nSkill);
-    // -1 (no group) is past the end as well.
-    FixIndexRef(&m_nDestination, CountStageGroups(), 0);
+    // -1 (no group) is past the end as well. A rule of no stage keeps its group.
+    if (StageChecksOn())
+        FixIndexRef(&m_nDestination, CountStageGroups(), 0);
 }
 
 bool cMoveAI::HasOption() const
@@ -119,4 +121,16 @@ int cMoveAITemplate::Serialize(int nOp, cSerial* lpOther, cDataFile* lpFile, int
         f.Field(&cMoveAITemplate::m_szText);
     f.Field(&cMoveAITemplate::m_vecMoveAI);
     return f.Result();
+}
+
+int LoadMoveAITemplateFile(VECTOR_CLASS<cMoveAITemplate>& table, const char* szPath)
+{
+    cOutsideStageScope outside;
+    return LoadTableFile(table, szPath);
+}
+
+int SaveMoveAITemplateFile(VECTOR_CLASS<cMoveAITemplate>& table, const char* szPath)
+{
+    cOutsideStageScope outside;
+    return SaveTableFile(table, szPath);
 }

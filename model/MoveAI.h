@@ -103,3 +103,9 @@ public:
 
 // The template palette of the editor.
 extern VECTOR_CLASS<cMoveAITemplate> MoveAITemplateTable;
+
+// Templates belong to no stage: they are read and written without checking
+// their destination groups against the stage that happens to be open.
+// 1 when the file was read (written) in full.
+int LoadMoveAITemplateFile(VECTOR_CLASS<cMoveAITemplate>& table, const char* szPath);
+int SaveMoveAITemplateFile(VECTOR_CLASS<cMoveAITemplate>& table, const char* szPath);

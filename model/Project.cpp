@@ -82,7 +82,7 @@ int SaveSkillLists(const char* szPath) { return SaveTableFile(SkillListTable, sz
 int SaveClasses(const char* szPath) { return SaveTableFile(ClassTable, szPath); }
 int SaveFriends(const char* szPath) { return SaveTableFile(FriendTable, szPath); }
 int SaveEnemies(const char* szPath) { return SaveTableFile(EnemyTable, szPath); }
-int SaveMoveAITemplates(const char* szPath) { return SaveTableFile(MoveAITemplateTable, szPath); }
+int SaveMoveAITemplates(const char* szPath) { return SaveMoveAITemplateFile(MoveAITemplateTable, szPath); }
 int SaveEventPalette(const char* szPath) { return SaveEventPaletteFile(EventPltTable, szPath); }
 int SaveEventActPalette(const char* szPath) { return SaveEventActPaletteFile(EventActPltTable, szPath); }
 int SaveWorldMap(const char* szPath) { return WorldMap.SaveFile(szPath); }
@@ -141,7 +141,7 @@ int SaveWorkingStage(const char*, std::string& szFailed)
     return 0;
 }
 
-int LoadMoveAITemplates(const char* szPath) { return LoadTableFile(MoveAITemplateTable, szPath); }
+int LoadMoveAITemplates(const char* szPath) { return LoadMoveAITemplateFile(MoveAITemplateTable, szPath); }
 
 // The palettes and the start event belong to no stage: their writers leave
 // stage references as they are, so reading them must not cut them to

@@ -4,9 +4,10 @@
 #include <windowsx.h>
 
 #include <new>
+#include <utility>
 
+#include "editor/stage/EnemySet.h"
 #include "editor/stage/MainDialog.h"
-#include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageWindows.h"
 #include "foundation/Log.h"
@@ -96,6 +97,7 @@ DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
 
 DLG_ENEMY::~DLG_ENEMY()
 {
+    DeleteWnd(&lpDlgEnemySet);
     DestroyEditorWindow(this);
     if (lpDlgEnemy == this)
         lpDlgEnemy = nullptr;
@@ -162,18 +164,19 @@ void DLG_ENEMY::OnCommand(WPARAM wParam, LPARAM lParam)
     const WORD wCode = HIWORD(wParam);
     switch (wId) {
     case IDC_ENEMY_INSERT:
-    case IDC_ENEMY_EDIT:
     case CMD_ENEMYPLT_KEY_INSERT:
     case CMD_ENEMYPLT_MENU_INSERT:
-        // PLACEHOLDER until the placement dialog is built.
-        ShowMissingWindowNotice(m_hWnd, "敵");
+        InsertAndEdit();
+        break;
+    case IDC_ENEMY_EDIT:
+        EditCurrent();
         break;
     case IDC_ENEMY_LIST:
         if (wCode == LBN_SELCHANGE) {
             m_List.OnSelChange();
             PublishSelection();
         } else if (wCode == LBN_DBLCLK) {
-            ShowMissingWindowNotice(m_hWnd, "敵");
+            EditCurrent();
         }
         break;
     case IDC_ENEMY_COUNT:
@@ -231,6 +234,64 @@ int DLG_ENEMY::RunListCommand(WORD wId)
     default:
         return 0;
     }
+}
+
+int DLG_ENEMY::RunEnemySet(cPutEnemy* lpEntry, std::function<void()> fnUndoPoint)
+{
+    DeleteWnd(&lpDlgEnemySet);
+    auto* lpDlg = new (std::nothrow) DLG_ENEMY_SET(this, m_lpWndList, lpEntry, &Stage.m_vecGroupPos,
+                                                   std::move(fnUndoPoint));
+    if (!lpDlg) {
+        NotifyOutOfMemory();
+        return 0;
+    }
+    const INT_PTR nResult = lpDlg->DoModal(DLG_OPEN_DISABLE_OTHERS);
+    DeleteWnd(&lpDlgEnemySet);
+    if (nResult != IDOK)
+        return 0;
+    m_List.FillRows();
+    m_List.Redraw();
+    return 1;
+}
+
+void DLG_ENEMY::InsertAndEdit()
+{
+    if (m_List.GetCurIndex() < 0)
+        return;
+    // Undo must bring back the stage without the new entry: the point is
+    // taken from the enemies as they were, and only once OK confirms them.
+    VECTOR_CLASS<cPutEnemy> vBefore = Stage.m_vecPutEnemy;
+    if (!m_List.Insert())
+        return;
+    m_List.m_nLastOp = LIST_OP_EDIT;
+    const int nIndex = m_List.GetCurDataIndex();
+    const bool bDone = nIndex >= 0 && RunEnemySet(&Stage.m_vecPutEnemy.At(nIndex), [&vBefore] {
+        // The swap keeps the entries where the dialog's controls point.
+        Stage.m_vecPutEnemy.swap(vBefore);
+        if (lpDlgMain)
+            lpDlgMain->PushUndo();
+        Stage.m_vecPutEnemy.swap(vBefore);
+    });
+    if (!bDone) {
+        m_List.Delete(-1, 1);
+        m_List.FillRows();
+        m_List.Redraw();
+        return;
+    }
+    AfterChange();
+}
+
+void DLG_ENEMY::EditCurrent()
+{
+    const int nIndex = m_List.GetCurDataIndex();
+    if (nIndex < 0)
+        return;
+    m_List.m_nLastOp = LIST_OP_EDIT;
+    RunEnemySet(&Stage.m_vecPutEnemy.At(nIndex), [] {
+        if (lpDlgMain)
+            lpDlgMain->PushUndo();
+    });
+    AfterChange();
 }
 
 // The undo point comes after the answer, so that a cancelled question leaves none.

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "editor/ui/CtrlList.h"
@@ -56,6 +57,13 @@ private:
     // Delete, cut, copy and paste of the keys, the popup and 1067: 1 when it was one of them.
     int RunListCommand(WORD wId);
     void AskCount();
+    // A default entry at the current row, opened in the placement dialog at
+    // once; Cancel takes it out again and leaves the stage unmarked.
+    void InsertAndEdit();
+    // The placement dialog on the current entry; the stage counts as changed either way.
+    void EditCurrent();
+    // The placement dialog on one entry, other windows disabled: 1 on OK.
+    int RunEnemySet(cPutEnemy* lpEntry, std::function<void()> fnUndoPoint);
     // A change of the stage's enemies: the map shows it, the pen follows, the stage is to be saved.
     void AfterChange();
     void StoreWindowPlace(HWND hWnd);

@@ -4,7 +4,7 @@
 #include <windowsx.h>
 
 #include "editor/stage/ChipPalette.h"
-#include "editor/stage/Placeholders.h"
+#include "editor/stage/EnemyPalette.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageTools.h"
 #include "editor/stage/StageUndo.h"
@@ -219,6 +219,13 @@ void DLG_MAIN::PickTool(UINT uMsg)
         state.m_nPltNum = -1;
     } else if (uMsg == WM_RBUTTONUP && state.m_nPickX >= 0 && state.m_nPickY >= 0) {
         PickBlock(Stage, state, state.m_nLayer, state.m_nPickX, state.m_nPickY, Cursor().nCellX, Cursor().nCellY);
+        if (state.m_nLayer == STAGE_LAYER_ENEMY && lpDlgEnemy) {
+            // One picked enemy becomes the palette's row; anything else leaves no row chosen.
+            if (state.m_nSelWidth == 1 && state.m_nSelHeight == 1 && state.PutEnemy() >= 0)
+                lpDlgEnemy->m_List.SelectOnly(state.PutEnemy(), 1);
+            else
+                lpDlgEnemy->m_List.ClearSelection();
+        }
         state.m_nPickX = -1;
         state.m_nPickY = -1;
         state.SetPenMode(state.m_nPenMode);
@@ -233,5 +240,8 @@ void DLG_MAIN::OpenEnemyAtCursor()
         state.m_nSelWidth != 1 || state.m_nSelHeight != 1 || state.SelEnemy(0, 0) < 0)
         return;
     // The enemy settings belong to the enemy palette.
-    ShowMissingWindowNotice(m_hWnd, "敵の設定");
+    if (!lpDlgEnemy || !lpDlgEnemy->m_hWnd)
+        return;
+    lpDlgEnemy->m_List.SelectOnly(state.SelEnemy(0, 0), 1);
+    SendMessageA(lpDlgEnemy->m_hWnd, WM_COMMAND, IDC_ENEMY_EDIT, 0);
 }

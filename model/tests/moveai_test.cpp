@@ -312,3 +312,34 @@ TEST_F(MoveAITest, DamagedTemplateTableIsRefusedAndTheTableKept)
 }
 
 }  // namespace
+
+namespace {
+
+// Templates belong to no stage: a destination past the open stage's groups
+// must survive both the write and the read of the template file.
+TEST_F(MoveAITest, TemplateFileKeepsDestinationsTheOpenStageLacks)
+{
+    nGroups = 2;
+    MoveAITemplateTable.resize(1);
+    MoveAITemplateTable[0].m_szName = "guard";
+    MoveAITemplateTable[0].m_vecMoveAI.resize(2);
+    MoveAITemplateTable[0].m_vecMoveAI[0].m_nDestination = 7;
+    MoveAITemplateTable[0].m_vecMoveAI[1].m_nDestination = -1;
+    ASSERT_TRUE(SaveMoveAITemplateFile(MoveAITemplateTable, kTemplatePath));
+    const ByteBuilder rules = ByteBuilder()
+                                  .Int(2)
+                                  .Append(RuleBytes(262, Nums({{"destination", 7}})))
+                                  .Append(RuleBytes(262, Nums({{"destination", -1}})));
+    EXPECT_EQ(Get(kTemplatePath), TableFile(262, 1, ByteBuilder().Text("guard").Text("").Append(rules)));
+
+    MoveAITemplateTable.clear();
+    ASSERT_TRUE(LoadMoveAITemplateFile(MoveAITemplateTable, kTemplatePath));
+    ASSERT_EQ(MoveAITemplateTable.size(), 1u);
+    ASSERT_EQ(MoveAITemplateTable[0].m_vecMoveAI.size(), 2u);
+    EXPECT_EQ(MoveAITemplateTable[0].m_vecMoveAI[0].m_nDestination, 7);
+    EXPECT_EQ(MoveAITemplateTable[0].m_vecMoveAI[1].m_nDestination, -1);
+    // A rule of the stage itself is still held to the stage's groups.
+    EXPECT_EQ(LoadRule(262, Nums({{"destination", 7}})).m_nDestination, 0);
+}
+
+}  // namespace

@@ -40,6 +40,37 @@ void StartTable(VECTOR_CLASS<T>& table, size_t nCount)
     table.resize(nCount, T());
 }
 
+// Two rule sets the placement dialog offers: a vanguard that holds a place
+// and a guard that falls back to it once badly hurt.
+void MakeMoveAITemplates()
+{
+    MoveAITemplateTable.clear();
+    cMoveAITemplate& vanguard = MoveAITemplateTable.emplace_back();
+    vanguard.m_szName = "前衛";
+    vanguard.m_szText = "近くの味方を狙い、いなければ目的地で待つ";
+    cMoveAI& attack = vanguard.m_vecMoveAI.emplace_back();
+    attack.m_nArea = MOVEAI_AREA_REACH;
+    attack.m_nAction = MOVEAI_ACTION_BATTLE;
+    cMoveAI& hold = vanguard.m_vecMoveAI.emplace_back();
+    hold.m_nTarget = MOVEAI_TARGET_DESTINATION;
+    hold.m_nDestination = 2;
+    cMoveAITemplate& guard = MoveAITemplateTable.emplace_back();
+    guard.m_szName = "守備隊";
+    guard.m_szText = "HPが半分を切ったら退く";
+    cMoveAI& retreat = guard.m_vecMoveAI.emplace_back();
+    retreat.m_nTarget = MOVEAI_TARGET_DESTINATION;
+    retreat.m_nDestination = 1;
+    retreat.m_bCondition = 1;
+    retreat.m_bStatusCond = 1;
+    retreat.m_nStatusValue = 50;
+    retreat.m_bStatusPercent = 1;
+    retreat.m_nStatusOp = 5;  // "より下"
+    cMoveAI& fight = guard.m_vecMoveAI.emplace_back();
+    fight.m_nArea = MOVEAI_AREA_ADJACENT;
+    fight.m_nTarget = MOVEAI_TARGET_LOWEST_HP_ALLY;
+    fight.m_nAction = MOVEAI_ACTION_BATTLE;
+}
+
 bool Saved(int bResult, const char* szPath) { return bResult ? true : GenFailed(szPath); }
 
 // Removes a folder and everything in it, when it is there.
@@ -238,6 +269,7 @@ bool WriteDataFiles()
     FillUnitTables();
     FillGameTables();
     FillBattleTables();
+    MakeMoveAITemplates();
     // Templates with the actions of the graphic, sound and music kinds.
     EventPltTable.push_back(cEvent());
     EventPltTable[1].m_szName = "宝箱";
