@@ -468,6 +468,26 @@ TEST_F(DbSkillSheetTest, ExportWritesTheListUnderItsPlaceAndNeverWritesOverAFile
     EXPECT_EQ(ListPageSkills(0)[1].m_szName, "別名");
 }
 
+// Yes to the first question of a CSV command, No to the second.
+int AnswerNoToTheFileQuestion(HWND, const char* szText, const char*, UINT)
+{
+    return std::string(szText) == FIRST_QUESTION ? IDYES : IDNO;
+}
+
+TEST_F(DbSkillSheetTest, BothCommandsCommitBeforeTheyAskForTheFile)
+{
+    OpenSkills(0);
+    const MESSAGEBOX_HOOK pfnOld = SetMessageBoxHook(&AnswerNoToTheFileQuestion);
+    TypeText(IDC_DBSKILL_NAME, "一");
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "一");
+    TypeText(IDC_DBSKILL_NAME, "二");
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    EXPECT_EQ(ListPageSkills(0)[1].m_szName, "二");
+    SetMessageBoxHook(pfnOld);
+    EXPECT_EQ(GetFileAttributesA("csv\\Skill01.csv"), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)
 {
     BoxRecorder boxes(IDYES);
