@@ -170,8 +170,8 @@ void DLG_STAGE::OnCommand(WPARAM wParam, LPARAM lParam)
         return;
     if (wId == IDC_STAGE_PLAY && HIWORD(wParam) == BN_CLICKED)
         PlayBgmOfCombo(&m_vCombo, IDC_STAGE_BGM);
-    if (RunListCommand(wId, HIWORD(wParam)) < 0)
-        return;
+    RunListCommand(wId, HIWORD(wParam));
+    // Every command froze the lists (any control's, the name edit's too): all draw again.
     for (CTRL_LIST_CLASS<cEndCond>& list : m_aCondList)
         list.Redraw();
 }
