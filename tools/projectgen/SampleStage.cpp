@@ -92,6 +92,37 @@ bool WriteSampleStage()
     for (int i = 0; i < 4; ++i)
         start.m_vecPos.push_back({1 + i % 2, 11 + i / 2});
     stage.m_nStartGroup = 0;
+    // Group 1: the village entrance, shown with the rule about its music.
+    cGroupPos& village = stage.m_vecGroupPos[1];
+    village.m_szName = "村の入口";
+    village.m_nCenterX = 2;
+    village.m_nCenterY = 9;
+    for (int y = 8; y <= 10; ++y)
+        for (int x = 1; x <= 3; ++x)
+            village.m_vecPos.push_back({x, y});
+    // One description of each list and each kind of cursor target.
+    struct CONDITION
+    {
+        VECTOR_CLASS<cEndCond>* lpList;
+        const char* szText;
+        int32_t nTarget, nGroup, nX, nY, nShowGroup;
+    };
+    const CONDITION aConditions[] = {
+        {&stage.m_vecWinCond, "敵を全て倒す", ENDCOND_TARGET_NONE, 0, 0, 0, 0},
+        {&stage.m_vecWinCond, "宝箱を開ける", ENDCOND_TARGET_POSITION, 0, 20, 14, 0},
+        {&stage.m_vecLoseCond, "リーダーが倒される", ENDCOND_TARGET_LEADER, 0, 0, 0, 0},
+        {&stage.m_vecOtherCond, "村に入ると曲が変わる", ENDCOND_TARGET_GROUPPOS, 1, 0, 0, 1},
+    };
+    for (const CONDITION& c : aConditions) {
+        cEndCond& cond = c.lpList->emplace_back();
+        cond.m_szText = c.szText;
+        cond.m_nTarget = c.nTarget;
+        cond.m_nCharaId = 1;
+        cond.m_nGroupPos = c.nGroup;
+        cond.m_nX = c.nX;
+        cond.m_nY = c.nY;
+        cond.m_nShowGroupPosNum = c.nShowGroup;
+    }
     if (!stage.SaveFile(SAMPLE_STAGE_PATH))
         return GenFailed(SAMPLE_STAGE_PATH);
     // The editor opens the sample stage at its first start.

@@ -547,6 +547,42 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
 // What the media and help pages edit: a picture named after its file that is
 // there, a background of every display type, a quieter tune, and help texts
 // within the text dialog's 29 lines of 39 characters.
+// The descriptions of the bundled stages (the sample the editor opens first
+// included) use every cursor target; a described group is a named group
+// with cells, and every cell of a group lies on its map.
+TEST_F(ProjectGen, StageDescriptionsUseEveryCursorTargetAndNamedGroups)
+{
+    EditConfig.SetDefaults();
+    ASSERT_EQ(LoadProject(0), 1);
+    std::set<int32_t> targets;
+    for (const char* szPath : {"data\\stg\\Sample.stg2", MAIN_STAGE_PATH, SECOND_STAGE_PATH}) {
+        ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+        EXPECT_FALSE(Stage.m_vecWinCond.empty()) << szPath;
+        EXPECT_FALSE(Stage.m_vecLoseCond.empty()) << szPath;
+        for (const auto* lpList : {&Stage.m_vecWinCond, &Stage.m_vecLoseCond, &Stage.m_vecOtherCond}) {
+            EXPECT_LE(lpList->size(), 4u) << szPath;
+            for (const cEndCond& cond : *lpList) {
+                targets.insert(cond.m_nTarget);
+                for (int32_t nGroup : {cond.m_nTarget == ENDCOND_TARGET_GROUPPOS ? cond.m_nGroupPos : 0,
+                                       cond.m_nShowGroupPosNum}) {
+                    if (nGroup == 0)
+                        continue;
+                    ASSERT_LT(size_t(nGroup), Stage.m_vecGroupPos.size()) << szPath;
+                    EXPECT_FALSE(Stage.m_vecGroupPos[size_t(nGroup)].m_szName.empty()) << szPath;
+                    EXPECT_FALSE(Stage.m_vecGroupPos[size_t(nGroup)].m_vecPos.empty()) << szPath;
+                }
+            }
+        }
+        for (const cGroupPos& group : Stage.m_vecGroupPos)
+            for (const auto& cell : group.m_vecPos)
+                EXPECT_TRUE(cell.first >= 0 && cell.first < Stage.m_nWidth && cell.second >= 0 &&
+                            cell.second < Stage.m_nHeight)
+                    << szPath << " " << group.m_szName;
+    }
+    EXPECT_EQ(targets, (std::set<int32_t>{ENDCOND_TARGET_NONE, ENDCOND_TARGET_LEADER, ENDCOND_TARGET_ENEMY,
+                                          ENDCOND_TARGET_GROUPPOS, ENDCOND_TARGET_POSITION}));
+}
+
 TEST_F(ProjectGen, PicturesBackgroundsAndHelpTextsUseWhatTheirPagesEdit)
 {
     ASSERT_EQ(Database.LoadTables(), 1);
