@@ -6,9 +6,9 @@
 #include <new>
 
 #include "editor/event/ActionFrame.h"
+#include "editor/event/ActionPalette.h"
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/MainDialog.h"
-#include "editor/stage/Placeholders.h"
 #include "editor/stage/SelectGraphic.h"
 #include "editor/stage/StageWindows.h"
 #include "editor/ui/InputDialog.h"
@@ -226,6 +226,7 @@ void DLG_EVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_PageList.SetMenuIds(s_wPageMenuIds);
     m_ActList.SetPopupMenu(IDM_ACTION_LIST, s_wActMenuIds);
     m_ActList.SetMenuIds(s_wActMenuIds);
+    BuildActionPaletteMenu(m_ActList.GetPopupMenu());
     // Action rows run long (a kind's name and its own text): they scroll sideways.
     SendMessageA(m_ActList.m_hWnd, LB_SETHORIZONTALEXTENT, ACTION_ROW_EXTENT, 0);
     m_PageList.SelectOnly(0, 1);
@@ -345,17 +346,9 @@ void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_EVENTSET_GRAPHIC_LIST:
         ChooseGraphic();
         break;
-    case CMD_ACTPLT_SORT:
-    case CMD_ACTPLT_SAVE_NEW:
-        // PLACEHOLDER: the action palette comes with its own window.
-        ShowMissingWindowNotice(m_hWnd, "アクションパレット");
-        break;
     default:
-        if ((wId >= CMD_ACTPLT_OVERWRITE_FIRST && wId < CMD_ACTPLT_OVERWRITE_FIRST + 500) ||
-            (wId >= CMD_ACTPLT_PASTE_FIRST && wId < CMD_ACTPLT_PASTE_FIRST + 500)) {
-            ShowMissingWindowNotice(m_hWnd, "アクションパレット");
+        if (RunActionPaletteCommand(this, wId))
             break;
-        }
         if (!RunPageCommand(wId, wCode))
             RunActionCommand(wId, wCode);
         break;
