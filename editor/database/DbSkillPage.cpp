@@ -99,6 +99,20 @@ const KIND_GROUP_ROW& KindGroup(int k)
 
 SKILL_CSV_FILE_SHOWER s_pfnShowFile = &ShowInExplorer;
 
+void FormatExportQuestion(std::string& strText, const std::string& strFile, const std::string& strName)
+{
+    FormatString(strText,
+                 "%sデータをCSV形式のファイル「%s」（相対パス）に保存します。\n\n※CSV形式のファイルはExcelで編集してください。\n\n「%s」に保存しますか？",
+                 strName.c_str(), strFile.c_str(), strFile.c_str());
+}
+
+void FormatImportQuestion(std::string& strText, const std::string& strFile, const std::string& strName)
+{
+    FormatString(strText,
+                 "CSV形式のファイル「%s」（相対パス）から%sデータを読み込んで更新します。\n\n※CSV形式のファイルはExcelで編集してください。\n※現在（読み込む前）のデータ数とCSVファイルのデータ数が一致しないと読み込みに失敗します。\n\n「%s」を読み込みますか？",
+                 strFile.c_str(), strName.c_str(), strFile.c_str());
+}
+
 // The sheet opens over the middle of the work area, wherever its owner lies.
 void CentreSheet(HWND hWnd)
 {
@@ -659,23 +673,29 @@ void DLG_DBSKILL::ShowFile(const std::string& strFile)
     s_pfnShowFile(szFull, m_hWnd);
 }
 
-void DLG_DBSKILL::ExportCsv()
+bool DLG_DBSKILL::BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestion, std::string& strFile,
+                                  std::string& strDataType)
 {
-    if (ShowMessageBoxOwner(m_hWnd, CSV_FIRST_QUESTION, CSV_SAVE_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, CSV_SAVE_CAPTION, MB_OK);
-        return;
+    if (ShowMessageBoxOwner(m_hWnd, CSV_FIRST_QUESTION, szCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, szCaption, MB_OK);
+        return false;
     }
     CommitPage();
-    std::string strFile, strDataType, strText;
     MakeSkillCsvNames(m_nListIndex, strFile, strDataType);
-    const std::string& strName = m_lpSkillList->m_szName;
-    FormatString(strText,
-                 "%sデータをCSV形式のファイル「%s」（相対パス）に保存します。\n\n※CSV形式のファイルはExcelで編集してください。\n\n「%s」に保存しますか？",
-                 strName.c_str(), strFile.c_str(), strFile.c_str());
-    if (ShowMessageBoxOwner(m_hWnd, strText.c_str(), CSV_SAVE_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, CSV_SAVE_CAPTION, MB_OK);
-        return;
+    std::string strText;
+    pfnQuestion(strText, strFile, m_lpSkillList->m_szName);
+    if (ShowMessageBoxOwner(m_hWnd, strText.c_str(), szCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, szCaption, MB_OK);
+        return false;
     }
+    return true;
+}
+
+void DLG_DBSKILL::ExportCsv()
+{
+    std::string strFile, strDataType;
+    if (!BeginCsvCommand(CSV_SAVE_CAPTION, &FormatExportQuestion, strFile, strDataType))
+        return;
     // An existing file is never written over.
     if (GetFileAttributesA(strFile.c_str()) != INVALID_FILE_ATTRIBUTES) {
         ErrorBox("保存に失敗しました。\n「%s」は既に存在します。\n新しいCSVファイルを保存するために既存ファイルを削除するかファイル名を変更してから、再度このコマンドを実行して下さい。",
@@ -694,21 +714,9 @@ void DLG_DBSKILL::ExportCsv()
 
 void DLG_DBSKILL::ImportCsv()
 {
-    if (ShowMessageBoxOwner(m_hWnd, CSV_FIRST_QUESTION, CSV_LOAD_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, CSV_LOAD_CAPTION, MB_OK);
+    std::string strFile, strDataType;
+    if (!BeginCsvCommand(CSV_LOAD_CAPTION, &FormatImportQuestion, strFile, strDataType))
         return;
-    }
-    CommitPage();
-    std::string strFile, strDataType, strText;
-    MakeSkillCsvNames(m_nListIndex, strFile, strDataType);
-    const std::string& strName = m_lpSkillList->m_szName;
-    FormatString(strText,
-                 "CSV形式のファイル「%s」（相対パス）から%sデータを読み込んで更新します。\n\n※CSV形式のファイルはExcelで編集してください。\n※現在（読み込む前）のデータ数とCSVファイルのデータ数が一致しないと読み込みに失敗します。\n\n「%s」を読み込みますか？",
-                 strFile.c_str(), strName.c_str(), strFile.c_str());
-    if (ShowMessageBoxOwner(m_hWnd, strText.c_str(), CSV_LOAD_CAPTION, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, CSV_LOAD_CAPTION, MB_OK);
-        return;
-    }
     CSV_ROWS rows;
     const int nRead = ReadCsvFile(strFile.c_str(), rows);
     if (nRead == CSV_READ_CANNOT_OPEN) {

@@ -106,6 +106,12 @@ public:
 
     void ExportCsv();
     void ImportCsv();
+    // The question that names the file: (text out, file, list name).
+    typedef void (*CSV_QUESTION)(std::string& strText, const std::string& strFile, const std::string& strName);
+    // The steps both CSV commands begin with: the first question, the commit,
+    // the names and the file question. False, after "中止しました。", on a No.
+    bool BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestion, std::string& strFile,
+                         std::string& strDataType);
 
     // The row text of the live page's list.
     static void SkillRowText(std::string& strText, int32_t nIndex, const cSkill& skill);
