@@ -208,3 +208,70 @@ TEST_F(GroupPosTest, TheCountButtonAtOneKeepsGroupsZeroAndOne)
 }
 
 }  // namespace
+
+namespace {
+
+void TapKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> vIn;
+    for (WORD wVk : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wVk;
+        vIn.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *--it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        vIn.push_back(in);
+    }
+    SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
+    PumpFor(150);
+}
+
+void SelectGroupRow(HWND hDlg, int nRow)
+{
+    HWND hList = GetDlgItem(hDlg, IDC_GROUPPOS_LIST);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, nRow);
+    SendMessageA(hList, LB_SETCARETINDEX, nRow, FALSE);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_GROUPPOS_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    SetForegroundWindow(hDlg);
+    SetFocus(hList);
+}
+
+std::vector<std::string> GroupNames()
+{
+    std::vector<std::string> v;
+    for (const cGroupPos& group : Stage.m_vecGroupPos)
+        v.push_back(group.m_szName);
+    return v;
+}
+
+}  // namespace
+
+// The list's keys: Ctrl+X cuts a group and Ctrl+V puts it back before the
+// current one; Delete resets a group (the list has no delete) and never
+// removes it; group 0 stays out of reach.
+TEST_F(GroupPosTest, KeysCutPasteAndClearGroups)
+{
+    Stage.m_vecGroupPos.resize(4);
+    Stage.m_vecGroupPos[0].m_szName = "zero";
+    Stage.m_vecGroupPos[3].m_szName = "east";
+    std::vector<std::string> vAfterCut;
+    Run({[&](HWND hDlg) {
+        SelectGroupRow(hDlg, 1);  // group 2 "north"
+        TapKeys({VK_CONTROL, 'X'});
+        for (const cGroupPos& group : lpDlgGroupPos->m_vecGroup)
+            vAfterCut.push_back(group.m_szName);
+        SelectGroupRow(hDlg, 0);
+        TapKeys({VK_CONTROL, 'V'});
+        SelectGroupRow(hDlg, 2);  // "east" after the paste
+        TapKeys({VK_DELETE});
+        Press(hDlg, IDC_OK);
+    }});
+    EXPECT_EQ(vAfterCut, (std::vector<std::string>{"zero", "start", "east"}));
+    EXPECT_EQ(GroupNames(), (std::vector<std::string>{"zero", "north", "start", ""}));
+}
