@@ -7,14 +7,6 @@
 #include "editor/stage/ItemBuilders.h"
 #include "model/Labels.h"
 
-void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
-{
-    vItems.clear();
-    const int nCount = CountLabels(lpLabels);
-    for (int i = 0; i < nCount; ++i)
-        vItems.push_back(lpLabels[i]);
-}
-
 void FitComboList(HWND hCombo)
 {
     HDC hDC = GetDC(hCombo);

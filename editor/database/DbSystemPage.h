@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/database/DbPage.h"
+#include "editor/stage/ItemBuilders.h"
 
 // A combo box of a database page. With nothing selected (a stored value that
 // none of its items stands for), a combo whose values start at 0 stores
@@ -22,9 +23,6 @@ public:
         CTRL_COMBO_CLASS<int>::Store();
     }
 };
-
-// The items of a label table (texts up to its empty end marker).
-void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels);
 
 // Widens a combo's dropped list so that its widest item shows whole; the
 // list never gets narrower than the combo.

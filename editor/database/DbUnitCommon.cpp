@@ -3,6 +3,7 @@
 
 #include "editor/database/DbSheet.h"
 #include "editor/stage/App.h"
+#include "editor/stage/ItemBuilders.h"
 #include "editor/ui/NameList.h"
 #include "foundation/Log.h"
 #include "model/Class.h"
@@ -137,11 +138,8 @@ void FormatBattleAICondRow(std::string& strText, int32_t, const cBattleAICond& c
 
 void BuildLabelItems(CTRL_STRINGS* lpItems, const std::string* lpLabels)
 {
-    if (!lpItems)
-        return;
-    lpItems->clear();
-    for (const std::string* lp = lpLabels; lp && !lp->empty(); ++lp)
-        lpItems->push_back(*lp);
+    if (lpItems)
+        MakeLabelItems(*lpItems, lpLabels);
 }
 
 DBUNIT_DIALOG_RUNNER SetDbUnitDialogRunner(DBUNIT_DIALOG_RUNNER pfnRunner)

@@ -7,6 +7,7 @@
 #include "editor/ui/NameList.h"
 #include "editor/stage/CellDraw.h"
 #include "model/EditorPictures.h"
+#include "model/Labels.h"
 #include "model/Skill.h"
 #include "model/UnitRules.h"
 
@@ -88,6 +89,13 @@ int BuildSymbolNumberItems(CTRL_STRINGS* lpItems)
             lpItems->push_back(std::to_string(i));
     }
     return nCount;
+}
+
+void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
+{
+    vItems.clear();
+    for (int i = 0; i < CountLabels(lpLabels); ++i)
+        vItems.push_back(lpLabels[i]);
 }
 
 void BuildPartyValueItems(CTRL_STRINGS* lpDest, const VECTOR_CLASS<cPtVal>* lpTable)

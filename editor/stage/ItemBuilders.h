@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "editor/ui/Ctrl.h"
 #include "foundation/Containers.h"
 #include "model/Database.h"
@@ -35,6 +37,9 @@ void BuildSkillListAndSkillItems(CTRL_STRINGS* lpListNames, CTRL_STRINGS* lpSkil
 // "0" to "n - 1" for the n = (width / 16) x (height / 16) cells of the symbol
 // picture (none when it is not loaded). Returns n.
 int BuildSymbolNumberItems(CTRL_STRINGS* lpItems);
+
+// The texts of a label table up to its empty end marker, as combo items.
+void MakeLabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels);
 
 // One item per party value 1 .. count - 1: "%s %s" of its three-digit number and its name.
 void BuildPartyValueItems(CTRL_STRINGS* lpDest, const VECTOR_CLASS<cPtVal>* lpTable = &Database.m_vecPtVal);
