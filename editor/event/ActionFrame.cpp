@@ -5,13 +5,18 @@
 
 #include "editor/event/ActionKinds.h"
 #include "editor/event/EventSettings.h"
+#include "editor/event/MapChipActions.h"
 #include "editor/event/MessageActions.h"
+#include "editor/event/PartyActions.h"
 #include "editor/event/StageActions.h"
+#include "editor/event/VariableActions.h"
 #include "editor/stage/StageWindows.h"
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
 #include "foundation/TextUtil.h"
+#include "editor/ui/NameList.h"
 #include "model/Labels.h"
+#include "model/Stage.h"
 #include "resources/generated/ids_eact_changebgm.h"
 #include "resources/generated/ids_eact_changeeventpic.h"
 #include "resources/generated/ids_eact_playsound.h"
@@ -23,30 +28,24 @@
 #include "resources/generated/ids_eact_putfriend.h"
 #include "resources/generated/ids_eact_startpos.h"
 #include "resources/generated/ids_eact_wait.h"
+#include "resources/generated/ids_eact_acquireskill.h"
+#include "resources/generated/ids_eact_eventval.h"
+#include "resources/generated/ids_eact_friendshop.h"
+#include "resources/generated/ids_eact_gval.h"
+#include "resources/generated/ids_eact_mapchip.h"
+#include "resources/generated/ids_eact_party.h"
+#include "resources/generated/ids_eact_randomskill.h"
+#include "resources/generated/ids_eact_salt.h"
+#include "resources/generated/ids_eact_shopskill.h"
+#include "resources/generated/ids_eact_status.h"
+#include "resources/generated/ids_eact_stock.h"
 #include "resources/generated/ids_eact_warp.h"
 
 DLG_EVENTACT* lpDlgEventAct = nullptr;
 
 namespace {
 
-// Dialog templates of the kind editors that later parts bring.
-enum EACT_DIALOG : WORD
-{
-    IDD_EACT_CREASEEVENTVAL = 185,
-    IDD_EACT_CREASEGVAL = 177,
-    IDD_EACT_CHANGEMAPCHIP = 178,
-    IDD_EACT_STATUS = 222,
-    IDD_EACT_CREASESALT = 175,
-    IDD_EACT_ACQUIRESKILL = 199,
-    IDD_EACT_CREASESTOCK = 200,
-    IDD_EACT_ADDSHOPSKILL = 187,
-    IDD_EACT_GETRANDOMSKILL = 229,
-    IDD_EACT_CHANGEFRIENDSHOP = 183,
-    IDD_EACT_CHANGEPARTY = 184,
-};
-
-// Indexed by kind. PLACEHOLDER: the kinds with a dialog and no launcher get
-// their editors from later parts; until then their buttons stay disabled.
+// Indexed by kind.
 const EACT_KIND_ENTRY s_KindTable[EVENTACT_KIND_NUM] = {
     {0, 0, nullptr},
     {IDC_EVENTACT_MESSAGE, IDD_EACT_MESSAGE, &RunEActDialog<DLG_EACT_MESSAGE>},
@@ -58,27 +57,26 @@ const EACT_KIND_ENTRY s_KindTable[EVENTACT_KIND_NUM] = {
     {IDC_EVENTACT_COPYENEMY, IDD_EACT_COPYENEMY, &RunEActDialog<DLG_EACT_COPYENEMY>},
     {IDC_EVENTACT_PUTFRIEND, IDD_EACT_PUTFRIEND, &RunEActDialog<DLG_EACT_PUTFRIEND>},
     {IDC_EVENTACT_STARTPOS, IDD_EACT_CHANGESTARTPOS, &RunEActDialog<DLG_EACT_CHANGESTARTPOS>},
-    {IDC_EVENTACT_EVENTVAL, IDD_EACT_CREASEEVENTVAL, nullptr},
-    {IDC_EVENTACT_GVAL, IDD_EACT_CREASEGVAL, nullptr},
-    {IDC_EVENTACT_MAPCHIP, IDD_EACT_CHANGEMAPCHIP, nullptr},
+    {IDC_EVENTACT_EVENTVAL, IDD_EACT_CREASEEVENTVAL, &RunEActDialog<DLG_EACT_CREASEEVENTVAL>},
+    {IDC_EVENTACT_GVAL, IDD_EACT_CREASEGVAL, &RunEActDialog<DLG_EACT_CREASEGVAL>},
+    {IDC_EVENTACT_MAPCHIP, IDD_EACT_CHANGEMAPCHIP, &RunEActDialog<DLG_EACT_CHANGEMAPCHIP>},
     {IDC_EVENTACT_EVENTPIC, IDD_EACT_CHANGEEVENTPIC, &RunEActDialog<DLG_EACT_CHANGEEVENTPIC>},
     {IDC_EVENTACT_SOUND, IDD_EACT_PLAYSOUND, &RunEActDialog<DLG_EACT_PLAYSOUND>},
     {IDC_EVENTACT_BGM, IDD_EACT_CHANGEBGM, &RunEActDialog<DLG_EACT_CHANGEBGM>},
-    {IDC_EVENTACT_STATUS, IDD_EACT_STATUS, nullptr},
-    {IDC_EVENTACT_SALT, IDD_EACT_CREASESALT, nullptr},
-    {IDC_EVENTACT_SKILL, IDD_EACT_ACQUIRESKILL, nullptr},
-    {IDC_EVENTACT_STOCK, IDD_EACT_CREASESTOCK, nullptr},
-    {IDC_EVENTACT_SHOPSKILL, IDD_EACT_ADDSHOPSKILL, nullptr},
-    {IDC_EVENTACT_RANDOMSKILL, IDD_EACT_GETRANDOMSKILL, nullptr},
-    {IDC_EVENTACT_FRIENDSHOP, IDD_EACT_CHANGEFRIENDSHOP, nullptr},
-    {IDC_EVENTACT_PARTY, IDD_EACT_CHANGEPARTY, nullptr},
+    {IDC_EVENTACT_STATUS, IDD_EACT_STATUS, &RunEActDialog<DLG_EACT_STATUS>},
+    {IDC_EVENTACT_SALT, IDD_EACT_CREASESALT, &RunEActDialog<DLG_EACT_CREASESALT>},
+    {IDC_EVENTACT_SKILL, IDD_EACT_ACQUIRESKILL, &RunEActDialog<DLG_EACT_ACQUIRESKILL>},
+    {IDC_EVENTACT_STOCK, IDD_EACT_CREASESTOCK, &RunEActDialog<DLG_EACT_CREASESTOCK>},
+    {IDC_EVENTACT_SHOPSKILL, IDD_EACT_ADDSHOPSKILL, &RunEActDialog<DLG_EACT_ADDSHOPSKILL>},
+    {IDC_EVENTACT_RANDOMSKILL, IDD_EACT_GETRANDOMSKILL, &RunEActDialog<DLG_EACT_GETRANDOMSKILL>},
+    {IDC_EVENTACT_FRIENDSHOP, IDD_EACT_CHANGEFRIENDSHOP, &RunEActDialog<DLG_EACT_CHANGEFRIENDSHOP>},
+    {IDC_EVENTACT_PARTY, IDD_EACT_CHANGEPARTY, &RunEActDialog<DLG_EACT_CHANGEPARTY>},
     {IDC_EVENTACT_STAGECLEAR, 0, nullptr},
     {IDC_EVENTACT_GAMEOVER, 0, nullptr},
     {0, 0, nullptr},
 };
 
-// Indexed by kind; none where a kind has no text of its own. PLACEHOLDER:
-// the texts of the kinds whose editors are not built yet come with them.
+// Indexed by kind; none where a kind has no text of its own.
 const EACT_TEXT_FORMATTER s_Formatters[EVENTACT_KIND_NUM] = {
     nullptr,
     &EventActText_MESSAGE,
@@ -90,8 +88,21 @@ const EACT_TEXT_FORMATTER s_Formatters[EVENTACT_KIND_NUM] = {
     &EventActText_COPYENEMY,
     &EventActText_PUTFRIEND,
     nullptr,  // the start position has no text of its own
-    nullptr, nullptr, nullptr, &EventActText_CHANGEEVENTPIC, &EventActText_PLAYSOUND, &EventActText_CHANGEBGM,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &EventActText_CREASEEVENTVAL,
+    &EventActText_CREASEGVAL,
+    &EventActText_CHANGEMAPCHIP,
+    &EventActText_CHANGEEVENTPIC,
+    &EventActText_PLAYSOUND,
+    &EventActText_CHANGEBGM,
+    &EventActText_STATUS,
+    &EventActText_CREASESALT,
+    &EventActText_ACQUIRESKILL,
+    &EventActText_CREASESTOCK,
+    &EventActText_ADDSHOPSKILL,
+    &EventActText_GETRANDOMSKILL,
+    &EventActText_CHANGEFRIENDSHOP,
+    &EventActText_CHANGEFRIENDSHOP,  // the party shares the recruit shop's text
+    nullptr, nullptr, nullptr,       // stage clear, game over and going back: the name alone
 };
 
 DLG_CLASS* MakeEventActChooser(WND_LIST_CLASS* lpWndList)
@@ -141,11 +152,16 @@ int32_t ActionInt(const cEventAct& act, size_t i)
     return i < act.m_vecInt.size() ? act.m_vecInt[i] : 0;
 }
 
-void LabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels)
+void BuildStageGroupItems(CTRL_STRINGS& vItems)
 {
-    vItems.clear();
-    for (int i = 0; i < CountLabels(lpLabels); ++i)
-        vItems.push_back(lpLabels[i]);
+    MakeNumberedNames(&vItems, &Stage.m_vecGroupPos, nullptr, 1, 1, 2, 0);
+}
+
+std::string SignedText(int32_t nValue)
+{
+    std::string str;
+    IntToText(str, nValue, 0, 0, 1);
+    return str;
 }
 
 void ActionRowText(std::string& strText, int32_t, const cEventAct& act)

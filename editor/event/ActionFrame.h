@@ -25,9 +25,8 @@ class DLG_EVENTACT;
 typedef int (*EACT_LAUNCHER)(DLG_EVENTACT* lpChooser, WORD wDialogId);
 
 // One kind: its chooser button, its editor's dialog (0: none, the kind is
-// added at once) and the launcher of its editor. PLACEHOLDER: a kind whose
-// editor is not built yet has a dialog and no launcher; its button stays
-// disabled until the editor comes.
+// added at once) and the launcher of its editor. A kind with a dialog and no
+// launcher would keep its button disabled.
 struct EACT_KIND_ENTRY
 {
     WORD wButtonId;
@@ -60,8 +59,16 @@ std::string OutOfTableMark(int32_t nIndex);
 std::string LabelOrMark(const std::string* lpLabels, int32_t nIndex);
 // Int parameter i of an action, 0 when a stored action holds fewer.
 int32_t ActionInt(const cEventAct& act, size_t i);
-// The texts of a label table as combo items.
-void LabelItems(CTRL_STRINGS& vItems, const std::string* lpLabels);
+// The position groups of the open stage from group 1, two-digit numbered.
+void BuildStageGroupItems(CTRL_STRINGS& vItems);
+// A blank, then the word (without building a temporary text).
+inline void AppendAfterBlank(std::string& strText, const std::string& strWord)
+{
+    strText += ' ';
+    strText += strWord;
+}
+// A number as a row shows a change: "+" before 0 and above, "-" before below.
+std::string SignedText(int32_t nValue);
 
 template <class T>
 std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex)

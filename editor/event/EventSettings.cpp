@@ -8,6 +8,7 @@
 #include "editor/event/ActionFrame.h"
 #include "editor/event/ActionPalette.h"
 #include "editor/stage/CellDraw.h"
+#include "editor/stage/ItemBuilders.h"
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/SelectGraphic.h"
 #include "editor/stage/StageWindows.h"
@@ -126,11 +127,11 @@ void DLG_EVENT_SET::BuildItemLists()
     // Group 0 is every stage's own; the offer starts at group 1.
     MakeNumberedNames(&m_vGroupItems, &Stage.m_vecGroupPos, nullptr, 1, 1, 2, 0);
     MakeNumberedNames(&m_vFriendItems, &FriendTable, "条件なし", 0, 1, 3, 0);
-    LabelItems(m_vCompareItems, CompareOpLabels);
-    LabelItems(m_vTimingItems, EventTimingLabels);
-    LabelItems(m_vAreaItems, EventAreaLabels);
-    LabelItems(m_vSubjectItems, EventSubjectLabels);
-    LabelItems(m_vPresenceItems, EventPresenceLabels);
+    MakeLabelItems(m_vCompareItems, CompareOpLabels);
+    MakeLabelItems(m_vTimingItems, EventTimingLabels);
+    MakeLabelItems(m_vAreaItems, EventAreaLabels);
+    MakeLabelItems(m_vSubjectItems, EventSubjectLabels);
+    MakeLabelItems(m_vPresenceItems, EventPresenceLabels);
 }
 
 void DLG_EVENT_SET::BuildCommonVarItems()

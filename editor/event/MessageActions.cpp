@@ -1,9 +1,9 @@
 // The message and picture action editors: bindings, defaults of a new action, enable rules, the symbol preview, the common-variable rename and the row texts.
 #include "editor/event/MessageActions.h"
 
+#include "editor/event/VariableActions.h"
 #include "editor/stage/CellDraw.h"
 #include "editor/stage/StageWindows.h"
-#include "editor/ui/InputDialog.h"
 #include "editor/ui/NameList.h"
 #include "foundation/DataFile.h"
 #include "foundation/TextUtil.h"
@@ -26,7 +26,6 @@ constexpr int SYMBOL_PREVIEW_SIZE = 32;
 // The symbol preview's place in the dialog (dialog units).
 constexpr int SYMBOL_PREVIEW_X = 192;
 constexpr int SYMBOL_PREVIEW_Y = 182;
-constexpr int GVAL_NAME_LENGTH = 12;
 
 // Display-time modes shared by the message and the picture.
 constexpr int DURATION_KEY = 0;
@@ -117,10 +116,10 @@ DLG_EACT_MESSAGE::DLG_EACT_MESSAGE(WORD wTemplateId, DLG_EVENTACT* lpChooser, WN
     m_nGVal = 1;
     MakeNumberedNames(&m_vGValItems, &GValInfoTable);
     MakeNumberedNames(&m_vPictureItems, &Database.m_vecPicture);
-    LabelItems(m_vAnchorItems, MessageAnchorLabels);
-    LabelItems(m_vDurationItems, MessageDurationLabels);
-    LabelItems(m_vSizeItems, MessageSizeLabels);
-    LabelItems(m_vPicturePosItems, MessagePicturePosLabels);
+    MakeLabelItems(m_vAnchorItems, MessageAnchorLabels);
+    MakeLabelItems(m_vDurationItems, MessageDurationLabels);
+    MakeLabelItems(m_vSizeItems, MessageSizeLabels);
+    MakeLabelItems(m_vPicturePosItems, MessagePicturePosLabels);
     m_vCombo.resize(7);
     m_vCombo[0].m_Setup = {IDC_EACT_MSG_SYMBOL, &m_nSymbol, nullptr, &m_vSymbolItems, 0, nullptr};
     m_vCombo[1].m_Setup = {IDC_EACT_MSG_GVAL, &m_nGVal, nullptr, &m_vGValItems, 1, nullptr};
@@ -204,17 +203,8 @@ void DLG_EACT_MESSAGE::OnCommand(WPARAM wParam, LPARAM lParam)
 // to the project, not to this action, so Cancel does not take it back.
 void DLG_EACT_MESSAGE::RenameCommonVar()
 {
-    CTRL_COMBO_CLASS<int>* lpCombo = FindCtrlById(m_vCombo, IDC_EACT_MSG_GVAL);
-    const int nVar = lpCombo ? lpCombo->GetCurValue() : 0;
-    if (nVar <= 0 || nVar >= static_cast<int>(GValInfoTable.size())) {
-        MessageBeep(MB_OK);
+    if (!RenameCommonVariable(this, FindCtrlById(m_vCombo, IDC_EACT_MSG_GVAL), m_vGValItems, 1))
         return;
-    }
-    if (!AskText(this, m_lpWndList, &GValInfoTable.At(nVar).m_szName, GVAL_NAME_LENGTH, 1, "変数名の入力", nullptr, 0))
-        return;
-    MakeNumberedNames(&m_vGValItems, &GValInfoTable);
-    lpCombo->SetItems(&m_vGValItems, nullptr);
-    lpCombo->SelectOrClear(nVar - 1);
     // As written when the editor ends; a failure here is written again then.
     SaveTableFile(GValInfoTable, ProjectPathTable[PATH_GVALINFO].c_str());
 }
@@ -264,8 +254,8 @@ DLG_EACT_PICTURE::DLG_EACT_PICTURE(WORD wTemplateId, DLG_EVENTACT* lpChooser, WN
     m_vEditVal[6].m_Setup = {IDC_EACT_PIC_ALPHA, &v.At(11), 0, 255, IDC_EACT_PIC_ALPHA_SPIN, 1};
     m_vEditVal[7].m_Setup = {IDC_EACT_PIC_TIME_VALUE, &v.At(16), 1, 9999, IDC_EACT_PIC_TIME_SPIN, 1};
     MakeNumberedNames(&m_vPictureItems, &Database.m_vecPicture);
-    LabelItems(m_vAnchorItems, PictureAnchorLabels);
-    LabelItems(m_vDurationItems, PictureDurationLabels);
+    MakeLabelItems(m_vAnchorItems, PictureAnchorLabels);
+    MakeLabelItems(m_vDurationItems, PictureDurationLabels);
     m_vCombo.resize(3);
     m_vCombo[0].m_Setup = {IDC_EACT_PIC, &v.At(0), nullptr, &m_vPictureItems, 1, nullptr};
     m_vCombo[1].m_Setup = {IDC_EACT_PIC_POS, &v.At(4), nullptr, &m_vAnchorItems, 0, nullptr};

@@ -32,12 +32,6 @@ constexpr int ENEMY_GROUP_LAST = 100;
 constexpr int CURSOR_TARGET_GROUP = 2;
 constexpr int CURSOR_TARGET_CELL = 3;
 
-// The position groups of the open stage from group 1, two-digit numbered.
-void BuildGroupItems(CTRL_STRINGS& vItems)
-{
-    MakeNumberedNames(&vItems, &Stage.m_vecGroupPos, nullptr, 1, 1, 2, 0);
-}
-
 DLG_CATALOG_ENTRY s_WaitEntry(IDD_EACT_WAIT, "DLG_EACT_WAIT", [](WND_LIST_CLASS* lpList) -> DLG_CLASS* {
     return new DLG_EACT_WAIT(IDD_EACT_WAIT, nullptr, lpList);
 });
@@ -158,8 +152,8 @@ DLG_EACT_SETMAPCURSOR::DLG_EACT_SETMAPCURSOR(WORD wTemplateId, DLG_EVENTACT* lpC
     m_vEditVal.resize(2);
     m_vEditVal[0].m_Setup = {IDC_EACT_CURSOR_X, &v.At(2), 0, CELL_LAST, IDC_EACT_CURSOR_X_SPIN, 1};
     m_vEditVal[1].m_Setup = {IDC_EACT_CURSOR_Y, &v.At(3), 0, CELL_LAST, IDC_EACT_CURSOR_Y_SPIN, 1};
-    BuildGroupItems(m_vGroupItems);
-    LabelItems(m_vTargetItems, MapCursorTargetLabels);
+    BuildStageGroupItems(m_vGroupItems);
+    MakeLabelItems(m_vTargetItems, MapCursorTargetLabels);
     m_vCombo.resize(2);
     m_vCombo[0].m_Setup = {IDC_EACT_CURSOR_TARGET, &v.At(0), nullptr, &m_vTargetItems, 0, nullptr};
     m_vCombo[1].m_Setup = {IDC_EACT_CURSOR_GROUP, &v.At(1), nullptr, &m_vGroupItems, 1, nullptr};
@@ -205,7 +199,7 @@ DLG_EACT_WARP::DLG_EACT_WARP(WORD wTemplateId, DLG_EVENTACT* lpChooser, WND_LIST
     m_vEditVal[1].m_Setup = {IDC_EACT_WARP_Y, &v.At(2), 0, CELL_LAST, IDC_EACT_WARP_Y_SPIN, 1};
     m_vCheck.resize(1);
     m_vCheck[0].m_Setup = {IDC_EACT_WARP_FAIL, &v.At(3)};
-    LabelItems(m_vTargetItems, WarpTargetLabels);
+    MakeLabelItems(m_vTargetItems, WarpTargetLabels);
     m_vCombo.resize(1);
     m_vCombo[0].m_Setup = {IDC_EACT_WARP_TARGET, &v.At(0), nullptr, &m_vTargetItems, 0, nullptr};
 }
@@ -371,7 +365,7 @@ DLG_EACT_CHANGESTARTPOS::DLG_EACT_CHANGESTARTPOS(WORD wTemplateId, DLG_EVENTACT*
     VECTOR_CLASS<int32_t>& v = m_lpAction->m_vecInt;
     if (IsNewAction())
         v.At(0) = 1;
-    BuildGroupItems(m_vGroupItems);
+    BuildStageGroupItems(m_vGroupItems);
     m_vCombo.resize(1);
     m_vCombo[0].m_Setup = {IDC_EACT_STARTPOS_GROUP, &v.At(0), nullptr, &m_vGroupItems, 1, nullptr};
 }

@@ -187,6 +187,31 @@ void AddActionTemplates()
                                   MakeAct(EACT_MESSAGE, vErase, "")});
     before.m_vecPage[0].m_nTiming = 21;  // "ステージ開始前(A)": the two unit actions work only then
     EventPltTable.push_back(before);
+    // A shrine: counts its visits, turns the forest around it to grass, heals
+    // half the visitor's HP, teaches a sword skill and stocks two magic skills.
+    EventPltTable.push_back(MakeTemplate(
+        "祠", 74,
+        {MakeAct(EACT_CREASEEVENTVAL, {1, 1}), MakeAct(EACT_CHANGEMAPCHIP, {1, 1, 1, 0, 1}),
+         MakeAct(EACT_STATUS, {0, 0, 1, 0, 0, 1, 0, 50, 0, 0, 0, 1, 0, 0, 1, 0}), MakeAct(EACT_ACQUIRESKILL, {0, 2}),
+         MakeAct(EACT_GETRANDOMSKILL, {1, 0, 2, 0, 2})}));
+    // One sample of every kind the editor adds, in the chooser's order. Its
+    // enemy numbers are those the settings dialog stores (its boxes start at 1).
+    EventPltTable.push_back(MakeTemplate(
+        "アクション見本", 0,
+        {MakeAct(EACT_MESSAGE, NewMessageInts(), "見本"),
+         MakeAct(EACT_PICTURE, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 2, 30, 0}), MakeAct(EACT_WAIT, {20}),
+         MakeAct(EACT_SETMAPCURSOR, {2, 1, 0, 0}), MakeAct(EACT_WARP, {1, 14, 10, 1}),
+         MakeAct(EACT_CREASEENEMYGROUP, {2, 1, 1}), MakeAct(EACT_COPYENEMY, {2, 1, 0}),
+         MakeAct(EACT_PUTFRIEND, {2, 1, 1, 0, 0, 0}), MakeAct(EACT_CHANGESTARTPOS, {1}),
+         MakeAct(EACT_CREASEEVENTVAL, {2, 3}), MakeAct(EACT_CREASEGVAL, {2, 1, 10}),
+         MakeAct(EACT_CHANGEMAPCHIP, {6, 0, 0, 5, 1}), MakeAct(EACT_CHANGEEVENTPIC, {41}), MakeAct(EACT_PLAYSOUND, {1}),
+         MakeAct(EACT_CHANGEBGM, {3, 2}), MakeAct(EACT_STATUS, {1, 0, 2, 0, 0, 1, 1, 0, 1, 6, 0, 1, 0, 0, 0, 0}),
+         MakeAct(EACT_CREASESALT, {-100}), MakeAct(EACT_ACQUIRESKILL, {1, 1}), MakeAct(EACT_CREASESTOCK, {0, 1, -1}),
+         MakeAct(EACT_ADDSHOPSKILL, {0, 2, 0, 3}), MakeAct(EACT_GETRANDOMSKILL, {0, 1, 3, 1, 1}),
+         MakeAct(EACT_CHANGEFRIENDSHOP, {4, -1}), MakeAct(EACT_CHANGEPARTY, {2, 1}), MakeAct(EACT_STAGECLEAR, {}),
+         MakeAct(EACT_GAMEOVER, {})}));
+    EventPltTable.back().m_vecPage[0].m_nEnemyGroup = 1;
+    EventPltTable.back().m_vecPage[0].m_nEnemyID = 1;
 }
 
 } // namespace

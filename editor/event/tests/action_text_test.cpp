@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,18 +230,14 @@ TEST_F(ActionTextTest, DamagedReferencesOfTheFirstNineKindsAreMarked)
 // The chooser's offer
 // ---------------------------------------------------------------------------
 
-TEST(ChooserOfferTest, BuiltKindsAreOfferedAndTheStartEventTakesOnlyItsKinds)
+TEST(ChooserOfferTest, EveryKindWithAButtonIsOfferedAndTheStartEventTakesOnlyItsKinds)
 {
+    const std::set<int> startKinds = {11, 15, 16, 17, 19, 20, 21, 22, 23};
     for (int nKind = 0; nKind < EVENTACT_KIND_NUM; ++nKind) {
-        const bool bBuilt = (nKind >= EACT_MESSAGE && nKind <= EACT_CHANGESTARTPOS) || nKind == EACT_CHANGEEVENTPIC || nKind == EACT_PLAYSOUND || nKind == EACT_CHANGEBGM ||
-                            nKind == EACT_STAGECLEAR || nKind == EACT_GAMEOVER;
-        EXPECT_EQ(IsEActKindOffered(nKind, 0), bBuilt) << nKind;
-        EXPECT_EQ(IsEActKindOffered(nKind, 1), bBuilt && EventActKindTable[nKind].bStartEvent != 0) << nKind;
+        const bool bButton = nKind >= EACT_MESSAGE && nKind <= EACT_GAMEOVER;
+        EXPECT_EQ(IsEActKindOffered(nKind, 0), bButton) << nKind;
+        EXPECT_EQ(IsEActKindOffered(nKind, 1), startKinds.count(nKind) != 0) << nKind;
     }
-    // Of the kinds built, the start event takes the music change alone.
-    EXPECT_TRUE(IsEActKindOffered(EACT_CHANGEBGM, 1));
-    EXPECT_FALSE(IsEActKindOffered(EACT_STAGECLEAR, 1));
-    EXPECT_FALSE(IsEActKindOffered(EACT_MESSAGE, 1));
     EXPECT_FALSE(IsEActKindOffered(-1, 0));
     EXPECT_FALSE(IsEActKindOffered(EVENTACT_KIND_NUM, 0));
 }
@@ -260,6 +257,14 @@ TEST(ChooserOfferTest, EveryKindButTheFirstAndTheLastHasAButton)
         EXPECT_EQ(GetEActKindEntry(nKind).wDialogId, awDialog[nKind]) << nKind;
     EXPECT_EQ(GetEActKindEntry(EACT_PLAYSOUND).wDialogId, 201);
     EXPECT_EQ(GetEActKindEntry(EACT_CHANGEBGM).wDialogId, 179);
+    // Kinds 10 to 12 and 16 to 23: buttons 1276-1278 and 1282-1289 and their dialogs.
+    const WORD awLater[14][3] = {{10, 1276, 185}, {11, 1277, 177}, {12, 1278, 178}, {16, 1282, 222}, {17, 1283, 175},
+                                 {18, 1284, 199}, {19, 1285, 200}, {20, 1286, 187}, {21, 1287, 229}, {22, 1288, 183},
+                                 {23, 1289, 184}, {24, 1290, 0},   {25, 1291, 0},   {26, 0, 0}};
+    for (const auto& row : awLater) {
+        EXPECT_EQ(GetEActKindEntry(row[0]).wButtonId, row[1]) << row[0];
+        EXPECT_EQ(GetEActKindEntry(row[0]).wDialogId, row[2]) << row[0];
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
@@ -121,20 +122,27 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     EXPECT_EQ(TestPlay.LoadFile("e_data\\Testplay.dat"), 1);
     EXPECT_EQ(EditConfig.LoadFromProject(), 1);
     EXPECT_EQ(LoadTableFile(EventPltTable, "data\\EventPlt.dat"), 1);
-    ASSERT_EQ(EventPltTable.size(), 5u);
+    ASSERT_EQ(EventPltTable.size(), 7u);
     EXPECT_EQ(EventPltTable[0].m_szName, "デフォルト");
     // The second template holds a sound-effect and a graphic action.
     ASSERT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct.size(), 2u);
     EXPECT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct[0].m_nKind, EACT_PLAYSOUND);
     EXPECT_EQ(EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind, EACT_CHANGEEVENTPIC);
-    // The next three hold every kind from the message to the start position.
+    // The next ones hold every kind the editor adds; the last one each in the chooser's order.
     std::set<int32_t> kinds;
     for (size_t i = 2; i < EventPltTable.size(); ++i)
         for (const cEventAct& act : EventPltTable[i].m_vecPage[0].m_vecAct) {
             kinds.insert(act.m_nKind);
             EXPECT_EQ(act.m_vecInt.size(), static_cast<size_t>(EventActKindTable[act.m_nKind].nIntNum));
         }
-    EXPECT_EQ(kinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    std::vector<int32_t> vSampleKinds;
+    for (const cEventAct& act : EventPltTable.back().m_vecPage[0].m_vecAct)
+        vSampleKinds.push_back(act.m_nKind);
+    std::vector<int32_t> vEveryKind;
+    for (int32_t nKind = EACT_MESSAGE; nKind <= EACT_GAMEOVER; ++nKind)
+        vEveryKind.push_back(nKind);
+    EXPECT_EQ(vSampleKinds, vEveryKind);
+    EXPECT_EQ(kinds, std::set<int32_t>(vEveryKind.begin(), vEveryKind.end()));
     EXPECT_EQ(LoadTableFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), 1);
     EXPECT_EQ(Stage.LoadFile(EditConfig.m_szDefaultStage.c_str()), 1);
 

@@ -76,8 +76,8 @@ TEST_F(EventWindowFixture, InsertSetAndAddASoundActionThenOkTwiceAndSaveThePalet
     EXPECT_EQ(m_Boxes.Boxes()[0].strText, LOAD_FAILED);
     EXPECT_EQ(szActionRow, "効果音の再生 : 効果音2");
     EXPECT_EQ(szPageRow, "1 ｱｸｼｮﾝ×1");
-    // Only kinds whose editors exist can be chosen (the others are placeholders).
-    EXPECT_EQ(vChooserOff.size(), 11u);
+    // Outside the start event every kind can be chosen.
+    EXPECT_EQ(vChooserOff, std::vector<std::string>{});
 
     // The new event stands at the selected row; the palette is marked and its event is the pen's.
     ASSERT_EQ(EventPltTable.size(), 4u);
@@ -514,8 +514,10 @@ TEST_F(EventWindowFixture, StartEventEditsOnlyActionsOffersOnlyItsKindsAndWrites
     EXPECT_FALSE(bNameOn);
     EXPECT_FALSE(bTurnOn);
     EXPECT_TRUE(bActionsOn);
-    // Of the kinds built so far only the music change may start a new game.
-    EXPECT_EQ(vOffered, std::vector<int>{EACT_CHANGEBGM});
+    // The kinds that may start a new game: variables, music, status, money, stock, shop and party.
+    EXPECT_EQ(vOffered, (std::vector<int>{EACT_CREASEGVAL, EACT_CHANGEBGM, EACT_STATUS, EACT_CREASESALT, EACT_CREASESTOCK,
+                                          EACT_ADDSHOPSKILL, EACT_GETRANDOMSKILL, EACT_CHANGEFRIENDSHOP,
+                                          EACT_CHANGEPARTY}));
     ASSERT_EQ(StartEvent.m_vecPage[0].m_vecAct.size(), 1u);
     EXPECT_EQ(StartEvent.m_vecPage[0].m_vecAct[0].m_vecInt, (VECTOR_CLASS<int32_t>{1, 2}));
     EXPECT_EQ(StartEvent.m_vecPage[0].m_bTurnA, 1);
