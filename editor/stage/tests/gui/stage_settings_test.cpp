@@ -480,3 +480,56 @@ TEST_F(StageSettingsTest, CtrlKeysCutCopyAndPasteOnlyInTheFocusedList)
     std::sort(vLose.begin(), vLose.end());
     EXPECT_EQ(vLose, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
+
+namespace {
+
+int s_nMenuTicks = 0;
+bool s_bMenuSeen = false;
+
+// While the popup menu runs its own loop: Up picks its last item ("削除"), Return chooses it.
+void CALLBACK AnswerPopupMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND hMenu = FindWindowA("#32768", nullptr);
+    if (hMenu && IsWindowVisible(hMenu) && !s_bMenuSeen) {
+        s_bMenuSeen = true;
+        INPUT in[4]{};
+        for (INPUT& one : in)
+            one.type = INPUT_KEYBOARD;
+        in[0].ki.wVk = in[1].ki.wVk = VK_UP;
+        in[2].ki.wVk = in[3].ki.wVk = VK_RETURN;
+        in[1].ki.dwFlags = in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, in, sizeof(INPUT));
+    } else if (++s_nMenuTicks > 40) {
+        EndMenu();  // never leave a test hanging in a menu
+    }
+}
+
+}  // namespace
+
+// A right click on a row of the defeat list selects that row alone and shows
+// the list's own menu, whose delete acts on the defeat list only.
+TEST_F(StageSettingsTest, RightClickMenuDeletesTheClickedRowOfItsList)
+{
+    Stage.m_vecWinCond = Conds({"win"});
+    Stage.m_vecLoseCond = Conds({"a", "b", "c"});
+    s_nMenuTicks = 0;
+    s_bMenuSeen = false;
+    Run({[&](HWND hDlg) {
+        SetForegroundWindow(hDlg);
+        SelectRow(hDlg, IDC_STAGE_WIN_LIST, 0);
+        SelectRow(hDlg, IDC_STAGE_LOSE_LIST, 0);
+        HWND hList = GetDlgItem(hDlg, IDC_STAGE_LOSE_LIST);
+        RECT rc{};
+        SendMessageA(hList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
+        const UINT_PTR nTimer = SetTimer(nullptr, 0, 100, &AnswerPopupMenu);
+        MoveMouse(hList, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        MouseButton(MOUSEEVENTF_RIGHTDOWN);
+        MouseButton(MOUSEEVENTF_RIGHTUP);
+        PumpFor(300);
+        KillTimer(nullptr, nTimer);
+        Press(hDlg, IDC_OK);
+    }});
+    EXPECT_TRUE(s_bMenuSeen);
+    EXPECT_EQ(Texts(Stage.m_vecLoseCond), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Texts(Stage.m_vecWinCond), std::vector<std::string>{"win"});
+}
