@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/event/EventSettings.h"
+#include "editor/stage/MoveAITemplates.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "model/Project.h"
@@ -304,11 +305,11 @@ void DLG_EVENTACTPLT::OnCommand(WPARAM wParam, LPARAM lParam)
         return;
     case IDC_ACTPLT_UP:
         if (wCode == BN_CLICKED)
-            MoveCurrent(-1);
+            MoveCurrentRow(m_List, m_vecList, -1);
         break;
     case IDC_ACTPLT_DOWN:
         if (wCode == BN_CLICKED)
-            MoveCurrent(1);
+            MoveCurrentRow(m_List, m_vecList, 1);
         break;
     case IDC_ACTPLT_DELETE:
         if (m_List.Delete(-1, 0))
@@ -331,18 +332,4 @@ void DLG_EVENTACTPLT::OnCommand(WPARAM wParam, LPARAM lParam)
         m_List.ApplyCurrent();
     }
     RedrawList();
-}
-
-void DLG_EVENTACTPLT::MoveCurrent(int nStep)
-{
-    const int nRow = m_List.GetCurDataIndex();
-    if (nRow < 0)
-        return;
-    m_List.SelectOnly(nRow, 1);
-    const int nOther = nRow + nStep;
-    if (nOther < 0 || nOther >= m_List.DataRowCount())
-        return;
-    std::swap(m_vecList[static_cast<size_t>(nRow)], m_vecList[static_cast<size_t>(nOther)]);
-    m_List.SelectOnly(nOther, 1);
-    m_List.FillRows();
 }

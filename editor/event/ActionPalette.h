@@ -68,8 +68,5 @@ public:
     VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
     int32_t m_nContentRow = -2;
     int32_t m_bInitialized = 0;
-
-private:
-    void MoveCurrent(int nStep);
 };
 extern DLG_EVENTACTPLT* lpDlgEventActPlt;

@@ -1,8 +1,6 @@
 // The movement-rule template list: naming a new template, renaming, describing, reordering and deleting, and the table's file.
 #include "editor/stage/MoveAITemplates.h"
 
-#include <utility>
-
 #include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "resources/generated/ids_moveai_template.h"
@@ -102,11 +100,11 @@ void DLG_MOVEAITEMPLATE::OnCommand(WPARAM wParam, LPARAM lParam)
         return;
     case IDC_AITEMPLATE_UP:
         if (wCode == BN_CLICKED)
-            MoveCurrent(-1);
+            MoveCurrentRow(m_List, m_vecList, -1);
         break;
     case IDC_AITEMPLATE_DOWN:
         if (wCode == BN_CLICKED)
-            MoveCurrent(1);
+            MoveCurrentRow(m_List, m_vecList, 1);
         break;
     case IDC_AITEMPLATE_DELETE:
         if (m_List.Delete(-1, 0))
@@ -128,18 +126,4 @@ void DLG_MOVEAITEMPLATE::OnCommand(WPARAM wParam, LPARAM lParam)
         m_List.ApplyCurrent();
     }
     RedrawList();
-}
-
-void DLG_MOVEAITEMPLATE::MoveCurrent(int nStep)
-{
-    const int nRow = m_List.GetCurDataIndex();
-    if (nRow < 0)
-        return;
-    m_List.SelectOnly(nRow, 1);
-    const int nOther = nRow + nStep;
-    if (nOther < 0 || nOther >= m_List.DataRowCount())
-        return;
-    std::swap(m_vecList[static_cast<size_t>(nRow)], m_vecList[static_cast<size_t>(nOther)]);
-    m_List.SelectOnly(nOther, 1);
-    m_List.FillRows();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "editor/ui/CtrlEdit.h"
 #include "editor/ui/CtrlList.h"
@@ -19,6 +20,24 @@ constexpr int MOVEAI_TEMPLATE_MAX = 999;
 // naming the file; the table in memory keeps its contents either way.
 // 1 when written.
 int SaveMoveAITemplates();
+
+// "↑" (-1) and "↓" (+1) of a list of named sets: the current data row becomes
+// the only selected row, then, when a neighbour row holds data, the two
+// elements change places and the selection goes with the moved one.
+template <class T>
+void MoveCurrentRow(CTRL_LIST_CLASS<T>& list, VECTOR_CLASS<T>& vData, int nStep)
+{
+    const int nRow = list.GetCurDataIndex();
+    if (nRow < 0)
+        return;
+    list.SelectOnly(nRow, 1);
+    const int nOther = nRow + nStep;
+    if (nOther < 0 || nOther >= list.DataRowCount())
+        return;
+    std::swap(vData[static_cast<size_t>(nRow)], vData[static_cast<size_t>(nOther)]);
+    list.SelectOnly(nOther, 1);
+    list.FillRows();
+}
 
 enum MOVEAI_TEMPLATE_MODE
 {
@@ -48,9 +67,5 @@ public:
     VECTOR_CLASS<CTRL_LABEL_CLASS> m_vLabel;
     VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
     int32_t m_bInitialized = 0;
-
-private:
-    // The current template one row up (-1) or down (+1), the selection with it.
-    void MoveCurrent(int nStep);
 };
 extern DLG_MOVEAITEMPLATE* lpDlgMoveAITemplate;

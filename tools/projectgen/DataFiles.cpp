@@ -305,6 +305,12 @@ bool WriteDataFiles()
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_nKind = EACT_CHANGEEVENTPIC;
     EventPltTable[1].m_vecPage[0].m_vecAct[1].m_vecInt = {41};
     AddActionTemplates();
+    // A set of actions the event editor's palette pastes.
+    EventActPltTable.clear();
+    cEventActPlt& chest = EventActPltTable.emplace_back();
+    chest.m_szName = "宝箱を開ける";
+    chest.m_szText = "効果音を鳴らし、宝箱を開いた絵にする";
+    chest.m_vecAct = EventPltTable[1].m_vecPage[0].m_vecAct;
     FillTypeTables();
     PlaceWorldEvents();
     FillStartEvent();
