@@ -12,6 +12,7 @@
 #include "editor/stage/MoveAIEditor.h"
 #include "editor/stage/MoveAITemplates.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "editor/ui/InputDialog.h"
 #include "editor/ui/ListCommands.h"
 #include "foundation/DataFile.h"
 #include "model/Chara.h"
@@ -34,6 +35,7 @@ enum STEP_DIALOG
     ON_ENEMY_SET,
     ON_MOVEAI,
     ON_TEMPLATES,
+    ON_TEXT_INPUT,
 };
 struct STEP
 {
@@ -46,9 +48,10 @@ bool g_bMoveAISeen = false;
 
 HWND DialogWindow(STEP_DIALOG nDialog)
 {
-    DLG_CLASS* lpDlg = nDialog == ON_ENEMY_SET ? static_cast<DLG_CLASS*>(lpDlgEnemySet)
-                       : nDialog == ON_MOVEAI  ? static_cast<DLG_CLASS*>(lpDlgMoveAI)
-                                               : static_cast<DLG_CLASS*>(lpDlgMoveAITemplate);
+    DLG_CLASS* lpDlg = nDialog == ON_ENEMY_SET   ? static_cast<DLG_CLASS*>(lpDlgEnemySet)
+                       : nDialog == ON_MOVEAI    ? static_cast<DLG_CLASS*>(lpDlgMoveAI)
+                       : nDialog == ON_TEMPLATES ? static_cast<DLG_CLASS*>(lpDlgMoveAITemplate)
+                                                 : static_cast<DLG_CLASS*>(g_lpInputStrDlg);
     return lpDlg && lpDlg->m_hWnd && IsWindowVisible(lpDlg->m_hWnd) ? lpDlg->m_hWnd : nullptr;
 }
 
@@ -436,6 +439,36 @@ TEST_F(EnemySetTest, OkOnARuleAimedAtAGroupStoresThatGroup)
                          {ON_ENEMY_SET, [](HWND hDlg) { Press(hDlg, IDC_OK); }}});
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI[0].m_nTarget, MOVEAI_TARGET_DESTINATION);
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI[0].m_nDestination, 1);
+}
+
+TEST_F(EnemySetTest, RenamingACommonVariableHereRenamesItForEveryEditor)
+{
+    Stage.m_vecPutEnemy[0].m_vecMoveAI = {MakeRule(0, 0)};
+    Stage.m_vecPutEnemy[0].m_vecMoveAI[0].m_nGVal = 2;
+    std::string strItem;
+    SelectPaletteRow(0);
+    Run(IDC_ENEMY_EDIT, {{ON_ENEMY_SET, [](HWND hDlg) { Click(hDlg, IDC_ENEMYSET_RULE_EDIT); }},
+                         {ON_MOVEAI,
+                          [](HWND hDlg) {
+                              EXPECT_EQ(ComboSel(hDlg, IDC_MOVEAI_GVAL), 1);
+                              Click(hDlg, IDC_MOVEAI_RENAME);
+                          }},
+                         {ON_TEXT_INPUT,
+                          [](HWND hInput) {
+                              EXPECT_EQ(Caption(hInput), "変数名の入力");
+                              SetDlgItemTextA(hInput, 1077, "gate");
+                              Press(hInput, IDC_OK);
+                          }},
+                         {ON_MOVEAI,
+                          [&](HWND hDlg) {
+                              strItem = ComboItem(hDlg, IDC_MOVEAI_GVAL, 1);
+                              EXPECT_EQ(ComboSel(hDlg, IDC_MOVEAI_GVAL), 1);
+                              Press(hDlg, IDC_CANCEL);
+                          }},
+                         {ON_ENEMY_SET, [](HWND hDlg) { Press(hDlg, IDC_CANCEL); }}});
+    EXPECT_EQ(strItem, "002 gate");
+    EXPECT_EQ(GValInfoTable[2].m_szName, "gate");
+    EXPECT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI[0].m_nGVal, 2);
 }
 
 // ---------------------------------------------------------------------------
