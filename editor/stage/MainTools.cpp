@@ -103,6 +103,9 @@ void DLG_MAIN::PenTool(UINT uMsg)
         break;
     case STAGE_LAYER_ENEMY:
         StampEnemies(Stage, StageEditState, x, y);
+        // The palette's rows show the cells.
+        if (lpDlgEnemy)
+            lpDlgEnemy->m_List.OnSelChange();
         break;
     case STAGE_LAYER_EVENT:
         PlaceEventAt(x, y, bDown);

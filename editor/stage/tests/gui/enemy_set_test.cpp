@@ -694,6 +694,18 @@ TEST_F(EnemySetTest, AOneCellPickSelectsThatEnemyAloneAndAnEmptyCellClearsTheCho
     EXPECT_EQ(lpDlgEnemy->m_List.GetCurIndex(), -1);
 }
 
+TEST_F(EnemySetTest, ThePenMovesTheChosenEnemyAndThePaletteRowShowsItsNewCell)
+{
+    SelectPaletteRow(2);
+    Activate();
+    MoveToCell(7, 1);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(Stage.m_vecPutEnemy[2].m_nX, 7);
+    EXPECT_EQ(ListRows(lpDlgEnemy->m_hWnd, IDC_ENEMY_LIST)[2], "3 グ- (7,1) 2-Orc      LV12 ");
+    EXPECT_EQ(lpDlgEnemy->m_List.GetCurDataIndex(), 2);
+}
+
 TEST_F(EnemySetTest, ARightDoubleClickOnAnEnemyOpensItsPlacementDialog)
 {
     Activate();
