@@ -31,7 +31,6 @@ void cMapScene::StateQuitConfirm() {}
 void cMapScene::StateBeforeBattle() {}
 void cMapScene::StateEnemyPhase() {}
 void cMapScene::StateEnemyUnit() {}
-void cMapScene::EventLoop() {}
 void cMapScene::StateStageClear() {}
 void cMapScene::StateGameOver() {}
 
@@ -44,12 +43,6 @@ void cMapScene::StateRulesFromTurnMenu()
 // States 32 and 33 are never entered.
 void cMapScene::StateNone() {}
 
-// Action kind 0 does nothing and is finished at once.
-int cMapScene::EAct_None()
-{
-    return 1;
-}
-
 // An action kind with no handler yet does nothing and is finished at once.
 int cMapScene::EAct_Message()
 {
@@ -59,19 +52,7 @@ int cMapScene::EAct_Picture()
 {
     return 1;
 }
-int cMapScene::EAct_Wait()
-{
-    return 1;
-}
-int cMapScene::EAct_SetMapCursor()
-{
-    return 1;
-}
-int cMapScene::EAct_PlaySound()
-{
-    return 1;
-}
-int cMapScene::EAct_ChangeBgm()
-{
-    return 1;
-}
+
+// The event pictures and text items the message and picture actions make: none yet.
+void cMapScene::UpdatePictures(DD_SURFACE*, int32_t) {}
+void cMapScene::DrawTextItems(DD_SURFACE*, int32_t) {}

@@ -90,6 +90,34 @@ public:
     int MatchUnits(LIST_CLASS<cChara*>* lpList, cChara* lpUnit, const cEvent* lpEvent, int nArea, int nWho,
                    int nGroupPos, int nFriend, int bGroupTest, int nGroup, int bIdTest, int nId);
 
+    // -- Running events -------------------------------------------------------
+
+    // Runs the pages of the timing (each on the event thread) until a pass runs
+    // none; the stop code after the call (nonzero: the state was changed).
+    int RunEvents(cChara* lpUnit, int32_t nTiming);
+    // One pass over the stage's events; 1 when a page ran.
+    int RunEventPass(cChara* lpUnit, int32_t nTiming);
+    // Runs one page's actions on the event thread, serving its requests here.
+    void RunPageOnEventThread();
+
+    // -- Drawing ---------------------------------------------------------------
+
+    // The whole map in its layers; nPictureArg goes to the pictures and text items.
+    void DrawMapFrame(int32_t nPictureArg, int bCellListOn, const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells,
+                      int bTogglesOn);
+    void DrawMap();
+    void DrawMapFrom(int32_t nPictureArg);
+    void DrawMapWithCells(int bCellListOn, const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells);
+    // The first page of the event whose stored conditions pass, or null.
+    cEventPage* GetActivePage(cEvent* lpEvent);
+    // Step 6 of the frame: the units (hidden while button 4 is held) and the display switches.
+    void DrawUnitsLayer(int bTogglesOn);
+    // The event pictures and the text items, drawn over the map in list order.
+    void UpdatePictures(DD_SURFACE* lpTarget, int32_t nPictureArg);
+    void DrawTextItems(DD_SURFACE* lpTarget, int32_t nPictureArg);
+    void DrawLandWindow(const cInputDevice& keys);
+    void DrawActionMenu();
+
     // -- State handlers (the table's entries; those of later parts of the
     // game are empty until they are built) ------------------------------------
 
