@@ -98,7 +98,13 @@ public:
         m_List.m_Setup = {wListId, 1, 1, m_lpTable, nullptr, &m_vecWork, nullptr, &m_EditData, 1, nMin, nMax,
                           nStart, 1, 0, pfnRowText};
     }
-    void TakeWorkingCopy() { m_vecWork = *m_lpTable; }
+    // The record list copies the table into the working copy when it is
+    // installed with the page's window, so nothing is copied here: a copy
+    // made with the page would be replaced at its first showing, and a page
+    // never shown neither reads its working copy nor writes it back. On a
+    // large project the copies of the unit tables alone made opening the
+    // sheet take several times as long.
+    void TakeWorkingCopy() {}
 
     void CommitPage() override
     {
