@@ -4,6 +4,7 @@
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
 #include "game/scenes/MenuCmd.h"
+#include "model/System.h"
 
 uint16_t cMenuScene::Keys()
 {
@@ -52,4 +53,15 @@ void DrawCursorArrow(const CURSOR_ENTRY& entry)
 void DrawCursorMarker(const CURSOR_ENTRY& entry)
 {
     DrawCursorCell(entry.nDrawX, entry.nDrawY, CURSOR_MARKER_SX);
+}
+
+void DrawCursorFrame(int x, int y, int sx)
+{
+    constexpr int FRAME_SIZE = 32;
+    DDBlt(DDGetBackBuffer(), x, y, FRAME_SIZE, FRAME_SIZE, &FixedSurfaces[SD_ACCESSORY], sx, FRAME_SIZE, 1);
+}
+
+const char* SystemWord(int n)
+{
+    return n < 0 || static_cast<size_t>(n) >= System.m_vecWord.size() ? "" : System.m_vecWord[static_cast<size_t>(n)].c_str();
 }

@@ -18,7 +18,11 @@ constexpr int CURSOR_MARK_SIZE = 16;
 // Buttons of input device 0 by bit.
 constexpr uint16_t SCENE_BUTTON_1 = 1;   // confirm
 constexpr uint16_t SCENE_BUTTON_2 = 2;   // cancel
-constexpr uint16_t SCENE_BUTTON_6 = 32;
+constexpr uint16_t SCENE_BUTTON_3 = 4;   // next skill list
+constexpr uint16_t SCENE_BUTTON_4 = 8;   // reserve view
+constexpr uint16_t SCENE_BUTTON_5 = 16;  // previous unit
+constexpr uint16_t SCENE_BUTTON_6 = 32;  // next unit
+constexpr uint16_t SCENE_BUTTON_8 = 128; // exchange
 
 // System sound effects by number.
 enum SCENE_SOUND
@@ -29,6 +33,9 @@ enum SCENE_SOUND
     SE_BUZZER = 3,
     SE_MENU = 4,
     SE_SWITCH = 5,
+    SE_SKILL_SET = 6,
+    SE_EQUIP = 7,
+    SE_TRADE = 8,
     SE_SAVE = 12,
 };
 
@@ -59,3 +66,8 @@ void RequestSceneBgm(int32_t nMusicId, int bKeep, int nSlot);
 void DrawCursorArrow(const CURSOR_ENTRY& entry);
 void DrawCursorMarker(const CURSOR_ENTRY& entry);
 void DrawCursorCell(int x, int y, int sx);
+// The 32 x 32 frame of the roster panel from the cursor sheet at (sx, 32).
+void DrawCursorFrame(int x, int y, int sx);
+
+// A text of the system's word list; "" past its end.
+const char* SystemWord(int n);

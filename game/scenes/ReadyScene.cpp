@@ -6,6 +6,8 @@
 
 #include "foundation/MessageBox.h"
 #include "foundation/TextUtil.h"
+#include "game/battle/SkillEntry.h"
+#include "game/battle/SkillHelp.h"
 #include "game/battle/UnitParams.h"
 #include "game/battle/UnitWindows.h"
 #include "game/core/Fade.h"
@@ -39,6 +41,13 @@ constexpr int SAVE_QUESTION_Y = 400;
 constexpr int END_QUESTION_X = 240;
 constexpr int END_QUESTION_Y = 224;
 constexpr int QUESTION_TEXT_OFFSET = 16;
+// The stock arrangement and the leader.
+constexpr int READY_POS_STATUS = 3;
+constexpr int READY_POS_STOCK = 10;
+constexpr int READY_POS_STOCK_NEXT = 11;
+constexpr int STOCK_ROWS_MAX = 20;
+constexpr int STOCK_TEXT_Y = 24;
+constexpr int FRAME_CURSOR_SX = 0;
 constexpr int WORD_SAVE_YES = 17;
 constexpr int WORD_SAVE_NO = 18;
 constexpr int WORD_END_YES = 19;
@@ -57,15 +66,10 @@ constexpr char NEWER_SLOT_TEXT[] =
 constexpr char SAVE_FAILED_TEXT[] = "セーブデータ %02d に保存できませんでした。";
 
 // The states built so far, by main-menu command (command n leads to state n + 2).
-constexpr bool CommandBuilt[13] = {false, false, false, false, false, false, false,
-                                   true,  true,  false, true,  false, true};
+constexpr bool CommandBuilt[13] = {false, true, true, true, false, false, false,
+                                   true, true, false, true, false, true};
 
 const int ReadySurfaces[] = {SD_MAPCHIP};
-
-const char* SystemWord(int n)
-{
-    return IsIndexPastEnd(n, System.m_vecWord.size()) ? "" : System.m_vecWord[static_cast<size_t>(n)].c_str();
-}
 
 const cEdBack* ReadyBack()
 {
@@ -172,8 +176,9 @@ void DrawPartyValues(DD_SURFACE* lpTarget, int x, int y)
 cReadyScene::cReadyScene()
 {
     const STATE_HANDLER notBuilt = SceneState(&cReadyScene::StateNotBuilt);
-    SetStates({SceneState(&cReadyScene::StateMainMenu), notBuilt, notBuilt, notBuilt, notBuilt, notBuilt, notBuilt,
-               notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), notBuilt,
+    SetStates({SceneState(&cReadyScene::StateMainMenu), notBuilt,
+               SceneState(&cReadyScene::StateStock), SceneState(&cReadyScene::StateShop),
+               SceneState(&cReadyScene::StateLeader), notBuilt, notBuilt, notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), notBuilt,
                SceneState(&cReadyScene::StateConfig), notBuilt, SceneState(&cReadyScene::StateEndGame)});
 }
 
@@ -580,4 +585,151 @@ void cReadyScene::StateEndGame()
     DrawScene(0, 0);
     DrawEndQuestion();
     DrawCursorArrow(*cursor.GetCurrent());
+}
+
+// ---------------------------------------------------------------------------
+// State 3: stock arrangement
+// ---------------------------------------------------------------------------
+
+cHasSkill& SwapHasSkill(cHasSkill& a, cHasSkill& b)
+{
+    std::swap(a.m_nSkillList, b.m_nSkillList);
+    std::swap(a.m_nSkill, b.m_nSkill);
+    std::swap(a.m_nCount, b.m_nCount);
+    return a;
+}
+
+void SwapRosterUnits(cFriend& a, cFriend& b)
+{
+    const cFriend temp(a);
+    a = b;
+    b = temp;
+}
+
+void cReadyScene::DrawStockList()
+{
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    const SCREEN_POS& pos = PreparationPos[READY_POS_STOCK];
+    DrawSkillList_Titled(lpScreen, pos.nX, pos.nY, *m_lpStock, m_nSkillList, m_nListTop, m_nListRows, 1,
+                         SKILL_PRICE_NONE, nullptr, nullptr);
+    const int nRow = GameCursor().GetCurrent()->nCellY;
+    if (nRow >= 0 && static_cast<size_t>(nRow) < m_lpStock->size())
+        cSkillEntry((*m_lpStock)[static_cast<size_t>(nRow)]).DrawSkill(lpScreen, pos.nX, STOCK_TEXT_Y);
+}
+
+void cReadyScene::StateStock()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const SCREEN_POS& pos = PreparationPos[READY_POS_STOCK];
+    cParty& party = CurrentParty();
+    if (m_nSubState == 0) {
+        *cursor.GetCurrent() = CURSOR_ENTRY{};
+        m_nListTop = 0;
+        SkillList_SelectOrNext(&m_nSkillList, 0, SKILL_SCENE_READY_STOCK);
+        m_nStockListCount = SkillList_CountShown(SKILL_SCENE_READY_STOCK);
+        m_nSubState = 1;
+    }
+    if (m_nSubState == 1) {
+        if (Buttons() & SCENE_BUTTON_3) {
+            PlaySoundEffect(SE_SWITCH);
+            SkillList_NextAndReset(&m_nSkillList, &m_nListTop, &cursor.GetCurrent()->nCellY,
+                                   SKILL_SCENE_READY_STOCK);
+        }
+        m_lpStock = &party.m_vecStock.At(m_nSkillList);
+        const int nTotal = static_cast<int>(m_lpStock->size());
+        m_nListRows = std::min(nTotal, STOCK_ROWS_MAX);
+        cursor.MoveList(Keys(), 1, &m_nListTop, pos.nY + ROW, ROW, pos.nX, m_nListRows, nTotal, 1, nullptr);
+        CursorSound(3);
+        if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PushMemory(1);
+            m_nSubState = 2;
+        } else if (Buttons() & SCENE_BUTTON_2) {
+            PlaySoundEffect(SE_CANCEL);
+            BackToMainMenu();
+        } else {
+            DrawScene(0, 1);
+            DrawStockList();
+            const SCREEN_POS& next = PreparationPos[READY_POS_STOCK_NEXT];
+            ShowNextSkillListWindow_ForList(DDGetBackBuffer(), next.nX, next.nY, party.m_vecStock, m_nSkillList,
+                                            SKILL_SCENE_READY_STOCK, STOCK_ROWS_MAX);
+            DrawSkillHelp(DDGetBackBuffer(), pos.nX, pos.nY, m_nSkillList, m_nListRows, m_nStockListCount, 0, 1, 0,
+                          0, 0);
+            DrawCursorArrow(*cursor.GetCurrent());
+        }
+        return;
+    }
+    const int nTotal = static_cast<int>(m_lpStock->size());
+    cursor.MoveList(Keys(), 1, &m_nListTop, pos.nY + ROW, ROW, pos.nX, m_nListRows, nTotal, 1,
+                    cursor.GetPrevious());
+    CursorSound(3);
+    if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
+        PlaySoundEffect(SE_DECIDE);
+        SwapHasSkill(m_lpStock->At(cursor.GetCurrent()->nCellY), m_lpStock->At(cursor.GetPrevious()->nCellY));
+        cursor.PopMemory(2);
+        m_nSubState = 1;
+    } else if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(2);
+        m_nSubState = 1;
+    } else {
+        DrawScene(0, 1);
+        DrawStockList();
+        DrawCursorMarker(*cursor.GetPrevious());
+        DrawCursorArrow(*cursor.GetCurrent());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// State 4: the shop
+// ---------------------------------------------------------------------------
+
+void cReadyScene::StateShop()
+{
+    if (m_nSubState == 0) {
+        *GameCursor().GetCurrent() = CURSOR_ENTRY{};
+        m_nListTop = 0;
+        m_Shop.Start(CurrentParty().m_vecShop);
+        m_nSubState = 1;
+    }
+    if (m_Shop.Run())
+        BackToMainMenu();
+}
+
+// ---------------------------------------------------------------------------
+// State 5: leader
+// ---------------------------------------------------------------------------
+
+void cReadyScene::StateLeader()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const SCREEN_POS& roster = PreparationPos[READY_POS_ROSTER];
+    if (m_nSubState == 0) {
+        *cursor.GetCurrent() = CURSOR_ENTRY{};
+        m_nSubState = 1;
+    }
+    cursor.MoveGrid(Keys(), roster.nX, roster.nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS, ROSTER_COLUMNS);
+    CursorSound(3);
+    cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent());
+    if (Buttons() & SCENE_BUTTON_1) {
+        PlaySoundEffect(SE_DECIDE);
+        if (!lpUnit) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        CurrentParty().SetLeader(GridIndexOfEntry(*cursor.GetCurrent()));
+        BackToMainMenu();
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        BackToMainMenu();
+        return;
+    }
+    DrawScene(1, 1);
+    if (lpUnit)
+        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, PreparationPos[READY_POS_STATUS].nX,
+                         PreparationPos[READY_POS_STATUS].nY, 0);
+    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawCursorFrame(cursor.GetCurrent()->nDrawX, cursor.GetCurrent()->nDrawY, FRAME_CURSOR_SX);
 }

@@ -9,6 +9,7 @@
 #include "game/core/DD.h"
 #include "game/core/ScrollBack.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SkillShop.h"
 #include "model/Cmd.h"
 
 class cChara;
@@ -62,6 +63,9 @@ public:
     void StateToWorldMap();
     void StateConfig();
     void StateEndGame();
+    void StateStock();
+    void StateShop();
+    void StateLeader();
     // PLACEHOLDER of the states still to come (status and skills, stock,
     // shop, leader, scout, revive, release, training, help): the main menu
     // refuses their commands, so this only leads back to the menu.
@@ -82,6 +86,19 @@ public:
     int32_t m_nConfigMin = 0;
     int32_t m_nConfigMax = 0;
     int32_t m_nConfigOld = 0;
+    // The skill lists, the stock and the unit being arranged.
+    int32_t m_nListTop2 = 0;
+    int32_t m_nListRows2 = 0;
+    int32_t m_nSkillList = 0;
+    int32_t m_nStockListCount = 0;
+    cFriend* m_lpChara = nullptr;
+    VECTOR_CLASS<cAcqSkill>* m_lpSkills = nullptr;
+    VECTOR_CLASS<cAcqSkill>* m_lpSkills2 = nullptr;
+    VECTOR_CLASS<cHasSkill>* m_lpStock = nullptr;
+    int32_t m_nNumber = 0;
+    int32_t m_nReturnStep = 0;
+    std::string m_strMessage;
+    cSkillShop m_Shop;
 
 private:
     void BackToMainMenu();
@@ -90,6 +107,7 @@ private:
     bool StartConfigEdit(int nItem);
     void EditConfigValue();
     void DrawEndQuestion();
+    void DrawStockList();
 };
 
 // The roster panel: all 64 slots, 8 to a row, in a 256 x 256 window.
@@ -105,3 +123,7 @@ cFriend* GetRosterUnitAtCursor(const CURSOR_ENTRY& entry);
 cFriend* FindUnplacedUnitById(int nId);
 // Index of the first occupied roster unit that is the leader; -1 when none.
 int FindLeaderIndex();
+// Exchanges the three values of two stock entries, which keep their places.
+cHasSkill& SwapHasSkill(cHasSkill& a, cHasSkill& b);
+// Exchanges the whole records of two roster entries.
+void SwapRosterUnits(cFriend& a, cFriend& b);

@@ -56,11 +56,6 @@ DD_SURFACE* WorkSurface()
     return &FixedSurfaces[SD_WORLDMAP_WORK];
 }
 
-const char* SystemWord(int n)
-{
-    return IsIndexPastEnd(n, System.m_vecWord.size()) ? "" : System.m_vecWord[static_cast<size_t>(n)].c_str();
-}
-
 int32_t KeepFlag(int nSlot)
 {
     return IsIndexPastEnd(nSlot, System.m_BgmKeep.size()) ? 0 : System.m_BgmKeep[static_cast<size_t>(nSlot)];
