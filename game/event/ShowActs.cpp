@@ -25,9 +25,6 @@ int32_t ActValue(const cEventAct& act, int32_t i)
     return act.m_vecInt.At(i);
 }
 
-// Frames of the wait, counted here between its calls.
-int32_t g_nWaitCount = 0;
-int32_t g_nWaitTarget = 0;
 
 } // namespace
 
@@ -39,13 +36,13 @@ int cMapScene::EAct_None()
 int cMapScene::EAct_Wait()
 {
     if (m_nActionStep == 0) {
-        g_nWaitCount = 0;
-        g_nWaitTarget = ActValue(*m_pAction, 0) * FRAMES_PER_TENTH;
+        m_nWaitCount = 0;
+        m_nWaitTarget = ActValue(*m_pAction, 0) * FRAMES_PER_TENTH;
         m_nActionStep = 1;
     }
-    if (g_nWaitTarget * (SceneManager.m_nFrameRate / 60.0) <= g_nWaitCount)
+    if (m_nWaitTarget * (SceneManager.m_nFrameRate / 60.0) <= m_nWaitCount)
         return 1;
-    ++g_nWaitCount;
+    ++m_nWaitCount;
     DrawMap();
     return 0;
 }

@@ -44,15 +44,10 @@ void cMapScene::StateRulesFromTurnMenu()
 void cMapScene::StateNone() {}
 
 // An action kind with no handler yet does nothing and is finished at once.
-int cMapScene::EAct_Message()
-{
-    return 1;
-}
 int cMapScene::EAct_Picture()
 {
     return 1;
 }
 
-// The event pictures and text items the message and picture actions make: none yet.
+// The event pictures the picture actions make: none yet.
 void cMapScene::UpdatePictures(DD_SURFACE*, int32_t) {}
-void cMapScene::DrawTextItems(DD_SURFACE*, int32_t) {}

@@ -133,6 +133,7 @@ cMapScene::~cMapScene()
     for (int nSurface : MapSurfaceList)
         DDReleaseSurface(&FixedSurfaces[nSurface]);
     DDReleaseSurface(&FixedSurfaces[SD_BACK_STAGEMAP]);
+    ReleaseTextSurfaces();
     if (lpMapScene == this)
         lpMapScene = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "game/core/Scene.h"
 #include "game/battle/MapSupport.h"
 #include "game/core/ScrollBack.h"
+#include "game/event/TextItem.h"
 #include "game/map/CellLayer.h"
 #include "model/Chara.h"
 #include "model/Cmd.h"
@@ -112,6 +113,10 @@ public:
     cEventPage* GetActivePage(cEvent* lpEvent);
     // Step 6 of the frame: the units (hidden while button 4 is held) and the display switches.
     void DrawUnitsLayer(int bTogglesOn);
+    // Message actions: 0 when there is nothing to show.
+    int SetupMessage();
+    // Removes the text item m_nCurMessage with its surface.
+    void RemoveCurrentMessage();
     // The event pictures and the text items, drawn over the map in list order.
     void UpdatePictures(DD_SURFACE* lpTarget, int32_t nPictureArg);
     void DrawTextItems(DD_SURFACE* lpTarget, int32_t nPictureArg);
@@ -339,9 +344,14 @@ public:
     int32_t m_bPageRan = 0;
     int32_t m_nStopCode = 0;
     int32_t m_bClearedBefore = 0;
+    // The messages the events show, drawn with the map in list order.
+    LIST_CLASS<TextItem> m_listTextItems;
     int32_t m_nCurMessage = 0;
     int32_t m_nCurPicture = 0;
     int32_t m_bActAgain = 0;
+    // The frames a wait action has counted, and its target.
+    int32_t m_nWaitCount = 0;
+    int32_t m_nWaitTarget = 0;
 
     // The start-position group placement uses (set by Init and by events).
     cGroupPos* m_pStartGroup = nullptr;

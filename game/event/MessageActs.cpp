@@ -1,0 +1,163 @@
+// The message action: text items made, reused, replaced or erased by their IDs, shown until a key, for a time or until the stage ends.
+#include <iterator>
+#include <string>
+
+#include "game/core/Input.h"
+#include "game/core/Scene.h"
+#include "game/event/EventThread.h"
+#include "game/event/TextItem.h"
+#include "game/map/MapScene.h"
+
+namespace {
+
+constexpr int32_t SOUND_MESSAGE = 13;
+constexpr int BUTTON_ADVANCE = 0x01;
+constexpr int FRAMES_PER_TENTH = 6;  // at 60 frames a second
+
+enum TIME_CODE
+{
+    TIME_UNTIL_KEY = 0,
+    TIME_UNTIL_STAGE_END = 1,
+    TIME_FOR_A_TIME = 2,
+};
+
+// Values of the message action.
+enum MESSAGE_VALUE
+{
+    MSG_POS = 0,
+    MSG_CELL_X = 1,
+    MSG_CELL_Y = 2,
+    MSG_OFFSET_X = 3,
+    MSG_OFFSET_Y = 4,
+    MSG_KEEP_ON_SCREEN = 5,
+    MSG_FOLLOW = 6,
+    MSG_TIME_CODE = 7,
+    MSG_TIME = 8,
+    MSG_BUTTON_TOGGLE = 9,
+    MSG_WINDOW = 10,
+    MSG_SIZE_MODE = 11,
+    MSG_AUTO_UPDATE = 12,
+    MSG_HAS_ID = 13,
+    MSG_ID = 14,
+    MSG_ERASE = 15,
+};
+
+int32_t ActValue(const cEventAct& act, int32_t i)
+{
+    return act.m_vecInt.At(i);
+}
+
+std::string ActText(const cEventAct& act)
+{
+    return act.m_vecText.empty() ? std::string() : act.m_vecText.At(0);
+}
+
+// Tenths of a second as frames at the current rate.
+int32_t TenthsToFrames(int32_t nTenths)
+{
+    return static_cast<int32_t>(nTenths * FRAMES_PER_TENTH / (60.0 / SceneManager.m_nFrameRate));
+}
+
+} // namespace
+
+int cMapScene::SetupMessage()
+{
+    const cEventAct& act = *m_pAction;
+    const std::string strRaw = ActText(act);
+    auto v = [&](int32_t i) { return ActValue(act, i); };
+    auto itAt = m_listTextItems.end();
+    auto itReuse = m_listTextItems.end();
+    if (v(MSG_HAS_ID)) {
+        auto it = m_listTextItems.begin();
+        while (it != m_listTextItems.end() && !(it->m_bHasId && it->m_nId == v(MSG_ID)))
+            ++it;
+        if (it != m_listTextItems.end()) {
+            if (v(MSG_ERASE)) {
+                it->RemoveSurface();
+                m_listTextItems.erase(it);
+                return 0;
+            }
+            std::string strText = strRaw;
+            ExpandTextCodes(strText);
+            const TEXT_ITEM_SIZE size = TextItem::Measure(it->m_nSizeMode, strText);
+            if (size.nWidth == it->m_nWidth && size.nHeight == it->m_nHeight) {
+                itReuse = it;
+            } else {
+                it->RemoveSurface();
+                itAt = m_listTextItems.erase(it);
+            }
+        } else if (v(MSG_ERASE)) {
+            return 0;
+        }
+    } else if (v(MSG_ERASE)) {
+        return 0;
+    }
+    const int32_t nFrames = TenthsToFrames(v(MSG_TIME));
+    auto itItem = itReuse;
+    if (itReuse != m_listTextItems.end()) {
+        itReuse->Reset(strRaw.c_str(), v(MSG_POS), v(MSG_CELL_X), v(MSG_CELL_Y), v(MSG_OFFSET_X), v(MSG_OFFSET_Y),
+                       v(MSG_KEEP_ON_SCREEN), v(MSG_FOLLOW), v(MSG_TIME_CODE), nFrames, v(MSG_BUTTON_TOGGLE), 0, 0,
+                       v(MSG_AUTO_UPDATE), v(MSG_WINDOW), v(MSG_SIZE_MODE), v(MSG_HAS_ID), v(MSG_ID));
+    } else {
+        itItem = m_listTextItems.insert(
+            itAt, TextItem(strRaw.c_str(), v(MSG_POS), v(MSG_CELL_X), v(MSG_CELL_Y), v(MSG_OFFSET_X), v(MSG_OFFSET_Y),
+                           v(MSG_KEEP_ON_SCREEN), v(MSG_FOLLOW), v(MSG_TIME_CODE), nFrames, v(MSG_BUTTON_TOGGLE), 0, 0,
+                           v(MSG_AUTO_UPDATE), v(MSG_WINDOW), v(MSG_SIZE_MODE), v(MSG_HAS_ID), v(MSG_ID)));
+    }
+    if (v(MSG_TIME_CODE) == TIME_UNTIL_KEY)
+        RequestList_Add(EVENT_REQUEST_SOUND, SOUND_MESSAGE, 0);
+    m_nCurMessage = static_cast<int32_t>(std::distance(m_listTextItems.begin(), itItem));
+    return 1;
+}
+
+void cMapScene::RemoveCurrentMessage()
+{
+    if (m_nCurMessage < 0 || m_nCurMessage >= static_cast<int32_t>(m_listTextItems.size()))
+        return;
+    auto it = std::next(m_listTextItems.begin(), m_nCurMessage);
+    it->RemoveSurface();
+    m_listTextItems.erase(it);
+}
+
+int cMapScene::EAct_Message()
+{
+    if (m_nActionStep == 0) {
+        if (!SetupMessage())
+            return 1;
+        m_nActionStep = 1;
+    }
+    switch (ActValue(*m_pAction, MSG_TIME_CODE)) {
+    case TIME_UNTIL_KEY:
+        if (!(InputDevices().At(0).m_wButton & BUTTON_ADVANCE)) {
+            DrawMap();
+            return 0;
+        }
+        RequestList_Add(EVENT_REQUEST_SOUND, SOUND_MESSAGE, 0);
+        RemoveCurrentMessage();
+        return 1;
+    case TIME_FOR_A_TIME: {
+        if (m_nCurMessage >= 0 && m_nCurMessage < static_cast<int32_t>(m_listTextItems.size())) {
+            TextItem& item = *std::next(m_listTextItems.begin(), m_nCurMessage);
+            if (--item.m_nFrames >= 0) {
+                DrawMap();
+                return 0;
+            }
+        }
+        RemoveCurrentMessage();
+        return 1;
+    }
+    default:
+        DrawMap();
+        return 1;
+    }
+}
+
+void cMapScene::DrawTextItems(DD_SURFACE* lpTarget, int32_t nPictureArg)
+{
+    for (auto it = m_listTextItems.begin(); it != m_listTextItems.end();) {
+        if (it->Update(lpTarget, nPictureArg))
+            it = m_listTextItems.erase(it);
+        else
+            ++it;
+    }
+}
