@@ -136,6 +136,21 @@ void WhileEventValueIsZero(cEventPage& page)
     page.m_nEventValOp = COMPARE_EQUAL;
 }
 
+// A message in a window: until the advance key (nTimeCode 0) or for
+// nTenths tenths of a second (2), at a position code of the screen.
+cEventAct MessageAction(const char* szText, int32_t nPos, int32_t nTimeCode, int32_t nTenths)
+{
+    VECTOR_CLASS<int32_t> v(26, 0);
+    v[0] = nPos;
+    v[7] = nTimeCode;
+    v[8] = nTenths;
+    v[10] = 1;   // a window behind the text
+    v[25] = 100; // picture zoom
+    cEventAct act = Action(EACT_MESSAGE, std::move(v));
+    act.m_vecText.assign(1, szText);
+    return act;
+}
+
 // A status action on HP or a common variable (the other values 0).
 cEventAct StatusAction(int32_t bVariable, int32_t nTarget, int32_t nOp, int32_t nConstant, int32_t bPercent)
 {
@@ -250,6 +265,19 @@ bool WriteMainStage()
     shrine.m_nGraphic = GRAPHIC_SHRINE;
     WhenAllyStandsThere(shrine);
     WhileEventValueIsZero(shrine);
+    // The greeting names the leader: the cursor goes to the leader, a horn
+    // sounds, a short pause, then the words wait for the advance key.
+    AddTimedEvent(stage, "開戦", 7, 0, TIMING_STAGE_START,
+                  {Action(EACT_SETMAPCURSOR, {1, 0, 0, 0}), Action(EACT_PLAYSOUND, {1}), Action(EACT_WAIT, {5}),
+                   MessageAction("#LEADER.の部隊、国境の砦へ進軍せよ！", 0, 0, 0)});
+    // Every turn: the turn number and the defeats so far, for a second and a half.
+    AddTimedEvent(stage, "戦況", 8, 0, TIMING_ALLY_TURN_START,
+                  {MessageAction("ターン #TURN. ／ 撃破数 #C3_2.", 6, 2, 15)});
+    // From turn 4 the map plays the free tune.
+    cEventPage& tune = AddTimedEvent(stage, "曲の変更", 9, 0, TIMING_ALLY_TURN_START, {Action(EACT_CHANGEBGM, {2, 6})});
+    tune.m_bTurnA = 1;
+    tune.m_nTurnAValue = 4;
+    tune.m_nTurnADivisor = 0;
     // The garrison's captain carries the fort's key.
     cEvent key;
     key.m_szName = "砦の鍵";

@@ -544,6 +544,9 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
                           EACT_CREASEEVENTVAL, EACT_CREASEGVAL, EACT_CHANGEMAPCHIP, EACT_CHANGEEVENTPIC, EACT_STATUS,
                           EACT_ACQUIRESKILL, EACT_STAGECLEAR, EACT_GAMEOVER})
         EXPECT_TRUE(kinds.count(nKind)) << "kind " << nKind;
+    // And the actions that show and sound.
+    for (int32_t nKind : {EACT_MESSAGE, EACT_WAIT, EACT_SETMAPCURSOR, EACT_PLAYSOUND, EACT_CHANGEBGM})
+        EXPECT_TRUE(kinds.count(nKind)) << "kind " << nKind;
     EXPECT_LT(Stage.m_nWidth * Stage.m_nHeight, 30 * 20);
     EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
     EXPECT_FALSE(Stage.m_vecPutEnemy.empty());

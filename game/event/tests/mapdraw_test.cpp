@@ -1,0 +1,161 @@
+// The map's picture read back from the recording stand-in: the layers in their order and batches, chip and event cells, the units and the display switches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/Input.h"
+#include "game/core/Sound.h"
+#include "game/ddstub/DDStub.h"
+#include "game/event/tests/EventWorld.h"
+#include "model/Land.h"
+#include "model/System.h"
+
+namespace {
+
+std::vector<int> g_Played;
+
+void RecordSound(int nSound, int)
+{
+    g_Played.push_back(nSound);
+}
+
+class MapDraw : public EventWorld
+{
+protected:
+    void SetUp() override
+    {
+        EventWorld::SetUp();
+        m_Lands = LandTable;
+        LandTable.At(LAND_PLAIN).m_nGraphic = 10;
+        LandTable.At(LAND_FOREST).m_nGraphic = 3;
+        SetMap({"........", "..f.....", "........", "........", "........", "........"});
+        Stage.m_vecEvent.clear();
+        m_nBattleMode = System.m_nBattleMode;
+        m_pfnSound = SetSoundEffectPlayer(&RecordSound);
+        g_Played.clear();
+        InputDevices().At(0).m_wButton = 0;
+    }
+    void TearDown() override
+    {
+        InputDevices().At(0).m_wButton = 0;
+        SetSoundEffectPlayer(m_pfnSound);
+        System.m_nBattleMode = m_nBattleMode;
+        Stage.m_vecEvent.clear();
+        LandTable = m_Lands;
+        EventWorld::TearDown();
+    }
+    std::vector<DD_STUB_CALL> Draw()
+    {
+        DDStubClearCalls();
+        Scene().DrawMap();
+        return DDStubCalls();
+    }
+    static std::vector<DD_STUB_CALL> From(const std::vector<DD_STUB_CALL>& calls, const DD_SURFACE* lpSrc)
+    {
+        std::vector<DD_STUB_CALL> found;
+        for (const DD_STUB_CALL& call : calls)
+            if (call.strName == "DDBltStretch" && call.lpSrc == lpSrc)
+                found.push_back(call);
+        return found;
+    }
+    cEvent& AddEvent(int x, int y, int32_t nGraphic)
+    {
+        cEvent& event = Stage.m_vecEvent.emplace_back();
+        event.m_nX = x;
+        event.m_nY = y;
+        event.m_vecPage.At(0).m_nGraphic = nGraphic;
+        return event;
+    }
+
+    VECTOR_CLASS<cLand> m_Lands;
+    int32_t m_nBattleMode = 0;
+    SOUND_EFFECT_PLAYER m_pfnSound = nullptr;
+};
+
+TEST_F(MapDraw, LayersComeInOrderAndInBatches)
+{
+    AddAlly(0, 0, 1, 1);
+    const std::vector<DD_STUB_CALL> calls = Draw();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].strName, "DDFillRect");
+    EXPECT_EQ(calls[0].vArgs, (std::vector<int64_t>{0, 0, 640, 480, 0xFF505050}));
+    std::vector<int64_t> batches;
+    for (const DD_STUB_CALL& call : calls)
+        if (call.strName == "DDBeginDrawQueue")
+            batches.push_back(call.vArgs.at(0));
+    // chips and event graphics unsorted, the units sorted
+    EXPECT_EQ(batches, (std::vector<int64_t>{0, 0, 1}));
+}
+
+TEST_F(MapDraw, ChipsOfEveryMapCellFromTheLandsGraphic)
+{
+    const std::vector<DD_STUB_CALL> chips = From(Draw(), &FixedSurfaces[SD_MAPCHIP]);
+    ASSERT_EQ(chips.size(), 8u * 6u);
+    // (0, 0) plain: chip 10 at (64, 32); (2, 1) forest: chip 3 at (96, 0); opaque
+    EXPECT_EQ(chips[0].vArgs, (std::vector<int64_t>{0, 0, 32, 32, 64, 32, 32, 32, 0}));
+    EXPECT_EQ(chips[8 + 2].vArgs, (std::vector<int64_t>{64, 32, 32, 32, 96, 0, 32, 32, 0}));
+}
+
+TEST_F(MapDraw, ChipsOfTheViewOnlyWhenItScrolled)
+{
+    Scene().m_nViewX = 5;
+    Scene().m_nViewY = 4;
+    const std::vector<DD_STUB_CALL> chips = From(Draw(), &FixedSurfaces[SD_MAPCHIP]);
+    ASSERT_EQ(chips.size(), 3u * 2u);  // cells 5..7 of rows 4..5
+    EXPECT_EQ(chips[0].vArgs.at(0), 0);
+    EXPECT_EQ(chips[0].vArgs.at(1), 0);
+}
+
+TEST_F(MapDraw, EventGraphicsOfTheActivePageInTheView)
+{
+    AddEvent(3, 2, 33);
+    cEvent& hidden = AddEvent(4, 2, 5);
+    hidden.m_vecPage.At(0).m_bTurnA = 1;
+    hidden.m_vecPage.At(0).m_nTurnAValue = 99;  // no page passes
+    Scene().m_nViewX = 1;
+    AddEvent(0, 0, 7);                            // left of the view
+    const std::vector<DD_STUB_CALL> events = From(Draw(), &FixedSurfaces[SD_EVENT]);
+    ASSERT_EQ(events.size(), 1u);
+    const std::vector<int64_t>& a = events[0].vArgs;
+    EXPECT_EQ(a.at(0), (3 - 1) * 32);
+    EXPECT_EQ(a.at(1), 2 * 32);
+    EXPECT_EQ(a.at(4) & ~int64_t(32), 64);  // graphic 33: second pair of columns, either frame
+    EXPECT_EQ(a.at(5), 32);
+    EXPECT_EQ(a.at(8), 1);
+}
+
+TEST_F(MapDraw, HoldingButtonFourHidesTheUnitsAndIgnoresTheSwitches)
+{
+    AddAlly(0, 0, 1, 1);
+    cParty& party = CurrentParty();
+    party.m_bShowHpGauge = 0;
+    const size_t nShown = From(Draw(), &FixedSurfaces[SD_MAPCHARA]).size();
+    EXPECT_GT(nShown, 0u);
+    InputDevices().At(0).m_wButton = 0x08 | 0x40;
+    EXPECT_TRUE(From(Draw(), &FixedSurfaces[SD_MAPCHARA]).empty());
+    EXPECT_EQ(party.m_bShowHpGauge, 0);
+    EXPECT_TRUE(g_Played.empty());
+    InputDevices().At(0).m_wButton = 0x40;
+    Draw();
+    EXPECT_EQ(party.m_bShowHpGauge, 1);
+    EXPECT_EQ(g_Played, (std::vector<int>{5}));
+}
+
+TEST_F(MapDraw, SkillIconsFollowTheSixthButtonOnlyInAutomaticBattles)
+{
+    cParty& party = CurrentParty();
+    party.m_bShowSkillIcon = 1;
+    System.m_nBattleMode = 0;
+    Draw();
+    EXPECT_EQ(party.m_bShowSkillIcon, 0);
+    System.m_nBattleMode = 1;
+    InputDevices().At(0).m_wButton = 0x20;
+    Draw();
+    EXPECT_EQ(party.m_bShowSkillIcon, 1);
+    DDStubClearCalls();
+    Scene().DrawMapFrame(0, 0, nullptr, 0);  // switches off: the button is not read
+    EXPECT_EQ(party.m_bShowSkillIcon, 1);
+}
+
+} // namespace
