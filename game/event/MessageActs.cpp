@@ -40,6 +40,38 @@ enum MESSAGE_VALUE
     MSG_HAS_ID = 13,
     MSG_ID = 14,
     MSG_ERASE = 15,
+    MSG_PICTURE = 16,
+    MSG_PICTURE_NO = 17,
+    MSG_PICTURE_PLACE = 18,
+    MSG_PICTURE_X = 19,
+    MSG_PICTURE_Y = 20,
+    MSG_PICTURE_MIRROR_X = 21,
+    MSG_PICTURE_MIRROR_Y = 22,
+    MSG_PICTURE_ALPHA = 23,
+    MSG_PICTURE_ZOOM = 25,
+};
+
+// Values of the picture action.
+enum PICTURE_VALUE
+{
+    PIC_NO = 0,
+    PIC_HAS_ID = 1,
+    PIC_ID = 2,
+    PIC_ERASE = 3,
+    PIC_POS = 4,
+    PIC_CELL_X = 5,
+    PIC_CELL_Y = 6,
+    PIC_OFFSET_X = 7,
+    PIC_OFFSET_Y = 8,
+    PIC_MIRROR_X = 9,
+    PIC_MIRROR_Y = 10,
+    PIC_ALPHA = 11,
+    PIC_KEEP_ON_SCREEN = 12,
+    PIC_FOLLOW = 13,
+    PIC_ZOOM = 14,
+    PIC_TIME_CODE = 15,
+    PIC_TIME = 16,
+    PIC_BUTTON_TOGGLE = 17,
 };
 
 int32_t ActValue(const cEventAct& act, int32_t i)
@@ -72,6 +104,10 @@ int cMapScene::SetupMessage()
         while (it != m_listTextItems.end() && !(it->m_bHasId && it->m_nId == v(MSG_ID)))
             ++it;
         if (it != m_listTextItems.end()) {
+            if (it->m_lpPicture) {
+                RemovePicture(it->m_lpPicture);
+                it->m_lpPicture = nullptr;
+            }
             if (v(MSG_ERASE)) {
                 it->RemoveSurface();
                 m_listTextItems.erase(it);
@@ -107,6 +143,14 @@ int cMapScene::SetupMessage()
     if (v(MSG_TIME_CODE) == TIME_UNTIL_KEY)
         RequestList_Add(EVENT_REQUEST_SOUND, SOUND_MESSAGE, 0);
     m_nCurMessage = static_cast<int32_t>(std::distance(m_listTextItems.begin(), itItem));
+    if (v(MSG_PICTURE)) {
+        m_listPictures.push_back(EventPicture::Create(
+            v(MSG_PICTURE_NO), 0, 0, 0, v(MSG_PICTURE_X), v(MSG_PICTURE_Y), 1, 1, v(MSG_PICTURE_ZOOM),
+            v(MSG_PICTURE_MIRROR_X), v(MSG_PICTURE_MIRROR_Y), v(MSG_PICTURE_ALPHA), v(MSG_TIME_CODE), v(MSG_TIME),
+            v(MSG_BUTTON_TOGGLE), 0, 0, 0, 0, 0, &*itItem, v(MSG_PICTURE_PLACE)));
+        itItem->m_lpPicture = &m_listPictures.back();
+        m_nCurPicture = static_cast<int32_t>(m_listPictures.size()) - 1;
+    }
     return 1;
 }
 
@@ -116,7 +160,106 @@ void cMapScene::RemoveCurrentMessage()
         return;
     auto it = std::next(m_listTextItems.begin(), m_nCurMessage);
     it->RemoveSurface();
+    const EventPicture* lpPicture = it->m_lpPicture;
     m_listTextItems.erase(it);
+    if (lpPicture)
+        RemovePicture(lpPicture);
+}
+
+void cMapScene::RemovePictureAt(int32_t nAt)
+{
+    if (nAt < 0 || nAt >= static_cast<int32_t>(m_listPictures.size()))
+        return;
+    auto it = std::next(m_listPictures.begin(), nAt);
+    it->RemoveSurface();
+    m_listPictures.erase(it);
+}
+
+void cMapScene::RemovePicture(const EventPicture* lpPicture)
+{
+    int32_t nAt = 0;
+    for (const EventPicture& picture : m_listPictures) {
+        if (&picture == lpPicture) {
+            RemovePictureAt(nAt);
+            return;
+        }
+        ++nAt;
+    }
+}
+
+int cMapScene::SetupPicture()
+{
+    const cEventAct& act = *m_pAction;
+    auto v = [&](int32_t i) { return ActValue(act, i); };
+    int32_t nSlot = -1;
+    if (v(PIC_HAS_ID)) {
+        int32_t nAt = 0;
+        auto it = m_listPictures.begin();
+        while (it != m_listPictures.end() && !(it->m_bHasId && it->m_nId == v(PIC_ID))) {
+            ++it;
+            ++nAt;
+        }
+        if (it != m_listPictures.end()) {
+            RemovePictureAt(nAt);
+            if (v(PIC_ERASE))
+                return 0;
+            nSlot = nAt;
+        } else if (v(PIC_ERASE)) {
+            return 0;
+        }
+    } else if (v(PIC_ERASE)) {
+        return 0;
+    }
+    EventPicture picture = EventPicture::Create(
+        v(PIC_NO), v(PIC_POS), v(PIC_CELL_X), v(PIC_CELL_Y), v(PIC_OFFSET_X), v(PIC_OFFSET_Y), v(PIC_KEEP_ON_SCREEN),
+        v(PIC_FOLLOW), v(PIC_ZOOM), v(PIC_MIRROR_X), v(PIC_MIRROR_Y), v(PIC_ALPHA), v(PIC_TIME_CODE), v(PIC_TIME),
+        v(PIC_BUTTON_TOGGLE), 0, v(PIC_HAS_ID), v(PIC_ID), nSlot >= 0, nSlot, nullptr, 0);
+    if (nSlot >= 0) {
+        m_listPictures.insert(std::next(m_listPictures.begin(), nSlot), picture);
+        m_nCurPicture = nSlot;
+    } else {
+        m_listPictures.push_back(picture);
+        m_nCurPicture = static_cast<int32_t>(m_listPictures.size()) - 1;
+    }
+    if (v(PIC_TIME_CODE) == TIME_UNTIL_KEY)
+        RequestList_Add(EVENT_REQUEST_SOUND, SOUND_MESSAGE, 0);
+    return 1;
+}
+
+int cMapScene::EAct_Picture()
+{
+    if (m_nActionStep == 0) {
+        if (!SetupPicture())
+            return 1;
+        m_nActionStep = 1;
+    }
+    switch (ActValue(*m_pAction, PIC_TIME_CODE)) {
+    case TIME_UNTIL_KEY:
+        if (!(InputDevices().At(0).m_wButton & BUTTON_ADVANCE)) {
+            DrawMap();
+            return 0;
+        }
+        RequestList_Add(EVENT_REQUEST_SOUND, SOUND_MESSAGE, 0);
+        RemovePictureAt(m_nCurPicture);
+        return 1;
+    case TIME_FOR_A_TIME:
+        if (m_nCurPicture >= 0 && m_nCurPicture < static_cast<int32_t>(m_listPictures.size()) &&
+            --std::next(m_listPictures.begin(), m_nCurPicture)->m_nFrames >= 0) {
+            DrawMap();
+            return 0;
+        }
+        RemovePictureAt(m_nCurPicture);
+        return 1;
+    default:
+        DrawMap();
+        return 1;
+    }
+}
+
+void cMapScene::UpdatePictures(DD_SURFACE* lpTarget, int32_t nPictureArg)
+{
+    for (EventPicture& picture : m_listPictures)
+        picture.Draw(lpTarget, picture.m_lpSurface);
 }
 
 int cMapScene::EAct_Message()

@@ -43,11 +43,3 @@ void cMapScene::StateRulesFromTurnMenu()
 // States 32 and 33 are never entered.
 void cMapScene::StateNone() {}
 
-// An action kind with no handler yet does nothing and is finished at once.
-int cMapScene::EAct_Picture()
-{
-    return 1;
-}
-
-// The event pictures the picture actions make: none yet.
-void cMapScene::UpdatePictures(DD_SURFACE*, int32_t) {}

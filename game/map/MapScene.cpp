@@ -134,6 +134,7 @@ cMapScene::~cMapScene()
         DDReleaseSurface(&FixedSurfaces[nSurface]);
     DDReleaseSurface(&FixedSurfaces[SD_BACK_STAGEMAP]);
     ReleaseTextSurfaces();
+    ReleasePictureSurfaces();
     if (lpMapScene == this)
         lpMapScene = nullptr;
 }

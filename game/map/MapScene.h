@@ -10,6 +10,7 @@
 #include "game/core/Scene.h"
 #include "game/battle/MapSupport.h"
 #include "game/core/ScrollBack.h"
+#include "game/event/EventPicture.h"
 #include "game/event/TextItem.h"
 #include "game/map/CellLayer.h"
 #include "model/Chara.h"
@@ -117,6 +118,10 @@ public:
     int SetupMessage();
     // Removes the text item m_nCurMessage with its surface.
     void RemoveCurrentMessage();
+    int SetupPicture();
+    // Removes picture nAt of m_listPictures with its surface.
+    void RemovePictureAt(int32_t nAt);
+    void RemovePicture(const EventPicture* lpPicture);
     // The event pictures and the text items, drawn over the map in list order.
     void UpdatePictures(DD_SURFACE* lpTarget, int32_t nPictureArg);
     void DrawTextItems(DD_SURFACE* lpTarget, int32_t nPictureArg);
@@ -347,6 +352,8 @@ public:
     // The messages the events show, drawn with the map in list order.
     LIST_CLASS<TextItem> m_listTextItems;
     int32_t m_nCurMessage = 0;
+    // The pictures the events show, drawn with the map in list order.
+    LIST_CLASS<EventPicture> m_listPictures;
     int32_t m_nCurPicture = 0;
     int32_t m_bActAgain = 0;
     // The frames a wait action has counted, and its target.

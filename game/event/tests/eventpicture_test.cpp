@@ -1,0 +1,165 @@
+// Event pictures: zoom, mirrors, placement beside a message, pinning, and the picture action's IDs and display times.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/core/Font.h"
+#include "game/ddstub/DDStub.h"
+#include "game/event/EventPicture.h"
+#include "game/event/EventThread.h"
+#include "game/event/TextItem.h"
+#include "game/event/tests/EventWorld.h"
+#include "model/Database.h"
+
+namespace {
+
+constexpr const char* PICTURE_FILE = "image\\picture\\Test.png";
+
+class EventPictures : public EventWorld
+{
+protected:
+    void SetUp() override
+    {
+        EventWorld::SetUp();
+        m_Pictures = Database.m_vecPicture;
+        Database.m_vecPicture.resize(2);
+        Database.m_vecPicture.At(1).m_szPath = PICTURE_FILE;
+        DDStubAddImage(PICTURE_FILE, 65, 40);
+        m_nFrameRate = SceneManager.m_nFrameRate;
+        RequestList_Clear();
+    }
+    void TearDown() override
+    {
+        Scene().m_listPictures.clear();
+        Scene().m_listTextItems.clear();
+        ReleasePictureSurfaces();
+        ReleaseTextSurfaces();
+        RequestList_Clear();
+        SceneManager.m_nFrameRate = m_nFrameRate;
+        Database.m_vecPicture = m_Pictures;
+        EventWorld::TearDown();
+    }
+    static EventPicture Picture(int32_t nPos, int32_t nZoom, int32_t bMirrorX, int32_t bMirrorY, int32_t bFollow = 1)
+    {
+        return EventPicture::Create(1, nPos, 0, 0, 0, 0, 1, bFollow, nZoom, bMirrorX, bMirrorY, 255, 1, 0, 0, 0, 0, 0,
+                                    0, 0, nullptr, 0);
+    }
+    int PictureAction(std::vector<int32_t> values)
+    {
+        m_Act = cEventAct();
+        m_Act.m_nKind = EACT_PICTURE;
+        m_Act.m_vecInt.assign(static_cast<size_t>(EventActKindTable[EACT_PICTURE].nIntNum), 0);
+        for (size_t i = 0; i < values.size(); ++i)
+            m_Act.m_vecInt.At(static_cast<int32_t>(i)) = values[i];
+        Scene().m_pAction = &m_Act;
+        Scene().m_nActionStep = 0;
+        return Scene().EAct_Picture();
+    }
+
+    VECTOR_CLASS<cEdPicture> m_Pictures;
+    int32_t m_nFrameRate = 60;
+};
+
+TEST_F(EventPictures, ZoomRoundsHalfAwayFromZeroAndMirrorsFlipTheSource)
+{
+    EventPicture plain = Picture(0, 100, 0, 0);
+    EXPECT_EQ(plain.m_nWidth, 65);
+    EXPECT_EQ(plain.m_bStretch, 0);
+    EventPicture half = Picture(0, 50, 0, 0);
+    EXPECT_EQ(half.m_nWidth, 33);
+    EXPECT_EQ(half.m_nHeight, 20);
+    EXPECT_EQ(half.m_bStretch, 1);
+
+    // (mirror x, mirror y, source rectangle)
+    const int cases[][6] = {{0, 0, 0, 0, 65, 40}, {0, 1, 0, 40, 65, -40}, {1, 0, 65, 0, -65, 40}, {1, 1, 65, 40, -65, -40}};
+    for (const auto& c : cases) {
+        EventPicture picture = Picture(9, 150, c[0], c[1]);
+        DDStubClearCalls();
+        picture.Draw(DDGetBackBuffer(), picture.m_lpSurface);
+        const std::vector<DD_STUB_CALL> calls = DDStubCallsNamed("DDBltStretch");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].vArgs, (std::vector<int64_t>{0, 0, 98, 60, c[2], c[3], c[4], c[5], 1}))
+            << "mirrors " << c[0] << c[1];
+    }
+}
+
+TEST_F(EventPictures, AMessagesPictureSitsBesideItByItsRelativePosition)
+{
+    // A message 200 x 40 at (100, 300), a picture 65 x 40 (w2 = 32).
+    TextItem item("A", 9, 0, 0, 100, 300, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    item.m_nWidth = 200;
+    item.m_nHeight = 40;
+    // (relative, x, y): centre c = 200
+    const int cases[][3] = {
+        {0, 200 - 32, 300 - 40}, {1, 100 + 50 - 32, 260}, {2, 100 + 150 - 32, 260}, {3, 168, 340},
+        {4, 118, 340},           {5, 218, 340},           {6, 100 - 65, 300},       {7, 300, 300},
+        {8, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EventPicture picture = EventPicture::Create(1, 0, 0, 0, 0, 0, 1, 1, 100, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0, 0,
+                                                    &item, c[0]);
+        EXPECT_EQ(picture.m_nPos, 9);
+        EXPECT_EQ(picture.m_nOffsetX, c[1]) << "relative " << c[0];
+        EXPECT_EQ(picture.m_nOffsetY, c[2]) << "relative " << c[0];
+    }
+    // Narrower message than the picture at its upper left: moved left so that
+    // its centre does not pass the message's.
+    item.m_nWidth = 40;  // c = 120
+    EventPicture narrow =
+        EventPicture::Create(1, 0, 0, 0, 0, 0, 1, 1, 100, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0, 0, &item, 1);
+    EXPECT_EQ(narrow.m_nOffsetX, 120 - 32);
+}
+
+TEST_F(EventPictures, AStagePictureStaysOnItsCellOrOnTheScreen)
+{
+    EventPicture onCell = EventPicture::Create(1, 10, 5, 5, 0, 0, 0, 0, 100, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, 0);
+    EventPicture onScreen =
+        EventPicture::Create(1, 10, 5, 5, 0, 0, 0, 1, 100, 0, 0, 255, 1, 0, 0, 0, 0, 0, 0, 0, nullptr, 0);
+    EXPECT_EQ(onCell.GetPos(), (std::pair<int32_t, int32_t>(160, 160)));
+    EXPECT_EQ(onScreen.GetPos(), (std::pair<int32_t, int32_t>(160, 160)));
+    Scene().m_nViewX = 2;
+    Scene().m_nViewY = 1;
+    EXPECT_EQ(onCell.GetPos(), (std::pair<int32_t, int32_t>(96, 128)));
+    EXPECT_EQ(onScreen.GetPos(), (std::pair<int32_t, int32_t>(160, 160)));
+}
+
+TEST_F(EventPictures, ATimedPictureCountsTenthsOfASecondAtTheFrameRate)
+{
+    // (frame rate, calls until it is gone): 10 tenths are one second at either rate.
+    const int cases[][2] = {{30, 31}, {60, 61}};
+    for (const auto& c : cases) {
+        SceneManager.m_nFrameRate = c[0];
+        int nCalls = 1;
+        int nDone = PictureAction({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 2, 10});
+        EXPECT_EQ(Scene().m_listPictures.size(), 1u);
+        while (!nDone && nCalls < 1000) {
+            nDone = Scene().EAct_Picture();
+            ++nCalls;
+        }
+        EXPECT_EQ(nCalls, c[1]) << "at " << c[0];
+        EXPECT_TRUE(Scene().m_listPictures.empty());
+        EXPECT_TRUE(PictureSurfaces().empty());
+    }
+}
+
+TEST_F(EventPictures, APictureIdReplacesOrErasesItsPicture)
+{
+    // Until the stage ends: ID 3 at zoom 100, another without ID, then ID 3 at zoom 200.
+    EXPECT_EQ(PictureAction({1, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 1}), 1);
+    PictureAction({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 100, 1});
+    PictureAction({1, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 1, 200, 1});
+    ASSERT_EQ(Scene().m_listPictures.size(), 2u);
+    EXPECT_EQ(Scene().m_listPictures.front().m_nWidth, 130);
+    EXPECT_EQ(Scene().m_nCurPicture, 0);
+    EXPECT_EQ(PictureSurfaces().size(), 2u);
+    EXPECT_EQ(PictureAction({1, 1, 3, 1}), 1);  // erase
+    ASSERT_EQ(Scene().m_listPictures.size(), 1u);
+    EXPECT_EQ(Scene().m_listPictures.front().m_nWidth, 65);
+    EXPECT_EQ(PictureAction({1, 1, 9, 1}), 1);  // an unknown ID: nothing
+    EXPECT_EQ(PictureAction({1, 0, 0, 1}), 1);
+    EXPECT_EQ(Scene().m_listPictures.size(), 1u);
+}
+
+} // namespace
