@@ -267,9 +267,23 @@ bool WriteMainStage()
     WhileEventValueIsZero(shrine);
     // The greeting names the leader: the cursor goes to the leader, a horn
     // sounds, a short pause, then the words wait for the advance key.
+    // The portrait stands above the words, at half its size.
+    cEventAct greeting = MessageAction("#LEADER.の部隊、国境の砦へ進軍せよ！", 0, 0, 0);
+    greeting.m_vecInt[16] = 1;
+    greeting.m_vecInt[17] = 1;
+    greeting.m_vecInt[18] = 0;
+    greeting.m_vecInt[23] = 255;
+    greeting.m_vecInt[25] = 50;
     AddTimedEvent(stage, "開戦", 7, 0, TIMING_STAGE_START,
                   {Action(EACT_SETMAPCURSOR, {1, 0, 0, 0}), Action(EACT_PLAYSOUND, {1}), Action(EACT_WAIT, {5}),
-                   MessageAction("#LEADER.の部隊、国境の砦へ進軍せよ！", 0, 0, 0)});
+                   greeting});
+    // On turn 2 the portrait shows at the right for two seconds.
+    cEventPage& portrait = AddTimedEvent(
+        stage, "肖像", 10, 0, TIMING_ALLY_TURN_START,
+        {Action(EACT_PICTURE, {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 255, 1, 1, 60, 2, 20, 0})});
+    portrait.m_bTurnA = 1;
+    portrait.m_nTurnAValue = 2;
+    portrait.m_nTurnADivisor = 0;
     // Every turn: the turn number and the defeats so far, for a second and a half.
     AddTimedEvent(stage, "戦況", 8, 0, TIMING_ALLY_TURN_START,
                   {MessageAction("ターン #TURN. ／ 撃破数 #C3_2.", 6, 2, 15)});

@@ -545,7 +545,7 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
                           EACT_ACQUIRESKILL, EACT_STAGECLEAR, EACT_GAMEOVER})
         EXPECT_TRUE(kinds.count(nKind)) << "kind " << nKind;
     // And the actions that show and sound.
-    for (int32_t nKind : {EACT_MESSAGE, EACT_WAIT, EACT_SETMAPCURSOR, EACT_PLAYSOUND, EACT_CHANGEBGM})
+    for (int32_t nKind : {EACT_MESSAGE, EACT_PICTURE, EACT_WAIT, EACT_SETMAPCURSOR, EACT_PLAYSOUND, EACT_CHANGEBGM})
         EXPECT_TRUE(kinds.count(nKind)) << "kind " << nKind;
     EXPECT_LT(Stage.m_nWidth * Stage.m_nHeight, 30 * 20);
     EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
