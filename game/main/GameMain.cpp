@@ -12,7 +12,9 @@
 #include "game/core/StartupTimes.h"
 #include "game/battle/UnitCreate.h"
 #include "game/battle/UnitParams.h"
+#include "game/event/EventThread.h"
 #include "game/scenes/Party.h"
+#include "game/scenes/SkillShop.h"
 #include "game/scenes/PlaceholderScenes.h"
 
 namespace {
@@ -137,6 +139,16 @@ int RunMessagePump()
     return static_cast<int>(msg.wParam);
 }
 
+// While a page runs, the shop's sounds go through the event thread's
+// request list to the game loop.
+int HandShopSoundToEvent(int nSound)
+{
+    if (!IsEventThreadRunning())
+        return 0;
+    RequestList_Add(EVENT_REQUEST_SOUND, nSound, 0);
+    return 1;
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
@@ -152,6 +164,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     // commands of the core.
     InstallGameUnitRules();
     InstallPartySeams();
+    SetShopEventSoundSink(&HandShopSoundToEvent);
     SetStartupDataHook(&PrepareGameStart);
 
     g_hMutex = CreateMutexA(nullptr, FALSE, INSTANCE_MUTEX_NAME);

@@ -66,7 +66,7 @@ constexpr char NEWER_SLOT_TEXT[] =
 constexpr char SAVE_FAILED_TEXT[] = "セーブデータ %02d に保存できませんでした。";
 
 // The states built so far, by main-menu command (command n leads to state n + 2).
-constexpr bool CommandBuilt[13] = {false, true, true, true, false, false, false,
+constexpr bool CommandBuilt[13] = {true, true, true, true, false, false, false,
                                    true, true, false, true, false, true};
 
 const int ReadySurfaces[] = {SD_MAPCHIP};
@@ -176,7 +176,7 @@ void DrawPartyValues(DD_SURFACE* lpTarget, int x, int y)
 cReadyScene::cReadyScene()
 {
     const STATE_HANDLER notBuilt = SceneState(&cReadyScene::StateNotBuilt);
-    SetStates({SceneState(&cReadyScene::StateMainMenu), notBuilt,
+    SetStates({SceneState(&cReadyScene::StateMainMenu), SceneState(&cReadyScene::StateSkillSetting),
                SceneState(&cReadyScene::StateStock), SceneState(&cReadyScene::StateShop),
                SceneState(&cReadyScene::StateLeader), notBuilt, notBuilt, notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), notBuilt,
                SceneState(&cReadyScene::StateConfig), notBuilt, SceneState(&cReadyScene::StateEndGame)});

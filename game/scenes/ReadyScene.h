@@ -63,6 +63,7 @@ public:
     void StateToWorldMap();
     void StateConfig();
     void StateEndGame();
+    void StateSkillSetting();
     void StateStock();
     void StateShop();
     void StateLeader();
@@ -108,6 +109,25 @@ private:
     void EditConfigValue();
     void DrawEndQuestion();
     void DrawStockList();
+    // The steps of the skill setting.
+    void SkillChooseUnit();
+    void SkillExchangeUnits();
+    void SkillSlots();
+    void SkillMoveSlot();
+    void SkillReserve();
+    void SkillMoveReserve();
+    void SkillCommand();
+    void SkillLearnFromStock();
+    void SkillLearnConfirm();
+    void SkillFromReserve();
+    void SkillRestore();
+    void SkillSellConfirm();
+    void SkillForgetConfirm();
+    void SkillMessage();
+    void SkillCommandPick(int nCmd);
+    void SkillShowMessage(int nWord);
+    void SkillRefreshLists();
+    void DrawSkillFrame(int bPreview);
 };
 
 // The roster panel: all 64 slots, 8 to a row, in a 256 x 256 window.

@@ -1,0 +1,914 @@
+// The skill setting of the battle preparation: a unit's slots list by list, its reserve, learning from the stock, equipping, restoring, selling and forgetting, and the exchange of roster slots.
+#include <algorithm>
+#include <cstdio>
+
+#include "game/battle/LearnedSkills.h"
+#include "game/battle/SkillEntry.h"
+#include "game/battle/SkillHelp.h"
+#include "game/battle/UnitParams.h"
+#include "game/battle/UnitWindows.h"
+#include "game/core/Font.h"
+#include "game/core/GameTables.h"
+#include "game/core/Sound.h"
+#include "game/scenes/MenuCmd.h"
+#include "game/scenes/Party.h"
+#include "game/scenes/ReadyScene.h"
+#include "model/System.h"
+#include "model/UnitRules.h"
+
+namespace {
+
+enum SKILL_STEP
+{
+    STEP_ENTRY = 0,
+    STEP_UNIT = 1,
+    STEP_UNIT_EXCHANGE = 2,
+    STEP_SLOTS = 3,
+    STEP_SLOT_EXCHANGE = 4,
+    STEP_RESERVE = 5,
+    STEP_RESERVE_EXCHANGE = 6,
+    STEP_COMMAND = 7,
+    STEP_STOCK = 8,
+    STEP_LEARN_CONFIRM = 9,
+    STEP_FROM_RESERVE = 10,
+    STEP_RESTORE = 11,
+    STEP_SELL_CONFIRM = 15,
+    STEP_FORGET_CONFIRM = 16,
+    STEP_MESSAGE = 17,
+};
+
+// Commands of a skill list's menu by position.
+enum SKILL_CMD
+{
+    SKILL_CMD_LEARN = 0,
+    SKILL_CMD_RESERVE = 1,
+    SKILL_CMD_EQUIP = 2,
+    SKILL_CMD_RESTORE = 3,
+    SKILL_CMD_SELL = 4,
+    SKILL_CMD_FORGET = 5,
+    SKILL_CMD_BACK = 6,
+};
+
+constexpr int WORD_NOT_RESTORED = 14;
+constexpr int WORD_CANNOT_FORGET = 15;
+constexpr int WORD_STOCK_FULL = 16;
+
+constexpr int TEXT_FONT = 2;
+constexpr int ROW = 16;
+constexpr int ROSTER_CELL = 32;
+constexpr int ROSTER_COLUMNS = 8;
+constexpr int ROSTER_SLOTS = 64;
+constexpr int LIST_ROWS_MAX = 10;
+constexpr int POS_ROSTER = 1;
+constexpr int POS_STATUS = 3;
+constexpr int POS_SLOTS = 5;
+constexpr int POS_PREVIEW = 6;
+constexpr int POS_COMMAND = 7;
+constexpr int POS_SIDE = 8;
+constexpr int DESCRIPTION_X = 16;
+constexpr int DESCRIPTION_Y = 208;
+constexpr int CONFIRM_OFFSET_X = 64;
+constexpr int PANEL_GAP = 8;
+constexpr int RESTORE_W = 220;
+constexpr int RESTORE_H = 32;
+constexpr int SELL_VALUE_RISE = 20;
+constexpr int PRICE_OFFSET_X = 80;
+constexpr int FRAME_CURSOR_SX = 0;
+constexpr int FRAME_FIRST_SX = 32;
+
+// What the dialogue keeps for the whole run.
+int CurrentUnit = 0;
+int ShownListCount = 0;
+int SelectedSlot = 0;
+
+const SCREEN_POS& Pos(int n)
+{
+    return PreparationPos[n];
+}
+
+const cSkillList& ListOf(int nList)
+{
+    return SkillListTable.At(nList);
+}
+
+std::string TradeUnit(int nList)
+{
+    return CurrentParty().GetPartyValueUnit(ListOf(nList).m_nTradeVal);
+}
+
+// Exchanges two entries when each may take the other's skill.
+int SwapCheckedEntries(cChara& unit, int nList, cAcqSkill& a, cAcqSkill& b)
+{
+    if (!unit.CanLearnSkill(nList, a.m_Slot, b.m_nSkill, 1, 0) || !unit.CanLearnSkill(nList, b.m_Slot, a.m_nSkill, 1, 0))
+        return 0;
+    SwapSkillContents(a, b);
+    RecalcParams(unit);
+    return 1;
+}
+
+// The value a sold slot pays: a skill limited by uses pays for the uses left.
+// A use limit of 0 cannot be divided by; such a skill pays its sell price.
+int SlotSellValue(const cSkill& skill, const cAcqSkill& slot)
+{
+    const int nPrice = GetSellPrice(skill);
+    if (skill.m_nResourceType != 1 || skill.m_bUnlimited || skill.m_nUseLimit <= 0)
+        return nPrice;
+    return nPrice / skill.m_nUseLimit * slot.m_nUses;
+}
+
+// Uses are bought back per use, so restoring needs a use limit above 0.
+bool CanRestore(const cSkill* lpSkill, const cAcqSkill& slot)
+{
+    return slot.m_nSkill != 0 && SkillExists(lpSkill) && lpSkill->m_nResourceType == 1 && !lpSkill->m_bUnlimited &&
+           lpSkill->m_nUseLimit > 0 && lpSkill->m_nUseLimit != slot.m_nUses && lpSkill->m_nPrice != 0;
+}
+
+void DrawFrameAt(const CURSOR_ENTRY& entry, int sx)
+{
+    DrawCursorFrame(entry.nDrawX, entry.nDrawY, sx);
+}
+
+// Up +1, down -1, left -10, right +10.
+int CountStep(uint16_t wKeys)
+{
+    int nDelta = 0;
+    if (wKeys & CURSOR_KEY_UP)
+        nDelta += 1;
+    if (wKeys & CURSOR_KEY_DOWN)
+        nDelta -= 1;
+    if (wKeys & CURSOR_KEY_LEFT)
+        nDelta -= 10;
+    if (wKeys & CURSOR_KEY_RIGHT)
+        nDelta += 10;
+    return nDelta;
+}
+
+// The answer of a learning: 1 when it is done (its sound played); else the
+// word of the message to show in *lpWord, or -1 after a plain refusal.
+int AnswerOfLearning(int nResult, int* lpWord)
+{
+    *lpWord = -1;
+    switch (nResult) {
+    case CHANGE_SKILL_DONE:
+        PlaySoundEffect(SE_SKILL_SET);
+        return 1;
+    case CHANGE_SKILL_CANNOT_FORGET:
+        *lpWord = WORD_CANNOT_FORGET;
+        return 0;
+    case CHANGE_SKILL_STOCK_REFUSED:
+        *lpWord = WORD_STOCK_FULL;
+        return 0;
+    default:
+        PlaySoundEffect(SE_BUZZER);
+        return 0;
+    }
+}
+
+// Where the restore window and the sell and forget questions stand: right
+// of the command menu, on the command's row.
+int ConfirmX(const VECTOR_CLASS<cCmd>& cmds)
+{
+    return PreparationPos[POS_COMMAND].nX + PANEL_GAP + cCmd::GetMaxWidth(cmds, ROW);
+}
+
+} // namespace
+
+void cReadyScene::StateSkillSetting()
+{
+    if (m_nSubState == STEP_ENTRY) {
+        *GameCursor().GetCurrent() = CURSOR_ENTRY{};
+        m_nListTop = 0;
+        ShownListCount = SkillList_CountShown(SKILL_SCENE_READY);
+        m_nSubState = STEP_UNIT;
+    }
+    switch (m_nSubState) {
+    case STEP_UNIT: SkillChooseUnit(); break;
+    case STEP_UNIT_EXCHANGE: SkillExchangeUnits(); break;
+    case STEP_SLOTS: SkillSlots(); break;
+    case STEP_SLOT_EXCHANGE: SkillMoveSlot(); break;
+    case STEP_RESERVE: SkillReserve(); break;
+    case STEP_RESERVE_EXCHANGE: SkillMoveReserve(); break;
+    case STEP_COMMAND: SkillCommand(); break;
+    case STEP_STOCK: SkillLearnFromStock(); break;
+    case STEP_LEARN_CONFIRM: SkillLearnConfirm(); break;
+    case STEP_FROM_RESERVE: SkillFromReserve(); break;
+    case STEP_RESTORE: SkillRestore(); break;
+    case STEP_SELL_CONFIRM: SkillSellConfirm(); break;
+    case STEP_FORGET_CONFIRM: SkillForgetConfirm(); break;
+    case STEP_MESSAGE: SkillMessage(); break;
+    default: break;
+    }
+}
+
+void cReadyScene::SkillShowMessage(int nWord)
+{
+    PlaySoundEffect(SE_BUZZER);
+    GameCursor().PushMemory(0);
+    m_strMessage = SystemWord(nWord);
+    m_nReturnStep = m_nSubState;
+    m_nSubState = STEP_MESSAGE;
+}
+
+// ---------------------------------------------------------------------------
+// The roster panel
+// ---------------------------------------------------------------------------
+
+void cReadyScene::SkillChooseUnit()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    cursor.MoveGrid(Keys(), Pos(POS_ROSTER).nX, Pos(POS_ROSTER).nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS,
+                    ROSTER_COLUMNS);
+    CursorSound(3);
+    cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent());
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (!lpUnit || !SkillList_PickForUnit(&m_nSkillList, SKILL_SCENE_READY, *lpUnit)) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        CurrentUnit = GridIndexOfEntry(*cursor.GetCurrent());
+        m_lpChara = lpUnit;
+        m_nListTop = 0;
+        cursor.PushMemory(0);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        BackToMainMenu();
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_8) {
+        PlaySoundEffect(SE_DECIDE);
+        cursor.PushMemory(1);
+        m_nSubState = STEP_UNIT_EXCHANGE;
+        return;
+    }
+    DrawScene(1, 1);
+    if (lpUnit)
+        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawFrameAt(*cursor.GetCurrent(), FRAME_CURSOR_SX);
+}
+
+void cReadyScene::SkillExchangeUnits()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    cursor.MoveGrid(Keys(), Pos(POS_ROSTER).nX, Pos(POS_ROSTER).nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS,
+                    ROSTER_COLUMNS);
+    CursorSound(3);
+    if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
+        const int nFirst = GridIndexOfEntry(*cursor.GetPrevious());
+        const int nSecond = GridIndexOfEntry(*cursor.GetCurrent());
+        if (nFirst == nSecond) {
+            PlaySoundEffect(SE_BUZZER);
+        } else {
+            PlaySoundEffect(SE_DECIDE);
+            SwapRosterUnits(PartyRoster().At(nFirst), PartyRoster().At(nSecond));
+        }
+        cursor.PopMemory(2);
+        m_nSubState = STEP_UNIT;
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(2);
+        m_nSubState = STEP_UNIT;
+        return;
+    }
+    DrawScene(1, 1);
+    if (const cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent()))
+        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawFrameAt(*cursor.GetPrevious(), FRAME_FIRST_SX);
+    DrawFrameAt(*cursor.GetCurrent(), FRAME_CURSOR_SX);
+}
+
+// ---------------------------------------------------------------------------
+// Slots and reserve
+// ---------------------------------------------------------------------------
+
+void cReadyScene::SkillRefreshLists()
+{
+    m_lpSkills = &m_lpChara->m_vecAcqSkill.At(m_nSkillList);
+    m_lpSkills2 = &m_lpChara->m_vecReserve.At(m_nSkillList);
+    m_lpStock = &CurrentParty().m_vecStock.At(m_nSkillList);
+    m_nListRows = std::min(LIST_ROWS_MAX, static_cast<int>(m_lpSkills->size()));
+}
+
+// The windows every slot step shows: status and slots (and the next list's preview).
+void cReadyScene::DrawSkillFrame(int bPreview)
+{
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawScene(0, 1);
+    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawSkillWindow_Plain(lpScreen, *m_lpChara, Pos(POS_SLOTS).nX, Pos(POS_SLOTS).nY, m_nSkillList, m_nListTop,
+                          m_nListRows, 0);
+    if (bPreview)
+        ShowNextSkillListWindow_Default(lpScreen, Pos(POS_PREVIEW).nX, Pos(POS_PREVIEW).nY, *m_lpChara, m_nSkillList,
+                                        SKILL_SCENE_READY);
+}
+
+void cReadyScene::SkillSlots()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    VECTOR_CLASS<cFriend>& roster = PartyRoster();
+    const uint16_t wButtons = Buttons();
+    if (wButtons & (SCENE_BUTTON_5 | SCENE_BUTTON_6)) {
+        PlaySoundEffect(SE_SWITCH);
+        const int nStep = (wButtons & SCENE_BUTTON_6) ? 1 : ROSTER_SLOTS - 1;
+        for (int i = 1; i <= ROSTER_SLOTS; ++i) {
+            const int n = (CurrentUnit + nStep * i) % ROSTER_SLOTS;
+            if (static_cast<size_t>(n) < roster.size() && roster[static_cast<size_t>(n)].m_nClass != 0) {
+                CurrentUnit = n;
+                break;
+            }
+        }
+        m_lpChara = &roster.At(CurrentUnit);
+    }
+    if (wButtons & SCENE_BUTTON_3) {
+        PlaySoundEffect(SE_SWITCH);
+        SkillList_NextAndReset(&m_nSkillList, &m_nListTop, &cursor.GetCurrent()->nCellY, SKILL_SCENE_READY);
+    }
+    SkillRefreshLists();
+    const int nSlots = static_cast<int>(m_lpSkills->size());
+    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SLOTS).nY + ROW, ROW, Pos(POS_SLOTS).nX, m_nListRows, nSlots, 1,
+                    nullptr);
+    CursorSound(3);
+    const cSkillList& list = ListOf(m_nSkillList);
+    if (wButtons & SCENE_BUTTON_1) {
+        PlaySoundEffect(SE_DECIDE);
+        if (cCmd::GetEnableNum(list.m_vecOrgCmd) > 0 && nSlots > 0) {
+            cursor.PushMemory(0);
+            m_nSubState = STEP_COMMAND;
+        }
+        return;
+    }
+    if (wButtons & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_UNIT;
+        return;
+    }
+    if (!(wButtons & SCENE_BUTTON_3)) {
+        if ((wButtons & SCENE_BUTTON_4) && list.m_bReserve) {
+            PlaySoundEffect(SE_SWITCH);
+            m_nListTop = 0;
+            cursor.PushMemory(0);
+            m_nSubState = STEP_RESERVE;
+            return;
+        }
+        if ((wButtons & SCENE_BUTTON_8) && nSlots > 0) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PushMemory(1);
+            m_nSubState = STEP_SLOT_EXCHANGE;
+            return;
+        }
+    }
+    DrawSkillFrame(1);
+    const int nRow = cursor.GetCurrent()->nCellY;
+    if (nRow < nSlots)
+        cSkillEntry(m_lpSkills->At(nRow)).DrawSkill(DDGetBackBuffer(), DESCRIPTION_X, DESCRIPTION_Y);
+    DrawSkillHelp(DDGetBackBuffer(), Pos(POS_SLOTS).nX, Pos(POS_SLOTS).nY, m_nSkillList, m_nListRows, ShownListCount,
+                  0, 0, 0, 1, 1);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillMoveSlot()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const int nSlots = static_cast<int>(m_lpSkills->size());
+    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SLOTS).nY + ROW, ROW, Pos(POS_SLOTS).nX, m_nListRows, nSlots, 1,
+                    cursor.GetPrevious());
+    CursorSound(3);
+    if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
+        const int nFirst = cursor.GetPrevious()->nCellY;
+        const int nSecond = cursor.GetCurrent()->nCellY;
+        if (nFirst == nSecond) {
+            PlaySoundEffect(SE_BUZZER);
+        } else if (SwapLearnedSkills(*m_lpChara, m_nSkillList, nFirst, nSecond)) {
+            PlaySoundEffect(SE_DECIDE);
+        } else {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        cursor.PopMemory(2);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(2);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    DrawSkillFrame(0);
+    cSkillEntry(m_lpSkills->At(cursor.GetCurrent()->nCellY)).DrawSkill(DDGetBackBuffer(), DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetPrevious());
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillReserve()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const int nTotal = static_cast<int>(m_lpSkills2->size());
+    m_nListRows = std::min(LIST_ROWS_MAX, nTotal);
+    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SIDE).nY + ROW, ROW, Pos(POS_SIDE).nX, m_nListRows, nTotal, 1,
+                    nullptr);
+    CursorSound(3);
+    const uint16_t wButtons = Buttons();
+    if ((wButtons & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) && nTotal > 0) {
+        PlaySoundEffect(SE_DECIDE);
+        cursor.PushMemory(1);
+        m_nSubState = STEP_RESERVE_EXCHANGE;
+        return;
+    }
+    if (wButtons & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_UNIT;
+        return;
+    }
+    if ((wButtons & SCENE_BUTTON_4) && !(wButtons & SCENE_BUTTON_3)) {
+        PlaySoundEffect(SE_SWITCH);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawScene(0, 1);
+    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawSkillWindow_Header(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop,
+                           m_nListRows, 0);
+    const int nRow = cursor.GetCurrent()->nCellY;
+    if (nRow < nTotal)
+        cSkillEntry(m_lpSkills2->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawSkillHelp(lpScreen, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListRows, ShownListCount, 1, 0, 0, 0,
+                  1);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillMoveReserve()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const int nTotal = static_cast<int>(m_lpSkills2->size());
+    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SIDE).nY + ROW, ROW, Pos(POS_SIDE).nX, m_nListRows, nTotal, 1,
+                    cursor.GetPrevious());
+    CursorSound(3);
+    if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
+        const int nFirst = cursor.GetPrevious()->nCellY;
+        const int nSecond = cursor.GetCurrent()->nCellY;
+        if (nFirst == nSecond) {
+            PlaySoundEffect(SE_BUZZER);
+        } else if (SwapCheckedEntries(*m_lpChara, m_nSkillList, m_lpSkills2->At(nFirst), m_lpSkills2->At(nSecond))) {
+            PlaySoundEffect(SE_DECIDE);
+        } else {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        cursor.PopMemory(2);
+        m_nSubState = STEP_RESERVE;
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(2);
+        m_nSubState = STEP_RESERVE;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawScene(0, 1);
+    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawSkillWindow_Header(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop,
+                           m_nListRows, 0);
+    cSkillEntry(m_lpSkills2->At(cursor.GetCurrent()->nCellY)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetPrevious());
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+// ---------------------------------------------------------------------------
+// The command menu of a slot
+// ---------------------------------------------------------------------------
+
+void cReadyScene::SkillCommand()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    SelectedSlot = cursor.GetPrevious()->nCellY;
+    cursor.MoveGrid(Keys(), Pos(POS_COMMAND).nX, Pos(POS_COMMAND).nY, 0, ROW, 1, cCmd::GetEnableNum(list.m_vecOrgCmd));
+    CursorSound(2);
+    if (Buttons() & SCENE_BUTTON_1) {
+        SkillCommandPick(cCmd::GetCmdNum(cursor.GetCurrent()->nCellY, list.m_vecOrgCmd));
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    DrawSkillFrame(0);
+    cSkillEntry(m_lpSkills->At(SelectedSlot)).DrawSkill(DDGetBackBuffer(), DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetPrevious());
+    DrawCmdWindow(DDGetBackBuffer(), Pos(POS_COMMAND).nX, Pos(POS_COMMAND).nY, list.m_vecOrgCmd, 1);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillCommandPick(int nCmd)
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    cAcqSkill& slot = m_lpSkills->At(SelectedSlot);
+    const cSkill* lpSkill = FindSkill(m_nSkillList, slot.m_nSkill);
+    const bool bHolds = slot.m_nSkill != 0 && SkillExists(lpSkill);
+    cParty& party = CurrentParty();
+    switch (nCmd) {
+    case SKILL_CMD_LEARN:
+        if (!HasFullUses(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock)) {
+            SkillShowMessage(WORD_NOT_RESTORED);
+            return;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        m_nListTop2 = 0;
+        cursor.PushMemory(0);
+        m_nSubState = STEP_STOCK;
+        return;
+    case SKILL_CMD_RESERVE:
+        if (!list.m_bReserve) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        m_nListTop2 = 0;
+        cursor.PushMemory(0);
+        m_nSubState = STEP_FROM_RESERVE;
+        return;
+    case SKILL_CMD_EQUIP:
+        if (!SetMainSkill(*m_lpChara, m_nSkillList, SelectedSlot)) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        cursor.PopMemory(1);
+        PlaySoundEffect(SE_EQUIP);
+        m_nSubState = STEP_SLOTS;
+        return;
+    case SKILL_CMD_RESTORE:
+        if (!CanRestore(lpSkill, slot)) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        m_nNumber = lpSkill->m_nUseLimit - slot.m_nUses;
+        cursor.PushMemory(0);
+        m_nSubState = STEP_RESTORE;
+        return;
+    case SKILL_CMD_SELL:
+        if (!bHolds || lpSkill->m_bCannotForget || lpSkill->m_nPrice == 0) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        cursor.PushMemory(0)->nCellY = 1;
+        m_nSubState = STEP_SELL_CONFIRM;
+        return;
+    case SKILL_CMD_FORGET:
+        if (slot.m_nSkill == 0) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        if (list.m_bConfirmForget) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PushMemory(0)->nCellY = 1;
+            m_nSubState = STEP_FORGET_CONFIRM;
+            return;
+        }
+        if (!HasFullUses(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock)) {
+            SkillShowMessage(WORD_NOT_RESTORED);
+            return;
+        }
+        switch (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock, &party)) {
+        case REMOVE_SKILL_DONE:
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_SLOTS;
+            return;
+        case REMOVE_SKILL_CANNOT_FORGET:
+            SkillShowMessage(WORD_CANNOT_FORGET);
+            return;
+        default:
+            SkillShowMessage(WORD_STOCK_FULL);
+            return;
+        }
+    case SKILL_CMD_BACK:
+        PlaySoundEffect(SE_DECIDE);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+        return;
+    default:
+        PlaySoundEffect(SE_BUZZER);
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Learning from the stock, taking from the reserve
+// ---------------------------------------------------------------------------
+
+void cReadyScene::SkillLearnFromStock()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    const int nTotal = static_cast<int>(m_lpStock->size());
+    m_nListRows2 = std::min(LIST_ROWS_MAX, nTotal);
+    cursor.MoveList(Keys(), 1, &m_nListTop2, Pos(POS_SIDE).nY + ROW, ROW, Pos(POS_SIDE).nX, m_nListRows2, nTotal, 1,
+                    nullptr);
+    CursorSound(3);
+    const int nRow = cursor.GetCurrent()->nCellY;
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (nRow >= nTotal) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        const cHasSkill& entry = m_lpStock->At(nRow);
+        const bool bHasUses = cSkillEntry(entry).HasUses();
+        if (bHasUses && list.m_bConfirmLearn) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PushMemory(0)->nCellY = 1;
+            m_nSubState = STEP_LEARN_CONFIRM;
+            return;
+        }
+        if (!list.m_bForgetToStock) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        int nWord = -1;
+        const int nSkill = bHasUses ? entry.m_nSkill : 0;
+        if (AnswerOfLearning(ChangeLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, nSkill, &CurrentParty()),
+                             &nWord)) {
+            cursor.PopMemory(1);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_SLOTS;
+        } else if (nWord >= 0) {
+            SkillShowMessage(nWord);
+        }
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_COMMAND;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    DrawSkillList(lpScreen, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2, m_nListRows2, 0,
+                  SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara, &m_lpSkills->At(SelectedSlot).m_Slot, nullptr,
+                  nullptr, nullptr);
+    if (nRow < nTotal)
+        cSkillEntry(m_lpStock->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetMemory(2));
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillLearnConfirm()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    const CURSOR_ENTRY stockRow = *cursor.GetPrevious();
+    cursor.MoveGrid(Keys(), Pos(POS_SIDE).nX + CONFIRM_OFFSET_X, stockRow.nDrawY, 0, ROW, 1, 2);
+    CursorSound(2);
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (cursor.GetCurrent()->nCellY != 0) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_STOCK;
+            return;
+        }
+        int nWord = -1;
+        const int nSkill = m_lpStock->At(stockRow.nCellY).m_nSkill;
+        if (AnswerOfLearning(ChangeLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, nSkill, &CurrentParty()),
+                             &nWord)) {
+            for (int i = 0; i < 3; ++i)
+                cursor.PopMemory(1);
+            m_nSubState = STEP_SLOTS;
+        } else if (nWord >= 0) {
+            SkillShowMessage(nWord);
+        }
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_STOCK;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    DrawSkillList(lpScreen, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2, m_nListRows2, 0,
+                  SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara, &m_lpSkills->At(SelectedSlot).m_Slot, nullptr,
+                  nullptr, nullptr);
+    cSkillEntry(m_lpStock->At(stockRow.nCellY)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCmdWindow(lpScreen, Pos(POS_SIDE).nX + CONFIRM_OFFSET_X, stockRow.nDrawY, list.m_vecLearnCmd, 1);
+    DrawCursorMarker(*cursor.GetMemory(3));
+    DrawCursorMarker(stockRow);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillFromReserve()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const int nTotal = static_cast<int>(m_lpSkills2->size());
+    m_nListRows2 = std::min(LIST_ROWS_MAX, nTotal);
+    cursor.MoveList(Keys(), 1, &m_nListTop2, Pos(POS_SIDE).nY + ROW, ROW, Pos(POS_SIDE).nX, m_nListRows2, nTotal, 1,
+                    nullptr);
+    CursorSound(3);
+    const int nRow = cursor.GetCurrent()->nCellY;
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (nRow < nTotal &&
+            SwapCheckedEntries(*m_lpChara, m_nSkillList, m_lpSkills->At(SelectedSlot), m_lpSkills2->At(nRow))) {
+            PlaySoundEffect(SE_SKILL_SET);
+            cursor.PopMemory(1);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_SLOTS;
+        } else {
+            PlaySoundEffect(SE_BUZZER);
+        }
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_COMMAND;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    DrawSkillWindow_Cursor(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop2,
+                           m_nListRows2, 0, m_lpSkills->At(SelectedSlot).m_Slot);
+    if (nRow < nTotal)
+        cSkillEntry(m_lpSkills2->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetMemory(2));
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+// ---------------------------------------------------------------------------
+// Restoring, selling and forgetting
+// ---------------------------------------------------------------------------
+
+void cReadyScene::SkillRestore()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    cAcqSkill& slot = m_lpSkills->At(SelectedSlot);
+    const cSkill* lpSkill = FindSkill(m_nSkillList, slot.m_nSkill);
+    const CURSOR_ENTRY cmdRow = *cursor.GetPrevious();
+    const int x = ConfirmX(list.m_vecOrgCmd);
+    const int y = cmdRow.nDrawY;
+    cursor.MoveGrid(Keys(), x, y + ROW, 0, ROW, 1, 1);
+    // The command refused a use limit of 0; 1 keeps the division sound if the record changed since.
+    const int nLimit = lpSkill && lpSkill->m_nUseLimit > 0 ? lpSkill->m_nUseLimit : 1;
+    const int nMissing = std::max(0, nLimit - slot.m_nUses);
+    AddClampInt(&m_nNumber, CountStep(Keys()), 0, nMissing);
+    m_nNumber = std::clamp(m_nNumber, 0, nMissing);
+    CursorSound(3);
+    const int nUnitPrice = lpSkill ? lpSkill->m_nPrice / nLimit : 0;
+    const int nMoney = CurrentParty().GetListCurrency(m_nSkillList);
+    if (nUnitPrice != 0 && static_cast<int64_t>(nMoney) < static_cast<int64_t>(m_nNumber) * nUnitPrice)
+        m_nNumber = std::clamp(nMoney / nUnitPrice, 0, nMissing);
+    const int nCost = m_nNumber * nUnitPrice;
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (m_nNumber <= 0) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_TRADE);
+        AddClampInt(&slot.m_nUses, m_nNumber, 0, nLimit);
+        CurrentParty().AddListCurrency(m_nSkillList, -nCost);
+        cursor.PopMemory(1);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_COMMAND;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    cSkillEntry(slot).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    Fonts[TEXT_FONT].DrawWindow(lpScreen, x, y, RESTORE_W, RESTORE_H);
+    cSkillEntry(slot).DrawSkillIcon(lpScreen, x, y, m_nSkillList, SKILL_USE_NEVER_GREY, 1);
+    Fonts[TEXT_FONT].DrawF(lpScreen, x + ROW, y + ROW, "+%d", m_nNumber);
+    Fonts[TEXT_FONT].DrawF(lpScreen, x + PRICE_OFFSET_X, y + ROW, "%8d%s", nCost, TradeUnit(m_nSkillList).c_str());
+    DrawCursorMarker(*cursor.GetMemory(2));
+    DrawCursorMarker(cmdRow);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillSellConfirm()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    const cAcqSkill& slot = m_lpSkills->At(SelectedSlot);
+    const cSkill* lpSkill = FindSkill(m_nSkillList, slot.m_nSkill);
+    const CURSOR_ENTRY cmdRow = *cursor.GetPrevious();
+    const int x = ConfirmX(list.m_vecOrgCmd);
+    const int y = cmdRow.nDrawY;
+    cursor.MoveGrid(Keys(), x, y, 0, ROW, 1, 2);
+    CursorSound(3);
+    const int nValue = lpSkill ? SlotSellValue(*lpSkill, slot) : 0;
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (cursor.GetCurrent()->nCellY != 0) {
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_COMMAND;
+            return;
+        }
+        if (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, 0, &CurrentParty()) != REMOVE_SKILL_DONE) {
+            PlaySoundEffect(SE_BUZZER);
+            return;
+        }
+        PlaySoundEffect(SE_TRADE);
+        cursor.PopMemory(1);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+        CurrentParty().AddListCurrency(m_nSkillList, nValue);
+        return;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_COMMAND;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    cSkillEntry(slot).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    Fonts[TEXT_FONT].DrawWindowF(lpScreen, x, y - SELL_VALUE_RISE, 0, 0, "+%d%s", nValue,
+                                 TradeUnit(m_nSkillList).c_str());
+    DrawCmdWindow(lpScreen, x, y, list.m_vecSellCmd, 1);
+    DrawCursorMarker(*cursor.GetMemory(2));
+    DrawCursorMarker(cmdRow);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillForgetConfirm()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const cSkillList& list = ListOf(m_nSkillList);
+    const CURSOR_ENTRY cmdRow = *cursor.GetPrevious();
+    const int x = ConfirmX(list.m_vecOrgCmd);
+    const int y = cmdRow.nDrawY;
+    cursor.MoveGrid(Keys(), x, y, 0, ROW, 1, 2);
+    CursorSound(2);
+    const uint16_t wButtons = Buttons();
+    if ((wButtons & SCENE_BUTTON_1) && cursor.GetCurrent()->nCellY == 0) {
+        if (list.m_bForgetToStock && !HasFullUses(*m_lpChara, m_nSkillList, SelectedSlot, 1)) {
+            SkillShowMessage(WORD_NOT_RESTORED);
+            return;
+        }
+        switch (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock, &CurrentParty())) {
+        case REMOVE_SKILL_DONE:
+            PlaySoundEffect(SE_DECIDE);
+            cursor.PopMemory(1);
+            cursor.PopMemory(1);
+            m_nSubState = STEP_SLOTS;
+            return;
+        case REMOVE_SKILL_CANNOT_FORGET:
+            SkillShowMessage(WORD_CANNOT_FORGET);
+            return;
+        default:
+            SkillShowMessage(WORD_STOCK_FULL);
+            return;
+        }
+    }
+    if (wButtons & (SCENE_BUTTON_1 | SCENE_BUTTON_2)) {
+        PlaySoundEffect(SE_CANCEL);
+        cursor.PopMemory(1);
+        m_nSubState = STEP_COMMAND;
+        return;
+    }
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawSkillFrame(0);
+    cSkillEntry(m_lpSkills->At(SelectedSlot)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCmdWindow(lpScreen, Pos(POS_COMMAND).nX, Pos(POS_COMMAND).nY, list.m_vecOrgCmd, 1);
+    DrawCmdWindow(lpScreen, x, y, list.m_vecForgetCmd, 1);
+    DrawCursorMarker(*cursor.GetMemory(2));
+    DrawCursorMarker(cmdRow);
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cReadyScene::SkillMessage()
+{
+    if (Buttons() & SCENE_BUTTON_1) {
+        PlaySoundEffect(SE_DECIDE);
+        GameCursor().PopMemory(1);
+        m_nSubState = m_nReturnStep;
+        return;
+    }
+    DrawScene(0, 0);
+    Fonts[TEXT_FONT].DrawWindowF(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE, 0, 0, "%s", m_strMessage.c_str());
+}
