@@ -18,6 +18,17 @@ bool IsKeyReleased(LPARAM lParam)
     return (static_cast<DWORD>(lParam) & 0x80000000u) != 0;
 }
 
+// A key typed with Alt held or into an open menu belongs to the menu: its
+// copy would reach the menu loop as a second key and pick another item.
+bool IsMenuKey(LPARAM lParam)
+{
+    if (HIWORD(lParam) & KF_ALTDOWN)
+        return true;
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
+}
+
 // A window's input context for the length of one hook call; released in every case.
 class IME_CONTEXT
 {
@@ -128,10 +139,12 @@ void cHook::ForwardKey(WPARAM nVirtKey, LPARAM lParam) const
     if (IsKeyReleased(lParam)) {
         if (nVirtKey == VK_CONTROL)
             s_bCtrlDown = 0;
-        if (!(m_bModeless && s_bCtrlDown))
+        if (!(m_bModeless && s_bCtrlDown) && !IsMenuKey(lParam))
             PostMessageA(m_hWnd, WM_KEYUP, nVirtKey, lParam);
         return;
     }
+    if (IsMenuKey(lParam))
+        return;
     IME_CONTEXT context(m_hWnd);
     bool bComposing = context.IsComposing();
     // Enter that confirms a composition belongs to the input method.

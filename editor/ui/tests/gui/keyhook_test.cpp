@@ -341,6 +341,22 @@ TEST_F(KeyHookTest, PeekedKeysAreNotCopied)
     EXPECT_EQ(g_Ime.nGet, 0);
 }
 
+// Alt+T opens a menu and its T picks the item: a copy of the T would pick a second one.
+TEST_F(KeyHookTest, KeysTypedWithAltAreNotCopied)
+{
+    Register(0, 0);
+    const LPARAM lAltDown = static_cast<LPARAM>(static_cast<DWORD>(KF_ALTDOWN) << 16) | 1;
+    const LPARAM lAltUp = lAltDown | static_cast<LPARAM>(0xC0000000u);
+    cHook::HookProc(HC_ACTION, 'T', lAltDown);
+    cHook::HookProc(HC_ACTION, 'T', lAltUp);
+    PumpPending();
+    EXPECT_TRUE(m_Dialog.empty()) << Describe(m_Dialog);
+    // Without Alt the same key is copied.
+    cHook::HookProc(HC_ACTION, 'T', 1);
+    PumpPending();
+    EXPECT_EQ(m_Dialog, (KEY_LOG{Down('T')}));
+}
+
 TEST_F(KeyHookTest, InstallMarksWindowAndKeepsOneHook)
 {
     Register(1, 0);
