@@ -1,0 +1,138 @@
+// Whole-program test on a copy of the bundled project: an enemy with two movement rules inserted through the enemy palette's placement dialog, placed on the map with the pen, saved with Ctrl+S, read back from the stage file and shown again by the editor started anew.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/stage/tests/gui/BundledProgram.h"
+#include "model/Stage.h"
+
+using namespace bundled_program_test;
+
+namespace {
+
+constexpr WORD CMD_LAYER_ENEMY = 40051;
+// The enemy palette.
+constexpr WORD IDC_ENEMY_INSERT = 1066;
+constexpr WORD IDC_ENEMY_LIST = 1201;
+// The placement dialog.
+constexpr WORD IDC_ENEMYSET_ENEMY = 1198;
+constexpr WORD IDC_ENEMYSET_RULES = 1112;
+constexpr WORD IDC_ENEMYSET_RULE_INSERT = 1068;
+// The rule editor.
+constexpr WORD IDC_MOVEAI_RANGE = 1202;
+constexpr WORD IDC_OK = 1006;
+
+// The cell the new enemy is placed on: inside the sample stage, clear of its
+// placed enemies (checked below).
+constexpr int PLACE_X = 2;
+constexpr int PLACE_Y = 1;
+
+void PostCommand(HWND hDlg, WORD wId)
+{
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, wId)));
+}
+
+void ChooseItem(HWND hDlg, WORD wId, int nItem)
+{
+    HWND hCombo = GetDlgItem(hDlg, wId);
+    SendMessageA(hCombo, CB_SETCURSEL, nItem, 0);
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
+    PumpFor(100);
+}
+
+class EnemySetProgram : public BundledProgramFixture
+{
+protected:
+    HWND WaitForDialog(const char* szCaption)
+    {
+        HWND hDlg = Editor().WaitForWindow("#32770", szCaption, WAIT_MS);
+        EXPECT_TRUE(hDlg) << szCaption;
+        if (hDlg) {
+            EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(hDlg) != 0; })) << szCaption;
+        }
+        return hDlg;
+    }
+    bool WaitGone(HWND hDlg) { return WaitUntil([&] { return !IsWindow(hDlg); }); }
+    // One rule through the rule editor; the first looks at range item nRange.
+    void InsertRule(HWND hSet, int nRange)
+    {
+        const int nBefore = static_cast<int>(SendDlgItemMessageA(hSet, IDC_ENEMYSET_RULES, LB_GETCOUNT, 0, 0));
+        PostCommand(hSet, IDC_ENEMYSET_RULE_INSERT);
+        HWND hRule = WaitForDialog("移動AI");
+        ASSERT_TRUE(hRule);
+        ChooseItem(hRule, IDC_MOVEAI_RANGE, nRange);
+        PostCommand(hRule, IDC_OK);
+        ASSERT_TRUE(WaitGone(hRule));
+        EXPECT_TRUE(WaitUntil([&] {
+            return SendDlgItemMessageA(hSet, IDC_ENEMYSET_RULES, LB_GETCOUNT, 0, 0) > nBefore;
+        }));
+    }
+};
+
+TEST_F(EnemySetProgram, AnEnemyWithTwoRulesPlacedSavedAndShownAgain)
+{
+    cStage original;
+    ASSERT_TRUE(original.LoadFile(File(STAGE_FILE).c_str()));
+    for (const cPutEnemy& put : original.m_vecPutEnemy)
+        ASSERT_FALSE(put.m_nX == PLACE_X && put.m_nY == PLACE_Y) << "the test's cell is taken";
+    const std::string szStageBefore = TempFolder::ReadAll(File(STAGE_FILE));
+
+    StartEditor();
+    BringStageEditorToFront();
+    Command(CMD_LAYER_ENEMY);
+    HWND hPalette = WaitForDialog("敵パレット");
+    ASSERT_TRUE(hPalette);
+    // The palette opens on row 0: the new entry goes in there.
+    PostCommand(hPalette, IDC_ENEMY_INSERT);
+    HWND hSet = WaitForDialog("敵");
+    ASSERT_TRUE(hSet);
+    ChooseItem(hSet, IDC_ENEMYSET_ENEMY, 1);
+    InsertRule(hSet, 1);
+    InsertRule(hSet, 0);
+    PostCommand(hSet, IDC_OK);
+    ASSERT_TRUE(WaitGone(hSet));
+
+    // The pen places the chosen (new) entry on the clicked cell.
+    BringStageEditorToFront();
+    ClickAt(CellOnScreen(PLACE_X, PLACE_Y));
+    BringStageEditorToFront();
+    PressKey('S', VK_CONTROL);
+    ASSERT_TRUE(WaitUntil([&] { return TempFolder::ReadAll(File(STAGE_FILE)) != szStageBefore; }));
+    QuitEditor();
+    const std::string szSaved = TempFolder::ReadAll(File(STAGE_FILE));
+
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(File(STAGE_FILE).c_str()));
+    ASSERT_EQ(saved.m_vecPutEnemy.size(), original.m_vecPutEnemy.size() + 1);
+    const cPutEnemy& put = saved.m_vecPutEnemy[0];
+    EXPECT_EQ(put.m_nEnemy, 1);
+    EXPECT_EQ(put.m_nX, PLACE_X);
+    EXPECT_EQ(put.m_nY, PLACE_Y);
+    ASSERT_EQ(put.m_vecMoveAI.size(), 2u);
+    EXPECT_EQ(put.m_vecMoveAI[0].m_nArea, 1);
+    EXPECT_EQ(put.m_vecMoveAI[1].m_nArea, 0);
+    // The entries the stage had follow, unchanged.
+    for (size_t i = 0; i < original.m_vecPutEnemy.size(); ++i) {
+        EXPECT_EQ(saved.m_vecPutEnemy[i + 1].m_nEnemy, original.m_vecPutEnemy[i].m_nEnemy) << i;
+        EXPECT_EQ(saved.m_vecPutEnemy[i + 1].m_nX, original.m_vecPutEnemy[i].m_nX) << i;
+        EXPECT_EQ(saved.m_vecPutEnemy[i + 1].m_nY, original.m_vecPutEnemy[i].m_nY) << i;
+        EXPECT_EQ(saved.m_vecPutEnemy[i + 1].m_vecMoveAI.size(), original.m_vecPutEnemy[i].m_vecMoveAI.size()) << i;
+    }
+
+    // Started anew, the editor shows the entry in its palette (rows plus the extra row).
+    NewEditorRun();
+    StartEditor();
+    BringStageEditorToFront();
+    Command(CMD_LAYER_ENEMY);
+    hPalette = WaitForDialog("敵パレット");
+    ASSERT_TRUE(hPalette);
+    EXPECT_EQ(SendDlgItemMessageA(hPalette, IDC_ENEMY_LIST, LB_GETCOUNT, 0, 0),
+              static_cast<LRESULT>(saved.m_vecPutEnemy.size() + 1));
+    QuitEditor();
+    // Only looked at: the file stays as saved.
+    EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szSaved);
+}
+
+}  // namespace
