@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "editor/stage/ItemBuilders.h"
 #include "editor/ui/InputDialog.h"
 #include "editor/ui/NameList.h"
 #include "foundation/Log.h"
@@ -27,10 +28,8 @@ const CTRL_STRINGS* LabelStrings(const std::string* lpLabels)
 {
     static std::map<const std::string*, CTRL_STRINGS> s_Items;
     CTRL_STRINGS& vItems = s_Items[lpLabels];
-    if (vItems.empty()) {
-        for (const std::string* lp = lpLabels; !lp->empty(); ++lp)
-            vItems.push_back(*lp);
-    }
+    if (vItems.empty())
+        MakeLabelItems(vItems, lpLabels);
     return &vItems;
 }
 
