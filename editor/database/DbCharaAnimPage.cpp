@@ -226,26 +226,13 @@ template <class TPat>
 INT_PTR DLG_DBANIMPAGE<TPat>::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = this->DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (this->OnListContextMenu(wParam, lParam))
-            return TRUE;
-        if (OnSubListContextMenu(this, m_FrameList, wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DRAWITEM:
-        if (wParam == IDC_DBANIM_PREVIEW) {
-            StepPreview(0);
-            return TRUE;
-        }
-        break;
-    case WM_DESTROY:
-        this->m_bInitialised = 0;
+    if (uMsg == WM_CONTEXTMENU && OnSubListContextMenu(this, m_FrameList, wParam, lParam))
         return TRUE;
-    case WM_NOTIFY:
-        return this->OnPageNotify(hWnd, uMsg, lParam);
+    if (uMsg == WM_DRAWITEM && wParam == IDC_DBANIM_PREVIEW) {
+        StepPreview(0);
+        return TRUE;
     }
-    return nResult != 0;
+    return this->OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }
 
 template class DLG_DBANIMPAGE<cCharaAnimPat>;

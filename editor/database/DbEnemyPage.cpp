@@ -239,24 +239,11 @@ void DLG_DBENEMY::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DBENEMY::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam))
-            return TRUE;
-        if (OnSubListContextMenu(this, m_AIList, wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DRAWITEM:
-        if (wParam == IDC_DBENEMY_SYMBOL_VIEW) {
-            OnPaint();
-            return TRUE;
-        }
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
+    if (uMsg == WM_CONTEXTMENU && OnSubListContextMenu(this, m_AIList, wParam, lParam))
         return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
+    if (uMsg == WM_DRAWITEM && wParam == IDC_DBENEMY_SYMBOL_VIEW) {
+        OnPaint();
+        return TRUE;
     }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }

@@ -270,18 +270,7 @@ void DLG_DBFRIEND::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DBFRIEND::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam))
-            return TRUE;
-        if (OnSubListContextMenu(this, m_LearnList, wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
+    if (uMsg == WM_CONTEXTMENU && OnSubListContextMenu(this, m_LearnList, wParam, lParam))
         return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
-    }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }

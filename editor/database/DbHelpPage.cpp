@@ -156,24 +156,11 @@ void DLG_DB_HELP::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DB_HELP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam))
-            return TRUE;
-        if (OnSubListContextMenu(this, m_TextList, wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DRAWITEM:
-        if (wParam == IDC_DBHELP_SYMBOL_PREVIEW) {
-            OnPaint();
-            return TRUE;
-        }
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
+    if (uMsg == WM_CONTEXTMENU && OnSubListContextMenu(this, m_TextList, wParam, lParam))
         return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
+    if (uMsg == WM_DRAWITEM && wParam == IDC_DBHELP_SYMBOL_PREVIEW) {
+        OnPaint();
+        return TRUE;
     }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }

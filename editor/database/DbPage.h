@@ -208,6 +208,25 @@ protected:
         m_List.ApplyCurrent();
         return 1;
     }
+    // The message steps every record page takes after DlgProc (nResult) and
+    // its own: a right click on the record list opens the list's menu, the
+    // window's end clears m_bInitialised, the sheet's notices go to
+    // OnPageNotify; any other message answers whether DlgProc handled it.
+    INT_PTR OnRecordPageMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, INT_PTR nResult)
+    {
+        switch (uMsg) {
+        case WM_CONTEXTMENU:
+            if (OnListContextMenu(wParam, lParam))
+                return TRUE;
+            break;
+        case WM_DESTROY:
+            m_bInitialised = 0;
+            return TRUE;
+        case WM_NOTIFY:
+            return OnPageNotify(hWnd, uMsg, lParam);
+        }
+        return nResult != 0;
+    }
     // A right click on the record list (its WM_CONTEXTMENU): the row under
     // the point becomes current and the list's menu opens there. 1 when the
     // message was the list's.

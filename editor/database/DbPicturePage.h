@@ -175,19 +175,9 @@ public:
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override
     {
         INT_PTR nResult = this->DlgProc(hWnd, uMsg, wParam, lParam);
-        switch (uMsg) {
-        case WM_CONTEXTMENU:
-            if (this->OnListContextMenu(wParam, lParam))
-                return TRUE;
-            break;
-        case WM_DESTROY:
+        if (uMsg == WM_DESTROY)
             OnDestroy();
-            this->m_bInitialised = 0;
-            return TRUE;
-        case WM_NOTIFY:
-            return this->OnPageNotify(hWnd, uMsg, lParam);
-        }
-        return nResult != 0;
+        return this->OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
     }
 
     DBFILE_PAGE_IDS m_Ids;

@@ -136,16 +136,5 @@ void DLG_DB_PTVAL::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DB_PTVAL::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
-        return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
-    }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }

@@ -519,17 +519,8 @@ void DLG_DBSKILLLIST::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DBSKILLLIST::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam) || OnSubListContextMenu(this, m_CategList, wParam, lParam) ||
-            OnSubListContextMenu(this, m_SlotList, wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
+    if (uMsg == WM_CONTEXTMENU && (OnSubListContextMenu(this, m_CategList, wParam, lParam) ||
+                                   OnSubListContextMenu(this, m_SlotList, wParam, lParam)))
         return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
-    }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }

@@ -110,22 +110,9 @@ void DLG_DBWORLDCHIP::OnCommand(WPARAM wParam, LPARAM lParam)
 INT_PTR DLG_DBWORLDCHIP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (OnListContextMenu(wParam, lParam))
-            return TRUE;
-        break;
-    case WM_DRAWITEM:
-        if (wParam == IDC_DBWORLDCHIP_PREVIEW) {
-            OnPaint();
-            return TRUE;
-        }
-        break;
-    case WM_DESTROY:
-        m_bInitialised = 0;
+    if (uMsg == WM_DRAWITEM && wParam == IDC_DBWORLDCHIP_PREVIEW) {
+        OnPaint();
         return TRUE;
-    case WM_NOTIFY:
-        return OnPageNotify(hWnd, uMsg, lParam);
     }
-    return nResult != 0;
+    return OnRecordPageMessage(hWnd, uMsg, wParam, lParam, nResult);
 }
