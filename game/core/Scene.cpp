@@ -12,6 +12,7 @@
 #include "game/core/DD.h"
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
+#include "game/core/GameProbe.h"
 #include "game/core/GameUtil.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
@@ -233,6 +234,8 @@ int cSceneManager::Frame()
     RestoreClassCharaTexturesIfLost();
     RestoreWindowColorIfLost(CurrentWindowColor());
     ReadInputDevice0();
+    const cInputDevice& input = InputDevices().At(0);
+    const int nKeysRead = input.m_wDir | (input.m_wButton << 4);
     try {
         Switch(m_nCurrentType);
     } catch (const char* szText) {
@@ -240,8 +243,12 @@ int cSceneManager::Frame()
     } catch (const std::string& strText) {
         CloseOnError(hMainWnd, "%s", strText.c_str());
     }
-    if (cScene* lpScene = GetScene(m_nCurrentType))
+    // Run may name the next type; the probe tells the scene that ran and its state.
+    const int nType = m_nCurrentType;
+    cScene* lpScene = GetScene(nType);
+    if (lpScene)
         lpScene->Run();
+    PublishGameProbe(lpScene ? nType : -1, lpScene ? lpScene->m_nState : -1, nKeysRead);
     const DWORD dwNow = SceneClock();
     m_Stats.dwProcessTime = dwNow - m_Stats.dwFrameStart;
     m_Stats.CountFrame(dwNow);

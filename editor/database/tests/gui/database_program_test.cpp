@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "editor/database/tests/gui/DbProgramFixture.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "model/Land.h"
 #include "model/System.h"
@@ -36,11 +37,9 @@
 #include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
+using namespace db_program_test;
 
 namespace {
-
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 
 const char* const TAB_CAPTIONS[] = {
     "　　クラス　　", "　味方キャラ　", "　敵キャラ　", "　　スキル　　", "相性タイプ", "　　地形　　",
@@ -49,15 +48,6 @@ const char* const TAB_CAPTIONS[] = {
     "システム4",     "システム5",      "システム6",        "システム7",  "システム8", "システム9",
     "システム10",
 };
-
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
-
-std::string WindowText(HWND hWnd)
-{
-    char sz[256] = "";
-    GetWindowTextA(hWnd, sz, sizeof(sz));
-    return sz;
-}
 
 // Every data file of the project with its bytes.
 std::map<std::string, std::string> DataFiles(const std::string& szFolder)
@@ -76,57 +66,8 @@ std::map<std::string, std::string> DataFiles(const std::string& szFolder)
     return files;
 }
 
-class DatabaseProgram : public ::testing::Test
+class DatabaseProgram : public DbProgramTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Exists(ProgramBesideTests("Vantrel2.exe")));
-        WriteProject(m_Folder.Path());
-        ASSERT_TRUE(m_Editor.Start(ProgramBesideTests("Vantrel2.exe"), m_Folder.Path()));
-        m_hTop = m_Editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = m_Editor.WaitForWindow("#32770", "ヴァントレル2", WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-    }
-    void TearDown() override
-    {
-        if (m_Editor.IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
-            m_Editor.WaitExit(WAIT_MS);
-        }
-    }
-
-    // The stage editor's database command; the sheet and its class page.
-    void OpenDatabase()
-    {
-        PostMessageA(m_hStage, WM_COMMAND, 40118, 0);
-        m_hSheet = m_Editor.WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-        ASSERT_TRUE(m_hSheet);
-        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hPage);
-    }
-    // Another tab of the open sheet becomes the page the helpers below act on.
-    void ShowPage(int nIndex)
-    {
-        SendMessageA(m_hSheet, PSM_SETCURSEL, nIndex, 0);
-        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hPage);
-    }
-    HWND Item(int nId) const { return GetDlgItem(m_hPage, nId); }
-    void Command(int nId, int nCode)
-    {
-        SendMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(nId, nCode), reinterpret_cast<LPARAM>(Item(nId)));
-    }
-
-    TempFolder m_Folder;
-    ProgramRunner m_Editor;
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
-    HWND m_hSheet = nullptr;
-    HWND m_hPage = nullptr;
 };
 
 TEST_F(DatabaseProgram, TheDatabaseCommandOpensTheSheetWithItsTwentyFivePages)

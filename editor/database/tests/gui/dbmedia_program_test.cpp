@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/database/tests/gui/DbProgramFixture.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "resources/generated/ids_db_back.h"
 #include "resources/generated/ids_db_bgm.h"
@@ -18,64 +19,29 @@
 #include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
+using namespace db_program_test;
 
 namespace {
 
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 constexpr int PAGE_PICTURE = 9;
 constexpr int PAGE_BACK = 10;
 constexpr int PAGE_SOUND = 11;
 constexpr int PAGE_BGM = 12;
 constexpr int PAGE_HELP = 13;
 
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
-
 // A project whose picture and help tables are empty: the pages' guards fill them.
-class DbMediaProgram : public ::testing::Test
+class DbMediaProgram : public DbProgramTest
 {
 protected:
-    void SetUp() override
+    void WriteFiles(const std::string& szFolder) override
     {
-        ASSERT_TRUE(Exists(ProgramBesideTests("Vantrel2.exe")));
-        WriteProject(m_Folder.Path());
-        InFolder(m_Folder.Path(), [] {
+        WriteProject(szFolder);
+        InFolder(szFolder, [] {
             VECTOR_CLASS<cEdPicture> vPicture;
             VECTOR_CLASS<cEdHelp> vHelp;
             ASSERT_TRUE(SaveTableFile(vPicture, "data\\database\\Picture.dat"));
             ASSERT_TRUE(SaveTableFile(vHelp, "data\\database\\Help.dat"));
         });
-        ASSERT_TRUE(m_Editor.Start(ProgramBesideTests("Vantrel2.exe"), m_Folder.Path()));
-        m_hTop = m_Editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = m_Editor.WaitForWindow("#32770", "ヴァントレル2", WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-    }
-    void TearDown() override
-    {
-        if (m_Editor.IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
-            m_Editor.WaitExit(WAIT_MS);
-        }
-    }
-    void OpenDatabase()
-    {
-        PostMessageA(m_hStage, WM_COMMAND, 40118, 0);
-        m_hSheet = m_Editor.WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-        ASSERT_TRUE(m_hSheet);
-    }
-    void ShowPage(int nIndex)
-    {
-        SendMessageA(m_hSheet, PSM_SETCURSEL, nIndex, 0);
-        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hPage);
-    }
-    HWND Item(int nId) const { return GetDlgItem(m_hPage, nId); }
-    void Command(int nId, int nCode)
-    {
-        SendMessageA(m_hPage, WM_COMMAND, MAKEWPARAM(nId, nCode), reinterpret_cast<LPARAM>(Item(nId)));
     }
     void Check(int nId)
     {
@@ -89,13 +55,6 @@ protected:
         EXPECT_EQ(LoadTableFile(v, m_Folder.File(szFile).c_str()), 1) << szFile;
         return v;
     }
-
-    TempFolder m_Folder;
-    ProgramRunner m_Editor;
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
-    HWND m_hSheet = nullptr;
-    HWND m_hPage = nullptr;
 };
 
 TEST_F(DbMediaProgram, EveryMediaAndHelpPageEditedAndAppliedReachesItsFile)

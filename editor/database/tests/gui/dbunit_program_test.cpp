@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/database/tests/gui/DbProgramFixture.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "resources/generated/ids_db_enemy.h"
 #include "resources/generated/ids_db_friend.h"
@@ -15,32 +16,21 @@
 #include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
+using namespace db_program_test;
 
 namespace {
 
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 constexpr int PAGE_FRIEND = 1;
 constexpr int PAGE_ENEMY = 2;
-
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
-
-std::string WindowText(HWND hWnd)
-{
-    char sz[256] = "";
-    GetWindowTextA(hWnd, sz, sizeof(sz));
-    return sz;
-}
 
 // Class 1 "剣士": limit 10, initial 10 and final 100 in every parameter;
 // ally 1 "アレス" and enemy 1 "スライム" of class 1 at level 5; class-derived
 // enemy values corrected by 200 %.
-class DbUnitProgram : public ::testing::Test
+class DbUnitProgram : public DbProgramTest
 {
 protected:
-    void SetUp() override
+    void WriteFiles(const std::string& szFolder) override
     {
-        ASSERT_TRUE(Exists(ProgramBesideTests("Vantrel2.exe")));
         System.SetDefaults();
         for (int k = 0; k < cChara::PARAM_NUM; ++k) {
             System.m_vecParamInfo.At(k).m_nMax = 999;
@@ -64,51 +54,25 @@ protected:
         EnemyTable[1].m_szName = "スライム";
         EnemyTable[1].m_nClass = 1;
         EnemyTable[1].m_nLevel = 5;
-        WriteProject(m_Folder.Path());
+        WriteProject(szFolder);
         ClassTable.clear();
         FriendTable.clear();
         EnemyTable.clear();
         System.SetDefaults();
-
-        ASSERT_TRUE(m_Editor.Start(ProgramBesideTests("Vantrel2.exe"), m_Folder.Path()));
-        m_hTop = m_Editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = m_Editor.WaitForWindow("#32770", "ヴァントレル2", WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-        PostMessageA(m_hStage, WM_COMMAND, 40118, 0);
-        m_hSheet = m_Editor.WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-        ASSERT_TRUE(m_hSheet);
     }
-    void TearDown() override
+    void SetUp() override
     {
-        if (m_Editor.IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
-            m_Editor.WaitExit(WAIT_MS);
-        }
+        DbProgramTest::SetUp();
+        if (!HasFatalFailure())
+            OpenDatabase();
     }
 
-    void ShowPage(int nPage)
-    {
-        SendMessageA(m_hSheet, PSM_SETCURSEL, nPage, 0);
-        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hPage);
-    }
-    HWND Item(int nId) const { return GetDlgItem(m_hPage, nId); }
     void Type(int nId, const char* szText) { SetWindowTextA(Item(nId), szText); }
     // The preview text of parameter 0 (HP) or 1 (SP), once it reads szExpected.
     bool PreviewReads(int nId, const char* szExpected)
     {
         return WaitUntil([&] { return WindowText(Item(nId)) == szExpected; });
     }
-
-    TempFolder m_Folder;
-    ProgramRunner m_Editor;
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
-    HWND m_hSheet = nullptr;
-    HWND m_hPage = nullptr;
 };
 
 TEST_F(DbUnitProgram, AnAllyAndAnEnemyEditedThereShowTheirPreviewsAndReachTheirFiles)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/database/tests/gui/DbProgramFixture.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "model/Skill.h"
 #include "resources/generated/ids_db_skill.h"
@@ -16,14 +17,11 @@
 #include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
+using namespace db_program_test;
 
 namespace {
 
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 constexpr int PAGE_SKILLLIST = 3;
-
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
 
 void SendCommandTo(HWND hDlg, int nId, int nCode)
 {
@@ -48,33 +46,18 @@ void WriteSkillProject(const std::string& szFolder)
     SkillListTable = vSaved;
 }
 
-class SkillSheetProgram : public ::testing::Test
+class SkillSheetProgram : public DbProgramTest
 {
 protected:
+    void WriteFiles(const std::string& szFolder) override { WriteSkillProject(szFolder); }
     void SetUp() override
     {
-        ASSERT_TRUE(Exists(ProgramBesideTests("Vantrel2.exe")));
-        WriteSkillProject(m_Folder.Path());
-        ASSERT_TRUE(m_Editor.Start(ProgramBesideTests("Vantrel2.exe"), m_Folder.Path()));
-        m_hTop = m_Editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = m_Editor.WaitForWindow("#32770", "ヴァントレル2", WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-        PostMessageA(m_hStage, WM_COMMAND, 40118, 0);
-        m_hSheet = m_Editor.WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-        ASSERT_TRUE(m_hSheet);
-        SendMessageA(m_hSheet, PSM_SETCURSEL, PAGE_SKILLLIST, 0);
-        m_hListPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hListPage);
-    }
-    void TearDown() override
-    {
-        if (m_Editor.IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
-            m_Editor.WaitExit(WAIT_MS);
-        }
+        DbProgramTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        OpenDatabase();
+        ASSERT_FALSE(HasFatalFailure());
+        ShowPage(PAGE_SKILLLIST);
+        m_hListPage = m_hPage;
     }
     // The button of the skill-list page; the skill sheet and its page.
     void OpenSkillSheet()
@@ -86,11 +69,6 @@ protected:
         m_hSkillPage = reinterpret_cast<HWND>(SendMessageA(m_hSkillSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         ASSERT_TRUE(m_hSkillPage);
     }
-    TempFolder m_Folder;
-    ProgramRunner m_Editor;
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
-    HWND m_hSheet = nullptr;
     HWND m_hListPage = nullptr;
     HWND m_hSkillSheet = nullptr;
     HWND m_hSkillPage = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/database/tests/gui/DbProgramFixture.h"
 #include "editor/stage/tests/ProjectFixture.h"
 #include "model/Class.h"
 #include "model/Skill.h"
@@ -22,15 +23,12 @@
 #include "test_support/ProgramRunner.h"
 
 using namespace stage_test;
+using namespace db_program_test;
 
 namespace {
 
-constexpr DWORD START_TIMEOUT_MS = 30000;
-constexpr DWORD WAIT_MS = 20000;
 constexpr int PAGE_CLASS = 0;
 constexpr int PAGE_SKILLLIST = 3;
-
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
 
 void Click(HWND hDlg, int nId)
 {
@@ -83,40 +81,10 @@ void WriteSkillProject(const std::string& szFolder)
     ClassTable = vClasses;
 }
 
-class SkillListProgram : public ::testing::Test
+class SkillListProgram : public DbProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Exists(ProgramBesideTests("Vantrel2.exe")));
-        WriteSkillProject(m_Folder.Path());
-        ASSERT_TRUE(m_Editor.Start(ProgramBesideTests("Vantrel2.exe"), m_Folder.Path()));
-        m_hTop = m_Editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-        ASSERT_TRUE(m_hTop);
-        m_hStage = m_Editor.WaitForWindow("#32770", "ヴァントレル2", WAIT_MS);
-        ASSERT_TRUE(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
-    }
-    void TearDown() override
-    {
-        if (m_Editor.IsRunning()) {
-            PostMessageA(m_hTop, WM_CLOSE, 0, 0);
-            m_Editor.AnswerBox("終了確認", IDYES, WAIT_MS);
-            m_Editor.WaitExit(WAIT_MS);
-        }
-    }
-    void OpenDatabase()
-    {
-        PostMessageA(m_hStage, WM_COMMAND, 40118, 0);
-        m_hSheet = m_Editor.WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-        ASSERT_TRUE(m_hSheet);
-    }
-    void ShowPage(int nIndex)
-    {
-        SendMessageA(m_hSheet, PSM_SETCURSEL, nIndex, 0);
-        m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        ASSERT_TRUE(m_hPage);
-    }
+    void WriteFiles(const std::string& szFolder) override { WriteSkillProject(szFolder); }
     // A modal dialog of the editor with the caption that holds the item nId
     // (the number dialog and the slot dialogs share captions with others).
     HWND WaitForDialog(const char* szCaption, int nId) const
@@ -145,13 +113,6 @@ protected:
         SetDlgItemTextA(hAsk, IDC_INPUT_EDIT, szValue);
         PressOk(hAsk);
     }
-
-    TempFolder m_Folder;
-    ProgramRunner m_Editor;
-    HWND m_hTop = nullptr;
-    HWND m_hStage = nullptr;
-    HWND m_hSheet = nullptr;
-    HWND m_hPage = nullptr;
 };
 
 TEST_F(SkillListProgram, SkillListsCategoriesSlotsSensesAndOwnSlotsReachTheirFiles)

@@ -1,0 +1,36 @@
+// The game's side of the probe: opens the block its driver named, then writes each frame into it.
+#include "game/core/GameProbe.h"
+
+namespace {
+
+GAME_PROBE* g_lpProbe = nullptr;
+bool g_bLookedForProbe = false;
+
+GAME_PROBE* OpenProbe()
+{
+    char szName[MAX_PATH] = "";
+    const DWORD dwLen = GetEnvironmentVariableA(GAME_PROBE_ENV, szName, sizeof(szName));
+    if (dwLen == 0 || dwLen >= sizeof(szName))
+        return nullptr;
+    // Kept open for the life of the process: the view is the probe.
+    HANDLE hMap = OpenFileMappingA(FILE_MAP_WRITE, FALSE, szName);
+    if (!hMap)
+        return nullptr;
+    return static_cast<GAME_PROBE*>(MapViewOfFile(hMap, FILE_MAP_WRITE, 0, 0, sizeof(GAME_PROBE)));
+}
+
+}  // namespace
+
+void PublishGameProbe(int nSceneType, int nState, int nKeys)
+{
+    if (!g_bLookedForProbe) {
+        g_bLookedForProbe = true;
+        g_lpProbe = OpenProbe();
+    }
+    if (!g_lpProbe)
+        return;
+    InterlockedExchange(&g_lpProbe->nSceneType, nSceneType);
+    InterlockedExchange(&g_lpProbe->nState, nState);
+    InterlockedExchange(&g_lpProbe->nKeys, nKeys);
+    InterlockedIncrement(&g_lpProbe->nFrames);
+}
