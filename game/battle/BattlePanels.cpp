@@ -21,14 +21,6 @@ constexpr int PANEL_MIN_WIDTH = 192;
 constexpr int HALF_WIDTH = 320;
 constexpr int MARKER_WIDTH = 64;
 
-// Forecast items of the settings and the words that label them.
-enum FORECAST_ITEM
-{
-    FORECAST_HIT = 0,
-    FORECAST_CRITICAL = 1,
-    FORECAST_VALUE = 2,
-    FORECAST_ACTIONS = 3,
-};
 constexpr int WORD_FORECAST_FIRST = 1;  // words 1..4 label the items in order
 
 struct PANEL_FORECAST
@@ -39,16 +31,6 @@ struct PANEL_FORECAST
     int nValue = 0;
     int nActions = 0;
 };
-
-bool ShowsItem(int nItem)
-{
-    return System.m_vecForecastItem.At(static_cast<size_t>(nItem)) != 0;
-}
-
-const char* ItemWord(int nItem)
-{
-    return System.m_vecWord.At(static_cast<size_t>(WORD_FORECAST_FIRST + nItem)).c_str();
-}
 
 // The chara's main skill against the other on the land.
 PANEL_FORECAST Forecast(cBattleChara& chara, cBattleChara& other, cBattleChara& first, cBattleChara& second,
@@ -90,7 +72,7 @@ void DrawPanel(DD_SURFACE* lpTarget, int y, cBattleChara& chara, const PANEL_FOR
     const int w = std::max(ROW * static_cast<int>(strHp.size()), PANEL_MIN_WIDTH);
     int nLines = 0;
     for (int nItem = FORECAST_HIT; nItem <= FORECAST_ACTIONS; ++nItem)
-        if (ShowsItem(nItem) && (nItem != FORECAST_VALUE || forecast.bHas))
+        if (ShowsForecastItem(nItem) && (nItem != FORECAST_VALUE || forecast.bHas))
             ++nLines;
     const int x = (HALF_WIDTH - w) / 2 + (bRight ? HALF_WIDTH : 0);
     font.DrawWindow(lpTarget, x, y, w, ROW * (4 + nLines));
@@ -107,26 +89,36 @@ void DrawPanel(DD_SURFACE* lpTarget, int y, cBattleChara& chara, const PANEL_FOR
         entry.DrawSkillIcon(lpTarget, x, y + 3 * ROW, lpMain->m_nSkillList, nContext, 0);
     }
     int yLine = y + 4 * ROW;
-    if (ShowsItem(FORECAST_HIT)) {
-        font.DrawF(lpTarget, x, yLine, "%s %3d%%", ItemWord(FORECAST_HIT), std::max(forecast.nHit, 0));
+    if (ShowsForecastItem(FORECAST_HIT)) {
+        font.DrawF(lpTarget, x, yLine, "%s %3d%%", ForecastItemWord(FORECAST_HIT), std::max(forecast.nHit, 0));
         yLine += ROW;
     }
-    if (ShowsItem(FORECAST_CRITICAL)) {
-        font.DrawF(lpTarget, x, yLine, "%s %3d%%", ItemWord(FORECAST_CRITICAL), forecast.nCritical);
+    if (ShowsForecastItem(FORECAST_CRITICAL)) {
+        font.DrawF(lpTarget, x, yLine, "%s %3d%%", ForecastItemWord(FORECAST_CRITICAL), forecast.nCritical);
         yLine += ROW;
     }
-    if (ShowsItem(FORECAST_VALUE) && forecast.bHas) {
+    if (ShowsForecastItem(FORECAST_VALUE) && forecast.bHas) {
         if (forecast.nValue < 0)
-            font.DrawF(lpTarget, x, yLine, "%s +%d", ItemWord(FORECAST_VALUE), -forecast.nValue);
+            font.DrawF(lpTarget, x, yLine, "%s +%d", ForecastItemWord(FORECAST_VALUE), -forecast.nValue);
         else
-            font.DrawF(lpTarget, x, yLine, "%s -%d", ItemWord(FORECAST_VALUE), forecast.nValue);
+            font.DrawF(lpTarget, x, yLine, "%s -%d", ForecastItemWord(FORECAST_VALUE), forecast.nValue);
         yLine += ROW;
     }
-    if (ShowsItem(FORECAST_ACTIONS))
-        font.DrawF(lpTarget, x, yLine, "%s %d", ItemWord(FORECAST_ACTIONS), forecast.nActions);
+    if (ShowsForecastItem(FORECAST_ACTIONS))
+        font.DrawF(lpTarget, x, yLine, "%s %d", ForecastItemWord(FORECAST_ACTIONS), forecast.nActions);
 }
 
 }  // namespace
+
+bool ShowsForecastItem(int nItem)
+{
+    return System.m_vecForecastItem.At(static_cast<size_t>(nItem)) != 0;
+}
+
+const char* ForecastItemWord(int nItem)
+{
+    return System.m_vecWord.At(static_cast<size_t>(WORD_FORECAST_FIRST + nItem)).c_str();
+}
 
 void DrawBattlePanels(int y, cBattleChara* lpFirst, cBattleChara* lpSecond, int nLand, int bWithTimeline)
 {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/Containers.h"
+#include "foundation/Cursor.h"
 #include "game/battle/BattleCalc.h"
 #include "game/battle/BattleChara.h"
 #include "game/core/GameRecords.h"
@@ -99,6 +100,36 @@ public:
 
     // Text of a parameter change of the affected chara.
     void AddParamMessage(cBattleChara* lpTarget, int nParam, int nChange);
+
+    // --- Action choice: battle AI, main skill, the usability tests the
+    // command lists share with it, the target cursor and the forecast window.
+
+    // The action of a chara the program drives: its battle AI in manual
+    // mode (a quick rule first, once per turn), its main skill in automatic
+    // mode; otherwise a normal attack (manual) or no action (automatic).
+    void ChooseAction(cBattleChara* lpChara, cBattleChara* lpOpponent);
+    // Draws one of the usable rules of the highest priority level, weighted
+    // by priority value, and stores it as the action; 1 when one was chosen.
+    int ChooseAIRule(cBattleChara* lpChara, cBattleChara* lpOpponent, int bQuick);
+    // 1 when every condition holds; subject 0 names the chara that uses the
+    // AI, subject 1 its opponent.
+    int CheckAIConditions(cBattleChara* lpChara, const VECTOR_CLASS<cBattleAICond>& vecCond,
+                          cBattleChara* lpOpponent);
+    // Kept for the AI to veto a rule; every rule applies.
+    int IsRuleApplicable(cBattleChara* lpChara, const cAcqSkill* lpEntry, cBattleChara* lpOpponent);
+    // A skill or quick action whose skill is offered by the quick command.
+    int IsQuickSkill(int nAction, int nSkillList, int nSkill);
+    // The entry's skill is offered by the skill (or quick) command and can be paid now.
+    int IsSkillUsable(cBattleChara* lpChara, const cAcqSkill* lpEntry, int bQuick);
+    // The stock entry may be used by the stock command of this chara.
+    int IsStockUsable(cBattleChara* lpChara, const cHasSkill* lpEntry);
+    // Puts the cursor's current entry over what the action lands on; 0 (the
+    // cursor unchanged) when the action lands nowhere.
+    int PlaceTargetCursor(CURSOR_CLASS& cursor, cBattleChara* lpActor, int nActKind, int nSkillList, int nSkill,
+                          cBattleChara* lpOpponent);
+    // The computed action's name, hit, critical and value, when the
+    // settings show the forecast window.
+    void DrawForecastPanel();
 
     // PLACEHOLDER: the battle background of m_nLand comes with the scene's
     // drawing; a terrain skill calls it after changing the land.
