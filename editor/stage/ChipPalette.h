@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "editor/ui/Dlg.h"
 #include "resources/generated/ids_chip_palette.h"
@@ -23,7 +24,40 @@ int ChipAtPalettePoint(int x, int y, int nTopRow);
 // The last scroll row of a palette of nChips chips.
 int ChipPaletteLastRow(int nChips);
 
-class DLG_CHIP : public DLG_CLASS
+// What the map-chip and world-chip palettes share: chips eight to a row in a
+// view scrolled by rows, the chosen chip framed, its number and name in the
+// status bar, and a height limited by the chips and by the work area.
+class DLG_CHIPGRID : public DLG_CLASS
+{
+public:
+    using DLG_CLASS::DLG_CLASS;
+
+    void OnPaint() override;
+    // The scroll range follows the number of chips (also after the database changed it).
+    void UpdateScrollRange();
+    // The largest client height shows every chip and fits on the work area.
+    void FitToWorkArea();
+
+    int32_t m_nTopRow = 0;
+    int32_t m_bInitialized = 0;
+
+protected:
+    virtual int ChipCount() const = 0;
+    // The chosen chip, -1 for none.
+    virtual int ChosenChip() const = 0;
+    virtual void DrawChip(cDibSurface& view, int x, int y, int nChip) const = 0;
+    virtual const std::string& ChipName(int nChip) const = 0;
+
+    void SizeView();
+    // The chip under a click's point, -1 outside the view.
+    int ChipAtClick(LPARAM lParam) const;
+    // The messages both palettes answer alike once DlgProc gave nBase: sizing,
+    // scrolling by the bar and the wheel, and a close that leaves the palette
+    // to its owner. The palette is painted again after any of them.
+    INT_PTR OnGridMessage(UINT uMsg, WPARAM wParam, INT_PTR nBase);
+};
+
+class DLG_CHIP : public DLG_CHIPGRID
 {
 public:
     // Becomes the current chip palette; its place is the configuration's
@@ -35,20 +69,15 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override;
 
-    // The scroll range follows the number of chips (also after the database changed it).
-    void UpdateScrollRange();
-    // The largest client height shows every chip and fits on the work area.
-    void FitToWorkArea();
     // The tool bar's pressed button follows the pen mode.
     void UpdatePenButtons();
 
-    int32_t m_nTopRow = 0;
-    int32_t m_bInitialized = 0;
-
-private:
-    void SizeView();
+protected:
+    int ChipCount() const override;
+    int ChosenChip() const override;
+    void DrawChip(cDibSurface& view, int x, int y, int nChip) const override;
+    const std::string& ChipName(int nChip) const override;
 };
 
 // The current chip palette, or none.

@@ -4,13 +4,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
+#include "editor/stage/ChipPalette.h"
 #include "editor/ui/Dlg.h"
 #include "resources/generated/ids_worldchip.h"
 
 class DLG_WORLDMAP;
 
-class DLG_WORLDCHIP : public DLG_CLASS
+class DLG_WORLDCHIP : public DLG_CHIPGRID
 {
 public:
     // Its place is the configuration's world-chip entry, else beside the world-map window.
@@ -20,17 +22,12 @@ public:
     INT_PTR OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     void OnLButtonDown(WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override;
 
-    // The largest client height shows every chip and fits on the work area.
-    void FitToWorkArea();
-    void UpdateScrollRange();
-
-    int32_t m_nTopRow = 0;
-    int32_t m_bInitialized = 0;
-
-private:
-    void SizeView();
+protected:
+    int ChipCount() const override;
+    int ChosenChip() const override;
+    void DrawChip(cDibSurface& view, int x, int y, int nChip) const override;
+    const std::string& ChipName(int nChip) const override;
 };
 
 extern DLG_WORLDCHIP* lpDlgWorldChip;
