@@ -9,6 +9,7 @@
 #include "game/battle/SkillEntry.h"
 #include "game/core/DD.h"
 #include "game/core/GameUtil.h"
+#include "game/core/GameWindow.h"
 #include "game/core/Sound.h"
 #include "game/scenes/Party.h"
 #include "model/Land.h"
@@ -40,6 +41,19 @@ bool IsSimpleMode()
     return System.m_nTurnMode == 1;
 }
 
+// F6 and F7 of a test play act on the battle's first fighter.
+void RecoverFirstFighter()
+{
+    if (lpBattleScene)
+        lpBattleScene->m_CharaA.FullRecover();
+}
+
+void FirstFighterHpOne()
+{
+    if (lpBattleScene)
+        lpBattleScene->m_CharaA.m_Param[PARAM_HP].m_nCurrent = 1;
+}
+
 void ForwardParamChange(cBattleChara* lpTarget, int nParam, int nChange)
 {
     if (lpBattleScene)
@@ -56,8 +70,27 @@ void BuildActionTimeline(cBattleChara* lpAttacker, cBattleChara* lpDefender, int
     PlanTimeline(attacker, defender, nStart, lpTotal, nLand, bRemoveCurrent);
 }
 
+const int BattleSurfaceList[BATTLE_SURFACE_COUNT] = {SD_BACK_BATTLE, SD_TIME, SD_BATTLE_WORK, SD_NUMBER};
+
+void InstallBattleCommands()
+{
+    TEST_COMMAND_HOOKS& hooks = TestCommandHooks();
+    hooks.pfnBattleRecover = &RecoverFirstFighter;
+    hooks.pfnBattleHpOne = &FirstFighterHpOne;
+}
+
 cBattleScene::cBattleScene()
 {
+    SetStates({SceneState(&cBattleScene::StateStep), SceneState(&cBattleScene::StateCommand),
+               SceneState(&cBattleScene::StateAttackTarget), SceneState(&cBattleScene::StateSkill),
+               SceneState(&cBattleScene::StateSkill), SceneState(&cBattleScene::StateStock),
+               SceneState(&cBattleScene::StateChoose), SceneState(&cBattleScene::StateAnnounce),
+               SceneState(&cBattleScene::StateEffect), SceneState(&cBattleScene::StateNumbers),
+               SceneState(&cBattleScene::StateParamMessages), SceneState(&cBattleScene::StateDefeat),
+               SceneState(&cBattleScene::StateAfterAction), SceneState(&cBattleScene::StateEnd)});
+    m_nState = -1;
+    m_nSubState = 0;
+    m_bTrainingEnd = 0;
     m_ExecTable[SKILL_KIND_PHYSICAL] = &cBattleScene::ExecAttackSkill;
     m_ExecTable[SKILL_KIND_MAGIC] = &cBattleScene::ExecAttackSkill;
     m_ExecTable[SKILL_KIND_RECOVERY] = &cBattleScene::ExecValueSkill;
@@ -71,6 +104,8 @@ cBattleScene::cBattleScene()
 
 cBattleScene::~cBattleScene()
 {
+    for (int nSurface : BattleSurfaceList)
+        DDReleaseSurface(&FixedSurfaces[nSurface]);
     if (lpBattleScene == this) {
         lpBattleScene = nullptr;
         ParamChangeSink = nullptr;
@@ -246,10 +281,6 @@ int cBattleScene::ExecLandSkill(cBattleChara* /*lpActor*/, const cSkill& skill, 
     if (!IsSimpleMode())
         RebuildTimeline(0);
     return 1;
-}
-
-void cBattleScene::LoadBattleBack()
-{
 }
 
 // ---------------------------------------------------------------------------

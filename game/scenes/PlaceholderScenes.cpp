@@ -1,6 +1,7 @@
-// Placeholder scenes of the map and the battle, and the scene factory table.
+// Placeholder scene of the map, and the scene factory table.
 #include "game/scenes/PlaceholderScenes.h"
 
+#include "game/battle/BattleScene.h"
 #include "game/core/DD.h"
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
@@ -102,23 +103,13 @@ void cPlaceholderMapScene::OnLeave()
     }
 }
 
-cPlaceholderBattleScene::cPlaceholderBattleScene()
-    : cPlaceholderScene(SCENE_BATTLE, SCENE_MAP, SCENE_MASK_BATTLE, "戦闘（仮）")
-{
-}
-
-void cPlaceholderBattleScene::OnLeave()
-{
-    SceneManager.m_bKeep = 0;
-    m_nState = -1;
-}
-
 extern "C" void InstallGameScenes()
 {
     SetSceneFactory(SCENE_TITLE, &MakeScene<cTitleScene>);
     SetSceneFactory(SCENE_READY, &MakeScene<cReadyScene>);
     SetSceneFactory(SCENE_WORLDMAP, &MakeScene<cWorldMapScene>);
     SetSceneFactory(SCENE_MAP, &MakeScene<cPlaceholderMapScene>);
-    SetSceneFactory(SCENE_BATTLE, &MakeScene<cPlaceholderBattleScene>);
+    SetSceneFactory(SCENE_BATTLE, &MakeScene<cBattleScene>);
+    InstallBattleCommands();
     SetSceneFactory(SCENE_OPTION, &MakeScene<cOptionScene>);
 }

@@ -1,4 +1,4 @@
-// Placeholder scenes of the map and the battle until those scenes are built (each fades in, shows its name and fades out to the next scene of the game's flow), and the scene factory table.
+// Placeholder scene of the map until that scene is built (each fades in, shows its name and fades out to the next scene of the game's flow), and the scene factory table.
 #pragma once
 
 #include "game/core/Scene.h"
@@ -35,16 +35,6 @@ class cPlaceholderMapScene : public cPlaceholderScene
 {
 public:
     cPlaceholderMapScene();
-
-protected:
-    void OnLeave() override;
-};
-
-// Placeholder of a battle: button 1 returns to the map.
-class cPlaceholderBattleScene : public cPlaceholderScene
-{
-public:
-    cPlaceholderBattleScene();
 
 protected:
     void OnLeave() override;

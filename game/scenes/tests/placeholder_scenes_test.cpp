@@ -1,4 +1,4 @@
-// The placeholder scenes: one per type, their table of states and what leaving the map and a battle does to the manager.
+// The placeholder scenes: one per type, their table of states and what leaving the map does to the manager.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +18,9 @@ TEST(PlaceholderScenes, EveryTypeHasAScene)
         ASSERT_GE(lpScene->m_vecState.size(), 3u);
         EXPECT_EQ(lpScene->m_vecState.front(), &cScene::CallFadeIn);
         EXPECT_EQ(lpScene->m_vecState.back(), &cScene::CallFadeOut);
-        // The map and the battle are still placeholders.
+        // The map is still a placeholder.
         cPlaceholderScene* lpPlaceholder = dynamic_cast<cPlaceholderScene*>(lpScene);
-        if (nType == SCENE_MAP || nType == SCENE_BATTLE) {
+        if (nType == SCENE_MAP) {
             ASSERT_NE(lpPlaceholder, nullptr) << nType;
             EXPECT_EQ(lpPlaceholder->m_nType, nType);
             EXPECT_NE(std::string(lpPlaceholder->m_szName).find("（仮）"), std::string::npos);
@@ -42,7 +42,7 @@ public:
 struct LEAVE_CASE
 {
     const char* szName;
-    bool bBattle;       // the battle placeholder leaves, else the map
+    bool bBattle;       // the scene was entered from a battle
     int nNextType;
     int nStateAfter;
     int bKeepAfter;
@@ -60,13 +60,9 @@ TEST_P(LeaveTest, SetsTheFlagsTheNextSceneNeeds)
     SceneManager.m_bRecreate = 0;
     SceneManager.m_nNextType = c.nNextType;
     Leaving<cPlaceholderMapScene> map;
-    Leaving<cPlaceholderBattleScene> battle;
-    map.m_nState = battle.m_nState = 2;
-    if (c.bBattle)
-        battle.OnLeave();
-    else
-        map.OnLeave();
-    EXPECT_EQ(c.bBattle ? battle.m_nState : map.m_nState, c.nStateAfter);
+    map.m_nState = 2;
+    map.OnLeave();
+    EXPECT_EQ(map.m_nState, c.nStateAfter);
     EXPECT_EQ(SceneManager.m_bKeep, c.bKeepAfter);
     EXPECT_EQ(SceneManager.m_bRecreate, c.bRecreateAfter);
     SceneManager.m_bKeep = SceneManager.m_bRecreate = 0;
@@ -78,7 +74,6 @@ const LEAVE_CASE LeaveCases[] = {
     {"MapToMap", false, SCENE_MAP, 2, 0, 1},
     {"MapToBattle", false, SCENE_BATTLE, 0, 1, 0},
     {"MapToPreparation", false, SCENE_READY, 2, 0, 0},
-    {"BattleToMap", true, SCENE_MAP, -1, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveTest, ::testing::ValuesIn(LeaveCases),

@@ -1,0 +1,655 @@
+// The battle scene as a scene: set-up from the hand-over record, the results of a battle (regeneration, experience, reward, levels, training wins), the state flow of commands and chosen actions, numbers, parameter texts, motions and the way out.
+#include "game/battle/BattleScene.h"
+
+#include "game/battle/BattleSetup.h"
+#include "game/battle/tests/GameUnitWorld.h"
+#include "game/core/Input.h"
+#include "game/core/GameWindow.h"
+#include "game/scenes/MenuCmd.h"
+#include "game/scenes/Party.h"
+#include "model/Class.h"
+#include "model/UnitRules.h"
+#include "test_support/BoxRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t BUTTON_DECIDE = 0x01;
+
+// Ally "アレン" (fighter, level 1 of cap 20) against the enemy "ゴブリン"
+// (fighter) on plain land, the ally attacking. Experience: fixed 40 for the
+// enemy, finishing blow x2, class rate 100 %, range 0..999. The stage gives
+// 50 % experience and 200 % reward; the enemy is worth 30 of party value 0.
+// Words 26, 27, 52 to 54 and the nine parameter names are set here.
+class BattleFlowTest : public GameUnitWorld
+{
+protected:
+    void SetUp() override
+    {
+        GameUnitWorld::SetUp();
+        m_savedSetup = BattleSetup;
+        DDStubAddImage("image\\Time.*", 640, 32);
+        DDStubAddImage("image\\Number.*", 160, 128);
+        DDStubAddImage("image\\Back_Battle.*", 64, 64);
+        System.m_vecWord.At(26) = "勝目！";
+        System.m_vecWord.At(27) = "の勝利！";
+        System.m_vecWord.At(52) = "を倒した！";
+        System.m_vecWord.At(53) = "は倒れた…";
+        System.m_vecWord.At(54) = "新しいスキルを覚えた！";
+        const char* aszNames[11] = {"HP", "SP", "攻撃", "防御", "魔力", "抵抗", "技", "反応", "敏捷", "LV", "EX"};
+        for (int i = 0; i < 11; ++i) {
+            System.m_vecParamInfo.At(i).m_szName = aszNames[i];
+            System.m_vecParamInfo.At(i).m_bShow = 1;
+        }
+        System.m_nExpBase = 10;
+        System.m_dExpFinishRate = 2.0;
+        System.m_nExpMin = 0;
+        System.m_nExpMax = 999;
+        System.m_nBattleMode = 0;
+        for (cClass& cls : ClassTable)
+            cls.m_nExpRate = 100;
+        Stage.m_nExpRate = 50;
+        Stage.m_nExpRateCleared = 50;
+        Stage.m_nMoneyRate = 200;
+        Stage.m_nMoneyRateCleared = 200;
+        Database.m_vecPtVal[VAL_MONEY].m_szName = "お金";
+
+        m_ally = MakeAlly(CLASS_FIGHTER, "アレン");
+        m_ally.m_nLevel = 1;
+        m_ally.m_nLvCap = 20;
+        m_enemy = MakeEnemy(CLASS_FIGHTER, "ゴブリン");
+        m_enemy.m_nNo = 0;
+        m_enemy.m_bFixedExp = 1;
+        m_enemy.m_nFixedExp = 40;
+        m_enemy.m_nMoneyVal = VAL_MONEY;
+        m_enemy.m_nMoney = 30;
+        CurrentParty().m_vecEnemyMet.assign(EnemyTable.size(), 0);
+
+        BattleSetup = cBattleSetup();
+        BattleSetup.m_lpUnitA = &m_ally;
+        BattleSetup.m_lpEnemyB = &m_enemy;
+        BattleSetup.m_nLand = LAND_PLAIN;
+        BattleSetup.m_bAttackerIsA = 1;
+    }
+
+    void TearDown() override
+    {
+        BattleSetup = m_savedSetup;
+        GameUnitWorld::TearDown();
+    }
+
+    // The scene after Init (the first frame of its Run).
+    void Start()
+    {
+        m_scene.Init();
+        m_scene.m_nState = BATTLE_STATE_STEP;
+    }
+
+    // One frame with these buttons newly pressed.
+    void Frame(uint16_t wButtons = 0, uint16_t wDir = 0)
+    {
+        cInputDevice& input = InputDevices().At(0);
+        input.m_wButton = wButtons;
+        input.m_wDir = wDir;
+        (m_scene.*m_scene.m_vecState[static_cast<size_t>(m_scene.m_nState)])();
+        input.m_wButton = 0;
+        input.m_wDir = 0;
+    }
+
+    // The scene enters a state as the state before would leave it.
+    void Enter(int nState, cBattleChara* lpActor)
+    {
+        m_scene.m_nState = nState;
+        m_scene.m_nSubState = 0;
+        m_scene.m_lpActor = lpActor;
+        m_scene.m_lpOpponent = lpActor == &A() ? &B() : &A();
+        m_scene.m_bActA = lpActor == &A() ? 1 : 0;
+    }
+
+    std::vector<std::string> Results()
+    {
+        m_scene.BuildResults(&m_scene.m_ResultMsgs);
+        return std::vector<std::string>(m_scene.m_ResultMsgs.m_vecText.begin(), m_scene.m_ResultMsgs.m_vecText.end());
+    }
+
+    cBattleChara& A() { return m_scene.m_CharaA; }
+    cBattleChara& B() { return m_scene.m_CharaB; }
+
+    cFriend m_ally;
+    cEnemy m_enemy;
+    cBattleSetup m_savedSetup;
+    cBattleScene m_scene;
+};
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+TEST_F(BattleFlowTest, InitBuildsBothCharasAttackerFirstOnTheLand)
+{
+    System.m_anInitAction[0] = 700;
+    System.m_anInitAction[1] = 300;
+    BattleSetup.m_bAttackerIsA = 0;
+    Start();
+    EXPECT_EQ(A().m_szName, "アレン");
+    EXPECT_EQ(B().m_szName, "ゴブリン");
+    EXPECT_EQ(A().m_nSide, 0);
+    EXPECT_EQ(B().m_nSide, 1);
+    EXPECT_EQ(m_scene.m_lpAttacker, &B());
+    EXPECT_EQ(B().m_bAttacker, 1);
+    EXPECT_EQ(A().m_bAttacker, 0);
+    EXPECT_EQ(B().m_nActionValue, 700);
+    EXPECT_EQ(A().m_nActionValue, 300);
+    EXPECT_EQ(m_scene.m_nTick, 0);
+    EXPECT_GT(m_scene.m_nTotalTicks, 0);
+    // Both turns began once.
+    EXPECT_EQ(A().m_nTurn, 1);
+    EXPECT_EQ(B().m_nTurn, 1);
+}
+
+TEST_F(BattleFlowTest, AutomaticModeWithoutForecastMovesTheFiguresDown)
+{
+    for (int bAuto : {0, 1}) {
+        System.m_nBattleMode = bAuto;
+        System.m_bShowForecast = 0;
+        cBattleScene scene;
+        scene.Init();
+        const int nShift = bAuto ? 50 : 0;
+        EXPECT_EQ(scene.m_ptFigureA.y, 192 + nShift);
+        EXPECT_EQ(scene.m_ptFigureB.y, 192 + nShift);
+        EXPECT_EQ(scene.m_ptLandInfo.y, 296 + nShift);
+        EXPECT_EQ(scene.m_ptFigureB.x, 480);
+    }
+}
+
+TEST_F(BattleFlowTest, MissingBattlePicturesCloseTheGame)
+{
+    DDStubForgetImages();
+    BoxRecorder boxes;
+    m_scene.Init();
+    ASSERT_FALSE(boxes.Texts().empty());
+    EXPECT_EQ(boxes.Texts().back(), "ビットマップの読み込みに失敗！");
+}
+
+// ---------------------------------------------------------------------------
+// Results
+// ---------------------------------------------------------------------------
+
+struct RESULT_CASE
+{
+    const char* szName;
+    int nAllyDefeated;
+    int nEnemyDefeated;
+    int nAllyLevel;            // cap 20
+    std::vector<std::string> vTexts;
+    int nExpAfter;
+    int nMoneyAfter;
+    int nEnemyMet;
+};
+
+class BattleResultsTest : public BattleFlowTest, public ::testing::WithParamInterface<RESULT_CASE>
+{
+};
+
+TEST_P(BattleResultsTest, TextsExperienceRewardAndRegister)
+{
+    const RESULT_CASE& c = GetParam();
+    m_ally.m_nLevel = c.nAllyLevel;
+    m_ally.m_nExp = 0;
+    Start();
+    A().m_nDefeated = c.nAllyDefeated;
+    B().m_nDefeated = c.nEnemyDefeated;
+    EXPECT_EQ(Results(), c.vTexts);
+    EXPECT_EQ(m_scene.m_ResultMsgs.m_nCurrent, 0);
+    EXPECT_EQ(m_ally.m_nExp, c.nExpAfter);
+    EXPECT_EQ(CurrentParty().GetMoney(), c.nMoneyAfter);
+    EXPECT_EQ(CurrentParty().m_vecEnemyMet.At(0), c.nEnemyMet);
+}
+
+// Fixed 40; x2 for the finishing blow; stage 50 %. Reward 30 x 200 %.
+const RESULT_CASE ResultCases[] = {
+    {"TimeRunsOut", 0, 0, 1, {"EX + 20"}, 20, 0, 0},
+    {"EnemyDefeated", 0, 2, 1, {"ゴブリンを倒した！", "EX + 40\nお金 + 60"}, 40, 60, 1},
+    {"AtTheLevelCap", 0, 2, 20, {"ゴブリンを倒した！", "\nお金 + 60"}, 0, 60, 1},
+    {"AllyFell", 2, 0, 1, {"アレンは倒れた…"}, 0, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleResultsTest, ::testing::ValuesIn(ResultCases),
+                         [](const ::testing::TestParamInfo<RESULT_CASE>& info) { return std::string(info.param.szName); });
+
+struct REGEN_CASE
+{
+    const char* szName;
+    int nHp, nSp;              // before, of 30 and 20
+    int nLandHp;               // the land's HP modifier, percent
+    int bAuto;                 // the equipped mark adds sub-effect B
+    int nDefeated;
+    int nHpAfter, nSpAfter;
+};
+
+class RegenerationTest : public BattleFlowTest, public ::testing::WithParamInterface<REGEN_CASE>
+{
+};
+
+// The held weapon regenerates 5 HP and 50 % SP (10 of 20); in automatic mode
+// its equipped mark adds sub-effect B: 1 HP, 2 SP. The land's modifiers are
+// percentages: 10 % of 30 HP is 3.
+TEST_P(RegenerationTest, EquipmentMainMarkAndLand)
+{
+    const REGEN_CASE& c = GetParam();
+    System.m_nBattleMode = c.bAuto;
+    const int nWeapon = SkillOfKind(SKILL_KIND_PHYSICAL_WEAPON);
+    cSkill& weapon = SkillAt(LIST_SWORD, nWeapon);
+    weapon.m_anSubEffectA[PARAM_HP] = 5;
+    weapon.m_anSubEffectA[PARAM_SP] = 50;
+    weapon.m_bSubAPercent = 0;
+    weapon.m_anSubEffectB[PARAM_HP] = 1;
+    weapon.m_anSubEffectB[PARAM_SP] = 2;
+    weapon.m_bSubBPercent = 0;
+    cLand& land = LandTable.At(LAND_FOREST);
+    land.m_bPercent = 1;
+    land.m_anParam[PARAM_HP] = c.nLandHp;
+    land.m_anParam[PARAM_SP] = 0;
+    cBattleChara chara;
+    chara.m_nClass = CLASS_FIGHTER;
+    chara.m_Param[PARAM_HP].m_nValue = 30;
+    chara.m_Param[PARAM_HP].m_nCurrent = c.nHp;
+    chara.m_Param[PARAM_SP].m_nValue = 20;
+    chara.m_Param[PARAM_SP].m_nCurrent = c.nSp;
+    chara.m_nDefeated = c.nDefeated;
+    chara.m_vecAcqSkill.assign(SkillListTable.size(), VECTOR_CLASS<cAcqSkill>(1));
+    cAcqSkill& entry = chara.m_vecAcqSkill[LIST_SWORD][0];
+    entry.m_nSkillList = LIST_SWORD;
+    entry.m_nSkill = nWeapon;
+    entry.m_bEquip = 1;
+    // SP 50 would be a percent of 20 only with the weapon's percent flag.
+    weapon.m_bSubAPercent = 1;
+    weapon.m_anSubEffectA[PARAM_HP] = 0;
+    chara.m_vecAcqSkill[LIST_MAGIC][0].m_nSkillList = LIST_MAGIC;
+    chara.m_vecAcqSkill[LIST_MAGIC][0].m_nSkill = SkillOfKind(SKILL_KIND_ARMOUR);
+    SkillAt(LIST_MAGIC, SkillOfKind(SKILL_KIND_ARMOUR)).m_anSubEffectA[PARAM_HP] = 5;
+    SkillAt(LIST_MAGIC, SkillOfKind(SKILL_KIND_ARMOUR)).m_bSubAPercent = 0;
+    RegenerateAfterBattle(chara, LAND_FOREST);
+    EXPECT_EQ(chara.m_Param[PARAM_HP].m_nCurrent, c.nHpAfter);
+    EXPECT_EQ(chara.m_Param[PARAM_SP].m_nCurrent, c.nSpAfter);
+}
+
+const REGEN_CASE RegenCases[] = {
+    {"EquipmentAndLand", 10, 0, 10, 0, 0, 18, 10},
+    {"MainMarkInAutomaticMode", 10, 0, 10, 1, 0, 19, 12},
+    {"HeldAtTheMaximum", 28, 15, 10, 0, 0, 30, 20},
+    {"HpNeverBelowOne", 2, 0, -50, 0, 0, 1, 10},
+    {"DefeatedCharaGetsNothing", 0, 0, 10, 0, 2, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegenerationTest, ::testing::ValuesIn(RegenCases),
+                         [](const ::testing::TestParamInfo<REGEN_CASE>& info) { return std::string(info.param.szName); });
+
+TEST_F(BattleFlowTest, LevelUpListsTheRisesAndTheNewSkillAndCarriesHp)
+{
+    // 90 + 40 experience make a level; the unit learns sword skill 1 at 2.
+    System.m_vecParamInfo.At(PARAM_SP).m_bShow = 0;
+    m_ally.m_nExp = 90;
+    m_ally.m_vecLearnSkill.clear();
+    cLearnSkill learn;
+    learn.m_nSkillList = LIST_SWORD;
+    learn.m_nSkill = 1;
+    learn.m_nLevel = 2;
+    m_ally.m_vecLearnSkill.push_back(learn);
+    cFriend expected = m_ally;
+    expected.m_nExp += 40;
+    expected.UpdateLevel(0);
+    ASSERT_EQ(expected.m_nLevel, 2);
+    Start();
+    const cFriend before = m_ally;
+    A().m_Param[PARAM_HP].m_nCurrent = 10;
+    B().m_nDefeated = BATTLE_GONE;
+    const std::vector<std::string> vTexts = Results();
+    ASSERT_EQ(vTexts.size(), 3u);
+    std::string strLevel = "LV + 1";
+    const char* aszPadded[9] = {"HP", "SP", "攻撃", "防御", "魔力", "抵抗", "技 ", "反応", "敏捷"};
+    for (int p = 0; p < CHARA_PARAM_NUM; ++p) {
+        if (p == PARAM_SP)
+            continue;
+        strLevel += std::string("\n") + aszPadded[p] + " + " +
+                    std::to_string(expected.m_Param[p].m_nValue - before.m_Param[p].m_nValue);
+    }
+    strLevel += "\n新しいスキルを覚えた！";
+    EXPECT_EQ(vTexts[2], strLevel);
+    const int nHpRise = expected.m_Param[PARAM_HP].m_nValue - before.m_Param[PARAM_HP].m_nValue;
+    EXPECT_EQ(A().m_Param[PARAM_HP].m_nCurrent, 10 + nHpRise);
+    // The write-back carries the raised HP to the unit.
+    m_scene.m_nState = BATTLE_STATE_END;
+    m_scene.m_ResultMsgs.m_nCurrent = 2;
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(m_ally.m_Param[PARAM_HP].m_nCurrent, 10 + nHpRise);
+    EXPECT_EQ(m_ally.m_nLevel, 2);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_MAP);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_FADE_OUT);
+}
+
+TEST_F(BattleFlowTest, TrainingWinsCountToTheTargetAndSwapTheAttacker)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 2, 1);
+    Start();
+    B().m_nDefeated = BATTLE_GONE;
+    EXPECT_EQ(Results(), std::vector<std::string>{"アレン 1勝目！"});
+    EXPECT_EQ(m_scene.m_bTrainingEnd, 0);
+    // The next battle starts with B attacking, both full again.
+    m_scene.m_nState = BATTLE_STATE_END;
+    m_ally.m_Param[PARAM_HP].m_nCurrent = 1;
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_BATTLE);
+    EXPECT_EQ(BattleSetup.m_bAttackerIsA, 0);
+    EXPECT_EQ(m_ally.m_Param[PARAM_HP].m_nCurrent, m_ally.m_Param[PARAM_HP].m_nValue);
+    EXPECT_EQ(m_ally.m_nExp, 0);
+
+    cBattleScene second;
+    second.Init();
+    second.m_CharaB.m_nDefeated = BATTLE_GONE;
+    second.BuildResults(&second.m_ResultMsgs);
+    ASSERT_EQ(second.m_ResultMsgs.m_vecText.size(), 1u);
+    EXPECT_EQ(second.m_ResultMsgs.m_vecText[0], "2 - 0 アレンの勝利！");
+    EXPECT_EQ(second.m_bTrainingEnd, 1);
+    second.m_nState = BATTLE_STATE_END;
+    InputDevices().At(0).m_wButton = BUTTON_DECIDE;
+    second.StateEnd();
+    InputDevices().At(0).m_wButton = 0;
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
+}
+
+TEST_F(BattleFlowTest, TrainingWithoutTargetNamesTheWinnerAndNobodyFallenNamesNone)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 0, 1);
+    Start();
+    EXPECT_TRUE(Results().empty());
+    A().m_nDefeated = BATTLE_GONE;
+    EXPECT_EQ(Results(), std::vector<std::string>{"ゴブリンの勝利！"});
+}
+
+TEST_F(BattleFlowTest, TheSkipKeyEndsATrainingFromAnyState)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 3, 1);
+    Start();
+    Frame(0x08);
+    EXPECT_EQ(m_scene.m_bTrainingEnd, 1);
+    EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_FADE_OUT);
+}
+
+// ---------------------------------------------------------------------------
+// State flow
+// ---------------------------------------------------------------------------
+
+TEST_F(BattleFlowTest, QuickCommandOncePerTurn)
+{
+    SoundRecorder sounds;
+    Start();
+    Enter(BATTLE_STATE_COMMAND, &A());
+    // Row 2 is the quick command.
+    GameCursor().GetCurrent()->nCellY = 2;
+    A().m_bQuickUsed = 1;
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_COMMAND);
+    EXPECT_EQ(sounds.Numbers(), std::vector<int>{3});
+    A().m_bQuickUsed = 0;
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_QUICK);
+    EXPECT_EQ(m_scene.m_bQuickMenu, 1);
+    EXPECT_EQ(sounds.Numbers(), (std::vector<int>{3, 1}));
+}
+
+TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)
+{
+    SoundRecorder sounds;
+    Start();
+    for (auto& list : A().m_vecAcqSkill)
+        for (cAcqSkill& entry : list)
+            entry.m_nSkill = 0;
+    Enter(BATTLE_STATE_COMMAND, &A());
+    GameCursor().GetCurrent()->nCellY = 1;
+    Frame(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_SKILL);
+    Frame();
+    // No usable entry: the choice stays open on the list, or the command menu
+    // comes back when no list is shown at all.
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(sounds.Numbers().back(), 3);
+    EXPECT_NE(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+}
+
+TEST_F(BattleFlowTest, AttackCommandForecastsAndAnnounces)
+{
+    Start();
+    Enter(BATTLE_STATE_COMMAND, &A());
+    GameCursor().GetCurrent()->nCellY = 0;
+    Frame(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_ATTACK);
+    Frame();
+    EXPECT_EQ(m_scene.m_nActKind, BATTLE_ACT_ATTACK);
+    EXPECT_EQ(m_scene.m_Calc.m_lpActor, &A());
+    Frame(BUTTON_DECIDE);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+}
+
+TEST_F(BattleFlowTest, AutomaticModeUsesTheMainSkillOrDoesNothing)
+{
+    System.m_nBattleMode = 1;
+    const int nPos = Give(m_ally, LIST_SWORD, SkillOfKind(SKILL_KIND_PHYSICAL));
+    m_ally.m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nPos)].m_bEquip = 1;
+    SkillAt(LIST_SWORD, SkillOfKind(SKILL_KIND_PHYSICAL)).m_bBattleSkill = 1;
+    SkillAt(LIST_SWORD, SkillOfKind(SKILL_KIND_PHYSICAL)).m_nSP = 0;
+    Start();
+    Enter(BATTLE_STATE_CHOOSE, &A());
+    Frame();
+    EXPECT_EQ(m_scene.m_nActKind, BATTLE_ACT_SKILL);
+    EXPECT_EQ(m_scene.m_nSkill, SkillOfKind(SKILL_KIND_PHYSICAL));
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+
+    for (auto& list : A().m_vecAcqSkill)
+        for (cAcqSkill& entry : list)
+            entry.m_bEquip = 0;
+    Enter(BATTLE_STATE_CHOOSE, &A());
+    Frame();
+    EXPECT_EQ(m_scene.m_nActKind, BATTLE_ACT_NONE);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_STEP);
+}
+
+TEST_F(BattleFlowTest, AQuickActionAtTheEndOfTimeEndsTheBattle)
+{
+    Start();
+    Enter(BATTLE_STATE_AFTER_ACTION, &A());
+    m_scene.m_nActKind = BATTLE_ACT_QUICK;
+    m_scene.m_nTick = m_scene.m_nTotalTicks;
+    Frame();
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_END);
+    // Time ran out with both standing: experience without the finishing blow.
+    ASSERT_EQ(m_scene.m_ResultMsgs.m_vecText.size(), 1u);
+    EXPECT_EQ(m_scene.m_ResultMsgs.m_vecText[0], "EX + 20");
+
+    // Time left: the same chara chooses again.
+    Enter(BATTLE_STATE_AFTER_ACTION, &A());
+    m_scene.m_nActKind = BATTLE_ACT_QUICK;
+    m_scene.m_nTick = 0;
+    Frame();
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_COMMAND);
+    Enter(BATTLE_STATE_AFTER_ACTION, &B());
+    m_scene.m_nActKind = BATTLE_ACT_QUICK;
+    Frame();
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_CHOOSE);
+    Enter(BATTLE_STATE_AFTER_ACTION, &B());
+    m_scene.m_nActKind = BATTLE_ACT_ATTACK;
+    Frame();
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_STEP);
+}
+
+TEST_F(BattleFlowTest, ADefeatVanishesTheCharaAndEndsTheBattle)
+{
+    Start();
+    Enter(BATTLE_STATE_DEFEAT, &A());
+    B().m_nDefeated = BATTLE_DEFEATED;
+    Frame();
+    EXPECT_EQ(B().m_nDefeated, BATTLE_GONE);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_AFTER_ACTION);
+    Frame();
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_END);
+    EXPECT_EQ(m_scene.m_ResultMsgs.m_vecText.At(0), "ゴブリンを倒した！");
+}
+
+TEST_F(BattleFlowTest, FadeOutKeepsNothingOrRecreatesTheNextTraining)
+{
+    struct CASE
+    {
+        int bTraining, nNext, bKeepAfter, bRecreateAfter;
+    } cases[] = {{0, SCENE_MAP, 0, 0}, {1, SCENE_BATTLE, 1, 1}, {1, SCENE_READY, 0, 0}};
+    for (const CASE& c : cases) {
+        BattleSetup.m_bTraining = c.bTraining;
+        SceneManager.m_nNextType = c.nNext;
+        SceneManager.m_bKeep = 1;
+        SceneManager.m_bRecreate = 0;
+        cBattleScene scene;
+        scene.m_nState = BATTLE_STATE_FADE_OUT;
+        for (int i = 0; i < 200 && scene.m_nState != -1; ++i)
+            scene.FadeOut();
+        EXPECT_EQ(scene.m_nState, -1);
+        EXPECT_EQ(SceneManager.m_bKeep, c.bKeepAfter) << c.nNext;
+        EXPECT_EQ(SceneManager.m_bRecreate, c.bRecreateAfter) << c.nNext;
+        EXPECT_EQ(SceneManager.m_nCurrentType, c.nNext);
+        EXPECT_EQ(SceneManager.m_nPrevType, SCENE_BATTLE);
+    }
+    SceneManager.m_bKeep = 0;
+    SceneManager.m_bRecreate = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and texts
+// ---------------------------------------------------------------------------
+
+TEST_F(BattleFlowTest, NumbersTakeDigitCellsByResultRowAndRiseIntoPlace)
+{
+    Start();
+    B().m_Number.m_bShow = 1;
+    B().m_Number.m_nValue = 305;
+    B().m_Number.m_nResult = BATTLE_RESULT_CRITICAL;
+    ClearDrawn();
+    ASSERT_EQ(m_scene.PrepareNumber(&B()), 1);
+    EXPECT_EQ(B().m_Number.m_nDigits, 3);
+    EXPECT_EQ(B().m_Number.m_anOffset[0], -40);
+    EXPECT_EQ(B().m_Number.m_anOffset[1], -50);
+    EXPECT_EQ(B().m_Number.m_anOffset[2], -60);
+    // The digits 3, 0, 5 from the critical row (y 64), side by side.
+    std::vector<std::string> vCells;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_NUMBER])
+            vCells.push_back(std::to_string(call.vArgs.at(4)) + "," + std::to_string(call.vArgs.at(5)));
+    EXPECT_EQ(vCells, (std::vector<std::string>{"48,64", "0,64", "80,64"}));
+    EXPECT_EQ(m_scene.PrepareNumber(&A()), 0);
+
+    // 2 pixels a frame: the leftmost digit shows from -32 on, after 4 frames.
+    const int nLeft = B().CenterX() - 24;
+    for (int nFrame = 1; nFrame <= 4; ++nFrame) {
+        ClearDrawn();
+        EXPECT_EQ(m_scene.DrawNumbers(), 0);
+        int nDrawn = 0;
+        for (const DD_STUB_CALL& call : DDStubCalls())
+            if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK]) {
+                ++nDrawn;
+                EXPECT_EQ(call.vArgs.at(0), nLeft);
+                EXPECT_EQ(call.vArgs.at(1), B().m_rcHit.bottom - 32 - 32);
+            }
+        EXPECT_EQ(nDrawn, nFrame == 4 ? 1 : 0) << nFrame;
+    }
+    int nFrames = 4;
+    while (!m_scene.DrawNumbers())
+        ++nFrames;
+    EXPECT_EQ(nFrames + 1, 60);
+    EXPECT_EQ(B().m_Number.m_bShow, 0);
+}
+
+TEST_F(BattleFlowTest, AMissShowsTheThreeMissCellsAtOnce)
+{
+    Start();
+    A().m_Number.m_bShow = 1;
+    A().m_Number.m_nValue = 0;
+    A().m_Number.m_nResult = BATTLE_RESULT_MISS;
+    ClearDrawn();
+    ASSERT_EQ(m_scene.PrepareNumber(&A()), 1);
+    EXPECT_EQ(A().m_Number.m_nDigits, 3);
+    std::vector<std::string> vCells;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_NUMBER])
+            vCells.push_back(std::to_string(call.vArgs.at(4)) + "," + std::to_string(call.vArgs.at(5)) + " " +
+                             std::to_string(call.vArgs.at(2)));
+    EXPECT_EQ(vCells, std::vector<std::string>{"0,0 48"});
+    ClearDrawn();
+    m_scene.DrawNumbers();
+    int nDrawn = 0;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK]) {
+            EXPECT_EQ(call.vArgs.at(0), A().CenterX() - 24 + 16 * nDrawn);
+            EXPECT_EQ(call.vArgs.at(1), A().m_rcHit.bottom - 32 - 38);
+            ++nDrawn;
+        }
+    EXPECT_EQ(nDrawn, 3);
+}
+
+TEST_F(BattleFlowTest, ParameterMessagesStayOnTheScreen)
+{
+    Start();
+    m_scene.m_Calc.m_lpAffected = &B();
+    m_scene.m_ParamMsgs.m_vecText.push_back("攻撃 - 5");   // 6 cells
+    m_scene.m_ParamMsgs.m_nCurrent = 0;
+    struct CASE
+    {
+        int nLeft, nRight, nTop;
+        const char* szAt;
+    } cases[] = {
+        {300, 347, 100, "276,64:攻撃 - 5"},   // centred over the box
+        {600, 647, 20, "543,1:攻撃 - 5"},     // right and top edges
+        {-40, 7, 600, "1,463:攻撃 - 5"},      // left and bottom edges
+    };
+    for (const CASE& c : cases) {
+        B().m_rcHit = {c.nLeft, c.nTop, c.nRight, c.nTop + 40};
+        ClearDrawn();
+        m_scene.DrawParamMessage();
+        EXPECT_EQ(TextLines(2), std::vector<std::string>{c.szAt});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Motions
+// ---------------------------------------------------------------------------
+
+TEST_F(BattleFlowTest, MotionStepsWithADisplayTimeOfZeroCountAsOneFrame)
+{
+    Start();
+    Database.m_vecCharaAnim.resize(2);
+    cCharaAnimPat& pat = Database.m_vecCharaAnim[1];
+    pat.m_vecAnim.resize(2);
+    pat.m_vecAnim[0].m_nFrame = 1;
+    pat.m_vecAnim[0].m_nTime = 4;      // moving 10 in 4 frames: 2 a frame
+    pat.m_vecAnim[0].m_nMoveX = 10;
+    pat.m_vecAnim[1].m_nFrame = 2;
+    pat.m_vecAnim[1].m_nTime = 0;      // moving 12 in what counts as 1 frame
+    pat.m_vecAnim[1].m_nMoveX = 12;
+    pat.m_vecAnim[1].m_bEffectStart = 1;
+    m_scene.StartMotion(&B(), 1);
+    EXPECT_EQ(B().m_nHitStep, 1);
+    std::vector<int> vX;
+    for (int i = 0; i < 6; ++i) {
+        m_scene.DrawChara(&B());
+        vX.push_back(static_cast<int>(B().m_dMotionX));
+    }
+    // Side 1 moves to the left; then the idle track again, offsets 0.
+    EXPECT_EQ(vX, (std::vector<int>{-2, -4, -6, -8, -20, 0}));
+    Database.m_vecCharaAnim.resize(1);
+}
+
+}  // namespace
