@@ -157,8 +157,17 @@ void cTraining::FixReferences()
     for (int i = 0; i < 2; ++i) {
         ClampInt(&m_nTrainSide[i], 0, INT32_MAX);
         ClampInt(&m_bTrainEnemy[i], 0, 1);
+        // A roster slot past the roster names nobody; the enemy entries
+        // depend on the defeated enemies and are checked by the training.
+        if (!m_bTrainEnemy[i] && m_nTrainSide[i] >= PARTY_ROSTER_NUM)
+            m_nTrainSide[i] = 0;
     }
-    ClampInt(&m_nTrainLand, 0, INT32_MAX);
+    // Entry 0 of the training's land list is the random land; then come
+    // the lands selectable in training.
+    const auto nLands =
+        std::count_if(LandTable.begin(), LandTable.end(), [](const cLand& land) { return land.m_bTraining != 0; });
+    if (m_nTrainLand < 0 || m_nTrainLand > nLands)
+        m_nTrainLand = 0;
     ClampInt(&m_nTrainWins, 0, PARTY_TRAIN_WINS_MAX);
 }
 

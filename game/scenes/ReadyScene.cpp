@@ -67,7 +67,7 @@ constexpr char SAVE_FAILED_TEXT[] = "セーブデータ %02d に保存できま�
 
 // The states built so far, by main-menu command (command n leads to state n + 2).
 constexpr bool CommandBuilt[13] = {true, true, true, true, false, false, false,
-                                   true, true, false, true, false, true};
+                                   true, true, true, true, false, true};
 
 const int ReadySurfaces[] = {SD_MAPCHIP};
 
@@ -178,7 +178,7 @@ cReadyScene::cReadyScene()
     const STATE_HANDLER notBuilt = SceneState(&cReadyScene::StateNotBuilt);
     SetStates({SceneState(&cReadyScene::StateMainMenu), SceneState(&cReadyScene::StateSkillSetting),
                SceneState(&cReadyScene::StateStock), SceneState(&cReadyScene::StateShop),
-               SceneState(&cReadyScene::StateLeader), notBuilt, notBuilt, notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), notBuilt,
+               SceneState(&cReadyScene::StateLeader), notBuilt, notBuilt, notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), SceneState(&cReadyScene::StateTraining),
                SceneState(&cReadyScene::StateConfig), notBuilt, SceneState(&cReadyScene::StateEndGame)});
 }
 
@@ -198,12 +198,16 @@ void cReadyScene::Run()
     RunStates(SCENE_MASK_READY);
 }
 
-void cReadyScene::Init()
+void cReadyScene::RequestReadyBgm()
 {
-    cParty& party = CurrentParty();
-    RequestSceneBgm(party.m_vecBgm.At(BGM_SLOT_WORLDMAP),
+    RequestSceneBgm(CurrentParty().m_vecBgm.At(BGM_SLOT_WORLDMAP),
                     IsIndexPastEnd(BGM_SLOT_WORLDMAP, System.m_BgmKeep.size()) ? 0 : System.m_BgmKeep[BGM_SLOT_WORLDMAP],
                     BGM_SLOT_WORLDMAP);
+}
+
+void cReadyScene::Init()
+{
+    RequestReadyBgm();
     if (!DDReloadSurfaces(FixedSurfaces, ReadySurfaces, static_cast<int>(std::size(ReadySurfaces))))
         PostMessageA(hMainWnd, WM_CLOSE, 0, 0);
     if (const cEdBack* lpBack = ReadyBack())

@@ -10,10 +10,8 @@
 #include "game/core/ScrollBack.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/SkillShop.h"
+#include "model/Chara.h"
 #include "model/Cmd.h"
-
-class cChara;
-class cFriend;
 
 // States of the preparation scene; main-menu command n leads to state n + 2.
 enum READY_STATE
@@ -39,6 +37,15 @@ enum READY_STATE
 constexpr int READY_CMD_SCOUT = 4;
 constexpr int READY_CMD_REVIVE = 5;
 constexpr int READY_CMD_TRAINING = 9;
+
+// The two sides of a training match, each an ally of the roster or an
+// enemy copy of the training list, or none.
+struct TRAINING_PAIR
+{
+    cChara* lpUnit[2] = {};
+    cFriend* lpAlly[2] = {};
+    cEnemy* lpEnemy[2] = {};
+};
 
 // Screen positions of the preparation's windows.
 constexpr int READY_POS_MENU = 0;
@@ -67,8 +74,9 @@ public:
     void StateStock();
     void StateShop();
     void StateLeader();
+    void StateTraining();
     // PLACEHOLDER of the states still to come (status and skills, stock,
-    // shop, leader, scout, revive, release, training, help): the main menu
+    // shop, leader, scout, revive, release, help): the main menu
     // refuses their commands, so this only leads back to the menu.
     void StateNotBuilt();
 
@@ -101,7 +109,27 @@ public:
     std::string m_strMessage;
     cSkillShop m_Shop;
 
+    // The training match: its two sides, the side and value being edited,
+    // the candidate under the cursor, the skill view and the cursor kept
+    // over the battle.
+    TRAINING_PAIR m_TrainPair;
+    int32_t m_nTrainSideEdited = 0;
+    cFriend* m_lpTrainAllyCand = nullptr;
+    cEnemy* m_lpTrainEnemyCand = nullptr;
+    cChara* m_lpTrainShown = nullptr;
+    int32_t m_bTrainFromEntry = 0;
+    int32_t m_bTrainReserve = 0;
+    int32_t m_nTrainListCount = 0;
+    int32_t m_nTrainItem = 0;
+    int32_t* m_pTrainValue = nullptr;
+    int32_t m_nTrainMax = 0;
+    int32_t m_nTrainOld = 0;
+    int32_t m_bTrainResumed = 0;
+    CURSOR_CLASS m_TrainCursor;
+
 private:
+    // The music of the preparation, as the scene starts it.
+    void RequestReadyBgm();
     void BackToMainMenu();
     void DrawSaveList();
     void SaveToSlot(int nSlot);
@@ -128,7 +156,33 @@ private:
     void SkillShowMessage(int nWord);
     void SkillRefreshLists();
     void DrawSkillFrame(int bPreview);
+    // The steps of the training match.
+    void TrainingEnter();
+    void TrainingMenu();
+    void TrainingStart();
+    void TrainingEditValue();
+    void TrainingEntryMenu();
+    void TrainingChooseAlly();
+    void TrainingChooseEnemy();
+    void TrainingConfirm();
+    void TrainingConfirmBack();
+    void TrainingSkills();
+    void TrainingToBattle();
+    void TrainingBack();
+    void DrawTrainingPicture();
 };
+
+// The enemies that can be fought in training (set-up copies of the enemy
+// records) and the lands to fight on (-1, a random land, first), rebuilt
+// each time the training opens; the battle reads them through the set-up.
+extern VECTOR_CLASS<cEnemy> TrainingEnemyList;
+extern VECTOR_CLASS<int32_t> TrainingLandList;
+// The training menu at its place with the land and the wins beside their commands.
+void DrawTrainingMenu(DD_SURFACE* lpTarget, const VECTOR_CLASS<int32_t>& vecLands);
+// The portraits and names of the two sides.
+void DrawEntryPair(DD_SURFACE* lpTarget, const TRAINING_PAIR& pair);
+// Names of enemies nTop to nTop + nRows - 1 in a 256-pixel window at (x, y).
+void DrawEnemyList(DD_SURFACE* lpTarget, int x, int y, int nTop, int nRows, const VECTOR_CLASS<cEnemy>& vecEnemies);
 
 // The roster panel: all 64 slots, 8 to a row, in a 256 x 256 window.
 void DrawLeaderPanel(DD_SURFACE* lpTarget, int x, int y, int nOption);

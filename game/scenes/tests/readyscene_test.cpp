@@ -86,7 +86,7 @@ TEST_F(ReadySceneTest, EmptyListsAndLaterCommandsAreRefused)
 {
     cReadyScene scene;
     Open(scene);
-    for (int k : {READY_CMD_SCOUT, READY_CMD_REVIVE, 6, 9}) {
+    for (int k : {READY_CMD_SCOUT, READY_CMD_REVIVE, 6}) {
         ClearSounds();
         *GameCursor().GetCurrent() = CURSOR_ENTRY{};
         Choose(scene, k);
