@@ -293,6 +293,7 @@ bool WriteDataFiles()
     MakeTerrainTable();
     FillUnitTables();
     FillGameTables();
+    FillEnemyBattleAI();
     FillBattleTables();
     MakeMoveAITemplates();
     // Templates with the actions of the graphic, sound and music kinds.

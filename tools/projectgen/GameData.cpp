@@ -257,7 +257,8 @@ cSlot MakeSlot(std::initializer_list<int32_t> categs, int32_t nSymbol)
 
 // Slots with conditions on the sword list (the list itself does not limit
 // slots, so play is unchanged), a class with slots of its own for it, the
-// classes' senses per category, and a category left out of random senses.
+// classes' senses per category (enough for every skill the enemies' battle AI
+// names), and a category left out of random senses.
 void FillSlotsAndSenses()
 {
     cSkillList& sword = SkillListTable.At(0);
@@ -268,7 +269,7 @@ void FillSlotsAndSenses()
         int nClass;
         int nList;
         std::initializer_list<int32_t> senses;
-    } SENSES[] = {{1, 0, {2, 1}}, {2, 1, {2, 2, 1}}, {3, 0, {1, 2}}};
+    } SENSES[] = {{1, 0, {2, 1}}, {2, 1, {2, 2, 2}}, {3, 0, {2, 2}}};
     for (const auto& sense : SENSES) {
         VECTOR_CLASS<int32_t>& values = ClassTable.At(sense.nClass).m_vecSense.At(sense.nList);
         values.assign(sense.senses.begin(), sense.senses.end());
@@ -417,7 +418,7 @@ void FillGameTables()
     cEnemy& mage = EnemyTable.At(3);
     mage.m_nLevel = 3;
     mage.m_vecBattleAI.clear();
-    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {0, 1, 5, 3, 0}));
+    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {0, 1, 5, 2, 0}));
     mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 3, 3, 50, {0, 0, 40, 5, 1}));
     // The wyvern: a description with a symbol, fixed experience, and beyond
     // its attack a double strike on a hurt foe and a parry when low.

@@ -36,6 +36,8 @@ void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
 // descriptions and battle backgrounds (after MakeTerrainTable).
 void FillGameTables();
+// The goblin's battle AI with priority levels, conditions and a quick rule (after FillGameTables).
+void FillEnemyBattleAI();
 // Attribute rates of classes, armour and terrain, skills' attributes, the
 // terrain's battle modifiers and the targets of time and terrain skills
 // (after FillGameTables).
