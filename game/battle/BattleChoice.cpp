@@ -25,11 +25,6 @@ constexpr int ROW = 16;
 constexpr uint32_t FORECAST_COLOUR = 0xFFFAFAFA;
 constexpr int SCREEN_CENTRE_X = 320;
 
-// Layout points of the battle screen.
-constexpr int POS_TIMELINE = 9;
-constexpr int POS_LAND_INFO = 10;
-constexpr int POS_FORECAST = 11;
-
 bool IsAutoMode()
 {
     return System.m_nBattleMode == 1;
@@ -267,11 +262,11 @@ int cBattleScene::PlaceTargetCursor(CURSOR_CLASS& cursor, cBattleChara* lpActor,
         lpEntry->nDrawX = lpOn->CenterX() - 16;
         lpEntry->nDrawY = std::max(static_cast<int>(lpOn->m_rcHit.top) - 32, 2);
     } else if (nSide == 2) {
-        lpEntry->nDrawX = BattlePos[POS_TIMELINE].nX + 234;
-        lpEntry->nDrawY = BattlePos[POS_TIMELINE].nY - 32;
+        lpEntry->nDrawX = BattlePos[BATTLE_POS_TIMELINE].nX + 234;
+        lpEntry->nDrawY = BattlePos[BATTLE_POS_TIMELINE].nY - 32;
     } else if (nSide == 3) {
         lpEntry->nDrawX = 304;
-        lpEntry->nDrawY = BattlePos[POS_LAND_INFO].nY - 32;
+        lpEntry->nDrawY = m_ptLandInfo.y - 32;
     } else {
         return 0;
     }
@@ -306,7 +301,7 @@ void cBattleScene::DrawForecastPanel()
 
     const int nLongest = MaxLineLength(strText.c_str());
     const int x = SCREEN_CENTRE_X - 8 * nLongest;
-    const int y = BattlePos[POS_FORECAST].nY;
+    const int y = BattlePos[BATTLE_POS_FORECAST].nY;
     DD_SURFACE* lpBack = DDGetBackBuffer();
     DDDrawWindow(lpBack, x, y, ROW * nLongest, ROW * CountLines(strText), &FixedSurfaces[SD_WINDOW], 1,
                  FORECAST_COLOUR);

@@ -459,11 +459,13 @@ TEST_F(BattleChoiceTest, TargetCursorStandsOverWhatTheActionLandsOn)
 {
     // Hit boxes: A centred on x 124 with its top at 150; B centred on x 520
     // with its top at 20 (the cursor stops at y 2). Sword skill 3 heals its
-    // own side, skill 5 aims at the time bar and skill 7 at the land.
+    // own side, skill 5 aims at the time bar (70, 40) and skill 7 at the
+    // land information (y 296).
     A().m_rcHit = {100, 150, 148, 200};
     B().m_rcHit = {500, 20, 540, 80};
     SkillAt(LIST_SWORD, 5).m_nTarget = 2;
     SkillAt(LIST_SWORD, 7).m_nTarget = 3;
+    m_scene.m_ptLandInfo = {320, 296};
     struct
     {
         const char* szName;
