@@ -221,6 +221,7 @@ class cEnemy : public cChara
 public:
     int32_t m_nAiState = 0;  // game: enemy AI state 0..3
     int32_t m_nTraining = 0; // training match: 0 once defeated, 1 always, else never
+    int32_t m_bAiActivated = 0;  // game, never stored: a movement rule has been carried out
     VECTOR_CLASS<cMoveAI> m_vecMoveAI;
     VECTOR_CLASS<cBattleAI> m_vecBattleAI;
 

@@ -20,6 +20,10 @@
 #include "model/Stage.h"
 
 class cInputDevice;
+class cBattleAI;
+class cBattleCalc;
+class cBattleChara;
+class cMoveAI;
 
 // ---------------------------------------------------------------------------
 // Cells of the stage being played (Stage): every per-cell vector is indexed
@@ -55,6 +59,8 @@ class cMapScene;
 class cSystem;
 // The map scene while it exists (lpMapScene of the scene manager), or null.
 cMapScene* GetMapScene();
+// Clock of the map timer (timeGetTime when null); tests set their own.
+void SetMapTimerClock(uint32_t (*pfnClock)());
 
 // What a stage restores when it is retried: the ally roster and the system
 // settings as they were when the stage was first entered (the party's own
@@ -295,6 +301,40 @@ public:
                        int32_t* lpAy);
     void CalcDestination(cChara* lpUnit, int32_t x, int32_t y, int32_t tx, int32_t ty);
     int IsNextToTarget(int32_t x, int32_t y) const;
+
+    // -- Enemy movement AI: the rule choice, the target searches, the
+    // forecast that weighs attack targets, the map timer --------------------
+
+    // The target of the first rule of the unit that applies and can be
+    // carried out; sets m_nActionKind and the unit's destination. Null for
+    // a rule without a target (moving only, destinations) and when no rule
+    // was taken (then action 0 and the unit's own cell).
+    cChara* ChooseEnemyRule(cChara* lpUnit);
+    // Target kinds 0 to 6 (allies), 7 to 9 (the unit's own side) and 10 (a
+    // position group): 1 when the rule can be carried out; *lplpTarget is
+    // the unit acted on, or null.
+    int ChooseAttackTarget(cChara* lpUnit, const cMoveAI& rule, cChara** lplpTarget);
+    int ChooseOwnSideTarget(cChara* lpUnit, const cMoveAI& rule, cChara** lplpTarget);
+    int ChooseDestination(cChara* lpUnit, const cMoveAI& rule, cChara** lplpTarget);
+    // Fills calc with the attacker's action against the defender on the
+    // land: the main skill in automatic battle mode, otherwise the entry's
+    // action limited to a skill class (1 physical, 2 magic, 3 either, 0 any).
+    // 0 when the action cannot be forecast.
+    int Forecast(cBattleCalc& calc, cBattleChara* lpAttacker, cBattleChara* lpDefender, int nLand,
+                 const cBattleAI* lpEntry, int nClass);
+    int ForecastEntry(cBattleCalc& calc, cBattleChara* lpAttacker, cBattleChara* lpDefender, int nLand,
+                      const cBattleAI& entry, int nClass);
+    int ForecastMain(cBattleCalc& calc, cBattleChara* lpAttacker, cBattleChara* lpDefender, int nLand);
+    // The unit attacking the candidate as target kinds 1 to 3 weigh it;
+    // 0 when the candidate is to be passed over.
+    int ForecastScore(cChara* lpUnit, cChara* lpCandidate, int nKind, int64_t* lpScore);
+    // The map timer: start := now; milliseconds since the start.
+    void StartTimer();
+    uint32_t GetElapsed() const;
+    // The enemies head for the target's own cell and give up a target they
+    // cannot reach, instead of approaching it. No stored setting carries it
+    // yet, so it stays off in play.
+    int32_t m_bAiDirectAim = 0;
 
     // -- Fields ------------------------------------------------------------------
 
