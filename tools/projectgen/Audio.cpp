@@ -54,7 +54,14 @@ const EFFECT kEffects[] = {
     {"wave\\エラー.wav", {{160, 160, 0.18, 1, 0}}},
     {"wave\\コピー.wav", {{1000, 1000, 0.04, 0, 0}, {1500, 1500, 0.05, 0, 0}}},
     {"wave\\free.wav", {{440, 440, 0.2, 2, 0}}},
+    // The skills' own sounds in battle.
+    {"wave\\Slash.wav", {{1800, 400, 0.10, 0, 0.5}}},
+    {"wave\\Fire.wav", {{200, 90, 0.30, 1, 0.8}}},
+    {"wave\\Chime.wav", {{880, 880, 0.10, 0, 0}, {1320, 1320, 0.20, 0, 0}}},
+    {"wave\\Whoosh.wav", {{300, 1200, 0.20, 2, 0.4}}},
 };
+
+constexpr int SKILL_SOUND_FIRST = 23;
 
 constexpr int SYSTEM_SOUNDS = 18;
 
@@ -229,6 +236,17 @@ const std::vector<std::string>& SystemSoundFiles()
     static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
         for (int i = 0; i < SYSTEM_SOUNDS; ++i)
+            v.push_back(kEffects[i].szPath);
+        return v;
+    }();
+    return files;
+}
+
+const std::vector<std::string>& SkillSoundFiles()
+{
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> v;
+        for (size_t i = SKILL_SOUND_FIRST; i < std::size(kEffects); ++i)
             v.push_back(kEffects[i].szPath);
         return v;
     }();

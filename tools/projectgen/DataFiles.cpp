@@ -295,6 +295,7 @@ bool WriteDataFiles()
     FillGameTables();
     FillEnemyBattleAI();
     FillBattleTables();
+    FillBattleLook();
     MakeMoveAITemplates();
     // Templates with the actions of the graphic, sound and music kinds.
     EventPltTable.push_back(cEvent());

@@ -819,7 +819,10 @@ std::vector<IMAGE_JOB> BuildJobs()
     add("image\\Title.png", 640, 480, DrawTitle);
     add("image\\GameMode.png", 256, 128, DrawGameMode);
     add("image\\Symbol.png", 32 * 16, 256, DrawSymbols);  // 32 skill icons a row
-    add("image\\Accessory.png", 256, 256, DrawAccessory);
+    add("image\\Accessory.png", 256, 288, [](cCanvas& cv) {
+        DrawAccessory(cv);
+        DrawBattleMarks(cv);
+    });
     for (int k = 0; k < 8; ++k) {
         add(kCharacters[k], CHARA_FRAME * CHARA_FRAMES, CHARA_FRAME * CHARA_ROWS, [k](cCanvas& cv) { DrawCharacterSheet(cv, k, false); });
         add(kColours[k], CHARA_FRAME * CHARA_FRAMES, CHARA_FRAME * CHARA_ROWS, [k](cCanvas& cv) { DrawCharacterSheet(cv, k, true); });
@@ -837,13 +840,18 @@ std::vector<IMAGE_JOB> BuildJobs()
     });
     add("image\\MapChara.png", 512, 640, DrawMapChara);
     add("image\\Event.png", 1024, 1024, DrawEvents);
-    add("image\\Time.png", 640, 32, DrawTimeBar);
+    add("image\\Time.png", 640, 32, [](cCanvas& cv) {
+        DrawTimeBar(cv);
+        DrawTimeMarkers(cv);
+    });
     for (int k = 0; k < 8; ++k)
         add(kEffects[k], 512, 1024, [k](cCanvas& cv) { DrawEffectSheet(cv, k); });
-    add("image\\Number.png", 200, 32, [](cCanvas& cv) { DrawDigits(cv, 20, 3, Rgb(255, 255, 255), true); });
+    add("image\\Number.png", 160, 128, DrawBattleDigits);
     add("image\\Number_b.png", 80, 8, [](cCanvas& cv) { DrawDigits(cv, 8, 1, Rgb(255, 255, 255), false); });
     add("image\\Word.png", 320, 256, DrawWord);
     add("image\\back\\Back_Grass.png", 640, 480, DrawGrassBattleBack);
+    for (const LAND_BACK_IMAGE& image : LandBackImages())
+        add(image.szPath, 640, 480, [nKind = image.nKind](cCanvas& cv) { DrawLandBattleBack(cv, nKind); });
     add("image\\picture\\Portrait.png", 160, 160, [](cCanvas& cv) { DrawBackdrop(cv, Rgb(232, 200, 160), Rgb(136, 96, 64), 6); });
     add("e_image\\ToolBar_Palette.bmp", 48, 15, [](cCanvas& cv) { for (int i = 0; i < 3; ++i) DrawToolbarIcon(cv, i, i); });
     add("e_image\\ToolBar_TestPlay.bmp", 16, 15, [](cCanvas& cv) { DrawToolbarIcon(cv, 0, 3); });

@@ -16,6 +16,25 @@ struct GEN_IMAGE
 const std::vector<GEN_IMAGE>& GeneratedImages();
 // The eighteen system sound-effect files the project's settings name, by slot.
 const std::vector<std::string>& SystemSoundFiles();
+// The skills' battle sounds: slash, fire, chime, whoosh.
+const std::vector<std::string>& SkillSoundFiles();
+// The battle's pictures: digits and the miss picture (160 x 128), the target
+// cursor, win marks and badges drawn onto the system image, the time bar's
+// markers, and the battle backgrounds of the lands.
+class cCanvas;
+void DrawBattleDigits(cCanvas& cv);
+void DrawBattleMarks(cCanvas& cv);
+void DrawTimeMarkers(cCanvas& cv);
+struct LAND_BACK_IMAGE
+{
+    const char* szPath;
+    int nKind;   // LAND_BACK_KIND of BattleLook.cpp
+};
+const std::vector<LAND_BACK_IMAGE>& LandBackImages();
+void DrawLandBattleBack(cCanvas& cv, int nKind);
+// Battle backgrounds per land, a sound and an effect for every skill, the
+// battle command list (after FillGameTables and FillMediaPages).
+void FillBattleLook();
 // The music files, one per music slot of both programs.
 const std::vector<std::string>& MusicFiles();
 

@@ -14,6 +14,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
+#include "foundation/PngLoad.h"
 #include "foundation/SmfPlayer.h"
 #include "game/core/DD.h"
 #include "model/Chara.h"
@@ -151,7 +152,7 @@ TEST_F(ProjectGen, EditorLoadsTheWholeProjectWithoutAnyFallBack)
     const SLOT kSlots[] = {
         {EPIC_MAPCHIP, 256, 1024},        {EPIC_MAPCHARA, 512, 640},   {EPIC_EVENT, 1024, 1024},
         {EPIC_WORLDMAPCHIP, 256, 256},    {EPIC_WORLDEVENT, 64, 512},  {EPIC_SYMBOL, 512, 256},
-        {EPIC_ACCESSORY, 256, 256},       {EPIC_WORK_CHARACTERS, 768, 480}, {EPIC_WORK_EFFECTS, 1024, 512},
+        {EPIC_ACCESSORY, 256, 288},       {EPIC_WORK_CHARACTERS, 768, 480}, {EPIC_WORK_EFFECTS, 1024, 512},
         {EPIC_WORK_MAPCHIPS, 512, 512},   {EPIC_WORK_EVENTS, 2048, 512}, {EPIC_WORK_STRIP48, 960, 48},
         {EPIC_WORK_STRIP64, 1024, 64},
     };
@@ -551,6 +552,78 @@ TEST_F(ProjectGen, CampaignStagesHoldStartCellsEnemyGroupsAndConditions)
     EXPECT_GE(Stage.m_vecGroupPos[size_t(Stage.m_nStartGroup)].m_vecPos.size(), 6u);
     EXPECT_FALSE(Stage.m_vecPutEnemy.empty());
     EXPECT_FALSE(Stage.m_vecWinCond.empty());
+}
+
+
+// True when the picture has anything but the transparent black in the rectangle.
+bool HasInk(const IMAGE_PIXELS& image, int x, int y, int w, int h)
+{
+    for (int j = y; j < y + h && j < image.nHeight; ++j)
+        for (int i = x; i < x + w && i < image.nWidth; ++i) {
+            const uint8_t* p = image.Row(j) + static_cast<size_t>(i) * image.nChannels;
+            if (p[0] || p[1] || p[2])
+                return true;
+        }
+    return false;
+}
+
+// The battle reads its digits, miss picture, cursors, badges, win marks and
+// time markers at fixed places; each land shows a background of its own
+// kind; every acting skill sounds and shows an effect; every battle command
+// is offered.
+TEST_F(ProjectGen, BattlePicturesSoundsAndBackgroundsAreWhereTheBattleReadsThem)
+{
+    struct CELL { const char* szPath; int x, y, w, h; };
+    const CELL kCells[] = {
+        {"image\\Number.png", 0, 0, 16, 32},  {"image\\Number.png", 16, 0, 16, 32},   // miss picture
+        {"image\\Number.png", 32, 0, 16, 32}, {"image\\Number.png", 144, 32, 16, 32}, // hit 9
+        {"image\\Number.png", 0, 64, 16, 32}, {"image\\Number.png", 16, 96, 16, 32},  // critical 0, heal 1
+        {"image\\Accessory.png", 64, 0, 16, 16},                                       // menu pointer
+        {"image\\Accessory.png", 0, 96, 32, 32},                                       // target cursor
+        {"image\\Accessory.png", 0, 192, 32, 32}, {"image\\Accessory.png", 32, 192, 32, 32},
+        {"image\\Accessory.png", 64, 192, 32, 32}, {"image\\Accessory.png", 96, 192, 32, 32},
+        {"image\\Accessory.png", 0, 224, 64, 64}, {"image\\Accessory.png", 64, 224, 64, 64},
+        {"image\\Time.png", 512, 0, 4, 32}, {"image\\Time.png", 516, 0, 4, 32},
+        {"image\\Time.png", 528, 0, 4, 32}, {"image\\Time.png", 536, 0, 4, 32},
+        {"image\\Time.png", 544, 0, 4, 32}, {"image\\Time.png", 552, 0, 4, 32},
+    };
+    EXPECT_EQ(ImageSize(File("image\\Number.png")), std::make_pair(160, 128));
+    for (const CELL& c : kCells) {
+        IMAGE_PIXELS image;
+        ASSERT_EQ(ReadPngFile(File(c.szPath).c_str(), image, nullptr, false), IMAGE_READ_OK) << c.szPath;
+        EXPECT_GE(image.nWidth, c.x + c.w) << c.szPath;
+        EXPECT_GE(image.nHeight, c.y + c.h) << c.szPath;
+        EXPECT_TRUE(HasInk(image, c.x, c.y, c.w, c.h)) << c.szPath << " " << c.x << "," << c.y;
+    }
+
+    ASSERT_EQ(LoadProject(0), 1);
+    std::set<int32_t> backs;
+    for (const cLand& land : LandTable) {
+        const cEdBack& back = Database.m_vecBack.At(static_cast<size_t>(land.m_nBack));
+        backs.insert(land.m_nBack);
+        if (back.m_nDrawType == 1) {
+            EXPECT_GT(ImageSize(File(back.m_szPath)).first, 0) << land.m_szName;
+        }
+    }
+    EXPECT_GE(backs.size(), 5u);
+    for (const cSkillList& list : SkillListTable)
+        for (size_t j = 1; j < list.m_vecSkill.size(); ++j) {
+            const cSkill& skill = list.m_vecSkill[j];
+            if (skill.m_nKind > SKILL_KIND_TERRAIN)
+                continue;
+            ASSERT_GT(skill.m_nSound, 0) << skill.m_szName;
+            ASSERT_LT(skill.m_nSound, static_cast<int32_t>(Database.m_vecSound.size())) << skill.m_szName;
+            std::ifstream wav(File(Database.m_vecSound[static_cast<size_t>(skill.m_nSound)].m_szPath), std::ios::binary);
+            EXPECT_TRUE(wav.good()) << skill.m_szName;
+            EXPECT_GT(skill.m_nEffectAnim, 0) << skill.m_szName;
+            ASSERT_LT(skill.m_nEffectAnim, static_cast<int32_t>(Database.m_vecEffectAnim.size())) << skill.m_szName;
+            EXPECT_FALSE(Database.m_vecEffectAnim[static_cast<size_t>(skill.m_nEffectAnim)].m_vecAnim.empty());
+            EXPECT_LT(skill.m_nEffectGraphic, 8 * 16) << skill.m_szName;
+            EXPECT_GT(skill.m_nScale, 0) << skill.m_szName;
+        }
+    ASSERT_EQ(System.m_BattleCmd.size(), 4u);
+    for (const cCmd& cmd : System.m_BattleCmd)
+        EXPECT_EQ(cmd.m_bEnable, 1) << cmd.m_szText;
 }
 
 } // namespace
