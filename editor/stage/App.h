@@ -62,7 +62,8 @@ EDITOR_IDLE_HOOKS SetEditorIdleHooks(const EDITOR_IDLE_HOOKS& hooks);
 // ---------------------------------------------------------------------------
 // Windows of the libraries above the stage editor: the event editor and the
 // database editor. The stage editor opens them only through these slots,
-// which the start-up fills; an empty slot means the window is not built yet.
+// which the start-up fills; an empty slot (a test of this library alone)
+// means the window is not part of the program.
 // ---------------------------------------------------------------------------
 class DLG_CLASS;
 class PROP_CLASS;

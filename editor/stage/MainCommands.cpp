@@ -3,10 +3,10 @@
 
 #include "editor/stage/App.h"
 #include "editor/stage/ChipPalette.h"
-#include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
 #include "editor/stage/WorldMapDialog.h"
+#include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "model/Event.h"
 #include "model/Stage.h"
@@ -130,7 +130,7 @@ void DLG_MAIN::OpenDatabase()
 {
     auto pfnCreate = GetEditorWindowHooks().pfnCreateDatabase;
     if (!pfnCreate) {
-        ShowMissingWindowNotice(m_hWnd, "データベース");
+        Report("The database editor is not part of this program.");
         return;
     }
     if (m_lpWndList) {
@@ -261,7 +261,7 @@ int DLG_MAIN::RunEventSettings(DLG_CLASS* lpParent, cEvent* lpEvent, int bStartE
 {
     auto pfnCreate = GetEditorWindowHooks().pfnCreateEventSettings;
     if (!pfnCreate) {
-        ShowMissingWindowNotice(m_hWnd, "イベントの設定");
+        Report("The event editor is not part of this program.");
         return 0;
     }
     m_bStartEventEdit = bStartEvent;

@@ -10,7 +10,6 @@
 #include "editor/stage/App.h"
 #include "editor/stage/ChipPalette.h"
 #include "editor/stage/EnemyPalette.h"
-#include "editor/stage/Placeholders.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageUndo.h"
 #include "editor/stage/StageWindows.h"
@@ -326,11 +325,9 @@ void DLG_MAIN::OpenEventPalette()
     if (!StageEditState.m_bStageOpen || m_lpEventDlg)
         return;
     DeletePalettes();
-    // The event editor's palette when it is built, else the placeholder.
+    // The palette is the event editor's; a program without it has none.
     if (GetEditorWindowHooks().pfnCreateEventPalette)
         m_lpEventDlg = GetEditorWindowHooks().pfnCreateEventPalette(this);
-    else
-        m_lpEventDlg = CreatePlaceholderPalette(this, PLACEHOLDER_PALETTE_EVENT);
 }
 
 void DLG_MAIN::OpenLayerPalette()

@@ -223,12 +223,13 @@ TEST_F(MainDialogTest, PopupCutAndPasteMoveAnEventWithUndoPoints)
     EXPECT_EQ(MapCursor.GetMemoryCount(), 1);
 }
 
-TEST_F(MainDialogTest, CommandsOfWindowsNotBuiltYetShowOneNoticeNamingThem)
+TEST_F(MainDialogTest, WithoutTheEventEditorTheStartEventCommandOpensNothingAndAsksNothing)
 {
-    // Without the event editor plugged in, the start event has no settings window.
+    // This library alone has no event editor: the command leaves the editor as it was.
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
-    ASSERT_EQ(m_Boxes.Texts().size(), 1u);
-    EXPECT_NE(m_Boxes.Texts()[0].find("イベントの設定"), std::string::npos);
+    EXPECT_TRUE(m_Boxes.Texts().empty());
+    EXPECT_EQ(StageEditState.m_lpCurrentEvent, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(Main()->m_hWnd));
 }
 
 TEST_F(MainDialogTest, ClearAsksAndOnlyYesClearsWithAnUndoPoint)
