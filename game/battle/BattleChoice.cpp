@@ -150,12 +150,14 @@ int cBattleScene::ChooseAIRule(cBattleChara* lpChara, cBattleChara* lpOpponent, 
     }
     std::erase_if(candidates, [nTop](const cBattleAI* lpRule) { return lpRule->m_nPriorityLevel != nTop; });
 
-    int nSum = 0;
+    // The total counts every value, so a negative one (only a damaged file
+    // holds one) shrinks the lottery; it fills no slot itself.
+    long long nSum = 0;
     for (const cBattleAI* lpRule : candidates)
-        nSum += std::max(lpRule->m_nPriorityValue, 0);
+        nSum += lpRule->m_nPriorityValue;
     if (candidates.empty() || nSum <= 0)
         return 0;
-    int nSlot = std::rand() % nSum;
+    long long nSlot = std::rand() % nSum;
     const cBattleAI* lpChosen = nullptr;
     for (const cBattleAI* lpRule : candidates) {
         const int nWeight = std::max(lpRule->m_nPriorityValue, 0);

@@ -165,10 +165,14 @@ TEST_F(BattleChoiceTest, WeightsOfZeroOrBelowChooseNothingOrNeverWin)
     EXPECT_EQ(m_scene.m_nSkill, 0);
     EXPECT_EQ(m_scene.m_lpAcqSkill, nullptr);
 
-    // A negative weight takes no slot: the other rule always wins.
-    B().m_vecBattleAI = {Rule(BATTLEAI_ACTION_SKILL, LIST_SWORD, 0, 1, 1, -5),
-                         Rule(BATTLEAI_ACTION_SKILL, LIST_SWORD, 1, 2, 1, 2)};
+    // A negative weight takes no slot but lowers the total: of 3 - 1 = 2
+    // slots the other rule fills both; with 2 - 5 there is no lottery.
+    B().m_vecBattleAI = {Rule(BATTLEAI_ACTION_SKILL, LIST_SWORD, 0, 1, 1, -1),
+                         Rule(BATTLEAI_ACTION_SKILL, LIST_SWORD, 1, 2, 1, 3)};
     EXPECT_EQ(DrawOverSeeds(50)[2], 50);
+    B().m_vecBattleAI[0].m_nPriorityValue = -5;
+    B().m_vecBattleAI[1].m_nPriorityValue = 2;
+    EXPECT_EQ(DrawOverSeeds(50)[-1], 50);
 }
 
 TEST_F(BattleChoiceTest, RulesThatCannotActLeaveTheLevelToTheOthers)
