@@ -23,16 +23,10 @@ void cMapScene::StateSearchUnit() {}
 void cMapScene::StateStockView() {}
 void cMapScene::StateTurnEndConfirm() {}
 void cMapScene::StateSubMenu() {}
-void cMapScene::StateRetryConfirm() {}
-void cMapScene::StateClearConfirm() {}
-void cMapScene::StateTurnSkip() {}
-void cMapScene::StateCommonVars() {}
-void cMapScene::StateQuitConfirm() {}
 void cMapScene::StateBeforeBattle() {}
 void cMapScene::StateEnemyPhase() {}
 void cMapScene::StateEnemyUnit() {}
 void cMapScene::StateStageClear() {}
-void cMapScene::StateGameOver() {}
 
 // The turn menu's rules entry shows the same rules window.
 void cMapScene::StateRulesFromTurnMenu()

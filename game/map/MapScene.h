@@ -411,6 +411,44 @@ public:
     int32_t m_nFreeX = -1;
     int32_t m_nFreeY = -1;
 
+    // -- Skill, map-skill and stock windows of the action menu -----------------
+
+    // Lists shown in the open window's use context, counted on opening for the key help.
+    int32_t m_nShownSkillLists = 0;
+    // The window's y: below the status window and the unit's description.
+    int SkillWindowY(const cChara& unit) const;
+    // Back to the action menu (one pop); bScroll brings the unit's cell into view.
+    void BackToActionMenu(int nSound, int bScroll);
+    // Button 3 turns to the next list shown in the context.
+    void SwitchSkillListOnButton3(int nContext);
+    // Sets the shown rows of the unit's list, moves the list cursor; the cursor row.
+    int MoveSkillListCursor(const cChara& unit);
+    void DrawSkillWindowFrame(const cChara& unit, int nUseContext, int nContext);
+    // The target step shared by the map skill and the stock item.
+    int PickSupportTarget();
+    void DrawTargetStep();
+
+    // -- Sub-menu pages and game over ------------------------------------------
+
+    // The common-variable window: a header row, then rows of variables
+    // first + 1 onward (variable 0 is never listed).
+    void DrawVariableWindow(DD_SURFACE* lpTarget, int x, int y, const VECTOR_CLASS<int32_t>& values, int nFirst,
+                            int nRows);
+    void BackToSubMenu();
+    // The retry, clear and end-the-game questions: words nYes and nNo.
+    void RunConfirmPage(int nYesWord, int nNoWord);
+    // The turn page: the turn at entry (also the lowest) and the highest.
+    int32_t m_nTurnAtEntry = 0;
+    int32_t m_nTurnLow = 0;
+    int32_t m_nTurnHigh = 0;
+    // The common-variable page: every variable as it was on entry, and the
+    // one being edited with its value before the edit.
+    VECTOR_CLASS<int32_t> m_vecCommonAtEntry;
+    int32_t* m_lpEditedValue = nullptr;
+    int32_t m_nEditedBefore = 0;
+    // The game-over picture's wave amplitude.
+    int32_t m_nGameOverWave = 0;
+
 private:
     // What every fill records before it walks: the unit it works for, its
     // move points, the route target and the best value found so far.
