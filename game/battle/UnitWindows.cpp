@@ -358,13 +358,14 @@ void DrawSkillWindow(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int
                 DrawEmptySlot(lpTarget, unit, nRowX, nRowY, nList, entry.m_Slot);
             continue;
         }
-        bool bGrey = bDimmed != 0;
+        // The dimming is a use context: 1 greys every row, a command's
+        // context greys the skills that command cannot use.
+        bool bGrey = false;
         if (lpSlot)
-            bGrey = bGrey || !unit.CanLearnSkill(nList, *lpSlot, entry.m_nSkill, 0, bReserve ? 0 : !list.m_bSameKind);
+            bGrey = !unit.CanLearnSkill(nList, *lpSlot, entry.m_nSkill, 0, bReserve ? 0 : !list.m_bSameKind);
         else if (!bReserve)
-            bGrey = bGrey || CannotPay(unit, entry);
-        cSkillEntry(entry).DrawSkillIcon(lpTarget, nRowX, nRowY, nList,
-                                         bGrey ? SKILL_USE_ALWAYS_GREY : SKILL_USE_NEVER_GREY, 1);
+            bGrey = CannotPay(unit, entry);
+        cSkillEntry(entry).DrawSkillIcon(lpTarget, nRowX, nRowY, nList, bGrey ? SKILL_USE_ALWAYS_GREY : bDimmed, 1);
     }
 }
 

@@ -39,9 +39,10 @@ void DrawPortrait(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int nS
 // the equipped skill, and the description in a second window below.
 void DrawStatusWindow(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int bDetail);
 // The 224-pixel skill window of one list: learned entries, or the reserve
-// (bReserve); rows greyed when dimmed, when a slot is given and the skill
-// could not be learned into it, or (learned view without a slot) when the
-// unit cannot pay for it.
+// (bReserve); rows greyed by the use context bDimmed (1 all, 0 none, a
+// command's context the skills it cannot use), when a slot is given and the
+// skill could not be learned into it, or (learned view without a slot) when
+// the unit cannot pay for it.
 void DrawSkillWindow(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int nList, int nFirst, int nRows,
                      int bDimmed, const cSlot* lpSlot, int bReserve);
 void DrawSkillWindow_Plain(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int nList, int nFirst, int nRows,

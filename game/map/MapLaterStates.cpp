@@ -15,9 +15,6 @@ void cMapScene::StateMoveUnit() {}
 void cMapScene::StateAfterSpecial() {}
 void cMapScene::StateUnitCommand() {}
 void cMapScene::StateActionEnd() {}
-void cMapScene::StateEquipSkill() {}
-void cMapScene::StateUseSkill() {}
-void cMapScene::StateUseStock() {}
 void cMapScene::StateTurnMenu() {}
 void cMapScene::StateSearchUnit() {}
 void cMapScene::StateStockView() {}

@@ -279,6 +279,18 @@ TEST_F(UnitWindowsTest, SkillRowsGreyWhatCannotBePaid)
     EXPECT_EQ(TextAt(2, 32, 16, 2), "");
 }
 
+TEST_F(UnitWindowsTest, SkillRowsOfACommandsContextGreyWhatThatCommandCannotUse)
+{
+    cFriend ally = MakeAlly(CLASS_FIGHTER, "A");
+    Give(ally, LIST_SWORD, 1);
+    Give(ally, LIST_SWORD, 4);
+    SkillAt(LIST_SWORD, 1).m_bMapSkill = 0;
+    SkillAt(LIST_SWORD, 4).m_bMapSkill = 1;
+    DrawSkillWindow_Plain(Screen(), ally, 0, 0, LIST_SWORD, 0, 3, SKILL_USE_MAP_SKILL);
+    EXPECT_EQ(TextAt(3, 32, 16, 2), "斬撃");
+    EXPECT_EQ(TextAt(2, 32, 32, 4), "受け流し");
+}
+
 TEST_F(UnitWindowsTest, EquipMarkerColumnInAutomaticMode)
 {
     System.m_nBattleMode = 1;
