@@ -57,6 +57,9 @@ void FillUnitTables();
 void FillGameTables();
 // The goblin's battle AI with priority levels, conditions and a quick rule (after FillGameTables).
 void FillEnemyBattleAI();
+// Enemies and lands of the training match and the lists of its skill view
+// (after FillGameTables).
+void FillTrainingSettings();
 // Attribute rates of classes, armour and terrain, skills' attributes, the
 // terrain's battle modifiers and the targets of time and terrain skills
 // (after FillGameTables).

@@ -214,6 +214,26 @@ TEST_F(ProjectGen, GameDataCoversTerrainClassesAndEverySkillKind)
     EXPECT_NE(EnemyTable[1].m_nClass, 0);
 }
 
+// The training match offers enemies of each training setting (0 once
+// defeated, 1 always, other never) on the lands a unit can stand on, and
+// its skill view shows the skill lists.
+TEST_F(ProjectGen, TrainingUsesEveryEnemySettingAndOnlyStandableLands)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    std::set<int> settings;
+    for (size_t i = 1; i < EnemyTable.size(); ++i)
+        settings.insert(EnemyTable[i].m_nTraining);
+    EXPECT_EQ(settings, (std::set<int>{0, 1, 2}));
+    int nLands = 0;
+    for (const cLand& land : LandTable) {
+        EXPECT_EQ(land.m_bTraining, land.m_bNoMove ? 0 : 1) << land.m_szName;
+        nLands += land.m_bTraining;
+    }
+    EXPECT_GE(nLands, 2);
+    for (const cSkillList& list : SkillListTable)
+        EXPECT_EQ(list.m_vecScene.At(SKILL_SCENE_UNEDITED), 1) << list.m_szName;
+}
+
 // Battles meet attributes on both sides, terrain that changes parameters,
 // and time and terrain skills that aim at real slots and lands.
 TEST_F(ProjectGen, BattleDataUsesAttributesTerrainEffectsTimeAndTerrainSkills)
