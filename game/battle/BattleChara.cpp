@@ -308,7 +308,7 @@ int cBattleChara::ApplyDamage(int nValue)
     m_Number.m_nValue = d;
     m_Number.m_bShow = 1;
     if (d > 0)
-        m_nNumberTimer = static_cast<int32_t>(SceneManager.m_dFrameTimeFactor * NUMBER_BLINK_FRAMES);
+        m_nNumberTimer = static_cast<int32_t>(SceneManager.m_dFrameRateFactor * NUMBER_BLINK_FRAMES);
     return d;
 }
 

@@ -376,7 +376,8 @@ void cBattleScene::DrawTimelineBar(int x, int y)
     DD_SURFACE* lpDest = DDGetBackBuffer();
     DD_SURFACE* lpSrc = &FixedSurfaces[SD_TIME];
     DDBlt(lpDest, x, y, BAR_WIDTH, BAR_HEIGHT, lpSrc, 0, 0, 1);
-    const double dFactor = SceneManager.m_dFrameTimeFactor;
+    // Durations scale with the frame rate (F / 60).
+    const double dFactor = SceneManager.m_dFrameRateFactor;
     ++m_nBarBlink;
     const int nBlink = m_nBarBlink <= dFactor * BLINK_ON_FRAMES ? 0 : MARKER_WIDTH;
     if (m_nBarBlink >= dFactor * BLINK_CYCLE_FRAMES)

@@ -372,8 +372,15 @@ TEST_F(BattleCharaTest, DamageShowsItsNumberAndBlinks)
     EXPECT_EQ(chara.m_Param[PARAM_HP].m_nCurrent, 18);
     EXPECT_EQ(chara.m_Number.m_bShow, 1);
     EXPECT_EQ(chara.m_Number.m_nValue, 12);
-    EXPECT_EQ(chara.m_nNumberTimer, static_cast<int>(SceneManager.m_dFrameTimeFactor * 30));
+    EXPECT_EQ(chara.m_nNumberTimer, static_cast<int>(SceneManager.m_dFrameRateFactor * 30));
     EXPECT_EQ(chara.m_nDefeated, 0);
+    // At 20 frames a second the blink lasts a third as many frames.
+    const double dSavedFactor = SceneManager.m_dFrameRateFactor;
+    SceneManager.m_dFrameRateFactor = 20 / 60.0;
+    chara.ApplyDamage(1);
+    EXPECT_EQ(chara.m_nNumberTimer, 10);
+    SceneManager.m_dFrameRateFactor = dSavedFactor;
+    chara.m_Param[PARAM_HP].m_nCurrent = 18;
 
     chara.m_nNumberTimer = 0;
     EXPECT_EQ(chara.ApplyDamage(0), 0);

@@ -528,8 +528,8 @@ std::vector<std::string> BarCalls()
 TEST_F(BattleSceneTest, TimelineBarMarksEverySlotAndTheBlinkingTick)
 {
     using Strings = std::vector<std::string>;
-    const double dSavedFactor = SceneManager.m_dFrameTimeFactor;
-    SceneManager.m_dFrameTimeFactor = 1.0;
+    const double dSavedFactor = SceneManager.m_dFrameRateFactor;
+    SceneManager.m_dFrameRateFactor = 1.0;
     m_scene.m_nTotalTicks = 10;  // 50 pixels a tick
     m_scene.m_nTick = 3;
     A().m_vecActTime.assign(2, cActTimeInfo());
@@ -567,7 +567,7 @@ TEST_F(BattleSceneTest, TimelineBarMarksEverySlotAndTheBlinkingTick)
     ClearDrawn();
     m_scene.DrawTimelineBar(70, 40);
     EXPECT_EQ(BarCalls().size(), 1u);
-    SceneManager.m_dFrameTimeFactor = dSavedFactor;
+    SceneManager.m_dFrameRateFactor = dSavedFactor;
 }
 
 }  // namespace
