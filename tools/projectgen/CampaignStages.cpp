@@ -222,6 +222,8 @@ bool WriteMainStage()
     PutEnemy(stage, GOBLIN_MAGE, 26, 5, 2, 12, vGarrison);
     PutEnemy(stage, GOBLIN, 26, 7, 2, 13, vGarrison);
     stage.m_bAllGroups = 0;
+    // A lost battle shows the game-over picture before the title.
+    stage.m_bShowGameOver = 1;
 
     AddCondition(stage.m_vecWinCond, "敵を全て倒す", ENDCOND_TARGET_NONE);
     AddCondition(stage.m_vecWinCond, "砦の守備隊長を倒す", ENDCOND_TARGET_ENEMY, 12, 1);

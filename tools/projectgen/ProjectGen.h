@@ -73,6 +73,8 @@ void FillTypeTables();
 // and the option menu.
 void PlaceWorldEvents();
 void FillStartEvent();
+// The mage's healing spell and healing items in the start stock (after FillGameTables and FillStartEvent).
+void GiveMapHealing();
 void FillMenuScenes();
 // The picture table, further backgrounds, music volumes and the help texts (after the media tables).
 void FillMediaPages();

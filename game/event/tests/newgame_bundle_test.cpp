@@ -63,6 +63,10 @@ TEST_F(NewGameOnTheBundle, TheStartEventGivesThePartyItsMembersMoneyStockGoodsAn
     for (size_t i = 2; i < roster.size(); ++i)
         EXPECT_EQ(roster[i].m_nClass, 0) << i;
     EXPECT_GT(roster[1].m_Param[PARAM_HP].m_nCurrent, 0);
+    bool bHeals = false;  // the mage can heal on the map from the start
+    for (const cAcqSkill& entry : roster[1].m_vecAcqSkill.At(1))
+        bHeals = bHeals || entry.m_nSkill == 3;
+    EXPECT_TRUE(bHeals);
 
     cParty& party = CurrentParty();
     EXPECT_EQ(party.m_vecKeyword.At(KEYWORD_LEADER), "アレン");
@@ -71,6 +75,7 @@ TEST_F(NewGameOnTheBundle, TheStartEventGivesThePartyItsMembersMoneyStockGoodsAn
     EXPECT_EQ(party.m_vecBgm.At(1), 2);
     EXPECT_EQ(party.GetStockCount(0, 1), 2);
     EXPECT_EQ(party.GetStockCount(1, 1), 1);
+    EXPECT_EQ(party.GetStockCount(1, 3), 3);  // healing items for the map
     EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(0), 2), SKILL_COUNT_UNLIMITED);
     EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(1), 2), 3);
     bool bMercenary = false;

@@ -718,3 +718,25 @@ TEST_F(ProjectGen, PicturesBackgroundsAndHelpTextsUseWhatTheirPagesEdit)
         }
     }
 }
+
+TEST_F(ProjectGen, PartyHealsOnTheMapAndTheMainStageShowsItsGameOverPicture)
+{
+    EditConfig.SetDefaults();
+    ASSERT_EQ(LoadProject(0), 1);
+    auto isMapHeal = [](int32_t nList, int32_t nSkill, int32_t cSkill::*pUse) {
+        const cSkill& skill = SkillListTable.At(nList).m_vecSkill.At(nSkill);
+        return skill.m_nKind == SKILL_KIND_RECOVERY && skill.*pUse != 0;
+    };
+    bool bHealer = false;
+    for (const cFriend& ally : FriendTable)
+        for (const cLearnSkill& learn : ally.m_vecLearnSkill)
+            bHealer = bHealer || (learn.m_nLevel <= 1 && isMapHeal(learn.m_nSkillList, learn.m_nSkill, &cSkill::m_bMapSkill));
+    EXPECT_TRUE(bHealer);
+    bool bHealItems = false;
+    for (const cEventAct& act : StartEvent.m_vecPage.At(0).m_vecAct)
+        bHealItems = bHealItems || (act.m_nKind == EACT_CREASESTOCK && act.m_vecInt.At(2) > 0 &&
+                                    isMapHeal(act.m_vecInt.At(0), act.m_vecInt.At(1), &cSkill::m_bMapStock));
+    EXPECT_TRUE(bHealItems);
+    ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
+    EXPECT_EQ(Stage.m_bShowGameOver, 1);
+}
