@@ -11,6 +11,7 @@
 
 #include "game/core/GameProbe.h"
 #include "game/core/GameWindow.h"
+#include "test_support/ImageBytes.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
@@ -104,6 +105,47 @@ public:
                 return false;
         }
         return true;
+    }
+
+    // The game's client area as the screen shows it, written as a png into
+    // the folder named by V2_SHOT_DIR (nothing without it): whole-program
+    // runs leave pictures of what they went through to be looked at.
+    bool Shot(const char* szName) const
+    {
+        char szDir[MAX_PATH] = "";
+        const DWORD dwLen = GetEnvironmentVariableA("V2_SHOT_DIR", szDir, sizeof(szDir));
+        if (dwLen == 0 || dwLen >= sizeof(szDir) || !m_hWnd)
+            return false;
+        RECT rc{};
+        GetClientRect(m_hWnd, &rc);
+        POINT pt{0, 0};
+        ClientToScreen(m_hWnd, &pt);
+        const int nWidth = rc.right, nHeight = rc.bottom;
+        HDC hScreen = GetDC(nullptr);
+        HDC hMem = CreateCompatibleDC(hScreen);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = nWidth;
+        bi.bmiHeader.biHeight = -nHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* lpBits = nullptr;
+        HBITMAP hBmp = CreateDIBSection(hScreen, &bi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
+        bool bDone = false;
+        if (hBmp && lpBits) {
+            HGDIOBJ hOld = SelectObject(hMem, hBmp);
+            BitBlt(hMem, 0, 0, nWidth, nHeight, hScreen, pt.x, pt.y, SRCCOPY);
+            GdiFlush();
+            const auto* lpPixels = static_cast<const uint32_t*>(lpBits);
+            bDone = WritePngRgba(std::string(szDir) + "\\" + szName + ".png", nWidth, nHeight,
+                                 [&](int x, int y) { return lpPixels[y * nWidth + x] | 0xFF000000u; });
+            SelectObject(hMem, hOld);
+        }
+        if (hBmp)
+            DeleteObject(hBmp);
+        DeleteDC(hMem);
+        ReleaseDC(nullptr, hScreen);
+        return bDone;
     }
 
 private:

@@ -87,6 +87,7 @@ TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
     // The preparation's eighth row saves: the slot list opens on slot 1, the
     // question on its second answer.
     Press(VK_DOWN, 7);
+    m_Game.Shot("preparation-save-row");
     Press(BUTTON_1);
     Press(BUTTON_1);
     Press(VK_UP);
