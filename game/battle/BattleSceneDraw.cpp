@@ -420,8 +420,13 @@ int cBattleScene::StepEffect()
     const int nFrame = player.Step();
     if (nFrame == EFFECT_END)
         return 1;
+    // The work area holds a cell per step; a frame past them widens it, so
+    // that every frame the track names is there (at most the area's 16).
     const ANIM_STEPS& track = player.m_vecAnim[0];
-    const int nCells = std::min(static_cast<int>(track.size()) - 1, 1024 / EFFECT_CELL);
+    int nCells = static_cast<int>(track.size()) - 1;
+    for (const cAnimStep& step : track)
+        nCells = std::max(nCells, step.nValue + 1);
+    nCells = std::clamp(nCells, 1, 1024 / EFFECT_CELL);
     const int nSheet = SD_EFFECT1 + std::clamp(e.m_nEffect / EFFECTS_PER_SHEET, 0, EFFECT_SHEETS - 1);
     const int nRowY = (e.m_nEffect % EFFECTS_PER_SHEET) * EFFECT_CELL;
     DD_SURFACE* lpWork = &FixedSurfaces[SD_BATTLE_WORK];

@@ -327,25 +327,22 @@ int cBattleScene::ListRowCount() const
 bool cBattleScene::OpenList()
 {
     const int nScene = ListScene();
-    m_nSkillTop = 0;
-    m_nSkillRow = 0;
-    if (m_nState == BATTLE_STATE_STOCK) {
-        m_nSkillList = 0;
-        if (!SkillList_FirstWithHeld(&m_nSkillList, nScene, CurrentParty().m_vecStock))
-            return false;
-    } else {
-        int nList = m_bQuickMenu ? m_lpActor->m_lpChara ? m_lpActor->m_lpChara->m_nQuickSkillList : 0
-                                 : m_lpActor->m_lpChara ? m_lpActor->m_lpChara->m_nBattleSkillList : 0;
-        int nEntry = m_bQuickMenu ? m_lpActor->m_lpChara ? m_lpActor->m_lpChara->m_nQuickSkillEntry : 0
-                                  : m_lpActor->m_lpChara ? m_lpActor->m_lpChara->m_nBattleSkillEntry : 0;
-        m_nSkillList = nList;
-        if (!SkillList_NextFrom(&m_nSkillList, nScene))
-            return false;
-        if (m_nSkillList == nList && nEntry >= 0 && nEntry < ListRowCount()) {
-            m_nSkillRow = nEntry;
-            m_nSkillTop = std::max(0, nEntry - (LIST_ROWS - 1));
-        }
-    }
+    int nList = 0;
+    int nEntry = 0;
+    int bShown = 0;
+    if (m_nState == BATTLE_STATE_STOCK)
+        bShown = CurrentParty().GetBattleSkillWindowPos(&nList, &nEntry);
+    else if (m_lpActor->m_lpChara)
+        bShown = GetSkillWindowPos(*m_lpActor->m_lpChara, nScene, &nList, &nEntry);
+    else
+        bShown = SkillList_NextFrom(&nList, nScene);
+    if (!bShown)
+        return false;
+    m_nSkillList = nList;
+    m_nSkillRow = nEntry;
+    m_nSkillTop = std::max(0, nEntry - (LIST_ROWS - 1));
+    if (m_nSkillRow >= ListRowCount())
+        m_nSkillRow = m_nSkillTop = 0;
     return ListRowCount() > 0;
 }
 
@@ -368,8 +365,13 @@ void cBattleScene::MoveListCursor()
 
 void cBattleScene::RememberListPosition()
 {
+    if (m_nState == BATTLE_STATE_STOCK) {
+        CurrentParty().m_nBattleSkillList = m_nSkillList;
+        CurrentParty().m_nBattleSkillEntry = m_nSkillRow;
+        return;
+    }
     cChara* lpUnit = m_lpActor->m_lpChara;
-    if (!lpUnit || m_nState == BATTLE_STATE_STOCK)
+    if (!lpUnit)
         return;
     if (m_bQuickMenu) {
         lpUnit->m_nQuickSkillList = m_nSkillList;
@@ -438,10 +440,7 @@ void cBattleScene::StateSkill()
         MoveListCursor();
         if (wPressed & BUTTON_LIST) {
             PlaySoundEffect(SOUND_LIST);
-            if (bStock)
-                SkillList_NextAndReset(&m_nSkillList, &m_nSkillTop, &m_nSkillRow, ListScene());
-            else
-                SkillList_NextAndReset(&m_nSkillList, &m_nSkillTop, &m_nSkillRow, ListScene());
+            SkillList_NextAndReset(&m_nSkillList, &m_nSkillTop, &m_nSkillRow, ListScene());
         } else if (wPressed & BUTTON_DECIDE) {
             if (ChooseListEntry()) {
                 PlaySoundEffect(SOUND_DECIDE);

@@ -425,6 +425,54 @@ TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)
     EXPECT_NE(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
 }
 
+// Sword skill 1 costs 5 SP of A's 20, skill 2 costs 50. The quick command
+// shows the same list; its decision marks the quick command used.
+TEST_F(BattleFlowTest, SkillAndQuickCommandsChooseAUsableEntryOnly)
+{
+    for (int nSkill : {1, 2}) {
+        cSkill& skill = SkillAt(LIST_SWORD, nSkill);
+        skill.m_bBattleSkill = 1;
+        skill.m_bBattleQuick = 1;
+        skill.m_nSP = nSkill == 1 ? 5 : 50;
+        skill.m_nUseLimit = 0;
+        skill.m_nTarget = 1;
+    }
+    for (cSkillList& list : SkillListTable)
+        list.m_vecScene.assign(16, 0);
+    ListAt(LIST_SWORD).m_vecScene[8] = 1;
+    ListAt(LIST_SWORD).m_vecScene[9] = 1;
+    const int nCheap = Give(m_ally, LIST_SWORD, 1);
+    const int nDear = Give(m_ally, LIST_SWORD, 2);
+    for (int bQuick : {0, 1}) {
+        SoundRecorder sounds;
+        Start();
+        Enter(BATTLE_STATE_COMMAND, &A());
+        GameCursor().GetCurrent()->nCellY = bQuick ? 2 : 1;
+        Frame(BUTTON_DECIDE);
+        ASSERT_EQ(m_scene.m_nState, bQuick ? BATTLE_STATE_QUICK : BATTLE_STATE_SKILL);
+        Frame();
+        ASSERT_EQ(m_scene.m_nSubState, 1);
+        EXPECT_EQ(m_scene.m_nSkillList, LIST_SWORD);
+        // The unaffordable entry is refused and the list stays open.
+        m_scene.m_nSkillRow = nDear;
+        Frame(BUTTON_DECIDE);
+        EXPECT_EQ(sounds.Numbers().back(), 3);
+        EXPECT_EQ(m_scene.m_nSubState, 1);
+        m_scene.m_nSkillRow = nCheap;
+        Frame(BUTTON_DECIDE);
+        EXPECT_EQ(m_scene.m_nSubState, 2);
+        EXPECT_EQ(m_scene.m_nSkill, 1);
+        EXPECT_EQ(m_scene.m_lpAcqSkill, &A().m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nCheap)]);
+        EXPECT_EQ(m_scene.m_nActKind, bQuick ? BATTLE_ACT_QUICK : BATTLE_ACT_SKILL);
+        EXPECT_EQ(A().m_bQuickUsed, 0);
+        // The window remembers where it was.
+        EXPECT_EQ(bQuick ? m_ally.m_nQuickSkillEntry : m_ally.m_nBattleSkillEntry, nCheap);
+        Frame(BUTTON_DECIDE);
+        EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+        EXPECT_EQ(A().m_bQuickUsed, bQuick);
+    }
+}
+
 TEST_F(BattleFlowTest, AttackCommandForecastsAndAnnounces)
 {
     Start();
@@ -650,6 +698,44 @@ TEST_F(BattleFlowTest, MotionStepsWithADisplayTimeOfZeroCountAsOneFrame)
     // Side 1 moves to the left; then the idle track again, offsets 0.
     EXPECT_EQ(vX, (std::vector<int>{-2, -4, -6, -8, -20, 0}));
     Database.m_vecCharaAnim.resize(1);
+}
+
+// A normal attack of A plays the attack skill's effect centred on B: a step
+// of 2 frames moving 6 (3 a frame), then a step whose display time of 0
+// counts as one frame, then the end.
+TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
+{
+    Start();
+    Database.m_vecEffectAnim.resize(2);
+    cEffectAnimPat& pat = Database.m_vecEffectAnim[1];
+    pat.m_vecAnim.resize(2);
+    pat.m_vecAnim[0].m_nFrame = 0;
+    pat.m_vecAnim[0].m_nTime = 2;
+    pat.m_vecAnim[0].m_nMoveX = 6;
+    pat.m_vecAnim[1].m_nFrame = 1;
+    pat.m_vecAnim[1].m_nTime = 0;
+    cSkill& attack = SkillAt(LIST_SWORD, 1);
+    attack.m_nEffectAnim = 1;
+    attack.m_nScale = 100;
+    attack.m_bWeaponEffect = 0;
+    Enter(BATTLE_STATE_EFFECT, &A());
+    m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
+    EXPECT_EQ(m_scene.m_Effect.m_nWidth, 64);
+    EXPECT_EQ(m_scene.m_Effect.m_nDrawWidth, 64);
+    std::vector<int> vEnded;
+    std::vector<std::string> vAt;
+    for (int i = 0; i < 4; ++i) {
+        ClearDrawn();
+        vEnded.push_back(m_scene.StepEffect());
+        for (const DD_STUB_CALL& call : DDStubCalls())
+            if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK] && call.lpDest == Screen())
+                vAt.push_back(std::to_string(call.vArgs.at(0) - (B().CenterX() - 32)) + "," +
+                              std::to_string(call.vArgs.at(1) - (B().CenterY() - 32)) + " cell " +
+                              std::to_string(call.vArgs.at(4) / 64));
+    }
+    EXPECT_EQ(vEnded, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(vAt, (std::vector<std::string>{"3,0 cell 0", "6,0 cell 0", "6,0 cell 1"}));
+    Database.m_vecEffectAnim.resize(1);
 }
 
 }  // namespace
