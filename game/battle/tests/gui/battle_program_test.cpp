@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "game/battle/BattleScene.h"
@@ -65,22 +64,8 @@ protected:
             << "no battle; at " << m_Game.Scene() << "/" << m_Game.State();
     }
 
-    // With V2_SHOT_DIR set, a picture of the screen for a person to look at.
-    static void Shot(const char* szName)
-    {
-        const char* szDir = std::getenv("V2_SHOT_DIR");
-        if (!szDir)
-            return;
-        std::string strCommand = std::string("/usr/bin/import -window root ") + szDir + "/" + szName;
-        STARTUPINFOA si = {};
-        si.cb = sizeof(si);
-        PROCESS_INFORMATION pi = {};
-        if (CreateProcessA(nullptr, &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            WaitForSingleObject(pi.hProcess, 20000);
-            CloseHandle(pi.hThread);
-            CloseHandle(pi.hProcess);
-        }
-    }
+    // With V2_SHOT_DIR set, a picture of the game for a person to look at.
+    void Shot(const char* szName) { m_Game.Shot(szName); }
 
     void SkipBackToPreparation()
     {
@@ -102,20 +87,20 @@ TEST_F(BattleProgram, ManualTrainingTakesTheAttackCommandAndTheSkipKey)
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_COMMAND; }, BATTLE_WAIT_MS))
         << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State();
     ASSERT_TRUE(m_Game.WaitFrames(2));
-    Shot("g9a-training-command.png");
+    Shot("g9a-training-command");
     // The first row attacks: the forecast and the target cursor, then the action.
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_ATTACK; }));
     ASSERT_TRUE(m_Game.WaitFrames(2));
-    Shot("g9a-training-target.png");
+    Shot("g9a-training-target");
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() >= BATTLE_STATE_EFFECT; }, BATTLE_WAIT_MS));
     m_Game.WaitFrames(4);
-    Shot("g9a-training-effect.png");
+    Shot("g9a-training-effect");
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() >= BATTLE_STATE_NUMBERS; }, BATTLE_WAIT_MS));
     // The blink of the hit (a third of 30 frames at 20 a second), then the digits rise.
     m_Game.WaitFrames(14);
-    Shot("g9a-training-number.png");
+    Shot("g9a-training-number");
     ASSERT_TRUE(m_Game.WaitUntil([&] {
         return m_Game.State() == BATTLE_STATE_COMMAND || m_Game.State() == BATTLE_STATE_STEP ||
                m_Game.State() == BATTLE_STATE_END;
@@ -130,7 +115,7 @@ TEST_F(BattleProgram, AutomaticTrainingFightsByMainSkillsWithStatusPanels)
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_ANNOUNCE; }, BATTLE_WAIT_MS))
         << "no action; at " << m_Game.Scene() << "/" << m_Game.State();
     ASSERT_TRUE(m_Game.WaitFrames(3));
-    Shot("g9a-training-auto.png");
+    Shot("g9a-training-auto");
     SkipBackToPreparation();
 }
 
