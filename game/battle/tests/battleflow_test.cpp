@@ -175,6 +175,24 @@ TEST_F(BattleFlowTest, MissingBattlePicturesCloseTheGame)
     EXPECT_EQ(boxes.Texts().back(), "ビットマップの読み込みに失敗！");
 }
 
+TEST_F(BattleFlowTest, TestCommandsRecoverOrWoundTheFirstFighter)
+{
+    const TEST_COMMAND_HOOKS saved = TestCommandHooks();
+    InstallBattleCommands();
+    Start();
+    A().m_Param[PARAM_HP].m_nCurrent = 3;
+    A().m_Param[PARAM_SP].m_nCurrent = 0;
+    B().m_Param[PARAM_HP].m_nCurrent = 5;
+    TestCommandHooks().pfnBattleRecover();
+    EXPECT_EQ(A().m_Param[PARAM_HP].m_nCurrent, A().m_Param[PARAM_HP].m_nValue);
+    EXPECT_EQ(A().m_Param[PARAM_SP].m_nCurrent, A().m_Param[PARAM_SP].m_nValue);
+    EXPECT_EQ(B().m_Param[PARAM_HP].m_nCurrent, 5);
+    TestCommandHooks().pfnBattleHpOne();
+    EXPECT_EQ(A().m_Param[PARAM_HP].m_nCurrent, 1);
+    EXPECT_EQ(B().m_Param[PARAM_HP].m_nCurrent, 5);
+    TestCommandHooks() = saved;
+}
+
 // ---------------------------------------------------------------------------
 // Results
 // ---------------------------------------------------------------------------
