@@ -13,9 +13,10 @@
 #include "game/battle/UnitCreate.h"
 #include "game/battle/UnitParams.h"
 #include "game/event/EventThread.h"
+#include "game/map/MapScene.h"
 #include "game/scenes/Party.h"
 #include "game/scenes/SkillShop.h"
-#include "game/scenes/PlaceholderScenes.h"
+#include "game/scenes/SceneTable.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     // commands of the core.
     InstallGameUnitRules();
     InstallPartySeams();
+    InstallMapTestCommands();
     SetShopEventSoundSink(&HandShopSoundToEvent);
     SetStartupDataHook(&PrepareGameStart);
 

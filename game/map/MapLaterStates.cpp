@@ -2,35 +2,22 @@
 #include "game/map/MapScene.h"
 
 // A state with no handler yet stays where it is: nothing is drawn or changed.
-void cMapScene::StateMapMenu() {}
-void cMapScene::StatePlaceUnit() {}
-void cMapScene::StateSwapPlaces() {}
-void cMapScene::StateRemoveUnit() {}
-void cMapScene::StateViewMap() {}
-void cMapScene::StateRules() {}
-void cMapScene::StateStartConfirm() {}
-void cMapScene::StateGoBack() {}
 void cMapScene::StatePlayerCursor() {}
 void cMapScene::StateMoveUnit() {}
-void cMapScene::StateAfterSpecial() {}
 void cMapScene::StateUnitCommand() {}
 void cMapScene::StateActionEnd() {}
-void cMapScene::StateTurnMenu() {}
 void cMapScene::StateSearchUnit() {}
-void cMapScene::StateStockView() {}
-void cMapScene::StateTurnEndConfirm() {}
 void cMapScene::StateSubMenu() {}
-void cMapScene::StateBeforeBattle() {}
-void cMapScene::StateEnemyPhase() {}
-void cMapScene::StateEnemyUnit() {}
-void cMapScene::StateStageClear() {}
 
-// The turn menu's rules entry shows the same rules window.
-void cMapScene::StateRulesFromTurnMenu()
+// PLACEHOLDER: an enemy unit ends its action at once, without moving or
+// acting, until the enemies' movement rules are built.
+void cMapScene::StateEnemyUnit()
 {
-    StateRules();
+    if (RunAfterActionEvents(m_pActingEnemy))
+        return;
+    m_nState = 29;
+    m_nSubState = 0;
 }
 
 // States 32 and 33 are never entered.
 void cMapScene::StateNone() {}
-

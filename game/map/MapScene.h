@@ -57,6 +57,14 @@ constexpr int32_t ROUTE_UNREACHED = 1000000;
 
 class cMapScene;
 class cSystem;
+
+// The reward of a stage clear on turn nTurn: the base less the decrease (a
+// percentage of the base with bPercent) per turn after the first, never
+// below 0; a stage cleared before gives nReplayPercent of that.
+int32_t ClearReward(int32_t nBase, int32_t nDecrease, int bPercent, int32_t nTurn, int bClearedBefore,
+                    int32_t nReplayPercent);
+// Gives the test commands F5 to F7 the allies of the map scene.
+void InstallMapTestCommands();
 // The map scene while it exists (lpMapScene of the scene manager), or null.
 cMapScene* GetMapScene();
 // Clock of the map timer (timeGetTime when null); tests set their own.
@@ -86,6 +94,9 @@ public:
     // The stage's music, pictures and layers, the roster's stage state and
     // leader, the enemy units, the start group and the cursor on it.
     void Init() override;
+    // The stage-start events and the placement menu; after a battle, its
+    // events and the way back into the turn.
+    void FadeIn() override;
     void FadeOut() override;
 
     // -- Event pages ---------------------------------------------------------
@@ -399,6 +410,52 @@ public:
     // The frames a wait action has counted, and its target.
     int32_t m_nWaitCount = 0;
     int32_t m_nWaitTarget = 0;
+
+    // -- Turn cycle, stage clear, the placement menu and the map menu ----------
+
+    // 1 when an event stopped play (the state is then already switched).
+    int StartTurn(int nSide);
+    int EndTurn(int nSide);
+    int RunAfterActionEvents(cChara* lpUnit);
+    // The player's turn ended by itself after the last ally's action: the
+    // enemies' turn starts after the map has stood still for a second.
+    void EndPlayerTurnByItself();
+    void DrawRulesWindow();
+    void DrawPlacementMenu();
+    void DrawMapMenu();
+    // The cells of the current start group (null before Init).
+    const VECTOR_CLASS<std::pair<int32_t, int32_t>>* StartCells() const;
+    // The placement pages' map: start cells, cursor, unit and land windows.
+    void DrawPlacementMap();
+    // The placement menu's screen: map, roster panel, party values, menu.
+    void DrawPlacementFrame();
+    void BackToPlacementMenu();
+    // A start cell that is empty or holds an ally the player may move.
+    int IsSwappableCell(const std::pair<int32_t, int32_t>& cell);
+    // Opens the skill look-up page of the unit in step nLookupStep (sound 1),
+    // or refuses with sound 3 when no list shows; 0 without a unit.
+    int OpenSkillLookup(cChara* lpUnit, int nLookupStep);
+    // One frame of the look-up page of a unit's skills over the map (with
+    // the cells when bCells); button 2 goes back to nOuterStep.
+    void SkillLookupPage(cChara* lpUnit, int nOuterStep, int bCells,
+                         const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells);
+    void BuildRuleRows();
+    // The map cursor onto what the end condition points at.
+    void PointCursorAtRule(const cEndCond& cond);
+    // A window of lines at (x, 224) whose text starts 16 pixels in, with
+    // the menu pointer at the cursor's row: the two-line confirmations.
+    void DrawConfirmWindow(const char* szText, int x);
+    // 320 - 8 x the longer line: the left edge of a confirmation window.
+    static int ConfirmWindowLeft(const char* szText);
+    // The stage-clear banner: frames left of its stripe effect, and the
+    // reward given (shown under it).
+    int32_t m_nClearCounter = 0;
+    int32_t m_nReward = 0;
+    // The rules window's rows: the end condition each of the 18 rows names
+    // (null for a heading or a blank row), and whether the stage has none.
+    const cEndCond* m_apRuleRow[18] = {};
+    int32_t m_bNoRules = 0;
+    const cEndCond* m_pRuleCond = nullptr;  // the condition the rules map shows
 
     // The start-position group placement uses (set by Init and by events).
     cGroupPos* m_pStartGroup = nullptr;

@@ -4,7 +4,7 @@
 #include "game/core/Font.h"
 #include "game/core/Input.h"
 #include "game/playtest/PlayWorld.h"
-#include "game/scenes/PlaceholderScenes.h"
+#include "game/core/Fade.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +88,28 @@ TEST(GameCursorTest, OneCursorForEveryScene)
     EXPECT_EQ(GameCursor().GetMemoryCount(), 1);
 }
 
-// The runner drives a scene through its states with scripted buttons: the
-// placeholder fades in, waits for button 1 and fades out.
+// A scene that fades in, waits for button 1 and fades out.
+class WaitingScene : public cScene
+{
+public:
+    WaitingScene() { SetStates({SceneState(&WaitingScene::Wait)}); }
+    void Run() override { RunStates(0x03); }
+    void FadeIn() override
+    {
+        if (DDFadeIn(6.0))
+            m_nState = 1;
+    }
+    void Wait()
+    {
+        if (InputDevices().At(0).m_wButton & 1)
+            m_nState = LastState();
+    }
+};
+
+// The runner drives a scene through its states with scripted buttons.
 TEST_F(MenuCmdTest, RunnerDrivesASceneWithScriptedButtons)
 {
-    cPlaceholderMapScene scene;
+    WaitingScene scene;
     std::vector<int> states = RunSceneFrames(scene, {}, 120);
     ASSERT_EQ(states.back(), 1);  // faded in, waiting
     std::vector<SCRIPT_FRAME> script = PressButtons({2, 1});
@@ -100,8 +117,6 @@ TEST_F(MenuCmdTest, RunnerDrivesASceneWithScriptedButtons)
     EXPECT_EQ(states, (std::vector<int>{1, 1}));  // button 2 does nothing
     states = RunSceneFrames(scene, {{0, 1}}, 1);
     EXPECT_EQ(states, (std::vector<int>{2}));
-    EXPECT_EQ(SceneManager.m_nNextType, SCENE_BATTLE);
-    SceneManager.m_nNextType = SceneManager.m_nCurrentType;
 }
 
 }  // namespace
