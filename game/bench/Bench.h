@@ -43,3 +43,5 @@ int RunStartupCase(const BENCH_OPTIONS& options);
 int RunMapRangeCase(const BENCH_OPTIONS& options);
 int RunMapRouteCase(const BENCH_OPTIONS& options);
 int RunMapFreeCellCase(const BENCH_OPTIONS& options);
+// The enemies' turn (bench_enemies.cpp).
+int RunMapEnemiesCase(const BENCH_OPTIONS& options);

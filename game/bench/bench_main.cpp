@@ -18,6 +18,8 @@ const std::vector<BENCH_CASE>& BenchCases()
         {"map-route", "an enemy's route score, distance field and destination, direct and by an approach cell",
          &RunMapRouteCase},
         {"map-freecell", "the nearest free cell on a nearly full map", &RunMapFreeCellCase},
+        {"map-enemies", "an enemies' turn: 40 enemies decide and move against 8 allies (no waits, no drawing)",
+         &RunMapEnemiesCase},
     };
     return cases;
 }

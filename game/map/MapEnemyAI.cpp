@@ -32,6 +32,8 @@ constexpr uint32_t ENEMY_STEP_MS = 120;
 constexpr int64_t ATTACK_SCORE_FLOOR = -100000;
 constexpr int64_t OWN_SIDE_SCORE_FLOOR = -10000;
 constexpr int32_t RANDOM_SCORE_MAX = 10000;
+// The least score of a route that must first reach an approach cell.
+constexpr int32_t APPROACH_SCORE = 100001;
 
 // Skill classes of the forecast.
 enum FORECAST_CLASS
@@ -264,6 +266,8 @@ int cMapScene::ChooseAttackTarget(cChara* lpUnit, const cMoveAI& rule, cChara** 
     // An automatic battle needs an attack skill to start at all.
     const bool bCannotAttack = System.m_nBattleMode == 1 && rule.m_nAction == MOVEAI_ACTION_BATTLE &&
                                !HasPhysicalAttack(*lpUnit) && !HasMagicAttack(*lpUnit);
+    std::vector<cChara*> vecNearest;
+    std::vector<std::pair<int32_t, int32_t>> vecNearestCells;
     for (cChara* lpAlly : m_listAllies) {
         if (!IsOnMapOrNull(lpAlly) || !PassesRangeLimit(*this, rule.m_nArea, CellOf(*lpAlly), m_vecThreat))
             continue;
@@ -271,16 +275,10 @@ int cMapScene::ChooseAttackTarget(cChara* lpUnit, const cMoveAI& rule, cChara** 
             continue;
         int64_t nScore = 0;
         switch (rule.m_nTarget) {
-        case MOVEAI_TARGET_NEAREST_ALLY: {
-            int32_t ax = -1;
-            int32_t ay = -1;
-            const int32_t r = RouteScore(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, lpAlly->m_nMapX, lpAlly->m_nMapY,
-                                         &ax, &ay);
-            if (r == -1)
-                continue;
-            nScore = ROUTE_BUDGET - int64_t{r};
-            break;
-        }
+        case MOVEAI_TARGET_NEAREST_ALLY:
+            vecNearest.push_back(lpAlly);
+            vecNearestCells.push_back({lpAlly->m_nMapX, lpAlly->m_nMapY});
+            continue;
         case MOVEAI_TARGET_LOWEST_HP_ALLY:
             nScore = -int64_t{lpAlly->m_Param[PARAM_HP].m_nCurrent};
             break;
@@ -300,6 +298,12 @@ int cMapScene::ChooseAttackTarget(cChara* lpUnit, const cMoveAI& rule, cChara** 
             nBest = nScore;
             lpChosen = lpAlly;
         }
+    }
+    if (!vecNearest.empty()) {
+        int32_t ax = -1;
+        int32_t ay = -1;
+        const int nAt = NearestByRoute(lpUnit, vecNearestCells, ATTACK_SCORE_FLOOR, &ax, &ay);
+        lpChosen = nAt < 0 ? nullptr : vecNearest[static_cast<size_t>(nAt)];
     }
     if (lpChosen == nullptr)
         return 0;
@@ -321,25 +325,18 @@ int cMapScene::ChooseOwnSideTarget(cChara* lpUnit, const cMoveAI& rule, cChara**
     cChara* lpChosen = nullptr;
     int32_t nApproachX = -1;
     int32_t nApproachY = -1;
+    std::vector<cChara*> vecNearest;
+    std::vector<std::pair<int32_t, int32_t>> vecNearestCells;
     for (cChara* lpFellow : m_listEnemies) {
         if (!IsOnMapOrNull(lpFellow) || !PassesRangeLimit(*this, rule.m_nArea, CellOf(*lpFellow), m_vecThreat))
             continue;
         switch (rule.m_nTarget) {
-        case MOVEAI_TARGET_NEAREST_ENEMY: {
-            if (lpFellow == lpUnit)
-                continue;
-            int32_t ax = -1;
-            int32_t ay = -1;
-            const int32_t r = RouteScore(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, lpFellow->m_nMapX,
-                                         lpFellow->m_nMapY, &ax, &ay);
-            if (r != -1 && ROUTE_BUDGET - int64_t{r} > nBest) {
-                nBest = ROUTE_BUDGET - int64_t{r};
-                lpChosen = lpFellow;
-                nApproachX = ax;
-                nApproachY = ay;
+        case MOVEAI_TARGET_NEAREST_ENEMY:
+            if (lpFellow != lpUnit) {
+                vecNearest.push_back(lpFellow);
+                vecNearestCells.push_back({lpFellow->m_nMapX, lpFellow->m_nMapY});
             }
             break;
-        }
         case MOVEAI_TARGET_WEAKEST_ENEMY: {
             const cParam& hp = lpFellow->m_Param[PARAM_HP];
             const int64_t nMissing = int64_t{hp.m_nValue} - hp.m_nCurrent;
@@ -354,6 +351,10 @@ int cMapScene::ChooseOwnSideTarget(cChara* lpUnit, const cMoveAI& rule, cChara**
                 lpChosen = lpFellow;
             break;
         }
+    }
+    if (!vecNearest.empty()) {
+        const int nAt = NearestByRoute(lpUnit, vecNearestCells, nBest, &nApproachX, &nApproachY);
+        lpChosen = nAt < 0 ? nullptr : vecNearest[static_cast<size_t>(nAt)];
     }
     if (lpChosen == nullptr)
         return 0;
@@ -389,33 +390,21 @@ int cMapScene::ChooseDestination(cChara* lpUnit, const cMoveAI& rule, cChara** l
     if (rule.m_nDestination < 0 || static_cast<size_t>(rule.m_nDestination) >= Stage.m_vecGroupPos.size())
         return 0;
     const cGroupPos& group = Stage.m_vecGroupPos[static_cast<size_t>(rule.m_nDestination)];
-    int64_t nBest = OWN_SIDE_SCORE_FLOOR;
-    bool bTaken = false;
-    int32_t nCellX = -1;
-    int32_t nCellY = -1;
-    int32_t nApproachX = -1;
-    int32_t nApproachY = -1;
+    std::vector<std::pair<int32_t, int32_t>> vecCells;
     for (const std::pair<int32_t, int32_t>& pos : group.m_vecPos) {
         if (IsCellOutside(pos.first, pos.second, Stage.m_nWidth, Stage.m_nHeight))
             continue;
-        if (!PassesRangeLimit(*this, rule.m_nArea, MapCellIndex(pos.first, pos.second), m_vecMoveRange))
-            continue;
-        int32_t ax = -1;
-        int32_t ay = -1;
-        const int32_t r = RouteScore(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, pos.first, pos.second, &ax, &ay);
-        if (r != -1 && ROUTE_BUDGET - int64_t{r} > nBest) {
-            nBest = ROUTE_BUDGET - int64_t{r};
-            bTaken = true;
-            nCellX = pos.first;
-            nCellY = pos.second;
-            nApproachX = ax;
-            nApproachY = ay;
-        }
+        if (PassesRangeLimit(*this, rule.m_nArea, MapCellIndex(pos.first, pos.second), m_vecMoveRange))
+            vecCells.push_back(pos);
     }
-    if (!bTaken)
+    int32_t nApproachX = -1;
+    int32_t nApproachY = -1;
+    const int nAt = vecCells.empty() ? -1 : NearestByRoute(lpUnit, vecCells, OWN_SIDE_SCORE_FLOOR, &nApproachX,
+                                                              &nApproachY);
+    if (nAt < 0)
         return 0;
-    int32_t gx = nCellX;
-    int32_t gy = nCellY;
+    int32_t gx = vecCells[static_cast<size_t>(nAt)].first;
+    int32_t gy = vecCells[static_cast<size_t>(nAt)].second;
     if (!m_bAiDirectAim && (nApproachX != -1 || nApproachY != -1)) {
         gx = nApproachX;
         gy = nApproachY;
@@ -424,6 +413,43 @@ int cMapScene::ChooseDestination(cChara* lpUnit, const cMoveAI& rule, cChara** l
         return 0;
     CalcDestination(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, gx, gy);
     return rule.m_nAction == MOVEAI_ACTION_WAIT ? 1 : 0;
+}
+
+int cMapScene::NearestByRoute(cChara* lpUnit, const std::vector<std::pair<int32_t, int32_t>>& vecCells, int64_t nFloor,
+                              int32_t* lpAx, int32_t* lpAy)
+{
+    *lpAx = -1;
+    *lpAy = -1;
+    // One fill from the unit scores the nearest cells. A route that reaches
+    // the unit beats every one that must approach first while it costs less
+    // than the approach's surcharge; past that, each cell is scored alone.
+    std::vector<int32_t> vecStarts;
+    for (const std::pair<int32_t, int32_t>& cell : vecCells)
+        vecStarts.push_back(MapCellIndex(cell.first, cell.second));
+    std::vector<int32_t> vecScores;
+    RouteScoresToward(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, vecStarts, 1, vecScores);
+    int nAt = -1;
+    for (size_t i = 0; i < vecScores.size(); ++i)
+        if (vecScores[i] != -1 && (nAt < 0 || vecScores[i] < vecScores[static_cast<size_t>(nAt)]))
+            nAt = static_cast<int>(i);
+    if (nAt >= 0 && vecScores[static_cast<size_t>(nAt)] < APPROACH_SCORE &&
+        ROUTE_BUDGET - int64_t{vecScores[static_cast<size_t>(nAt)]} > nFloor)
+        return nAt;
+    int64_t nBest = nFloor;
+    nAt = -1;
+    for (size_t i = 0; i < vecCells.size(); ++i) {
+        int32_t ax = -1;
+        int32_t ay = -1;
+        const int32_t r =
+            RouteScore(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, vecCells[i].first, vecCells[i].second, &ax, &ay);
+        if (r != -1 && ROUTE_BUDGET - int64_t{r} > nBest) {
+            nBest = ROUTE_BUDGET - int64_t{r};
+            nAt = static_cast<int>(i);
+            *lpAx = ax;
+            *lpAy = ay;
+        }
+    }
+    return nAt;
 }
 
 // ---------------------------------------------------------------------------
@@ -569,4 +595,26 @@ int cMapScene::ForecastScore(cChara* lpUnit, cChara* lpCandidate, int nKind, int
         *lpScore = static_cast<int64_t>(static_cast<double>(d) * h * (c + 1.0) * static_cast<double>(n) -
                                         static_cast<double>(nHp));
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// One enemy's turn
+// ---------------------------------------------------------------------------
+
+void cMapScene::PrepareEnemyTurn(cChara* lpEnemy, int32_t x, int32_t y)
+{
+    if (System.m_nBattleMode == 1)
+        RefreshMainSkill(*lpEnemy);
+    CalcPassableRegion(lpEnemy, x, y);
+    CalcMoveRange(lpEnemy, x, y);
+    CalcThreatArea(lpEnemy, x, y);
+    CalcActionArea(lpEnemy, x, y, 1);
+}
+
+cChara* cMapScene::DecideEnemyMove(cChara* lpEnemy)
+{
+    cChara* lpTarget = ChooseEnemyRule(lpEnemy);
+    // A refused move leaves the enemy where it stands.
+    MoveUnitTo(lpEnemy, lpEnemy->m_nAiDestX, lpEnemy->m_nAiDestY, &m_vecMoveRange);
+    return lpTarget;
 }

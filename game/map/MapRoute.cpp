@@ -762,3 +762,86 @@ void cMapScene::CalcDestination(cChara* lpUnit, int32_t x, int32_t y, int32_t tx
     m_Walk.nBestDist = ROUTE_BUDGET;
     PickDest(lpUnit, x, y);
 }
+
+// ---------------------------------------------------------------------------
+// Route scores of many starts at once
+// ---------------------------------------------------------------------------
+
+// Outward from the target, each cell takes the cost of the cheapest route
+// from it to the target: the costs of the cells that route enters, under the
+// route fill's rules (the target entered at its own cost, any other cell only
+// when the unit could enter it). That is what RouteScore's fill finds from a
+// start, so one fill serves every start.
+void cMapScene::RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty,
+                                  const std::vector<int32_t>& vecStartCells, int bNearestOnly,
+                                  std::vector<int32_t>& vecScores)
+{
+    vecScores.assign(vecStartCells.size(), -1);
+    if (lpUnit == nullptr || IsOutsideStage(tx, ty) || vecStartCells.empty())
+        return;
+    RecordUnit(lpUnit);
+    const int32_t nTarget = MapCellIndex(tx, ty);
+    if (IsImpassableCell(nTarget))
+        return;
+    const bool bFlat = m_Walk.bFlat != 0;
+    const LAND_STEP_COST stepCost(RouteStepRule(m_Walk.nMove, bFlat));
+    auto enterCost = [&](int32_t nCell) {
+        if (nCell == nTarget)
+            return bFlat ? 1 : MoveCostOfCell(nCell);
+        return stepCost(nCell);
+    };
+    // The starts by cell, so that a settled cell finds its starts at once.
+    std::vector<std::pair<int32_t, int32_t>> vecByCell;
+    for (size_t i = 0; i < vecStartCells.size(); ++i)
+        vecByCell.push_back({vecStartCells[i], static_cast<int32_t>(i)});
+    std::sort(vecByCell.begin(), vecByCell.end());
+    size_t nLeft = vecByCell.size();
+    int64_t nFound = -1;
+
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    typedef std::pair<int32_t, int32_t> COST_CELL;
+    std::priority_queue<COST_CELL, std::vector<COST_CELL>, std::greater<COST_CELL>> heap;
+    BeginMarks();
+    Mark(nTarget, 0);
+    heap.push({0, nTarget});
+    while (!heap.empty() && nLeft > 0) {
+        const COST_CELL top = heap.top();
+        heap.pop();
+        const int32_t nCell = top.second;
+        const int32_t d = top.first;
+        if (MarkValue(nCell) != d)
+            continue;
+        if (bNearestOnly && nFound >= 0 && d > nFound)
+            break;
+        // A start on land that cannot be crossed never sets out.
+        auto it = std::lower_bound(vecByCell.begin(), vecByCell.end(), COST_CELL{nCell, -1});
+        for (; it != vecByCell.end() && it->first == nCell; ++it) {
+            if (IsImpassableCell(nCell))
+                continue;
+            vecScores[static_cast<size_t>(it->second)] = d + 1;
+            --nLeft;
+            if (nFound < 0)
+                nFound = d;
+        }
+        const int32_t nCost = enterCost(nCell);
+        if (nCost < 0 || static_cast<int64_t>(d) + nCost > ROUTE_BUDGET)
+            continue;
+        const int32_t nNext = d + nCost;
+        const int32_t cx = nCell & nMask;
+        const int32_t cy = nCell >> nShift;
+        for (int nDir = 0; nDir < 4; ++nDir) {
+            const int32_t nx = cx + DirX[nDir];
+            const int32_t ny = cy + DirY[nDir];
+            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
+                continue;
+            const int32_t nTo = nx + (ny << nShift);
+            if (IsMarked(nTo) && MarkValue(nTo) <= nNext)
+                continue;
+            Mark(nTo, nNext);
+            heap.push({nNext, nTo});
+        }
+    }
+}

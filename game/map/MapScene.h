@@ -339,6 +339,24 @@ public:
     // The unit attacking the candidate as target kinds 1 to 3 weigh it;
     // 0 when the candidate is to be passed over.
     int ForecastScore(cChara* lpUnit, cChara* lpCandidate, int nKind, int64_t* lpScore);
+    // The work of an enemy's turn without its waits and drawing: the
+    // unit's four areas from (x, y) (and its main skill renewed in the
+    // automatic battle mode); then the rule's choice and the move toward the
+    // destination, giving the target of the action.
+    void PrepareEnemyTurn(cChara* lpEnemy, int32_t x, int32_t y);
+    cChara* DecideEnemyMove(cChara* lpEnemy);
+    // RouteScore's score toward (tx, ty) of every start cell whose route
+    // reaches it, from one fill; -1 for the others (RouteScore then looks for
+    // an approach). With bNearestOnly the fill ends once the cheapest starts
+    // are scored, and the dearer ones stay at -1.
+    void RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty, const std::vector<int32_t>& vecStartCells,
+                           int bNearestOnly, std::vector<int32_t>& vecScores);
+    // Among the cells in order, the one with the lowest route score from it
+    // to the unit (the first of equal scores), as RouteScore would choose
+    // them; a score of -1 and one not below nFloor's limit leave a cell out.
+    // Its position, or -1; the approach cell of a route that must approach.
+    int NearestByRoute(cChara* lpUnit, const std::vector<std::pair<int32_t, int32_t>>& vecCells, int64_t nFloor,
+                       int32_t* lpAx, int32_t* lpAy);
     // The map timer: start := now; milliseconds since the start.
     void StartTimer();
     uint32_t GetElapsed() const;

@@ -480,3 +480,43 @@ TEST_F(MapEnemyAI, DestinationsAndTheDirectAim)
 }
 
 }  // namespace
+
+namespace {
+
+// One fill from the target gives every start the score RouteScore gives it
+// when its route reaches the target; the others are left to RouteScore's
+// approach (or, flying, have no route at all).
+TEST_F(MapEnemyAI, ScoresOfManyStartsMatchRouteScore)
+{
+    const char kLands[] = {'.', '.', '.', 'f', '~', '#', '^'};
+    std::srand(7);
+    for (int nMap = 0; nMap < 12; ++nMap) {
+        ROWS rows(9, std::string(11, '.'));
+        for (std::string& row : rows)
+            for (char& c : row)
+                c = kLands[std::rand() % std::size(kLands)];
+        SetMap(rows);
+        m_Scene.m_listEnemies.clear();
+        const int nClass = nMap % 3 == 0 ? CLASS_FLYER : (nMap % 3 == 1 ? CLASS_FIGHTER : CLASS_MAGE);
+        cEnemy* lpUnit = AddEnemy(nClass, std::rand() % 11, std::rand() % 9);
+        std::vector<int32_t> vecStarts;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 11; ++x)
+                vecStarts.push_back(MapCellIndex(x, y));
+        std::vector<int32_t> vecScores;
+        m_Scene.RouteScoresToward(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, vecStarts, 0, vecScores);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 11; ++x) {
+                int32_t ax = 0;
+                int32_t ay = 0;
+                const int32_t nAlone = m_Scene.RouteScore(lpUnit, lpUnit->m_nMapX, lpUnit->m_nMapY, x, y, &ax, &ay);
+                const int32_t nTogether = vecScores[static_cast<size_t>(x + y * 11)];
+                if (nTogether != -1)
+                    EXPECT_EQ(nTogether, nAlone) << "map " << nMap << " start " << x << "," << y;
+                else
+                    EXPECT_TRUE(nAlone == -1 || nAlone >= 100001) << "map " << nMap << " start " << x << "," << y;
+            }
+    }
+}
+
+}  // namespace
