@@ -9,6 +9,7 @@
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
 #include "game/scenes/Party.h"
+#include "game/scenes/ReadyScene.h"
 #include "game/scenes/SaveData.h"
 #include "test_support/Bytes.h"
 #include "test_support/Messages.h"
@@ -112,6 +113,58 @@ TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
     Press(VK_DOWN, 3);
     m_Game.Press(BUTTON_1);
     EXPECT_EQ(m_Game.Program().WaitExit(GameDriver::WAIT_MS), 0);
+    EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+}
+
+// A training battle of a new game: side 2 set to the goblin of the enemy
+// list, the battle ended by its skip key, the preparation found again in
+// its training menu (the scene kept over the battle), and the training
+// record saved with the entry chosen.
+TEST_F(ScenesProgram, TrainingBattleAgainstAnEnemyAndBackToTheTrainingMenu)
+{
+    const WORD BUTTON_4 = 'V';
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    WaitForScene(SCENE_TITLE);
+    Press(BUTTON_1);
+    WaitForScene(SCENE_READY);
+    Press(VK_DOWN, READY_CMD_TRAINING);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_TRAINING));
+
+    // "エントリー２", "敵", the goblin (the one enemy always offered), "エントリー".
+    Press(VK_DOWN, 2);
+    Press(BUTTON_1);
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    // Back on the menu's row "エントリー２"; "戦闘開始" two rows up.
+    Press(VK_UP, 2);
+    Press(BUTTON_1);
+    WaitForScene(SCENE_BATTLE);
+    Press(BUTTON_4);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_TRAINING)) << "at " << m_Game.Scene() << "/" << m_Game.State();
+    // The fade-in of the way back takes its frames before the menu reads keys.
+    ASSERT_TRUE(m_Game.WaitFrames(60));
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+
+    // The main menu stands on "トレーニング"; "セーブ" is two rows up.
+    Press(VK_UP, 2);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Press(BUTTON_1);
+    char szSave[SAVE_FILE_NAME_SIZE];
+    GetSaveFileName(szSave, 0);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
+    const cTraining& rec = CurrentParty().m_Training;
+    EXPECT_EQ(rec.m_bTrainEnemy[0], 0);
+    EXPECT_EQ(rec.m_nTrainSide[0], 0);
+    EXPECT_EQ(rec.m_bTrainEnemy[1], 1);
+    EXPECT_EQ(rec.m_nTrainSide[1], 0);
+    m_Game.Program().Terminate();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
 }
 
