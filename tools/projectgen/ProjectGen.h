@@ -50,6 +50,10 @@ bool WriteSampleStage();
 extern const char* const MAIN_STAGE_PATH;    // data\stg\Stage01.stg2
 extern const char* const SECOND_STAGE_PATH;  // data\stg\Stage02.stg2
 bool WriteCampaignStages();
+// The main stage's beacon (an ally there clears the stage), its end
+// condition on that cell, and a stone that offers the special command "祈る".
+class cStage;
+void AddMainStageGoal(cStage& stage);
 // The attribute names of the project's cast.
 void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's
