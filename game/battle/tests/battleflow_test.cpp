@@ -350,6 +350,34 @@ TEST_F(BattleFlowTest, LevelUpListsTheRisesAndTheNewSkillAndCarriesHp)
     EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_FADE_OUT);
 }
 
+// Automatic mode: the main skill (sword skill 2) costs 5 SP and the battle
+// left A with 2. The unit takes A's SP before it chooses again, so it
+// falls back to its normal attack (sword skill 1).
+TEST_F(BattleFlowTest, AfterAnAutomaticBattleTheUnitChoosesWithTheSpTheBattleLeft)
+{
+    System.m_nBattleMode = 1;
+    cSkill& main = SkillAt(LIST_SWORD, 2);
+    main.m_nSP = 5;
+    main.m_nUseLimit = 0;
+    main.m_bBattleSkill = 1;
+    SkillAt(LIST_SWORD, 1).m_nSP = 0;
+    SkillAt(LIST_SWORD, 1).m_bBattleSkill = 1;
+    const int nAttack = Give(m_ally, LIST_SWORD, 1);
+    const int nMain = Give(m_ally, LIST_SWORD, 2);
+    m_ally.m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nMain)].m_bEquip = 1;
+    Start();
+    A().m_Param[PARAM_SP].m_nCurrent = 2;
+    B().m_nDefeated = BATTLE_GONE;
+    m_scene.BuildResults(&m_scene.m_ResultMsgs);
+    m_scene.m_ResultMsgs.m_nCurrent = static_cast<int>(m_scene.m_ResultMsgs.m_vecText.size()) - 1;
+    m_scene.m_nState = BATTLE_STATE_END;
+    Frame(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_FADE_OUT);
+    EXPECT_EQ(m_ally.m_Param[PARAM_SP].m_nCurrent, 2);
+    EXPECT_EQ(m_ally.m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nMain)].m_bEquip, 0);
+    EXPECT_EQ(m_ally.m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nAttack)].m_bEquip, 1);
+}
+
 TEST_F(BattleFlowTest, TrainingWinsCountToTheTargetAndSwapTheAttacker)
 {
     VECTOR_CLASS<int32_t> lands(1, 0);
