@@ -419,6 +419,30 @@ TEST_F(BattleFlowTest, TrainingWithoutTargetNamesTheWinnerAndNobodyFallenNamesNo
     EXPECT_EQ(Results(), std::vector<std::string>{"ゴブリンの勝利！"});
 }
 
+// Three wins needed, A has one and B two; A attacks.
+TEST_F(BattleFlowTest, TrainingBadgesAndWinMarks)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 3, 1);
+    BattleSetup.m_nWinsA = 1;
+    BattleSetup.m_nWinsB = 2;
+    Start();
+    ClearDrawn();
+    m_scene.DrawFrame();
+    std::vector<std::string> vMarks;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_ACCESSORY] && call.lpDest == Screen())
+            vMarks.push_back(std::to_string(call.vArgs.at(0)) + "," + std::to_string(call.vArgs.at(1)) + " <- " +
+                             std::to_string(call.vArgs.at(4)) + "," + std::to_string(call.vArgs.at(5)) + " " +
+                             std::to_string(call.vArgs.at(2)));
+    EXPECT_EQ(vMarks, (std::vector<std::string>{
+                          "64,80 <- 0,224 64", "512,80 <- 64,224 64",    // attacker's and defender's badges
+                          "288,4 <- 32,192 32", "320,4 <- 96,192 32",    // first marks: both won
+                          "256,4 <- 0,192 32", "352,4 <- 96,192 32",
+                          "224,4 <- 0,192 32", "384,4 <- 64,192 32",
+                      }));
+}
+
 TEST_F(BattleFlowTest, TheSkipKeyEndsATrainingFromAnyState)
 {
     VECTOR_CLASS<int32_t> lands(1, 0);
