@@ -1,0 +1,145 @@
+// Whole-program test on a copy of the bundled project: a new game walks from the preparation over the world map into the fort, the stage's opening events run, the party is placed on the start cells by the placement menu, the rules are looked at, and the first turn starts.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/core/Scene.h"
+#include "game/core/tests/gui/GameDriver.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/TestFiles.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace {
+
+const WORD BUTTON_1 = 'Z';
+const WORD BUTTON_2 = 'X';
+
+enum
+{
+    MAP_PLACEMENT_MENU = 1,
+    MAP_PLACE = 2,
+    MAP_RULES = 6,
+    MAP_START_CONFIRM = 7,
+    MAP_PLAYER_CURSOR = 9,
+};
+
+class StageProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GenerateProject(m_szDir));
+        for (const char* szExe : {"Vantrel2_Game.exe", "Vox.dll"}) {
+            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
+                << szExe << " must be built beside the tests";
+        }
+        ASSERT_TRUE(TempFolder::WriteAll(File("System.ini"), "WindowMode=1\r\nVSync=0\r\nFrameRate=20\r\nExit\r\n"));
+    }
+
+    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    void WaitForState(int nType, int nState)
+    {
+        ASSERT_TRUE(m_Game.WaitFor(nType, nState))
+            << "scene " << nType << "/" << nState << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+    }
+    // While an event page runs, the game loop waits for it and counts no
+    // frames: the key is held for a while by the clock instead.
+    void TapWhileEventsRun(WORD wVk)
+    {
+        SetForegroundWindow(m_Game.Window());
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wVk;
+        SendInput(1, &in, sizeof(INPUT));
+        Sleep(300);
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &in, sizeof(INPUT));
+        Sleep(300);
+    }
+    // The map cursor onto (x, y): against the top-left corner first.
+    void CursorTo(int x, int y)
+    {
+        Press(VK_LEFT, 12);
+        Press(VK_UP, 12);
+        Press(VK_RIGHT, x);
+        Press(VK_DOWN, y);
+    }
+
+    TempFolder m_Folder;
+    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
+    GameDriver m_Game;
+};
+
+TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
+{
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    WaitForState(SCENE_TITLE, -1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() > 0; }));
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_READY && m_Game.State() > 0; }));
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_WORLDMAP && m_Game.State() > 0; }));
+    m_Game.WaitFrames(1);
+    // East along the road to the fort; stepping on it asks, on its second line.
+    Press(VK_RIGHT, 3);
+    Press(VK_UP);
+    Press(BUTTON_1);
+
+    // The opening events: the greeting waits for the advance key.
+    auto inMenus = [&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() >= MAP_PLACEMENT_MENU; };
+    for (int i = 0; i < 20 && !inMenus(); ++i) {
+        if (i == 3)
+            m_Game.Shot("g8a-stage-opening");
+        TapWhileEventsRun(BUTTON_1);
+    }
+    // The last tap may have reached the menu as well.
+    ASSERT_TRUE(m_Game.WaitUntil(inMenus)) << m_Game.Scene() << "/" << m_Game.State();
+    m_Game.WaitFrames(2);
+    if (m_Game.State() == MAP_PLACE)
+        Press(BUTTON_2);
+    WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+    m_Game.Shot("g8a-placement-menu");
+
+    // "配置": the roster's first two units onto the start cells of a first
+    // attempt, the shade of the forest at (0, 8) to (3, 9).
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_PLACE);
+    m_Game.Shot("g8a-placement-roster");
+    Press(BUTTON_1);
+    CursorTo(1, 8);
+    Press(BUTTON_1);
+    Press(BUTTON_2);
+    Press(VK_RIGHT);
+    Press(BUTTON_1);
+    CursorTo(2, 9);
+    Press(BUTTON_1);
+    m_Game.Shot("g8a-placement-placed");
+    Press(BUTTON_2);
+    Press(BUTTON_2);
+    WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+
+    // "ルール" shows the end conditions; button 2 returns to the menu.
+    Press(VK_DOWN, 4);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_RULES);
+    m_Game.Shot("g8a-rules");
+    Press(BUTTON_2);
+    WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+
+    // "攻略開始" asks on its second line; the first starts the turn.
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_START_CONFIRM);
+    m_Game.Shot("g8a-start-confirm");
+    Press(VK_UP);
+    Press(BUTTON_1);
+    // The turn's first events show the turn number for a second and a half.
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State();
+    m_Game.Shot("g8a-first-turn");
+    EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+}
+
+}  // namespace
