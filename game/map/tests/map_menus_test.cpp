@@ -334,3 +334,38 @@ TEST_F(MapMenus, GoingBackOpensOnStayingAndLeavesForTheWorldMapOnTheFirstLine)
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Stock view
+// ---------------------------------------------------------------------------
+
+TEST_F(MapMenus, TheStockViewShowsTwentyRowsSwitchesListsAndReturnsToTheMapMenu)
+{
+    for (int nList : {LIST_SWORD, LIST_MAGIC}) {
+        ListAt(nList).m_vecScene.assign(11, 0);
+        ListAt(nList).m_vecScene[7] = 1;
+    }
+    SKILL_STOCK& stock = CurrentParty().m_vecStock;
+    stock.At(LIST_SWORD).assign(25, cHasSkill());
+    stock.At(LIST_MAGIC).assign(6, cHasSkill());
+    stock.At(LIST_MAGIC).At(0).m_nSkill = 1;
+    stock.At(LIST_MAGIC).At(0).m_nCount = 2;
+    GameCursor().PushMemory(0);
+    Enter(20);
+    Frames({{0, 0}});
+    // The first list that holds a piece.
+    EXPECT_EQ(Scene().m_nSkillList, LIST_MAGIC);
+    EXPECT_EQ(Scene().m_nSkillRows, 6);
+    Press({4});  // button 3: the next shown list
+    EXPECT_EQ(Scene().m_nSkillList, LIST_SWORD);
+    EXPECT_EQ(Scene().m_nSkillRows, 20);
+    EXPECT_EQ(Scene().m_bLatchThirdButton, 1);
+    Press({B2});
+    EXPECT_EQ(Scene().m_nState, STATE_TURN_MENU);
+    EXPECT_EQ(GameCursor().GetMemoryCount(), 1);
+    EXPECT_EQ(m_Sounds.Numbers(), (std::vector<int>{5, 2}));
+}
+
+}  // namespace
