@@ -39,6 +39,12 @@ protected:
     std::string File(const std::string& szName) const { return m_Folder.File(szName); }
     // Presses keys and stops the case when the game no longer runs.
     void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    // A picture of the game once the frames after the last key have been drawn.
+    void Look(const char* szName)
+    {
+        ASSERT_TRUE(m_Game.WaitFrames(2));
+        m_Game.Shot(szName);
+    }
     // The scene shown after its fade-in (any state past it).
     void WaitForScene(int nType)
     {
@@ -130,22 +136,42 @@ TEST_F(ScenesProgram, TrainingBattleAgainstAnEnemyAndBackToTheTrainingMenu)
     Press(VK_DOWN, READY_CMD_TRAINING);
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_TRAINING));
+    Look("training-menu");
 
     // "エントリー２", "敵", the goblin (the one enemy always offered), "エントリー".
     Press(VK_DOWN, 2);
     Press(BUTTON_1);
+    Look("training-entry");
     Press(VK_DOWN);
     Press(BUTTON_1);
+    Look("training-enemies");
     Press(BUTTON_1);
+    Look("training-confirm");
     Press(BUTTON_1);
-    // Back on the menu's row "エントリー２"; "戦闘開始" two rows up.
-    Press(VK_UP, 2);
+    // Back on the menu's row "エントリー２": the goblin's skills, then the
+    // land one step down from random (the last land), put back with button 2.
+    Press(BUTTON_1);
+    Press(VK_DOWN, 2);
+    Press(BUTTON_1);
+    Look("training-skills");
+    Press(BUTTON_2);
+    Press(BUTTON_2);
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    Press(VK_DOWN);
+    Look("training-land");
+    Press(BUTTON_2);
+    // "戦闘開始" three rows up.
+    Press(VK_UP, 3);
     Press(BUTTON_1);
     WaitForScene(SCENE_BATTLE);
+    ASSERT_TRUE(m_Game.WaitFrames(30));
+    Look("training-battle");
     Press(BUTTON_4);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_TRAINING)) << "at " << m_Game.Scene() << "/" << m_Game.State();
     // The fade-in of the way back takes its frames before the menu reads keys.
     ASSERT_TRUE(m_Game.WaitFrames(60));
+    Look("training-back");
     Press(BUTTON_2);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
 
