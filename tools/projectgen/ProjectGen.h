@@ -79,6 +79,11 @@ void PlaceWorldEvents();
 void FillStartEvent();
 // The mage's healing spell and healing items in the start stock (after FillGameTables and FillStartEvent).
 void GiveMapHealing();
+// What the battle preparation offers beyond the first start: further goods
+// and stock (priced and unpriced, limited and unlimited), the skill lists'
+// menus and switches, and a recruit renewed at each clear (after
+// FillStartEvent).
+void FillPreparationData();
 void FillMenuScenes();
 // The picture table, further backgrounds, music volumes and the help texts (after the media tables).
 void FillMediaPages();

@@ -89,6 +89,32 @@ TEST_F(NewGameOnTheBundle, TheStartEventGivesThePartyItsMembersMoneyStockGoodsAn
     EXPECT_TRUE(m_Boxes.Texts().empty());
 }
 
+TEST_F(NewGameOnTheBundle, ThePreparationOffersLimitedAndUnlimitedGoodsAndOneRenewedRecruit)
+{
+    StartNewGame();
+    const cParty& party = CurrentParty();
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(0), 3), 2);
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(0), 4), SKILL_COUNT_UNLIMITED);
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(1), 3), SKILL_COUNT_UNLIMITED);
+    EXPECT_EQ(HasSkill_GetCount(party.m_vecShop.At(1), 4), 1);
+    EXPECT_EQ(party.GetStockCount(0, 7), 1);
+    EXPECT_EQ(party.GetStockCount(1, 2), 2);
+    EXPECT_EQ(SkillListTable.At(0).m_vecSkill.At(7).m_nPrice, 0);
+    EXPECT_GT(SkillListTable.At(1).m_vecSkill.At(2).m_nPrice, 0);
+    int nRecruits = 0;
+    for (const cFriend& recruit : party.m_vecRecruit) {
+        if (recruit.m_nNo == 4) {
+            EXPECT_EQ(recruit.m_bHireAgain, 1);
+            ++nRecruits;
+        } else if (recruit.m_nNo == 5) {
+            EXPECT_EQ(recruit.m_bHireAgain, 0);
+            EXPECT_EQ(recruit.m_bRegenerate, 1);
+            ++nRecruits;
+        }
+    }
+    EXPECT_EQ(nRecruits, 2);
+}
+
 // Runs every action of the event's first page through the map's handler
 // table at the page's timing; 1 when each finished on its first call.
 int RunPage(cMapScene& scene, cEvent& event)
