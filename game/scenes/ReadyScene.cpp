@@ -65,10 +65,6 @@ constexpr char NEWER_SLOT_TEXT[] =
     "セーブデータ %02d は新しいバージョンで保存されているため、上書きできません。";
 constexpr char SAVE_FAILED_TEXT[] = "セーブデータ %02d に保存できませんでした。";
 
-// The states built so far, by main-menu command (command n leads to state n + 2).
-constexpr bool CommandBuilt[13] = {true, true, true, true, false, false, false,
-                                   true, true, true, true, false, true};
-
 const int ReadySurfaces[] = {SD_MAPCHIP};
 
 const cEdBack* ReadyBack()
@@ -175,22 +171,19 @@ void DrawPartyValues(DD_SURFACE* lpTarget, int x, int y)
 
 cReadyScene::cReadyScene()
 {
-    const STATE_HANDLER notBuilt = SceneState(&cReadyScene::StateNotBuilt);
     SetStates({SceneState(&cReadyScene::StateMainMenu), SceneState(&cReadyScene::StateSkillSetting),
                SceneState(&cReadyScene::StateStock), SceneState(&cReadyScene::StateShop),
-               SceneState(&cReadyScene::StateLeader), notBuilt, notBuilt, notBuilt, SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap), SceneState(&cReadyScene::StateTraining),
-               SceneState(&cReadyScene::StateConfig), notBuilt, SceneState(&cReadyScene::StateEndGame)});
+               SceneState(&cReadyScene::StateLeader), SceneState(&cReadyScene::StateScout),
+               SceneState(&cReadyScene::StateRevive), SceneState(&cReadyScene::StateRelease),
+               SceneState(&cReadyScene::StateSave), SceneState(&cReadyScene::StateToWorldMap),
+               SceneState(&cReadyScene::StateTraining), SceneState(&cReadyScene::StateConfig),
+               SceneState(&cReadyScene::StateHelp), SceneState(&cReadyScene::StateEndGame)});
 }
 
 cReadyScene::~cReadyScene()
 {
     DDReleaseSurface(&FixedSurfaces[SD_MAPCHIP]);
     DDReleaseSurface(&FixedSurfaces[SD_BACK_WORLDMAPMENU]);
-}
-
-bool cReadyScene::IsCommandBuilt(int nCmd)
-{
-    return nCmd >= 0 && static_cast<size_t>(nCmd) < std::size(CommandBuilt) && CommandBuilt[nCmd];
 }
 
 void cReadyScene::Run()
@@ -255,7 +248,7 @@ void cReadyScene::StateMainMenu()
         const cParty& party = CurrentParty();
         const bool bEmptyList = (k == READY_CMD_SCOUT && party.m_vecRecruit.empty()) ||
                                 (k == READY_CMD_REVIVE && party.m_vecFallen.empty());
-        if (bEmptyList || !IsCommandBuilt(k)) {
+        if (bEmptyList) {
             PlaySoundEffect(SE_BUZZER);
             return;
         }
@@ -280,11 +273,6 @@ void cReadyScene::BackToMainMenu()
     GameCursor().PopMemory(1);
     m_nState = READY_MAIN_MENU;
     m_nSubState = 0;
-}
-
-void cReadyScene::StateNotBuilt()
-{
-    BackToMainMenu();
 }
 
 void cReadyScene::StateToWorldMap()

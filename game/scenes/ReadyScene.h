@@ -13,6 +13,8 @@
 #include "model/Chara.h"
 #include "model/Cmd.h"
 
+struct READY_PAID_UNIT;
+
 // States of the preparation scene; main-menu command n leads to state n + 2.
 enum READY_STATE
 {
@@ -75,15 +77,9 @@ public:
     void StateShop();
     void StateLeader();
     void StateTraining();
-    // PLACEHOLDER of the states still to come (status and skills, stock,
-    // shop, leader, scout, revive, release, help): the main menu
-    // refuses their commands, so this only leads back to the menu.
-    void StateNotBuilt();
 
     void DrawScene(int bShowMenu, int bShowValues);
     void DrawConfigWindow(DD_SURFACE* lpTarget, int x, int y);
-    // Whether the state of a main-menu command has been built.
-    static bool IsCommandBuilt(int nCmd);
 
     VECTOR_CLASS<cCmd> m_Cmd;
     int32_t m_nListTop = 0;
@@ -126,6 +122,12 @@ public:
     int32_t m_nTrainOld = 0;
     int32_t m_bTrainResumed = 0;
     CURSOR_CLASS m_TrainCursor;
+
+    // Hiring, reviving and releasing units; the help pages.
+    void StateScout();
+    void StateRevive();
+    void StateRelease();
+    void StateHelp();
 
 private:
     // The music of the preparation, as the scene starts it.
@@ -170,6 +172,17 @@ private:
     void TrainingToBattle();
     void TrainingBack();
     void DrawTrainingPicture();
+    // The steps shared by hiring and reviving, and those of the help pages.
+    void RunPaidUnitState(const READY_PAID_UNIT& kind);
+    void PaidUnitList(const READY_PAID_UNIT& kind);
+    void PaidUnitConfirm(const READY_PAID_UNIT& kind);
+    void PaidUnitSkills(const READY_PAID_UNIT& kind);
+    void DrawPaidUnit(const READY_PAID_UNIT& kind);
+    void ReleaseRoster();
+    void ReleaseConfirm();
+    void HelpCategories();
+    void HelpTitles();
+    void HelpPages();
 };
 
 // The enemies that can be fought in training (set-up copies of the enemy

@@ -82,11 +82,11 @@ TEST_F(ReadySceneTest, TestPlayOptionEnablesTraining)
     }
 }
 
-TEST_F(ReadySceneTest, EmptyListsAndLaterCommandsAreRefused)
+TEST_F(ReadySceneTest, EmptyRecruitAndFallenListsAreRefused)
 {
     cReadyScene scene;
     Open(scene);
-    for (int k : {READY_CMD_SCOUT, READY_CMD_REVIVE, 6}) {
+    for (int k : {READY_CMD_SCOUT, READY_CMD_REVIVE}) {
         ClearSounds();
         *GameCursor().GetCurrent() = CURSOR_ENTRY{};
         Choose(scene, k);
