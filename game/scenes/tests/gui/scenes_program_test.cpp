@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/core/GameTables.h"
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
 #include "game/scenes/Party.h"
@@ -192,6 +193,102 @@ TEST_F(ScenesProgram, TrainingBattleAgainstAnEnemyAndBackToTheTrainingMenu)
     EXPECT_EQ(rec.m_nTrainSide[1], 0);
     m_Game.Program().Terminate();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+}
+
+// What a player keeps across a restart: a sword skill bought in the shop
+// and set into the first unit's first slot, the stock it left and the money.
+// The continued game is saved into the second slot and compared.
+TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
+{
+    constexpr int SWORD = 0;
+    constexpr int DOUBLE_CUT = 2;   // the first goods row, 150 a piece
+    constexpr int START_MONEY = 1500;
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    WaitForScene(SCENE_TITLE);
+    Press(BUTTON_1);
+    WaitForScene(SCENE_READY);
+
+    // The third menu row is the shop: buy one of the first goods, leave.
+    Press(VK_DOWN, 2);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_SHOP));
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Look("shop-quantity");
+    Press(BUTTON_1);
+    Press(BUTTON_2);
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+    // The first row sets skills: the first unit, its first sword slot, learn,
+    // the third stock row (the start gave two sword skills before the bought one).
+    Press(VK_UP, 2);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_SKILL_SETTING));
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_DOWN, 2);
+    Look("skill-stock");
+    Press(BUTTON_1);
+    Look("skill-set");
+    Press(BUTTON_2);
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+
+    // Saved into slot 1 (the list opens on it, the question on its second answer).
+    Press(VK_DOWN, 7);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Press(BUTTON_1);
+    char szSave[SAVE_FILE_NAME_SIZE];
+    GetSaveFileName(szSave, 0);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitFrames(2));
+    ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
+    const cFriend first = PartyRoster()[0];
+    const cParty saved = CurrentParty();
+    const int nMoney = CurrentParty().GetMoney();   // read while its values are bound
+    EXPECT_EQ(first.m_szName, "アレン");
+    EXPECT_EQ(first.m_vecAcqSkill.At(SWORD).At(0).m_nSkill, DOUBLE_CUT);
+    EXPECT_EQ(nMoney, START_MONEY - 150);
+    EXPECT_EQ(saved.GetStockCount(SWORD, DOUBLE_CUT), 0);
+    m_Game.Program().Terminate();
+    EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+
+    // Started again: the title's second row continues the newest save, into
+    // the preparation, which saves what it holds into slot 2.
+    GameDriver again;
+    ASSERT_TRUE(again.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(again.WaitUntil([&] { return again.Scene() == SCENE_TITLE && again.State() > 0; }));
+    ASSERT_TRUE(again.WaitFrames(1));
+    for (WORD wVk : {WORD(VK_DOWN), BUTTON_1, BUTTON_1})
+        ASSERT_TRUE(again.Press(wVk));
+    ASSERT_TRUE(again.WaitUntil([&] { return again.Scene() == SCENE_READY && again.State() > 0; }));
+    ASSERT_TRUE(again.WaitFrames(1));
+    ASSERT_TRUE(again.Press(VK_DOWN, 7));
+    for (WORD wVk : {BUTTON_1, WORD(VK_DOWN), BUTTON_1, WORD(VK_UP), BUTTON_1})
+        ASSERT_TRUE(again.Press(wVk));
+    GetSaveFileName(szSave, 1);
+    ASSERT_TRUE(again.WaitUntil([&] { return FileExists(File(szSave)); })) << "no second save";
+    ASSERT_TRUE(again.WaitFrames(2));
+    ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
+    EXPECT_EQ(PartyRoster()[0].m_szName, first.m_szName);
+    EXPECT_EQ(PartyRoster()[0].m_vecAcqSkill.At(SWORD).At(0).m_nSkill, DOUBLE_CUT);
+    const cParty& continued = CurrentParty();
+    EXPECT_EQ(continued.GetMoney(), nMoney);
+    ASSERT_EQ(continued.m_vecStock.size(), saved.m_vecStock.size());
+    for (size_t nList = 0; nList < saved.m_vecStock.size(); ++nList) {
+        const VECTOR_CLASS<cHasSkill>& was = saved.m_vecStock[nList];
+        const VECTOR_CLASS<cHasSkill>& is = continued.m_vecStock[nList];
+        ASSERT_EQ(is.size(), was.size()) << nList;
+        for (size_t i = 0; i < was.size(); ++i) {
+            EXPECT_EQ(is[i].m_nSkill, was[i].m_nSkill) << nList << " " << i;
+            EXPECT_EQ(is[i].m_nCount, was[i].m_nCount) << nList << " " << i;
+        }
+    }
+    again.Program().Terminate();
+    EXPECT_TRUE(again.Program().BoxTexts().empty()) << again.Program().BoxTexts()[0];
 }
 
 }  // namespace
