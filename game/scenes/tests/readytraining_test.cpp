@@ -541,4 +541,29 @@ TEST_F(TrainingTest, SaveFixUpKeepsRosterSidesAndLandInRange)
     }
 }
 
+TEST_F(TrainingTest, WithoutTrainingLandsTheRandomLandIsLandZero)
+{
+    Unit(0) = MakeAlly(CLASS_FIGHTER, "アレン");
+    Unit(1) = MakeAlly(CLASS_MAGE, "リナ");
+    for (cLand& land : LandTable)
+        land.m_bTraining = 0;
+    cReadyScene scene;
+    Open(scene);
+    EXPECT_EQ(TrainingLandList, (VECTOR_CLASS<int32_t>{-1}));
+    Choose(scene, ROW_LAND);
+    Press(scene, CURSOR_KEY_UP, 0);             // one entry: stays on random
+    EXPECT_EQ(Record().m_nTrainLand, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    for (int i = 0; i < ROW_LAND; ++i)
+        Press(scene, CURSOR_KEY_UP, 0);
+    for (int nTry = 0; nTry < 5; ++nTry) {
+        BattleSetup = cBattleSetup();
+        BattleSetup.m_nLand = 99;
+        scene.m_nSubState = STEP_MENU;
+        Press(scene, 0, SCENE_BUTTON_1);
+        ASSERT_EQ(scene.m_nSubState, STEP_TO_BATTLE);
+        EXPECT_EQ(BattleSetup.m_nLand, 0);
+    }
+}
+
 } // namespace
