@@ -301,6 +301,7 @@ bool WriteMainStage()
     key.m_vecPage[0].m_nGraphic = 40;
     stage.PlaceEvent(key, 26, 5);
     AddMainStageGoal(stage);
+    AddEnemyMoveRules(stage);
     return stage.SaveFile(MAIN_STAGE_PATH) ? true : GenFailed(MAIN_STAGE_PATH);
 }
 

@@ -54,6 +54,11 @@ bool WriteCampaignStages();
 // condition on that cell, and a stone that offers the special command "祈る".
 class cStage;
 void AddMainStageGoal(cStage& stage);
+// The goblin mage learns healing (before the tables are saved); the main
+// stage's enemies get rules of more kinds: healing a fellow, the leader, a
+// latched HP condition and a group condition.
+void GiveEnemyHealing();
+void AddEnemyMoveRules(cStage& stage);
 // The attribute names of the project's cast.
 void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's

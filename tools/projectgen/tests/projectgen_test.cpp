@@ -740,3 +740,38 @@ TEST_F(ProjectGen, PartyHealsOnTheMapAndTheMainStageShowsItsGameOverPicture)
     ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
     EXPECT_EQ(Stage.m_bShowGameOver, 1);
 }
+
+// The main stage's enemies move by rules of every sort the game plays: the
+// nearest and the weakest ally, the leader, a destination, healing a fellow
+// with a skill the mage learns, all three range limits, a latched HP
+// condition and a group condition.
+TEST_F(ProjectGen, MainStageEnemiesMoveByRulesOfManyKinds)
+{
+    EditConfig.SetDefaults();
+    ASSERT_EQ(LoadProject(0), 1);
+    ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
+    std::set<int32_t> targets, actions, areas;
+    bool bLatchedHp = false;
+    bool bGroup = false;
+    for (const cPutEnemy& put : Stage.m_vecPutEnemy)
+        for (const cMoveAI& rule : put.m_vecMoveAI) {
+            targets.insert(rule.m_nTarget);
+            actions.insert(rule.m_nAction);
+            areas.insert(rule.m_nArea);
+            bLatchedHp |= rule.m_bCondition && rule.m_bStatusCond && rule.m_bLatch;
+            bGroup |= rule.m_bCondition && rule.m_bGroupCond;
+            if (rule.m_nAction == MOVEAI_ACTION_HEAL) {
+                bool bLearns = false;
+                for (const cLearnSkill& learn : EnemyTable.At(put.m_nEnemy).m_vecLearnSkill)
+                    bLearns |= learn.m_nSkillList == rule.m_nSkillList && learn.m_nSkill == rule.m_nSkill;
+                EXPECT_TRUE(bLearns) << "enemy " << put.m_nEnemy;
+            }
+        }
+    for (int32_t nTarget : {MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_TARGET_LOWEST_HP_ALLY, MOVEAI_TARGET_LEADER,
+                            MOVEAI_TARGET_WEAKEST_ENEMY, MOVEAI_TARGET_DESTINATION})
+        EXPECT_TRUE(targets.count(nTarget)) << "target " << nTarget;
+    EXPECT_EQ(actions.size(), 3u);
+    EXPECT_EQ(areas.size(), 3u);
+    EXPECT_TRUE(bLatchedHp);
+    EXPECT_TRUE(bGroup);
+}
