@@ -593,6 +593,8 @@ void DrawAccessory(cCanvas& cv)
     }
     // The title menu's 32 x 32 hand.
     DrawArrow(cv, 64 + 4, 32 + 4, 24, Rgb(255, 240, 120));
+    // The hand beside the unit chosen in the preparation's recruit and fallen lists.
+    DrawArrow(cv, 4, 4, 24, Rgb(255, 240, 120));
     // Overlay tiles: reach (blue) and attack range (red), a dotted pattern so the map shows through.
     for (int t = 0; t < 2; ++t)
         for (int j = 0; j < 32; ++j)

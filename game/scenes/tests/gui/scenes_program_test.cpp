@@ -12,6 +12,8 @@
 #include "game/scenes/Party.h"
 #include "game/scenes/ReadyScene.h"
 #include "game/scenes/SaveData.h"
+#include "model/Chara.h"
+#include "model/System.h"
 #include "test_support/Bytes.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
@@ -289,6 +291,94 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
     }
     again.Program().Terminate();
     EXPECT_TRUE(again.Program().BoxTexts().empty()) << again.Program().BoxTexts()[0];
+}
+
+// The paid unit commands and the help of a new game: the mercenary hired
+// (he stays on offer), reviving refused with nobody fallen, the mercenary
+// released again, the help read page by page; the save holds the money
+// after the price and the release value, and the emptied slot.
+TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
+{
+    constexpr int MERCENARY = 4;
+    constexpr int START_MONEY = 1500;
+    const int nLevel = FriendTable.At(MERCENARY).m_nLevel;
+    const int nPrice = System.m_nScoutCost + System.m_nScoutCostPerLevel * nLevel;
+    const int nValue = System.m_nReleasePrice + System.m_nReleasePricePerLevel * nLevel;
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    WaitForScene(SCENE_TITLE);
+    Press(BUTTON_1);
+    WaitForScene(SCENE_READY);
+
+    Press(VK_DOWN, READY_CMD_SCOUT);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_SCOUT));
+    Look("scout-list");
+    Press(BUTTON_1);
+    Look("scout-confirm");
+    Press(VK_UP, 2);
+    Press(BUTTON_1);
+    Look("scout-skills");
+    Press(BUTTON_2);
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    Look("scout-hired");
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFrames(2));
+    EXPECT_EQ(m_Game.State(), READY_MAIN_MENU);
+
+    // Release: the third roster cell holds the mercenary.
+    Press(VK_DOWN);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_RELEASE));
+    Press(VK_RIGHT, 2);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Look("release-confirm");
+    Press(BUTTON_1);
+    Look("release-done");
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+
+    // Help: the first category, its first title, both of its pages.
+    Press(VK_DOWN, 5);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_HELP));
+    Look("help-categories");
+    Press(BUTTON_1);
+    Look("help-titles");
+    Press(BUTTON_1);
+    Look("help-page-1");
+    Press(BUTTON_1);
+    Look("help-page-2");
+    Press(BUTTON_1);
+    Press(BUTTON_2);
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
+
+    // "セーブ" four rows up.
+    Press(VK_UP, 4);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Press(BUTTON_1);
+    char szSave[SAVE_FILE_NAME_SIZE];
+    GetSaveFileName(szSave, 0);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitFrames(2));
+    ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
+    EXPECT_EQ(CurrentParty().GetMoney(), START_MONEY - nPrice + nValue);
+    EXPECT_EQ(PartyRoster()[2].m_nClass, 0);
+    EXPECT_NE(PartyRoster()[0].m_nClass, 0);
+    EXPECT_NE(PartyRoster()[1].m_nClass, 0);
+    bool bOffered = false;
+    for (const cFriend& recruit : CurrentParty().m_vecRecruit)
+        bOffered |= recruit.m_nNo == MERCENARY;
+    EXPECT_TRUE(bOffered);
+    m_Game.Program().Terminate();
+    EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
 }
 
 }  // namespace
