@@ -53,6 +53,8 @@ cEventPage& AddCellEvent(cStage& stage, const char* szName, int32_t x, int32_t y
 
 void AddMainStageGoal(cStage& stage)
 {
+    // Taking the fort or reaching the beacon shows the clear banner and the reward.
+    stage.m_bShowClear = 1;
     AddCellEvent(stage, "狼煙台", BEACON_X, BEACON_Y, TIMING_ALLY_ACTION_END, SUBJECT_ALLY, GRAPHIC_BEACON,
                  {Action(EACT_STAGECLEAR, {})});
     cEndCond& goal = stage.m_vecWinCond.emplace_back();

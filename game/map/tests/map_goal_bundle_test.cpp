@@ -89,6 +89,7 @@ TEST_F(MainStageGoal, AnAllyEndingItsActionOnTheBeaconClearsTheStage)
         bPointed = bPointed || (cond.m_nTarget == ENDCOND_TARGET_POSITION && cond.m_nX == lpBeacon->m_nX &&
                                 cond.m_nY == lpBeacon->m_nY);
     EXPECT_TRUE(bPointed);
+    EXPECT_EQ(Stage.m_bShowClear, 1);  // the clear banner and the reward are shown
     cMapScene scene;
     lpMapScene = &scene;
     scene.SizeCellLayers();
