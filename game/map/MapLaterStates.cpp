@@ -2,12 +2,6 @@
 #include "game/map/MapScene.h"
 
 // A state with no handler yet stays where it is: nothing is drawn or changed.
-void cMapScene::StatePlayerCursor() {}
-void cMapScene::StateMoveUnit() {}
-void cMapScene::StateUnitCommand() {}
-void cMapScene::StateActionEnd() {}
-void cMapScene::StateSearchUnit() {}
-void cMapScene::StateSubMenu() {}
 
 // PLACEHOLDER: an enemy unit ends its action at once, without moving or
 // acting, until the enemies' movement rules are built.

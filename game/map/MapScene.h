@@ -365,6 +365,70 @@ public:
     // yet, so it stays off in play.
     int32_t m_bAiDirectAim = 0;
 
+    // -- The player's turn: free cursor, skill look-up, attack command, move,
+    // action menu, end of an action and the sub-menu ------------------------------
+
+    // One frame of the skill look-up page of lpUnit (steps of states 5, 6
+    // and 9): button 2 goes back to nOuterStep; the map shows lpCells when
+    // given.
+    void SkillLookUpPage(cChara* lpUnit, int32_t nOuterStep, const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells);
+    // The two battle panels with the forecast of lpActor against lpTarget on
+    // land nLand; nothing for a missing unit, one side, or the switch off.
+    void DrawForecast(int y, cChara* lpActor, cChara* lpTarget, int32_t nLand);
+    // The action chosen for an enemy after its move: 1 when a battle is set up.
+    int32_t StartAction(cChara* lpActor, cChara* lpTarget);
+    // The action menu of the unit at its current cell.
+    void BuildActionMenu(cChara* lpUnit);
+    void RemoveActionEntry(size_t nAt);
+    void DrawSubMenu();
+    void EnterState(int32_t nState, int32_t nStep)
+    {
+        m_nState = nState;
+        m_nSubState = nStep;
+    }
+    // The unit's learned entry under the cursor of a skill window, or null.
+    const cAcqSkill* SkillUnderCursor(const cChara& unit) const;
+    // Over the map: the status window, the skill window with the entry's
+    // description, the next list shown in scene nScene, the key help with
+    // nShownLists and the menu pointer.
+    void DrawSkillPage(const cChara& unit, int nScene, int nShownLists);
+    // The main-skill choice opens on the main skill when its list is shown
+    // in the battle context, else on the first shown list: 1 and step
+    // nStep; 0 when no list is shown.
+    int OpenMainSkillChoice(cChara& unit, int32_t nStep);
+    // The battle request: side A the ally, side B the enemy unit, the land
+    // of m_pTarget's cell, the attacker by whose turn it is.
+    void FillBattleSetup(cChara* lpAlly, cChara* lpEnemy);
+    // The first ally of m_listAllies on the map that has not acted, or null.
+    const cChara* FirstAllyThatMayAct() const;
+
+    // What each entry of m_vecActionMenu stands for: its command number (0
+    // for a special command) and a special command's page.
+    struct ACTION_ENTRY
+    {
+        int32_t nNum = 0;
+        cEventPage* lpPage = nullptr;
+    };
+    std::vector<ACTION_ENTRY> m_vecActionEntry;
+    // Lists shown in the map look-up, counted when state 9 starts.
+    int32_t m_nLookUpLists = 0;
+    // The main skill the unit had when state 12 started (given back when the
+    // player backs out; 0 and 0 before state 12 first sets it).
+    int32_t m_nKeptMainList = 0;
+    int32_t m_nKeptMainEntry = 0;
+
+private:
+    void PlayerCursorStep();
+    void EnemyRangeStep();
+    void StartUnitCommand();
+    void TargetStep();
+    void BattleSkillStep();
+    void DestinationStep();
+    void ActionMenuStep();
+    void MainSkillChoiceStep();
+    void FinishAction();
+
+public:
     // -- Fields ------------------------------------------------------------------
 
     int32_t m_nActionStep = 0;
