@@ -139,6 +139,29 @@ TEST_F(ReadyRecruitTest, HireAndReviveChargeThePriceShownAndRefuseLackOfMoneyOrR
     }
 }
 
+// The price is paid in the party value the settings name, with its unit text.
+TEST_F(ReadyRecruitTest, HiringPaysInThePartyValueOfTheSettings)
+{
+    System.m_nScoutValue = VAL_SCOUT;
+    System.m_nScoutCost = 30;
+    System.m_nScoutCostPerLevel = 5;
+    CurrentParty().m_vecRecruit.push_back(Unit(CLASS_MAGE, "リナ", 2));
+    SetPartyValue(VAL_MONEY, 500);
+    SetPartyValue(VAL_SCOUT, 45);
+    cReadyScene scene;
+    Open(scene, CMD_SCOUT);
+    Press(scene, 0, SCENE_BUTTON_1);
+    bool bShown = false;
+    for (const std::string& line : TextLines(2))
+        bShown |= line.find("40pt") != std::string::npos;
+    EXPECT_TRUE(bShown);
+    Press(scene, CURSOR_KEY_UP, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(CurrentParty().GetPartyValue(VAL_SCOUT), 5);
+    EXPECT_EQ(Money(), 500);
+    EXPECT_EQ(Occupied(), 2);
+}
+
 TEST_F(ReadyRecruitTest, ConfirmationOpensOnBackWhichReturnsToTheListUnchanged)
 {
     CurrentParty().m_vecRecruit.push_back(Unit(CLASS_MAGE, "リナ", 1));
