@@ -45,3 +45,5 @@ int RunMapRouteCase(const BENCH_OPTIONS& options);
 int RunMapFreeCellCase(const BENCH_OPTIONS& options);
 // The enemies' turn (bench_enemies.cpp).
 int RunMapEnemiesCase(const BENCH_OPTIONS& options);
+// One frame of the player's free cursor (bench_player.cpp).
+int RunMapCursorFrameCase(const BENCH_OPTIONS& options);

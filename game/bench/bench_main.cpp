@@ -20,6 +20,8 @@ const std::vector<BENCH_CASE>& BenchCases()
         {"map-freecell", "the nearest free cell on a nearly full map", &RunMapFreeCellCase},
         {"map-enemies", "an enemies' turn: 40 enemies decide and move against 8 allies (no waits, no drawing)",
          &RunMapEnemiesCase},
+        {"map-cursor", "one frame of the player's free cursor on the bundled main stage (stand-in drawing)",
+         &RunMapCursorFrameCase},
     };
     return cases;
 }
