@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/battle/BattleSetup.h"
+#include "game/core/Fade.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "model/TestPlay.h"
 
@@ -67,6 +68,9 @@ protected:
         m_savedSetup = BattleSetup;
         m_nSavedCurrent = SceneManager.m_nCurrentType;
         m_nSavedKeep = SceneManager.m_bKeep;
+        m_dSavedFadeOut = FadeOutAngle();
+        m_dSavedFadeIn = FadeInAngle();
+        ResetFades();
         CurrentParty().m_vecBgm.assign(5, 0);
         for (cCmd& cmd : System.m_ReadyCmd)
             cmd.m_bEnable = 1;
@@ -83,8 +87,18 @@ protected:
         TrainingLandList.clear();
         SceneManager.m_nCurrentType = m_nSavedCurrent;
         SceneManager.m_bKeep = m_nSavedKeep;
+        FadeOutAngle() = m_dSavedFadeOut;
+        FadeInAngle() = m_dSavedFadeIn;
         BattleSetup = m_savedSetup;
         MenuSceneWorld::TearDown();
+    }
+
+    // No fade under way, as after a finished one: a start left fading out
+    // would shorten the next start's fade.
+    static void ResetFades()
+    {
+        FadeOutAngle() = FADE_OUT_START;
+        FadeInAngle() = FADE_IN_START;
     }
 
     static cFriend& Unit(int n) { return PartyRoster()[static_cast<size_t>(n)]; }
@@ -120,6 +134,8 @@ protected:
     }
 
     cBattleSetup m_savedSetup;
+    double m_dSavedFadeOut = FADE_OUT_START;
+    double m_dSavedFadeIn = FADE_IN_START;
     int m_nSavedCurrent = 0;
     int m_nSavedKeep = 0;
 };
@@ -452,6 +468,7 @@ TEST_F(TrainingTest, SetUpFormFollowsTheSideKinds)
         {{1, 1, 0, 1}, "-", "-", "スライム", "ドラゴン"},
     };
     for (const CASE& c : cases) {
+        ResetFades();
         BattleSetup = cBattleSetup();
         SetRecord(c.rec);
         cReadyScene scene;
@@ -554,14 +571,15 @@ TEST_F(TrainingTest, WithoutTrainingLandsTheRandomLandIsLandZero)
     Press(scene, CURSOR_KEY_UP, 0);             // one entry: stays on random
     EXPECT_EQ(Record().m_nTrainLand, 0);
     Press(scene, 0, SCENE_BUTTON_1);
-    for (int i = 0; i < ROW_LAND; ++i)
-        Press(scene, CURSOR_KEY_UP, 0);
+    // A random land is drawn on each start.
     for (int nTry = 0; nTry < 5; ++nTry) {
+        ResetFades();
         BattleSetup = cBattleSetup();
         BattleSetup.m_nLand = 99;
-        scene.m_nSubState = STEP_MENU;
-        Press(scene, 0, SCENE_BUTTON_1);
-        ASSERT_EQ(scene.m_nSubState, STEP_TO_BATTLE);
+        cReadyScene again;
+        Open(again);
+        Press(again, 0, SCENE_BUTTON_1);
+        ASSERT_EQ(again.m_nSubState, STEP_TO_BATTLE);
         EXPECT_EQ(BattleSetup.m_nLand, 0);
     }
 }
