@@ -68,12 +68,12 @@ public:
 
     // Waits for the condition while the game runs; a box it shows is answered
     // with OK and recorded. False after the timeout or once the game ended.
-    bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeoutMs = WAIT_MS)
+    bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeoutMs = WAIT_MS, DWORD dwStepMs = 10)
     {
         return PumpUntil([&] {
             m_Game.AnswerBoxes(IDOK);
             return fnCondition() || !m_Game.IsRunning();
-        }, dwTimeoutMs, 10) && m_Game.IsRunning();
+        }, dwTimeoutMs, dwStepMs) && m_Game.IsRunning();
     }
     // Waits until the game has begun and ended nFrames more frames.
     bool WaitFrames(int nFrames)
@@ -98,10 +98,12 @@ public:
     {
         for (int i = 0; i < nTimes; ++i) {
             SetForegroundWindow(m_hWnd);
+            // Looked at every millisecond: the key goes up well before the
+            // next frame, so a held direction is not repeated.
             SendKey(wVk, 0);
-            const bool bDown = WaitUntil([&] { return Keys() != 0; });
+            const bool bDown = WaitUntil([&] { return Keys() != 0; }, WAIT_MS, 1);
             SendKey(wVk, KEYEVENTF_KEYUP);
-            if (!bDown || !WaitUntil([&] { return Keys() == 0; }))
+            if (!bDown || !WaitUntil([&] { return Keys() == 0; }, WAIT_MS, 1))
                 return false;
         }
         return true;
