@@ -14,6 +14,7 @@
 #include "game/core/GameUtil.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/MenuCmd.h"
+#include "game/scenes/MenuScene.h"
 #include "game/scenes/Party.h"
 #include "model/BattleAI.h"
 #include "model/Class.h"
@@ -617,4 +618,76 @@ cChara* cMapScene::DecideEnemyMove(cChara* lpEnemy)
     // A refused move leaves the enemy where it stands.
     MoveUnitTo(lpEnemy, lpEnemy->m_nAiDestX, lpEnemy->m_nAiDestY, &m_vecMoveRange);
     return lpTarget;
+}
+
+void cMapScene::StateEnemyUnit()
+{
+    cChara* lpEnemy = m_pActingEnemy;
+    CURSOR_ENTRY& cursor = *GameCursor().GetCurrent();
+    if (lpEnemy == nullptr) {
+        m_nState = STATE_ENEMY_PHASE;
+        m_nSubState = 0;
+        return;
+    }
+    // Every step shows its picture for a while before its work is done.
+    const bool bWaiting = m_nSubState != 0 && GetElapsed() < ENEMY_STEP_MS;
+    switch (m_nSubState) {
+    case 0:
+        m_pTarget = nullptr;
+        CursorFromView(cursor);
+        PrepareEnemyTurn(lpEnemy, cursor.nCellX, cursor.nCellY);
+        StartTimer();
+        m_nSubState = 1;
+        DrawMap();
+        DrawRangeOverlay(m_vecMoveRange);
+        break;
+    case 1:
+        if (bWaiting) {
+            DrawMap();
+            DrawRangeOverlay(m_vecMoveRange);
+            break;
+        }
+        m_pTarget = DecideEnemyMove(lpEnemy);
+        SetCursorCell(cursor, lpEnemy->m_nMapX, lpEnemy->m_nMapY);
+        StartTimer();
+        m_nSubState = 2;
+        DrawMap();
+        break;
+    case 2:
+        if (!bWaiting) {
+            if (m_pTarget != nullptr) {
+                SetCursorCell(cursor, m_pTarget->m_nMapX, m_pTarget->m_nMapY);
+                CalcActionArea(lpEnemy, m_pTarget->m_nMapX, m_pTarget->m_nMapY,
+                               m_nActionKind == MOVEAI_ACTION_BATTLE);
+            }
+            StartTimer();
+            m_nSubState = 3;
+        }
+        DrawMap();
+        break;
+    case 3:
+        DrawMap();
+        if (m_pTarget != nullptr)
+            DrawRangeOverlay(m_vecActionArea);
+        if (!bWaiting) {
+            StartTimer();
+            m_nSubState = 4;
+        }
+        break;
+    default:
+        DrawMap();
+        if (bWaiting)
+            break;
+        m_nSubState = 0;
+        if (StartAction(lpEnemy, m_pTarget)) {
+            m_nState = STATE_BEFORE_BATTLE;
+            return;
+        }
+        if (RunAfterActionEvents(lpEnemy) != 0)
+            return;
+        GameCursor().ResetMemory();
+        m_nState = STATE_ENEMY_PHASE;
+        return;
+    }
+    DrawCursorFrame(cursor.nDrawX, cursor.nDrawY, 0);
 }

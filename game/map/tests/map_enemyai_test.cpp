@@ -5,8 +5,10 @@
 #include <list>
 #include <set>
 
+#include "game/battle/BattleSetup.h"
 #include "game/core/GameUtil.h"
 #include "game/map/tests/MapWorld.h"
+#include "game/scenes/MenuCmd.h"
 #include "model/Class.h"
 #include "model/MoveAI.h"
 
@@ -517,6 +519,134 @@ TEST_F(MapEnemyAI, ScoresOfManyStartsMatchRouteScore)
                     EXPECT_TRUE(nAlone == -1 || nAlone >= 100001) << "map " << nMap << " start " << x << "," << y;
             }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// One enemy's turn, frame by frame on a clock the test sets
+// ---------------------------------------------------------------------------
+
+uint32_t FakeNow = 0;
+uint32_t FakeClock()
+{
+    return FakeNow;
+}
+
+class MapEnemyTurn : public MapEnemyAI
+{
+protected:
+    void SetUp() override
+    {
+        MapEnemyAI::SetUp();
+        m_SavedSetup = BattleSetup;
+        SetMapTimerClock(&FakeClock);
+        FakeNow = 1000;
+        m_Scene.m_bPlayerTurn = 0;
+    }
+    void TearDown() override
+    {
+        SetMapTimerClock(nullptr);
+        BattleSetup = m_SavedSetup;
+        MapEnemyAI::TearDown();
+    }
+    // State 30 entered for the enemy as the enemies' phase enters it.
+    void Enter(cChara* lpEnemy)
+    {
+        m_Scene.m_pActingEnemy = lpEnemy;
+        m_Scene.m_pSelected = lpEnemy;
+        m_Scene.SetCursorCell(*GameCursor().GetCurrent(), lpEnemy->m_nMapX, lpEnemy->m_nMapY);
+        m_Scene.m_nState = 30;
+        m_Scene.m_nSubState = 0;
+    }
+    // One frame at the clock's time (milliseconds after entering).
+    void FrameAt(uint32_t nMs)
+    {
+        FakeNow = 1000 + nMs;
+        m_Scene.StateEnemyUnit();
+    }
+
+    cBattleSetup m_SavedSetup;
+};
+
+TEST_F(MapEnemyTurn, EnemyWaitsEachStepThenWalksUpAndRequestsTheBattle)
+{
+    SetMap({"f.......", "........"});
+    cEnemy* lpEnemy = AddEnemy(CLASS_FIGHTER, 6, 0);
+    cFriend* lpAlly = AddAlly(CLASS_FIGHTER, 0, 0);
+    lpEnemy->m_vecMoveAI = {Rule(MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE, MOVEAI_AREA_REACH)};
+    Enter(lpEnemy);
+    FrameAt(0);
+    FrameAt(119);
+    EXPECT_EQ(m_Scene.m_nSubState, 1);
+    EXPECT_EQ(lpEnemy->m_nMapX, 6) << "no move before 120 ms";
+    FrameAt(120);
+    EXPECT_EQ(m_Scene.m_nSubState, 2);
+    EXPECT_EQ(std::make_pair(lpEnemy->m_nMapX, lpEnemy->m_nMapY), std::make_pair(1, 0));
+    EXPECT_EQ(m_Scene.UnitOnMapAt(MapCellIndex(1, 0)), lpEnemy);
+    EXPECT_EQ(m_Scene.UnitOnMapAt(MapCellIndex(6, 0)), nullptr);
+    EXPECT_EQ(m_Scene.m_pTarget, lpAlly);
+    EXPECT_EQ(GameCursor().GetCurrent()->nCellX, 1);
+    FrameAt(239);
+    EXPECT_EQ(m_Scene.m_nSubState, 2);
+    FrameAt(240);
+    EXPECT_EQ(m_Scene.m_nSubState, 3);
+    EXPECT_EQ(GameCursor().GetCurrent()->nCellX, 0) << "the cursor shows the target";
+    EXPECT_EQ(At(m_Scene.m_vecActionArea, 0, 0), 2) << "with its centre for an attack";
+    FrameAt(360);
+    EXPECT_EQ(m_Scene.m_nSubState, 4);
+    FrameAt(479);
+    EXPECT_EQ(m_Scene.m_nState, 30);
+    FrameAt(480);
+    EXPECT_EQ(m_Scene.m_nState, 28);
+    EXPECT_EQ(m_Scene.m_nSubState, 0);
+    EXPECT_EQ(BattleSetup.m_lpUnitA, lpAlly);
+    EXPECT_EQ(BattleSetup.m_lpEnemyB, lpEnemy);
+    EXPECT_EQ(BattleSetup.m_nLand, LAND_FOREST);
+    EXPECT_EQ(BattleSetup.m_bAttackerIsA, 0);
+}
+
+TEST_F(MapEnemyTurn, HealerHealsItsFellowAndTheTurnGoesOn)
+{
+    SetMap({"......"});
+    cEnemy* lpHealer = AddEnemy(CLASS_MAGE, 0, 0);
+    Give(*lpHealer, LIST_MAGIC, SKILL_HEAL);
+    SkillAt(LIST_MAGIC, SKILL_HEAL).m_nHitRate = 100;
+    cEnemy* lpFellow = AddEnemy(CLASS_FIGHTER, 5, 0);
+    lpFellow->m_Param[PARAM_HP].m_nCurrent = 5;
+    cMoveAI heal = Rule(MOVEAI_TARGET_WEAKEST_ENEMY, MOVEAI_ACTION_HEAL, MOVEAI_AREA_MAP);
+    heal.m_nSkillList = LIST_MAGIC;
+    heal.m_nSkill = SKILL_HEAL;
+    lpHealer->m_vecMoveAI = {heal};
+    SoundRecorder sounds;
+    Enter(lpHealer);
+    for (uint32_t t : {0u, 120u, 240u, 360u})
+        FrameAt(t);
+    EXPECT_EQ(At(m_Scene.m_vecActionArea, 5, 0), 0) << "without its centre for a heal";
+    EXPECT_EQ(At(m_Scene.m_vecActionArea, 4, 0), 1);
+    FrameAt(480);
+    EXPECT_EQ(lpHealer->m_nMapX, 4);
+    EXPECT_GT(lpFellow->m_Param[PARAM_HP].m_nCurrent, 5);
+    EXPECT_EQ(sounds.Numbers(), std::vector<int>{16});
+    EXPECT_EQ(m_Scene.m_nState, 29);
+    EXPECT_EQ(lpHealer->m_bActed, 1);
+}
+
+TEST_F(MapEnemyTurn, UnitWithoutRulesStaysAndEndsItsAction)
+{
+    SetMap({"......"});
+    cEnemy* lpEnemy = AddEnemy(CLASS_FIGHTER, 3, 0);
+    AddAlly(CLASS_FIGHTER, 0, 0);
+    Enter(lpEnemy);
+    for (uint32_t t : {0u, 120u, 240u, 360u, 480u})
+        FrameAt(t);
+    EXPECT_EQ(lpEnemy->m_nMapX, 3);
+    EXPECT_EQ(m_Scene.m_pTarget, nullptr);
+    EXPECT_EQ(m_Scene.m_nState, 29);
+    EXPECT_EQ(lpEnemy->m_bActed, 1) << "its after-action events ran";
+    EXPECT_EQ(CurrentParty().m_vecKeyword.At(KEYWORD_ACTCHARA), lpEnemy->m_szName);
 }
 
 }  // namespace

@@ -417,7 +417,15 @@ TEST_F(MapTurn, NotEndingTheTurnGoesBackToTheMapMenu)
     EXPECT_EQ(OtherSounds(), (std::vector<int>{1, 2}));
 }
 
-TEST_F(MapTurn, TheEnemyPhaseTakesTheFirstEnemyThatMayActAndTheStandInEndsItsAction)
+// Every reading of this clock is 200 ms after the last: each of an enemy's
+// timed steps passes in one frame.
+uint32_t HastyClock()
+{
+    static uint32_t s_nNow = 0;
+    return s_nNow += 200;
+}
+
+TEST_F(MapTurn, TheEnemyPhaseTakesTheFirstEnemyThatMayActAndItsTurnEndsItsAction)
 {
     cEnemy* lpActed = AddEnemy(0, 0, 5, 1, 1);
     AddEnemy(0, 0, 6, 1, 0);  // off the map
@@ -431,9 +439,13 @@ TEST_F(MapTurn, TheEnemyPhaseTakesTheFirstEnemyThatMayActAndTheStandInEndsItsAct
     EXPECT_EQ(Scene().m_pSelected, lpNext);
     EXPECT_EQ(GameCursor().GetCurrent()->nCellX, 4);
     EXPECT_EQ(GameCursor().GetCurrent()->nCellY, 3);
-    Frames({}, 1);
+    // Without rules it stays, through its four steps.
+    SetMapTimerClock(&HastyClock);
+    Frames({}, 5);
+    SetMapTimerClock(nullptr);
     EXPECT_EQ(Scene().m_nState, STATE_ENEMY_PHASE);
     EXPECT_EQ(lpNext->m_bActed, 1);
+    EXPECT_EQ(lpNext->m_nMapX, 4);
     EXPECT_EQ(Timings(), (std::vector<int>{6, 9}));
 }
 
