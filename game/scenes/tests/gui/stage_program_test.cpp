@@ -1,4 +1,4 @@
-// Whole-program test on a copy of the bundled project: a new game walks from the preparation over the world map into the fort, the stage's opening events run, the party is placed on the start cells by the placement menu, the rules are looked at, and the first turn starts.
+// Whole-program test on a copy of the bundled project: a new game walks from the preparation over the world map into the fort, the stage's opening events run, the party is placed on the start cells by the placement menu, the rules are looked at, two turns are played and an ally reaching the beacon clears the stage back to the world map.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +23,10 @@ enum
     MAP_RULES = 6,
     MAP_START_CONFIRM = 7,
     MAP_PLAYER_CURSOR = 9,
+    MAP_MOVE_UNIT = 10,
+    MAP_TURN_MENU = 17,
+    MAP_TURN_END_CONFIRM = 21,
+    MAP_STAGE_CLEAR = 34,
 };
 
 class StageProgram : public ::testing::Test
@@ -68,12 +72,27 @@ protected:
         Press(VK_DOWN, y);
     }
 
+    // From the free cursor: the unit on (x, y) moves dx right and dy down,
+    // then its action menu's first entry (wait; no enemy stands beside it).
+    void MoveAndWait(int x, int y, int dx, int dy)
+    {
+        CursorTo(x, y);
+        m_Game.WaitFrames(2);
+        m_Game.Shot(("stage-cursor-" + std::to_string(x) + "-" + std::to_string(y)).c_str());
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
+        Press(VK_RIGHT, dx);
+        Press(VK_DOWN, dy);
+        Press(BUTTON_1);
+        Press(BUTTON_1);
+    }
+
     TempFolder m_Folder;
     const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
     GameDriver m_Game;
 };
 
-TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
+TEST_F(StageProgram, NewGameIntoTheFortPlacedPlayedForTwoTurnsAndClearedAtTheBeacon)
 {
     ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
     WaitForState(SCENE_TITLE, -1);
@@ -92,7 +111,7 @@ TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
     auto inMenus = [&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() >= MAP_PLACEMENT_MENU; };
     for (int i = 0; i < 20 && !inMenus(); ++i) {
         if (i == 3)
-            m_Game.Shot("g8a-stage-opening");
+            m_Game.Shot("stage-stage-opening");
         TapWhileEventsRun(BUTTON_1);
     }
     // The last tap may have reached the menu as well.
@@ -101,13 +120,13 @@ TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
     if (m_Game.State() == MAP_PLACE)
         Press(BUTTON_2);
     WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
-    m_Game.Shot("g8a-placement-menu");
+    m_Game.Shot("stage-placement-menu");
 
     // "配置": the roster's first two units onto the start cells of a first
     // attempt, the shade of the forest at (0, 8) to (3, 9).
     Press(BUTTON_1);
     WaitForState(SCENE_MAP, MAP_PLACE);
-    m_Game.Shot("g8a-placement-roster");
+    m_Game.Shot("stage-placement-roster");
     Press(BUTTON_1);
     CursorTo(1, 8);
     Press(BUTTON_1);
@@ -116,7 +135,7 @@ TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
     Press(BUTTON_1);
     CursorTo(2, 9);
     Press(BUTTON_1);
-    m_Game.Shot("g8a-placement-placed");
+    m_Game.Shot("stage-placement-placed");
     Press(BUTTON_2);
     Press(BUTTON_2);
     WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
@@ -125,7 +144,7 @@ TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
     Press(VK_DOWN, 4);
     Press(BUTTON_1);
     WaitForState(SCENE_MAP, MAP_RULES);
-    m_Game.Shot("g8a-rules");
+    m_Game.Shot("stage-rules");
     Press(BUTTON_2);
     WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
 
@@ -133,12 +152,44 @@ TEST_F(StageProgram, NewGameIntoTheFortPlacesThePartyAndStartsTheFirstTurn)
     Press(VK_DOWN);
     Press(BUTTON_1);
     WaitForState(SCENE_MAP, MAP_START_CONFIRM);
-    m_Game.Shot("g8a-start-confirm");
+    m_Game.Shot("stage-start-confirm");
     Press(VK_UP);
     Press(BUTTON_1);
     // The turn's first events show the turn number for a second and a half.
     ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State();
-    m_Game.Shot("g8a-first-turn");
+    m_Game.Shot("stage-first-turn");
+
+    // Turn 1: the leader (move 5) marches to (3, 11) and waits.
+    MoveAndWait(1, 8, 2, 3);
+    m_Game.Shot("stage-turn1-moved");
+    // An empty cell opens the map menu; its fourth entry ends the turn.
+    CursorTo(0, 0);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_TURN_MENU);
+    Press(VK_DOWN, 3);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_TURN_END_CONFIRM);
+    Press(VK_UP);
+    Press(BUTTON_1);
+    // The enemies' turn, then turn 2 with its portrait and turn number.
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR; },
+                                 60000))
+        << m_Game.Scene() << "/" << m_Game.State();
+    m_Game.WaitFrames(2);
+    m_Game.Shot("stage-turn2");
+
+    // Turn 2: on to the beacon at (6, 12); the wait there clears the stage.
+    MoveAndWait(3, 11, 3, 1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == MAP_STAGE_CLEAR; }, 30000)) << m_Game.State();
+    m_Game.WaitFrames(10);
+    m_Game.Shot("stage-clear-banner");
+    Press(BUTTON_1);  // the banner cut short: the reward stays
+    m_Game.WaitFrames(2);
+    m_Game.Shot("stage-clear-reward");
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_WORLDMAP && m_Game.State() > 0; }, 30000));
+    m_Game.WaitFrames(5);
+    m_Game.Shot("stage-worldmap-after-clear");
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
 }
 
