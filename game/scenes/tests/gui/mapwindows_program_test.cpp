@@ -7,6 +7,8 @@
 
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
+#include "model/Event.h"
+#include "model/Stage.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
@@ -29,7 +31,10 @@ enum
     MAP_STOCK = 16,
     MAP_SUB_MENU = 22,
     MAP_QUIT = 27,
+    MAP_GAME_OVER = 35,
 };
+
+constexpr int32_t TIMING_STAGE_START = 21;
 
 class MapWindowsProgram : public ::testing::Test
 {
@@ -167,6 +172,44 @@ TEST_F(MapWindowsProgram, MageAimsHerHealTheStockShowsHealsAndTheSubMenuEndsTheG
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }))
         << m_Game.Scene() << "/" << m_Game.State();
     m_Game.Shot("g10b-title-after-quit");
+    EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+}
+
+TEST_F(MapWindowsProgram, AStageLostAtOnceShowsTheGameOverPictureThenTheTitle)
+{
+    // The fort loses as soon as it is entered: one event, before the stage starts.
+    const std::string szStage = File(MAIN_STAGE_PATH);
+    ASSERT_EQ(Stage.LoadFile(szStage.c_str()), 1);
+    Stage.m_vecEvent.clear();
+    cEvent lose;
+    lose.m_szName = "敗北";
+    lose.m_vecPage[0].m_nTiming = TIMING_STAGE_START;
+    lose.m_vecPage[0].m_vecAct.resize(1);
+    lose.m_vecPage[0].m_vecAct[0].m_nKind = EACT_GAMEOVER;
+    Stage.PlaceEvent(lose, 0, 0);
+    ASSERT_EQ(Stage.SaveFile(szStage.c_str()), 1);
+    ASSERT_EQ(Stage.m_bShowGameOver, 1);
+
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }));
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_READY && m_Game.State() > 0; }));
+    Press(BUTTON_2);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_WORLDMAP && m_Game.State() > 0; }));
+    m_Game.WaitFrames(1);
+    Press(VK_RIGHT, 3);
+    Press(VK_UP);
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_GAME_OVER, 30000)) << m_Game.Scene() << "/" << m_Game.State();
+    Sleep(300);
+    m_Game.Shot("g10b-game-over-wave");
+    // The wave dies out by itself in under two seconds; the picture then waits.
+    Sleep(3000);
+    EXPECT_EQ(m_Game.State(), MAP_GAME_OVER);
+    m_Game.Shot("g10b-game-over-still");
+    Press(BUTTON_1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }))
+        << m_Game.Scene() << "/" << m_Game.State();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
 }
 
