@@ -74,3 +74,32 @@ void cBattleAI::FixReferences()
     if (m_nAction == BATTLEAI_ACTION_SKILL || m_nAction == BATTLEAI_ACTION_QUICK)
         FixSkillRef(&m_nSkillList, &m_nSkill);
 }
+
+// ---------------------------------------------------------------------------
+// Builders
+// ---------------------------------------------------------------------------
+
+cBattleAICond MakeBattleAICond(int nSubject, int nParam, int nValue, int nOperator, int bPercent)
+{
+    cBattleAICond cond;
+    cond.m_nSubject = nSubject;
+    cond.m_nParam = nParam;
+    cond.m_nValue = nValue;
+    cond.m_nOperator = nOperator;
+    cond.m_bPercent = bPercent;
+    return cond;
+}
+
+cBattleAI MakeBattleAIRule(int nAction, int nSkillList, int nSkill, int nLevel, int nValue,
+                           std::initializer_list<cBattleAICond> conds)
+{
+    cBattleAI rule;
+    rule.m_nAction = nAction;
+    rule.m_nSkillList = nSkillList;
+    rule.m_nSkill = nSkill;
+    rule.m_nPriorityLevel = nLevel;
+    rule.m_nPriorityValue = nValue;
+    for (const cBattleAICond& cond : conds)
+        rule.m_vecCond.push_back(cond);
+    return rule;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "foundation/Containers.h"
 #include "foundation/Serial.h"
@@ -77,3 +78,9 @@ public:
     // the slot and the conditions are not checked.
     void FixReferences();
 };
+
+// A condition and a rule built in one call, as generated data and tests write
+// them; the rule's slot is left to the game's set-up.
+cBattleAICond MakeBattleAICond(int nSubject, int nParam, int nValue, int nOperator, int bPercent);
+cBattleAI MakeBattleAIRule(int nAction, int nSkillList, int nSkill, int nLevel, int nValue,
+                           std::initializer_list<cBattleAICond> conds = {});

@@ -160,25 +160,6 @@ T MakeUnit(const char* szName, int nClass, int nAttackList, int nAttackSkill)
     return unit;
 }
 
-// A battle-AI entry of an enemy with one condition (subject, parameter, value, comparison, percent).
-cBattleAI MakeBattleAI(int nAction, int nList, int nSkill, int nLevel, int nValue, const int (&anCond)[5])
-{
-    cBattleAI ai;
-    ai.m_nAction = nAction;
-    ai.m_nSkillList = nList;
-    ai.m_nSkill = nSkill;
-    ai.m_nPriorityLevel = nLevel;
-    ai.m_nPriorityValue = nValue;
-    cBattleAICond cond;
-    cond.m_nSubject = anCond[0];
-    cond.m_nParam = anCond[1];
-    cond.m_nValue = anCond[2];
-    cond.m_nOperator = anCond[3];
-    cond.m_bPercent = anCond[4];
-    ai.m_vecCond.push_back(cond);
-    return ai;
-}
-
 // Party values of the bundled project (TypeTables.cpp): 1 money, 4 difficulty, 5 scout power.
 constexpr int VALUE_MONEY = 1;
 constexpr int VALUE_DIFFICULTY = 4;
@@ -418,8 +399,10 @@ void FillGameTables()
     cEnemy& mage = EnemyTable.At(3);
     mage.m_nLevel = 3;
     mage.m_vecBattleAI.clear();
-    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {0, 1, 5, 2, 0}));
-    mage.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 1, 3, 3, 50, {0, 0, 40, 5, 1}));
+    mage.m_vecBattleAI.push_back(
+        MakeBattleAIRule(BATTLEAI_ACTION_SKILL, 1, 2, 2, 70, {MakeBattleAICond(0, 1, 5, 2, 0)}));
+    mage.m_vecBattleAI.push_back(
+        MakeBattleAIRule(BATTLEAI_ACTION_SKILL, 1, 3, 3, 50, {MakeBattleAICond(0, 0, 40, 5, 1)}));
     // The wyvern: a description with a symbol, fixed experience, and beyond
     // its attack a double strike on a hurt foe and a parry when low.
     cEnemy& wyvern = EnemyTable.At(2);
@@ -428,8 +411,10 @@ void FillGameTables()
     wyvern.m_nFixedExp = 40;
     if (wyvern.m_vecBattleAI.empty())
         wyvern.m_vecBattleAI.push_back(cBattleAI());
-    wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_SKILL, 0, 2, 2, 60, {1, 0, 50, 3, 1}));
-    wyvern.m_vecBattleAI.push_back(MakeBattleAI(BATTLEAI_ACTION_QUICK, 0, 3, 1, 30, {0, 0, 30, 5, 1}));
+    wyvern.m_vecBattleAI.push_back(
+        MakeBattleAIRule(BATTLEAI_ACTION_SKILL, 0, 2, 2, 60, {MakeBattleAICond(1, 0, 50, 3, 1)}));
+    wyvern.m_vecBattleAI.push_back(
+        MakeBattleAIRule(BATTLEAI_ACTION_QUICK, 0, 3, 1, 30, {MakeBattleAICond(0, 0, 30, 5, 1)}));
 
     // Sword skills lunge with a slash (the double strike dives); magic is cast
     // with fire, healing light, or the staff's impact.

@@ -19,31 +19,16 @@ namespace {
 
 constexpr int FONT_TEXT = 2;
 
+// A rule whose skill the chara holds in learned entry nEntry.
 cBattleAI Rule(int nAction, int nList, int nEntry, int nSkill, int nLevel, int nValue,
-               std::vector<cBattleAICond> conds = {})
+               std::initializer_list<cBattleAICond> conds = {})
 {
-    cBattleAI rule;
-    rule.m_nAction = nAction;
-    rule.m_nSkillList = nList;
+    cBattleAI rule = MakeBattleAIRule(nAction, nList, nSkill, nLevel, nValue, conds);
     rule.m_nSlot = nEntry;
-    rule.m_nSkill = nSkill;
-    rule.m_nPriorityLevel = nLevel;
-    rule.m_nPriorityValue = nValue;
-    for (const cBattleAICond& cond : conds)
-        rule.m_vecCond.push_back(cond);
     return rule;
 }
 
-cBattleAICond Cond(int nSubject, int nParam, int nValue, int nOperator, int bPercent)
-{
-    cBattleAICond cond;
-    cond.m_nSubject = nSubject;
-    cond.m_nParam = nParam;
-    cond.m_nValue = nValue;
-    cond.m_nOperator = nOperator;
-    cond.m_bPercent = bPercent;
-    return cond;
-}
+constexpr auto Cond = MakeBattleAICond;
 
 // Chara B (enemy side) is driven by its battle AI against chara A. Both are
 // fighters (HP 30 of 30, SP 10 of 20, others 10) holding, in the sword list,

@@ -18,28 +18,6 @@ namespace {
 constexpr int PAGE_ENEMY = 2;
 const std::string SEPARATOR(64, '-');
 
-cBattleAICond MakeCond(int32_t nSubject, int32_t nParam, int32_t nValue, int32_t nOperator, int32_t bPercent)
-{
-    cBattleAICond cond;
-    cond.m_nSubject = nSubject;
-    cond.m_nParam = nParam;
-    cond.m_nValue = nValue;
-    cond.m_nOperator = nOperator;
-    cond.m_bPercent = bPercent;
-    return cond;
-}
-
-cBattleAI MakeAI(int32_t nAction, int32_t nList, int32_t nSkill, int32_t nLevel, int32_t nValue)
-{
-    cBattleAI ai;
-    ai.m_nAction = nAction;
-    ai.m_nSkillList = nList;
-    ai.m_nSkill = nSkill;
-    ai.m_nPriorityLevel = nLevel;
-    ai.m_nPriorityValue = nValue;
-    return ai;
-}
-
 int CurSel(HWND hDlg, int nId) { return static_cast<int>(SendDlgItemMessageA(hDlg, nId, CB_GETCURSEL, 0, 0)); }
 int ItemCount(HWND hDlg, int nId) { return static_cast<int>(SendDlgItemMessageA(hDlg, nId, CB_GETCOUNT, 0, 0)); }
 bool Enabled(HWND hDlg, int nId) { return IsWindowEnabled(GetDlgItem(hDlg, nId)) != 0; }
@@ -70,10 +48,10 @@ protected:
         e.m_anInitParam[0] = 7;
         e.m_nTraining = 2;
         e.m_vecBattleAI.clear();
-        e.m_vecBattleAI.push_back(MakeAI(0, 0, 1, 1, 10));
-        e.m_vecBattleAI.push_back(MakeAI(1, 0, 2, 3, 40));
-        e.m_vecBattleAI[1].m_vecCond.push_back(MakeCond(1, 0, 30, 3, 1));
-        e.m_vecBattleAI.push_back(MakeAI(2, 1, 1, 2, 5));
+        e.m_vecBattleAI.push_back(MakeBattleAIRule(0, 0, 1, 1, 10));
+        e.m_vecBattleAI.push_back(MakeBattleAIRule(1, 0, 2, 3, 40));
+        e.m_vecBattleAI[1].m_vecCond.push_back(MakeBattleAICond(1, 0, 30, 3, 1));
+        e.m_vecBattleAI.push_back(MakeBattleAIRule(2, 1, 1, 2, 5));
         EnemyTable[2].m_szName = "ゴースト";
         EnemyTable[2].m_nClass = 0;
         EnemyTable[2].m_nTraining = 9;
@@ -295,7 +273,7 @@ TEST_F(DbEnemyWindowTest, InsertThenOkKeepsTheEntryWithItsSkillAndMakesTheRowAft
 TEST_F(DbEnemyWindowTest, AnotherSkillListWithFewerSkillsFallsBackToItsFirstSkill)
 {
     EnemyTable.resize(2);
-    EnemyTable[1].m_vecBattleAI.assign(1, MakeAI(1, 0, 3, 1, 10));
+    EnemyTable[1].m_vecBattleAI.assign(1, MakeBattleAIRule(1, 0, 3, 1, 10));
     Open(PAGE_ENEMY);
     g_DialogSteps.push_back([](HWND hDlg) {
         EXPECT_EQ(CurSel(hDlg, IDC_BATTLEAI_SKILL), 2);
@@ -547,8 +525,8 @@ TEST_F(DbEnemyWindowTest, TheDataCountResizesTheTableWithNewEnemies)
 TEST_F(DbEnemyWindowTest, CodesWithoutAnItemAreKeptByBothDialogs)
 {
     EnemyTable.resize(2);
-    cBattleAI ai = MakeAI(3, 0, 1, 1, 10);
-    ai.m_vecCond.push_back(MakeCond(2, 15, 4, 8, 0));
+    cBattleAI ai = MakeBattleAIRule(3, 0, 1, 1, 10);
+    ai.m_vecCond.push_back(MakeBattleAICond(2, 15, 4, 8, 0));
     EnemyTable[1].m_vecBattleAI.assign(1, ai);
     Open(PAGE_ENEMY);
     EXPECT_EQ(Rows(IDC_DBENEMY_AI), (std::vector<std::string>{"", SEPARATOR}));
@@ -599,7 +577,7 @@ TEST_F(DbEnemyWindowTest, TheConditionListsKeysInsertAndDeleteWithoutTheDialog)
 TEST_F(DbEnemyWindowTest, InsertingAtNinetyNineEntriesIsRefusedWithABeepAndOpensNothing)
 {
     EnemyTable.resize(2);
-    EnemyTable[1].m_vecBattleAI.assign(99, MakeAI(0, 0, 1, 1, 10));
+    EnemyTable[1].m_vecBattleAI.assign(99, MakeBattleAIRule(0, 0, 1, 1, 10));
     Open(PAGE_ENEMY);
     Command(IDC_DBENEMY_AI_INSERT, BN_CLICKED);
     EXPECT_EQ(s_nBeeps, 1);
