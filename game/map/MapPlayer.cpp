@@ -20,7 +20,6 @@
 namespace {
 
 // Scene flags of the skill lists shown by these pages.
-constexpr int SCENE_MAP_LOOKUP = 4;
 constexpr int SCENE_MAP_BATTLE = 5;
 constexpr int STATUS_X = 16;
 constexpr int STATUS_Y = 16;
@@ -90,26 +89,6 @@ void cMapScene::DrawSkillPage(const cChara& unit, int nScene, int nShownLists)
     DrawCursorArrow(*GameCursor().GetCurrent());
 }
 
-void cMapScene::SkillLookUpPage(cChara* lpUnit, int32_t nOuterStep,
-                                const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells)
-{
-    if (lpUnit == nullptr) {
-        m_nSubState = nOuterStep;
-        return;
-    }
-    SwitchSkillListOnButton3(SCENE_MAP_LOOKUP);
-    MoveSkillListCursor(*lpUnit);
-    // Button 1 does nothing on this page.
-    if (Pressed(SCENE_BUTTON_2)) {
-        PlaySoundEffect(SE_CANCEL);
-        GameCursor().PopMemory(1);
-        m_nSubState = nOuterStep;
-        return;
-    }
-    DrawMapWithCells(lpCells != nullptr, lpCells);
-    DrawSkillPage(*lpUnit, SCENE_MAP_LOOKUP, m_nLookUpLists);
-}
-
 // ---------------------------------------------------------------------------
 // State 9: the free cursor
 // ---------------------------------------------------------------------------
@@ -120,14 +99,13 @@ void cMapScene::StatePlayerCursor()
     case 0:
         GameCursor().ResetMemory();
         CursorFromView(*GameCursor().GetCurrent());
-        m_nLookUpLists = SkillList_CountShown(SCENE_MAP_LOOKUP);
         m_nSubState = 1;
         [[fallthrough]];
     case 1:
         PlayerCursorStep();
         break;
     case 2:
-        SkillLookUpPage(m_pSelected, 1, nullptr);
+        SkillLookupPage(m_pSelected, 1, 0, nullptr);
         break;
     case 3:
         EnemyRangeStep();
@@ -168,16 +146,8 @@ void cMapScene::PlayerCursorStep()
         }
         PlaySoundEffect(SE_BUZZER);
     } else if (Pressed(SCENE_BUTTON_2)) {
-        if (lpOnMap != nullptr) {
-            if (SkillList_PickForUnit(&m_nSkillList, SCENE_MAP_LOOKUP, *lpOnMap)) {
-                PlaySoundEffect(SE_DECIDE);
-                m_nSkillRow = 0;
-                cursor.PushMemory(0);
-                m_nSubState = 2;
-                return;
-            }
-            PlaySoundEffect(SE_BUZZER);
-        }
+        if (OpenSkillLookup(lpOnMap, 2) && m_nSubState == 2)
+            return;
     } else if (Pressed(SCENE_BUTTON_8)) {
         PlaySoundEffect(SE_DECIDE);
         cursor.PushMemory(0);

@@ -368,10 +368,6 @@ public:
     // -- The player's turn: free cursor, skill look-up, attack command, move,
     // action menu, end of an action and the sub-menu ------------------------------
 
-    // One frame of the skill look-up page of lpUnit (steps of states 5, 6
-    // and 9): button 2 goes back to nOuterStep; the map shows lpCells when
-    // given.
-    void SkillLookUpPage(cChara* lpUnit, int32_t nOuterStep, const VECTOR_CLASS<std::pair<int32_t, int32_t>>* lpCells);
     // The two battle panels with the forecast of lpActor against lpTarget on
     // land nLand; nothing for a missing unit, one side, or the switch off.
     void DrawForecast(int y, cChara* lpActor, cChara* lpTarget, int32_t nLand);
@@ -410,8 +406,6 @@ public:
         cEventPage* lpPage = nullptr;
     };
     std::vector<ACTION_ENTRY> m_vecActionEntry;
-    // Lists shown in the map look-up, counted when state 9 starts.
-    int32_t m_nLookUpLists = 0;
     // The main skill the unit had when state 12 started (given back when the
     // player backs out; 0 and 0 before state 12 first sets it).
     int32_t m_nKeptMainList = 0;
