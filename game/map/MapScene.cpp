@@ -43,6 +43,9 @@ cSystem& SystemBackup()
     return backup;
 }
 
+// States 32 and 33 of the table are never entered.
+void cMapScene::StateNone() {}
+
 cMapScene::cMapScene()
 {
     m_vecState = {
