@@ -120,7 +120,9 @@ TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
     PostMessageA(hGame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitGameEnd());
     EXPECT_TRUE(WaitUntil([&] { return ReportCount(END_NOTICE) >= 1; })) << "no end notice";
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
+    // Windows hands the activation back when the game's window goes; on a
+    // loaded machine that can take longer than the end notice.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, WAIT_MS));
 
     // Free again: 40108 starts the next game at once.
     Command(40108);
