@@ -13,6 +13,7 @@
 #include "game/core/Font.h"
 #include "game/core/Scene.h"
 #include "game/scenes/MenuCmd.h"
+#include "game/scenes/Party.h"
 #include "model/Class.h"
 #include "model/Land.h"
 #include "model/System.h"
@@ -81,12 +82,6 @@ const cAcqSkill* EquippedEntry(const cChara& unit)
 
 } // namespace
 
-UNIT_DISPLAY_SWITCHES& UnitDisplaySwitches()
-{
-    static UNIT_DISPLAY_SWITCHES switches;
-    return switches;
-}
-
 int CanEquipFromList(int nList)
 {
     if (System.m_nBattleMode != 1)
@@ -125,7 +120,8 @@ void DrawMapChara(DD_SURFACE* lpTarget, const cChara& unit, int x, int y, int bP
     const int nGraphic = ClassTable.At(unit.m_nClass).m_nGraphic;
     DDBlt(lpTarget, x, y, FIGURE, FIGURE, lpSheet, ((nGraphic / FIGURE_ROWS) * 2 + unit.m_nSide) * FIGURE,
           (nGraphic % FIGURE_ROWS) * FIGURE, 1);
-    const UNIT_DISPLAY_SWITCHES& switches = UnitDisplaySwitches();
+    // The party's display switches, which the map and the preparation toggle.
+    const cParty& switches = CurrentParty();
     if (switches.m_bShowSkillIcon) {
         if (const cAcqSkill* lpEntry = EquippedEntry(unit)) {
             if (const cSkill* lpSkill = cSkillEntry(*lpEntry).GetSkill())

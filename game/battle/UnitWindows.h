@@ -6,15 +6,6 @@
 #include "game/core/DD.h"
 #include "model/Chara.h"
 
-// The party's display switches the figures read (skill icons on, HP gauges
-// off, as after a new game). Placeholder until the party state holds them.
-struct UNIT_DISPLAY_SWITCHES
-{
-    int32_t m_bShowSkillIcon = 1;
-    int32_t m_bShowHpGauge = 0;
-};
-UNIT_DISPLAY_SWITCHES& UnitDisplaySwitches();
-
 // Marks of the system image (16 x 16) and the HP gauge rows (30 x 1).
 constexpr int MARK_FLYING_X = 80, MARK_FLYING_Y = 16;
 constexpr int MARK_LEADER_X = 64, MARK_LEADER_Y = 16;

@@ -6,6 +6,7 @@
 #include "game/battle/UnitParams.h"
 #include "game/core/CharaTexture.h"
 #include "game/playtest/PlayWorld.h"
+#include "game/scenes/Party.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,10 @@ protected:
     void SetUp() override
     {
         PlayWorld::SetUp();
-        UnitDisplaySwitches() = UNIT_DISPLAY_SWITCHES{};
+        m_SavedParty = CurrentParty();
+        // The switches as a new game sets them: skill icons on, HP gauges off.
+        CurrentParty().m_bShowSkillIcon = 1;
+        CurrentParty().m_bShowHpGauge = 0;
         // Digits as the editor keeps them for these maxima.
         System.m_vecParamInfo.At(9).m_nDigits = 2;
         System.m_vecParamInfo.At(10).m_nDigits = 2;
@@ -33,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        UnitDisplaySwitches() = UNIT_DISPLAY_SWITCHES{};
+        CurrentParty() = m_SavedParty;
         PlayWorld::TearDown();
     }
 
@@ -51,6 +55,8 @@ protected:
     static const DD_SURFACE* GreyFigures() { return &FixedSurfaces[SD_MAPCHARA_DONE]; }
     static const DD_SURFACE* SystemImage() { return &FixedSurfaces[SD_ACCESSORY]; }
     static const DD_SURFACE* Icons() { return &FixedSurfaces[SD_SYMBOL]; }
+
+    cParty m_SavedParty;
 };
 
 // ---------------------------------------------------------------------------
@@ -108,7 +114,7 @@ TEST_F(UnitWindowsTest, LeaderMarkAndMainSkillIcon)
     EXPECT_EQ(CopiesFrom(Icons()), (Strings{"80,112 <- 48,0"}));
     EXPECT_EQ(CopiesFrom(SystemImage()), (Strings{"80,96 <- 64,16"}));
     ClearDrawn();
-    UnitDisplaySwitches().m_bShowSkillIcon = 0;
+    CurrentParty().m_bShowSkillIcon = 0;
     DrawMapChara(Screen(), ally, 64, 96, 0);
     EXPECT_TRUE(CopiesFrom(Icons()).empty());
 }
@@ -129,7 +135,7 @@ class GaugeTable : public UnitWindowsTest, public testing::WithParamInterface<Ga
 TEST_P(GaugeTable, HpGaugeOnTheMap)
 {
     const GaugeCase& c = GetParam();
-    UnitDisplaySwitches().m_bShowHpGauge = 1;
+    CurrentParty().m_bShowHpGauge = 1;
     SceneManager.m_nCurrentType = c.nScene;
     cFriend ally = MakeAlly(CLASS_FIGHTER, "A");
     ally.m_Param[PARAM_HP].m_nValue = c.nMaxHp;
@@ -151,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GaugeTable, testing::Values(
 
 TEST_F(UnitWindowsTest, GaugeBarIsTheTruncatedShareOfThirty)
 {
-    UnitDisplaySwitches().m_bShowHpGauge = 1;
+    CurrentParty().m_bShowHpGauge = 1;
     SceneManager.m_nCurrentType = SCENE_MAP;
     cFriend ally = MakeAlly(CLASS_FIGHTER, "A");
     ally.m_Param[PARAM_HP].m_nValue = 7;
