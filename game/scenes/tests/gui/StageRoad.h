@@ -1,0 +1,225 @@
+// Test support for whole-program runs on a copy of the bundled project: the road from the title over the world map into the fort, the placement of the party, moves on the map and the end of a turn, taken by real key presses through GameDriver.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/core/Scene.h"
+#include "game/core/tests/gui/GameDriver.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/TestFiles.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace stage_road {
+
+inline constexpr WORD BUTTON_1 = 'Z';
+inline constexpr WORD BUTTON_2 = 'X';
+inline constexpr WORD BUTTON_3 = 'C';
+
+enum
+{
+    MAP_PLACEMENT_MENU = 1,
+    MAP_PLACE = 2,
+    MAP_RULES = 6,
+    MAP_START_CONFIRM = 7,
+    MAP_PLAYER_CURSOR = 9,
+    MAP_MOVE_UNIT = 10,
+    MAP_TURN_MENU = 17,
+    MAP_TURN_END_CONFIRM = 21,
+    MAP_ENEMY_UNIT = 30,
+    MAP_STAGE_CLEAR = 34,
+    MAP_GAME_OVER = 35,
+};
+
+// A fixture over a copy of the bundled project in a scratch folder; the
+// pictures it takes on the road are named with the prefix given.
+class StageRoad : public ::testing::Test
+{
+protected:
+    explicit StageRoad(const char* szShotPrefix = "stage-") : m_szShotPrefix(szShotPrefix) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(GenerateProject(m_szDir));
+        for (const char* szExe : {"Vantrel2_Game.exe", "Vox.dll"}) {
+            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
+                << szExe << " must be built beside the tests";
+        }
+        // A plain window at the lowest frame rate: the fewest frames to draw.
+        ASSERT_TRUE(TempFolder::WriteAll(File("System.ini"), "WindowMode=1\r\nVSync=0\r\nFrameRate=20\r\nExit\r\n"));
+    }
+
+    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    void Shot(const std::string& szName) { m_Game.Shot((m_szShotPrefix + szName).c_str()); }
+    // Presses keys and stops the case when the game no longer runs.
+    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    void WaitForState(int nType, int nState)
+    {
+        ASSERT_TRUE(m_Game.WaitFor(nType, nState))
+            << "scene " << nType << "/" << nState << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+    }
+    // The scene shown after its fade-in (any state past it).
+    void WaitForScene(int nType, DWORD dwTimeoutMs = GameDriver::WAIT_MS)
+    {
+        ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == nType && m_Game.State() > 0; }, dwTimeoutMs))
+            << "scene " << nType << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+        ASSERT_TRUE(m_Game.WaitFrames(1));
+    }
+    // While an event page runs, the game loop waits for it and counts no
+    // frames: the key is held for a while by the clock instead.
+    void TapWhileEventsRun(WORD wVk)
+    {
+        SetForegroundWindow(m_Game.Window());
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wVk;
+        SendInput(1, &in, sizeof(INPUT));
+        Sleep(300);
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(1, &in, sizeof(INPUT));
+        Sleep(300);
+    }
+    // The map cursor onto (x, y): against the top-left corner first (the
+    // cursor stands at most 12 cells from the left edge in these runs, but
+    // anywhere between the top and the bottom row).
+    void CursorTo(int x, int y)
+    {
+        Press(VK_LEFT, 12);
+        Press(VK_UP, 19);
+        Press(VK_RIGHT, x);
+        Press(VK_DOWN, y);
+    }
+
+    // From the free cursor: the unit on (x, y) moves dx right and dy down,
+    // and its action menu opens there.
+    void MoveUnit(int x, int y, int dx, int dy)
+    {
+        CursorTo(x, y);
+        m_Game.WaitFrames(2);
+        Shot("cursor-" + std::to_string(x) + "-" + std::to_string(y));
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
+        Press(VK_RIGHT, dx);
+        Press(VK_DOWN, dy);
+        Press(BUTTON_1);
+    }
+    // As MoveUnit, then the action menu's first entry (wait; no enemy stands
+    // beside the unit there).
+    void MoveAndWait(int x, int y, int dx, int dy)
+    {
+        MoveUnit(x, y, dx, dy);
+        Press(BUTTON_1);
+    }
+
+    // A new game from the title, its preparation left for the world map, and
+    // the fort entered: east along the road, stepping on it asks, on its
+    // second line. Ends when the stage's opening events have led to its
+    // placement menu.
+    void IntoTheFort()
+    {
+        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+        WaitForScene(SCENE_TITLE);
+        Press(BUTTON_1);
+        WaitForScene(SCENE_READY);
+        Press(BUTTON_2);
+        WaitForScene(SCENE_WORLDMAP);
+        Press(VK_RIGHT, 3);
+        Press(VK_UP);
+        Press(BUTTON_1);
+
+        // The opening events: the greeting waits for the advance key.
+        auto inMenus = [&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() >= MAP_PLACEMENT_MENU; };
+        for (int i = 0; i < 20 && !inMenus(); ++i) {
+            if (i == 3)
+                Shot("stage-opening");
+            TapWhileEventsRun(BUTTON_1);
+        }
+        // The last tap may have reached the menu as well.
+        ASSERT_TRUE(m_Game.WaitUntil(inMenus)) << m_Game.Scene() << "/" << m_Game.State();
+        m_Game.WaitFrames(2);
+        if (m_Game.State() == MAP_PLACE)
+            Press(BUTTON_2);
+        WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+    }
+
+    // "配置": the roster's first two units onto the start cells of a first
+    // attempt, the leader to (1, 8) and the mage to (2, 9), the shade of the
+    // forest; back in the placement menu.
+    void PlaceTheParty()
+    {
+        Shot("placement-menu");
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_PLACE);
+        Shot("placement-roster");
+        Press(BUTTON_1);
+        CursorTo(1, 8);
+        Press(BUTTON_1);
+        Press(BUTTON_2);
+        Press(VK_RIGHT);
+        Press(BUTTON_1);
+        CursorTo(2, 9);
+        Press(BUTTON_1);
+        Shot("placement-placed");
+        Press(BUTTON_2);
+        Press(BUTTON_2);
+        WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+    }
+
+    // "攻略開始" from the placement menu asks on its second line; the first
+    // starts the turn, whose first events show the turn number for a second
+    // and a half.
+    void StartTheStage(bool bLookAtTheRules = false)
+    {
+        if (bLookAtTheRules) {
+            // "ルール" shows the end conditions; button 2 returns to the menu.
+            Press(VK_DOWN, 4);
+            Press(BUTTON_1);
+            WaitForState(SCENE_MAP, MAP_RULES);
+            Shot("rules");
+            Press(BUTTON_2);
+            WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
+            Press(VK_DOWN);
+        } else {
+            Press(VK_DOWN, 5);
+        }
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_START_CONFIRM);
+        Shot("start-confirm");
+        Press(VK_UP);
+        Press(BUTTON_1);
+        ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State();
+        Shot("first-turn");
+    }
+
+    // A new game into the fort: the opening events, two roster allies placed
+    // beside the guest, and the first turn started.
+    void IntoTheFortAndStart(bool bLookAtTheRules = false)
+    {
+        ASSERT_NO_FATAL_FAILURE(IntoTheFort());
+        ASSERT_NO_FATAL_FAILURE(PlaceTheParty());
+        ASSERT_NO_FATAL_FAILURE(StartTheStage(bLookAtTheRules));
+    }
+
+    // From the free cursor: the map menu on an empty cell ends the turn.
+    void EndTheTurn()
+    {
+        CursorTo(0, 0);
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_TURN_MENU);
+        Press(VK_DOWN, 3);
+        Press(BUTTON_1);
+        WaitForState(SCENE_MAP, MAP_TURN_END_CONFIRM);
+        Press(VK_UP);
+        Press(BUTTON_1);
+    }
+
+    TempFolder m_Folder;
+    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
+    GameDriver m_Game;
+    std::string m_szShotPrefix;
+};
+
+}  // namespace stage_road
