@@ -64,6 +64,9 @@ bool ReadRoster(cDataFile& file, VECTOR_CLASS<cFriend>* lpRoster)
 int ReadSaveFile(const char* szPath, SAVE_READ& read, bool bKeepRoster)
 {
     cDataFile file;
+    // Opening a missing file leaves the flag as an earlier file set it: an
+    // empty slot after a newer one would read as newer too.
+    bFileTooNew = 0;
     if (!OpenDataFile(file, szPath)) {
         if (bFileTooNew)
             return SAVE_SLOT_NEWER;

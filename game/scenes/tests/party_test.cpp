@@ -10,6 +10,8 @@
 #include "game/battle/LearnedSkills.h"
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/core/Fade.h"
+#include "game/core/GameWindow.h"
+#include "game/scenes/tests/MenuSceneWorld.h"
 #include "model/WorldMap.h"
 
 namespace {
@@ -21,10 +23,15 @@ protected:
     {
         GameUnitWorld::SetUp();
         m_savedWorldMap = WorldMap;
+        m_savedHooks = TestCommandHooks();
     }
 
+    // The party's seams (see SeamsOfTheCore) are taken out again; no reader is the core's own state.
     void TearDown() override
     {
+        TestCommandHooks() = m_savedHooks;
+        SetPartyWindowColorReader(nullptr);
+        SetPartyBgmReader(nullptr);
         WorldMap = m_savedWorldMap;
         GameUnitWorld::TearDown();
     }
@@ -56,6 +63,8 @@ protected:
 
 private:
     cWorldMap m_savedWorldMap;
+    TEST_COMMAND_HOOKS m_savedHooks;
+    CommonActHandlersKept m_handlers;
 };
 
 TEST_F(PartyTest, NewGameValues)

@@ -33,6 +33,8 @@ protected:
         GameUnitWorld::SetUp();
         m_savedWorldMap = WorldMap;
         m_savedSlots = SaveFileInfoTable();
+        m_nSavedTooNew = bFileTooNew;
+        m_nSavedFileVersion = nFileVersion;
         WorldMap.m_nWidth = 20;
         WorldMap.m_nHeight = 20;
         ASSERT_TRUE(m_folder.Enter(m_temp.Path()));
@@ -48,6 +50,8 @@ protected:
         nDataVersion = CURRENT_DATA_VERSION;
         m_folder.Leave();
         SaveFileInfoTable() = m_savedSlots;
+        bFileTooNew = m_nSavedTooNew;
+        nFileVersion = m_nSavedFileVersion;
         WorldMap = m_savedWorldMap;
         GameUnitWorld::TearDown();
     }
@@ -144,6 +148,8 @@ private:
     CurrentFolder m_folder;
     cWorldMap m_savedWorldMap;
     VECTOR_CLASS<cSaveFileInfo> m_savedSlots;
+    int m_nSavedTooNew = 0;
+    int32_t m_nSavedFileVersion = 0;
 };
 
 TEST_F(SaveDataTest, SlotFileNames)
@@ -361,6 +367,8 @@ TEST_F(SaveDataTest, ScanListsUsableSlotsAndWhyOthersAreNot)
     ASSERT_TRUE(TempFolder::WriteAll("user_data\\SaveData02.dat", strNewer));
     ASSERT_TRUE(TempFolder::WriteAll("user_data\\SaveData03.dat", strGood.substr(0, strGood.size() / 2)));
     ASSERT_TRUE(TempFolder::WriteAll("user_data\\SaveData05.dat", strGood));
+    // A newer save followed by an empty slot: the empty one stays empty.
+    ASSERT_TRUE(TempFolder::WriteAll("user_data\\SaveData07.dat", strNewer));
 
     SetPartyValue(VAL_MONEY, 7);
     Party().m_nRound = 31;
@@ -377,6 +385,9 @@ TEST_F(SaveDataTest, ScanListsUsableSlotsAndWhyOthersAreNot)
     EXPECT_EQ(GetSaveSlotState(1), SAVE_SLOT_NEWER);
     EXPECT_EQ(GetSaveSlotState(2), SAVE_SLOT_DAMAGED);
     EXPECT_EQ(GetSaveSlotState(3), SAVE_SLOT_EMPTY);
+    EXPECT_EQ(GetSaveSlotState(6), SAVE_SLOT_NEWER);
+    EXPECT_EQ(GetSaveSlotState(7), SAVE_SLOT_EMPTY);
+    EXPECT_EQ(GetSaveSlotState(98), SAVE_SLOT_EMPTY);
     const PARTY_VALUE_LIST& values = slots.At(0).m_vecPartyVal;
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0], (std::pair<int32_t, int32_t>{10, 500}));

@@ -187,10 +187,11 @@ TEST_F(TitleSceneTest, UnusableSlotSaysWhyAndKeepsTheParty)
 class StartNewGameTest : public MenuSceneWorld
 {
 protected:
-    void TearDown() override
+    // Only the handlers a case sets exist (the fixture puts the table back).
+    void SetUp() override
     {
-        SetCommonActHandler(EACT_CREASESALT, nullptr);
-        MenuSceneWorld::TearDown();
+        MenuSceneWorld::SetUp();
+        CommonActHandlersKept::ClearAll();
     }
 
     static cEventAct Act(int nKind, int32_t nValue)
@@ -238,7 +239,7 @@ TEST_F(StartNewGameTest, ResetsRosterAndPartyAndRunsTheHandlersThatExist)
     EXPECT_EQ(party.m_vecStock.size(), SkillListTable.size());
     EXPECT_EQ(party.m_vecStock[0].size(), SkillListTable[0].m_vecSkill.size());
     EXPECT_EQ(party.m_vecEnemyMet.size(), EnemyTable.size());
-    // Kinds 11 and 23 have no handler yet and are passed over.
+    // Kinds 11 and 23 have no handler here and are passed over.
     EXPECT_EQ(party.GetMoney(), 300);
     EXPECT_EQ(s_nCalls, 4);
 }
