@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int FONT_TEXT = 2;
 constexpr int ROW = 16;
 constexpr uint32_t FORECAST_COLOUR = 0xFFFAFAFA;
 constexpr int SCREEN_CENTRE_X = 320;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int FONT_TEXT = 2;
 constexpr int ROW = 16;
 constexpr int PANEL_MIN_WIDTH = 192;
 constexpr int HALF_WIDTH = 320;

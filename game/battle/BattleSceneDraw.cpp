@@ -54,8 +54,6 @@ constexpr int ROW = 16;
 constexpr int32_t MOTION_END = ANIM_CODE_SWITCH;
 constexpr int32_t EFFECT_END = -4;
 
-constexpr int TEXT_FONT = 2;
-constexpr int SMALL_FONT = 4;
 
 constexpr int WORD_SKIP_HELP = 28;
 
@@ -167,7 +165,7 @@ void cBattleScene::DrawTrainingMarks()
         DDFlushDrawQueue();
     }
     if (m_nBadgeFrame <= 60)
-        Fonts[SMALL_FONT].Draw(lpBack, 4, 18, Word(WORD_SKIP_HELP).c_str());
+        Fonts[FONT_LARGE].Draw(lpBack, 4, 18, Word(WORD_SKIP_HELP).c_str());
     if (++m_nBadgeFrame > 120)
         m_nBadgeFrame = 0;
 }
@@ -216,11 +214,11 @@ void cBattleScene::DrawStatusPanel(cBattleChara* lpChara, int x, int y)
     if (!lpChara || lpChara->m_nClass == 0)
         return;
     DD_SURFACE* lpBack = DDGetBackBuffer();
-    Fonts[TEXT_FONT].DrawWindow(lpBack, x, y, PANEL_WIDTH, PANEL_HEIGHT);
+    Fonts[FONT_TEXT].DrawWindow(lpBack, x, y, PANEL_WIDTH, PANEL_HEIGHT);
     const std::string strText = StatusPanelText(*lpChara);
     const int L = MaxLineLength(strText.c_str());
     const int tx = L > 20 ? x + 2 : x + 2 + (20 - L) * 8;
-    Fonts[TEXT_FONT].Draw(lpBack, tx, y, strText.c_str());
+    Fonts[FONT_TEXT].Draw(lpBack, tx, y, strText.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -552,7 +550,7 @@ void cBattleScene::DrawParamMessage()
     int x = rc.left + (rc.right - rc.left + 1) / 2 - 8 * nLength;
     x = std::max(1, std::min(x, 639 - 16 * nLength));
     const int y = std::clamp(static_cast<int>(rc.top - 36), 1, 463);
-    Fonts[TEXT_FONT].DrawWindowText_Auto(DDGetBackBuffer(), x, y, strText.c_str());
+    Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), x, y, strText.c_str());
 }
 
 void cBattleScene::DrawResultMessage()
@@ -560,16 +558,16 @@ void cBattleScene::DrawResultMessage()
     if (IsIndexPastEnd(m_ResultMsgs.m_nCurrent, m_ResultMsgs.m_vecText.size()))
         return;
     const std::string& strText = m_ResultMsgs.m_vecText[static_cast<size_t>(m_ResultMsgs.m_nCurrent)];
-    Fonts[TEXT_FONT].DrawWindowText_Auto(DDGetBackBuffer(), SCREEN_POS_CENTRE, SCREEN_POS_CENTRE, strText.c_str());
+    Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), SCREEN_POS_CENTRE, SCREEN_POS_CENTRE, strText.c_str());
 }
 
 void cBattleScene::DrawSkillWindow(cBattleChara* lpChara, int x, int y, int nList, int nFirst, int nRows, int bQuick)
 {
     DD_SURFACE* lpBack = DDGetBackBuffer();
     const int nShown = std::max(0, nRows);
-    Fonts[TEXT_FONT].DrawWindow(lpBack, x, y, SKILL_WINDOW_WIDTH, (nShown + 1) * ROW);
+    Fonts[FONT_TEXT].DrawWindow(lpBack, x, y, SKILL_WINDOW_WIDTH, (nShown + 1) * ROW);
     DDFillRect(lpBack, x, y + ROW - 1, SKILL_WINDOW_WIDTH, 1, TITLE_LINE);
-    Fonts[TEXT_FONT].DrawF(lpBack, x, y, "SP %d / %d", lpChara->m_Param[PARAM_SP].m_nCurrent,
+    Fonts[FONT_TEXT].DrawF(lpBack, x, y, "SP %d / %d", lpChara->m_Param[PARAM_SP].m_nCurrent,
                            lpChara->m_Param[PARAM_SP].m_nValue);
     if (IsIndexPastEnd(nList, lpChara->m_vecAcqSkill.size()))
         return;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// Fonts by role.
-constexpr int FONT_USES = 0;
-constexpr int FONT_USES_GREY = 1;
-constexpr int FONT_TEXT = 2;
-constexpr int FONT_TEXT_GREY = 3;
-
 constexpr int ROW = 16;
 constexpr uint32_t TITLE_LINE_COLOUR = 0xFFFAFAFA;
 constexpr int PREVIEW_MAX_ROWS = 10;
@@ -300,7 +294,7 @@ void DrawRow(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y, int nList,
         return;
     const bool bGrey = IsGreyedIn(skill, nContext) != 0;
     Font& nameFont = Fonts[bGrey ? FONT_TEXT_GREY : FONT_TEXT];
-    Font& usesFont = Fonts[bGrey ? FONT_USES_GREY : FONT_USES];
+    Font& usesFont = Fonts[bGrey ? FONT_SMALL_GREY : FONT_SMALL];
     const cSkillList& list = SkillListTable.At(nList);
     DrawSkillIconCell(lpTarget, x, y, list.m_vecCateg.At(skill.m_nCateg).m_nSymbol);
     if (list.m_bSenseOnSymbol)

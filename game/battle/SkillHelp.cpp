@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int FONT_HELP = 0;
-constexpr int FONT_TEXT = 2;
 
 // System words of the key help and the terrain header.
 constexpr int WORD_LIST_KEY = 8;
@@ -57,7 +55,7 @@ void DrawSkillHelp(DD_SURFACE* lpTarget, int x, int y, int nList, int nRows, int
     const std::string strText =
         SkillHelpText(nList, nShownLists, bReserveView, bListOnly, bNoReserveKey, bUnitKey, bSwapKey);
     if (!strText.empty())
-        Fonts[FONT_HELP].DrawWindowText_Auto(lpTarget, x, y + 16 * nRows + 20, strText.c_str());
+        Fonts[FONT_SMALL].DrawWindowText_Auto(lpTarget, x, y + 16 * nRows + 20, strText.c_str());
 }
 
 std::string LandInfoText(const cLand& land, int bWithHeader)

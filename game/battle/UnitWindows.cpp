@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int FONT_TEXT = 2;
 constexpr int ROW = 16;
 constexpr int FIGURE = 32;
 constexpr int FIGURE_ROWS = 20;

@@ -12,6 +12,15 @@
 #include "game/core/DD.h"
 
 constexpr int FONT_COUNT = 5;
+// The fonts by use: their number in Fonts and InitFontDescriptors.
+enum FONT_NUMBER
+{
+    FONT_SMALL = 0,       // 10-pixel cells
+    FONT_SMALL_GREY = 1,  // the same, greyed
+    FONT_TEXT = 2,        // 16-pixel cells: windows and ordinary text
+    FONT_TEXT_GREY = 3,   // the same, greyed
+    FONT_LARGE = 4,       // 32-pixel cells
+};
 // An x or y of this value centres a window box on the window image.
 constexpr int FONT_CENTRE = 10000;
 // Formatted texts are cut to this buffer (with its NUL).

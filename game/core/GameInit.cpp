@@ -158,7 +158,7 @@ void CreateGameFonts()
     for (FONT_DESCRIPTOR& desc : InitFontDescriptors)
         std::snprintf(desc.szFaceName, sizeof(desc.szFaceName), "%s", strFace.c_str());
     CreateFonts(Fonts, InitFontDescriptors, FONT_COUNT);
-    Fonts[2].m_bCenter = System.m_bEvenSpacing;
+    Fonts[FONT_TEXT].m_bCenter = System.m_bEvenSpacing;
 }
 
 bool InitSounds(HWND hWnd)

@@ -221,7 +221,7 @@ void cSceneManager::Present()
 
 void cSceneManager::DrawFpsLine()
 {
-    Font& font = Fonts[IniSettings.ShowFps == 2 ? 0 : 2];
+    Font& font = Fonts[IniSettings.ShowFps == 2 ? FONT_SMALL : FONT_TEXT];
     char szLine[64];
     wsprintfA(szLine, "FPS%2d(%2d)", m_Stats.nLastFps, m_Stats.nAverage);
     const FONT_SIZE size = font.Measure(szLine);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int MESSAGE_FONT = 2;
 constexpr int32_t VARIABLE_FIRST = 1;
 constexpr int32_t VARIABLE_LAST = 999;
 
@@ -254,7 +253,7 @@ TEXT_ITEM_SIZE TextItem::Measure(int32_t nSizeMode, const std::string& strText)
 {
     if (nSizeMode == 1)
         return {FIXED_WIDTH, FIXED_HEIGHT};
-    const FONT_SIZE size = Fonts[MESSAGE_FONT].MeasureText(nullptr, strText.c_str());
+    const FONT_SIZE size = Fonts[FONT_TEXT].MeasureText(nullptr, strText.c_str());
     return {size.nWidth + 2, size.nHeight + 2};
 }
 
@@ -280,7 +279,7 @@ void TextItem::Render(DD_SURFACE* lpSurface)
     if (!lpSurface)
         return;
     DDFillSurface(lpSurface, 0);
-    Font& font = Fonts[MESSAGE_FONT];
+    Font& font = Fonts[FONT_TEXT];
     if (m_bWindow)
         font.DrawWindowText(lpSurface, 1, 1, m_nWidth - 2, m_nHeight - 2, m_strText.c_str(), 0);
     else

@@ -184,6 +184,6 @@ void cMapScene::DrawActionMenu()
     DDDrawWindow(lpBack, ACTION_MENU_X, ACTION_MENU_Y, ACTION_MENU_WIDTH, MENU_ROW * nRows, &FixedSurfaces[SD_WINDOW], 1,
                  ACTION_MENU_COLOR);
     for (int i = 0; i < nRows; ++i)
-        Fonts[0].Draw(lpBack, ACTION_MENU_X + MENU_ROW, ACTION_MENU_Y + MENU_ROW * i,
+        Fonts[FONT_SMALL].Draw(lpBack, ACTION_MENU_X + MENU_ROW, ACTION_MENU_Y + MENU_ROW * i,
                       m_vecActionMenu[static_cast<size_t>(i)].m_szText.c_str());
 }

@@ -97,7 +97,6 @@ constexpr int LOOKUP_BASE_Y = 216;
 constexpr int LOOKUP_ROWS = 10;
 constexpr int LOOKUP_NEXT_X = 248;
 
-constexpr int MAIN_FONT = 2;
 
 uint16_t Buttons()
 {
@@ -463,7 +462,7 @@ void cMapScene::BuildRuleRows()
 void cMapScene::DrawRulesWindow()
 {
     DD_SURFACE* lpBack = DDGetBackBuffer();
-    Font& font = Fonts[MAIN_FONT];
+    Font& font = Fonts[FONT_TEXT];
     DDDrawWindow(lpBack, RULES_X, RULES_Y, RULES_W, RULES_H, &FixedSurfaces[SD_WINDOW], 1, RULES_FRAME_COLOR);
     font.DrawF(lpBack, RULES_X, RULES_Y, "%d%s", m_nTurn, SystemWord(WORD_TURN_SUFFIX));
     const struct

@@ -35,7 +35,6 @@ constexpr int WORD_QUIT_NO = 49;
 // The sub-menu entry whose text heads the common-variable window.
 constexpr int SUB_MENU_COMMON_VARS = 3;
 
-constexpr int FONT_MAIN = 2;
 constexpr int ROW = 16;
 constexpr int CONFIRM_Y = 224;
 constexpr int TURN_WINDOW_X = 240;
@@ -155,7 +154,7 @@ void cMapScene::RunConfirmPage(int nYesWord, int nNoWord)
         return;
     }
     DrawMap();
-    Fonts[FONT_MAIN].DrawWindowText(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, strText.c_str(), ROW);
+    Fonts[FONT_TEXT].DrawWindowText(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, strText.c_str(), ROW);
     DrawCursorArrow(*cursor.GetCurrent());
 }
 
@@ -209,7 +208,7 @@ void cMapScene::StateTurnSkip()
         return;
     }
     DrawMap();
-    Fonts[FONT_MAIN].DrawWindowF(DDGetBackBuffer(), TURN_WINDOW_X, SCREEN_POS_CENTRE, 0, 0, "%s  %d",
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), TURN_WINDOW_X, SCREEN_POS_CENTRE, 0, 0, "%s  %d",
                                  strQuestion.c_str(), m_nTurn);
     DrawCursorArrow(*cursor.GetCurrent());
 }
@@ -254,7 +253,7 @@ void cMapScene::StateCommonVars()
         }
         DrawMap();
         DrawVariableWindow(lpBack, pos.nX, pos.nY, values, m_nSkillRow, nRows);
-        Fonts[FONT_MAIN].DrawWindowText_Auto(lpBack, pos.nX, pos.nY + ROW * nRows + VAR_HELP_GAP,
+        Fonts[FONT_TEXT].DrawWindowText_Auto(lpBack, pos.nX, pos.nY + ROW * nRows + VAR_HELP_GAP,
                                              "Ｃキーで全ての値の変更を取り消す");
         DrawCursorArrow(*cursor.GetCurrent());
         break;
@@ -292,7 +291,7 @@ void cMapScene::StateCommonVars()
 void cMapScene::DrawVariableWindow(DD_SURFACE* lpTarget, int x, int y, const VECTOR_CLASS<int32_t>& values,
                                    int nFirst, int nRows)
 {
-    Font& font = Fonts[FONT_MAIN];
+    Font& font = Fonts[FONT_TEXT];
     font.DrawWindow(lpTarget, x, y, VAR_WINDOW_W, ROW * (nRows + 1));
     DDFillRect(lpTarget, x, y + ROW - 1, VAR_WINDOW_W, 1, LINE_COLOUR);
     font.DrawF(lpTarget, x, y, "%s", System.m_MapTestCmd.At(SUB_MENU_COMMON_VARS).m_szText.c_str());

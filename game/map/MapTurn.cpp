@@ -80,7 +80,6 @@ constexpr int WORD_DONT_END_TURN = 42;
 constexpr int CONFIRM_Y = 224;
 constexpr int CONFIRM_CENTRE_X = 320;
 constexpr int CONFIRM_TEXT_OFFSET = 16;
-constexpr int MAIN_FONT = 2;
 
 // The stage-clear banner: frames of its effect at 60 per second, the
 // picture on the word sheet and where it stands.
@@ -137,7 +136,7 @@ int cMapScene::ConfirmWindowLeft(const char* szText)
 void cMapScene::DrawConfirmWindow(const char* szText, int x)
 {
     DrawMap();
-    Fonts[MAIN_FONT].DrawWindowText(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, szText, CONFIRM_TEXT_OFFSET);
+    Fonts[FONT_TEXT].DrawWindowText(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, szText, CONFIRM_TEXT_OFFSET);
     DrawCursorArrow(*GameCursor().GetCurrent());
 }
 
@@ -276,7 +275,7 @@ void cMapScene::StateStartConfirm()
             return;
         }
         DrawMap();
-        Fonts[MAIN_FONT].DrawWindowText_Auto(DDGetBackBuffer(), SCREEN_CENTRE, SCREEN_CENTRE,
+        Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), SCREEN_CENTRE, SCREEN_CENTRE,
                                             SystemWord(WORD_NO_LEADER));
         return;
     }
@@ -460,7 +459,7 @@ void cMapScene::StateStageClear()
             const cPtVal* lpValue = IsIndexPastEnd(Stage.m_nRewardVal, Database.m_vecPtVal.size())
                                         ? nullptr
                                         : &Database.m_vecPtVal[static_cast<size_t>(Stage.m_nRewardVal)];
-            Fonts[MAIN_FONT].DrawWindowF(DDGetBackBuffer(), SCREEN_CENTRE, REWARD_Y, 0, 0, "%s + %d",
+            Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), SCREEN_CENTRE, REWARD_Y, 0, 0, "%s + %d",
                                          lpValue ? lpValue->m_szName.c_str() : "", m_nReward);
         }
         return;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int CMD_FONT = 2;    // ordinary text and window frames
 constexpr int CMD_ROW = 16;
 
 } // namespace
@@ -41,7 +40,7 @@ void DrawCmdWindow(DD_SURFACE* lpTarget, int x, int y, const VECTOR_CLASS<cCmd>&
     const int w = cCmd::GetMaxLength(vecCmd);
     if (w == 0)
         return;
-    Font& font = Fonts[CMD_FONT];
+    Font& font = Fonts[FONT_TEXT];
     if (bFrame)
         font.DrawWindow(lpTarget, x, y, (w + 1) * CMD_ROW, n * CMD_ROW);
     for (int j = 0; j < n; ++j)

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int TITLE_FONT = 4;
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int ROWS_Y = 96;
 constexpr int ROW_TEXT_X = 64;
@@ -124,11 +122,11 @@ void cOptionScene::BuildOptionsSurface()
 void cOptionScene::RenderOptions(DD_SURFACE* lpSurface)
 {
     DDFillSurface(lpSurface, 0xFF000000);
-    Fonts[TITLE_FONT].DrawWindow(lpSurface, 1, 1, DD_SCREEN_WIDTH - 2, DD_SCREEN_HEIGHT - 2);
+    Fonts[FONT_LARGE].DrawWindow(lpSurface, 1, 1, DD_SCREEN_WIDTH - 2, DD_SCREEN_HEIGHT - 2);
     const VECTOR_CLASS<cCmd>& title = System.m_TitleCmd;
     if (!IsIndexPastEnd(TITLE_OPTIONS, title.size())) {
         const std::string& strHeading = title[TITLE_OPTIONS].m_szText;
-        Fonts[TITLE_FONT].Draw(lpSurface, 320 - 16 * MeasureString(strHeading), HEADING_Y, strHeading.c_str());
+        Fonts[FONT_LARGE].Draw(lpSurface, 320 - 16 * MeasureString(strHeading), HEADING_Y, strHeading.c_str());
     }
     const cOption& option = GameOption();
     const VECTOR_CLASS<cCmd>& cmds = OptionCommands();
@@ -136,11 +134,11 @@ void cOptionScene::RenderOptions(DD_SURFACE* lpSurface)
         const int nCmd = m_anRowCmd[i];
         const int y = ROWS_Y + ROW * i;
         if (!IsIndexPastEnd(nCmd, cmds.size()))
-            Fonts[TEXT_FONT].Draw(lpSurface, ROW_TEXT_X, y, cmds[static_cast<size_t>(nCmd)].m_szText.c_str());
+            Fonts[FONT_TEXT].Draw(lpSurface, ROW_TEXT_X, y, cmds[static_cast<size_t>(nCmd)].m_szText.c_str());
         if (nCmd == OPTION_BGM)
-            Fonts[TEXT_FONT].Draw(lpSurface, ROW_VALUE_X, y, option.m_bBgm ? "ON" : "OFF");
+            Fonts[FONT_TEXT].Draw(lpSurface, ROW_VALUE_X, y, option.m_bBgm ? "ON" : "OFF");
         else if (nCmd == OPTION_SE_VOLUME)
-            Fonts[TEXT_FONT].DrawF(lpSurface, ROW_VALUE_X, y, "%d", option.m_nSeVolume);
+            Fonts[FONT_TEXT].DrawF(lpSurface, ROW_VALUE_X, y, "%d", option.m_nSeVolume);
     }
 }
 

@@ -23,7 +23,6 @@ enum HELP_STEP
 };
 
 constexpr int SE_PAGE = 13;
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int ROWS_MAX = 20;
 constexpr int POS_CATEGORIES = 15;
@@ -196,6 +195,6 @@ void cReadyScene::HelpPages()
         PlaySoundEffect(SE_PAGE);
     }
     DrawScene(0, 0);
-    Fonts[TEXT_FONT].DrawWindowText_Auto(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE,
+    Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE,
                                          item.vecPages.At(help.nPage).m_szText.c_str());
 }

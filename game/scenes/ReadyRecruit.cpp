@@ -57,7 +57,6 @@ constexpr int SE_HIRE = 9;
 constexpr int SE_REVIVE = 10;
 constexpr int SE_RELEASE = 11;
 
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int ROSTER_CELL = 32;
 constexpr int ROSTER_COLUMNS = 8;
@@ -126,7 +125,7 @@ void DrawPrice(int x, int y, const cChara& unit, const READY_PAID_UNIT& kind)
 {
     if (unit.m_nClass == 0)
         return;
-    Fonts[TEXT_FONT].DrawWindowText_Auto(DDGetBackBuffer(), x, y,
+    Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), x, y,
                                          AmountText(kind.lpPrice(unit), System.*kind.pValue).c_str());
 }
 
@@ -135,7 +134,7 @@ void DrawChosenUnit(const cChara& unit, const std::string& strAmount)
 {
     DrawStatusWindow(DDGetBackBuffer(), unit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
     if (unit.m_nClass != 0)
-        Fonts[TEXT_FONT].DrawWindowText_Auto(DDGetBackBuffer(), PRICE_X, Pos(POS_STATUS).nY + PRICE_RISE,
+        Fonts[FONT_TEXT].DrawWindowText_Auto(DDGetBackBuffer(), PRICE_X, Pos(POS_STATUS).nY + PRICE_RISE,
                                              strAmount.c_str());
 }
 

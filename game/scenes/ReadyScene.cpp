@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr uint32_t SCENE_FILL = 0xFF505050;
 constexpr int ROSTER_SIZE = 256;
@@ -162,7 +161,7 @@ std::string PartyValuesText()
 
 void DrawPartyValues(DD_SURFACE* lpTarget, int x, int y)
 {
-    Fonts[TEXT_FONT].DrawWindowText_Auto(lpTarget, x, y, PartyValuesText().c_str());
+    Fonts[FONT_TEXT].DrawWindowText_Auto(lpTarget, x, y, PartyValuesText().c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +374,7 @@ void cReadyScene::StateSave()
     DrawSaveList();
     char szText[512];
     std::snprintf(szText, sizeof(szText), "%s\n%s", SystemWord(WORD_SAVE_YES), SystemWord(WORD_SAVE_NO));
-    Fonts[TEXT_FONT].DrawWindowText(DDGetBackBuffer(), SAVE_QUESTION_X, SAVE_QUESTION_Y, 0, 0, szText,
+    Fonts[FONT_TEXT].DrawWindowText(DDGetBackBuffer(), SAVE_QUESTION_X, SAVE_QUESTION_Y, 0, 0, szText,
                                     QUESTION_TEXT_OFFSET);
     DrawCursorMarker(*cursor.GetPrevious());
     DrawCursorArrow(*cursor.GetCurrent());
@@ -440,7 +439,7 @@ void cReadyScene::DrawConfigWindow(DD_SURFACE* lpTarget, int x, int y)
             nNeed = ROW * (nLength + 6);
         w = std::max(w, nNeed);
     }
-    Fonts[TEXT_FONT].DrawWindow(lpTarget, x, y, w, ROW * cCmd::GetEnableNum(cmds));
+    Fonts[FONT_TEXT].DrawWindow(lpTarget, x, y, w, ROW * cCmd::GetEnableNum(cmds));
     DrawCmdWindow(lpTarget, x, y, cmds, 0);
     for (int k = 0; k < CONFIG_BACK && static_cast<size_t>(k) < cmds.size(); ++k) {
         if (!cmds[static_cast<size_t>(k)].m_bEnable)
@@ -454,7 +453,7 @@ void cReadyScene::DrawConfigWindow(DD_SURFACE* lpTarget, int x, int y)
             nValue = party.m_nWindowSat;
         else
             nValue = party.m_nWindowVal;
-        Fonts[TEXT_FONT].DrawF(lpTarget, x + ROW * CmdLength(cmds, k) + ROW,
+        Fonts[FONT_TEXT].DrawF(lpTarget, x + ROW * CmdLength(cmds, k) + ROW,
                                y + ROW * cCmd::GetCursorPos(k, cmds), " %d", nValue);
     }
 }
@@ -544,7 +543,7 @@ void cReadyScene::DrawEndQuestion()
 {
     char szText[512];
     std::snprintf(szText, sizeof(szText), "%s\n%s", SystemWord(WORD_END_YES), SystemWord(WORD_END_NO));
-    Fonts[TEXT_FONT].DrawWindowText(DDGetBackBuffer(), END_QUESTION_X, FONT_CENTRE, 0, 0, szText,
+    Fonts[FONT_TEXT].DrawWindowText(DDGetBackBuffer(), END_QUESTION_X, FONT_CENTRE, 0, 0, szText,
                                     QUESTION_TEXT_OFFSET);
 }
 

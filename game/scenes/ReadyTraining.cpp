@@ -77,7 +77,6 @@ constexpr int WINS_MAX = 9;
 constexpr int AUTO_BATTLE = 1;
 constexpr int SKILL_DIMMED_AUTO = 4;
 
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int ROSTER_CELL = 32;
 constexpr int ROSTER_COLUMNS = 8;
@@ -297,7 +296,7 @@ void DrawTrainingMenu(DD_SURFACE* lpTarget, const VECTOR_CLASS<int32_t>& vecLand
         w = std::max(w, ROW * CmdLength(cmds, CMD_LAND) + ROW * MeasureString(strLand) + 2 * ROW);
     if (IsCmdEnabled(cmds, CMD_WINS))
         w = std::max(w, ROW * CmdLength(cmds, CMD_WINS) + 3 * ROW);
-    Font& font = Fonts[TEXT_FONT];
+    Font& font = Fonts[FONT_TEXT];
     font.DrawWindow(lpTarget, x, y, w, ROW * cCmd::GetEnableNum(cmds));
     DrawCmdWindow(lpTarget, x, y, cmds, 0);
     if (IsCmdEnabled(cmds, CMD_LAND))
@@ -315,7 +314,7 @@ void DrawTrainingMenu(DD_SURFACE* lpTarget, const VECTOR_CLASS<int32_t>& vecLand
 
 void DrawEntryPair(DD_SURFACE* lpTarget, const TRAINING_PAIR& pair)
 {
-    Font& font = Fonts[TEXT_FONT];
+    Font& font = Fonts[FONT_TEXT];
     if (const cChara* lpUnit = pair.lpUnit[0]) {
         DrawPortrait(lpTarget, *lpUnit, SIDE_1_X, PORTRAIT_Y, 1, 1);
         font.DrawWindowText_Auto(lpTarget, SIDE_1_X, NAME_Y, lpUnit->m_szName.c_str());
@@ -328,7 +327,7 @@ void DrawEntryPair(DD_SURFACE* lpTarget, const TRAINING_PAIR& pair)
 
 void DrawEnemyList(DD_SURFACE* lpTarget, int x, int y, int nTop, int nRows, const VECTOR_CLASS<cEnemy>& vecEnemies)
 {
-    Font& font = Fonts[TEXT_FONT];
+    Font& font = Fonts[FONT_TEXT];
     font.DrawWindow(lpTarget, x, y, ENEMY_LIST_W, ROW * nRows);
     for (int i = 0; i < nRows; ++i) {
         const int n = nTop + i;

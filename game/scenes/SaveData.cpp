@@ -21,8 +21,6 @@
 namespace {
 
 constexpr char SAVE_PREFIX[] = "user_data\\SaveData";
-// The window font.
-constexpr int FONT_TEXT = 2;
 // Word of the system settings that heads the save-slot window.
 constexpr int WORD_SAVE_LIST = 7;
 constexpr int SAVE_LIST_WIDTH = 608;

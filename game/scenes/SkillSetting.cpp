@@ -53,7 +53,6 @@ constexpr int WORD_NOT_RESTORED = 14;
 constexpr int WORD_CANNOT_FORGET = 15;
 constexpr int WORD_STOCK_FULL = 16;
 
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int ROSTER_CELL = 32;
 constexpr int ROSTER_COLUMNS = 8;
@@ -799,10 +798,10 @@ void cReadyScene::SkillRestore()
     DD_SURFACE* lpScreen = DDGetBackBuffer();
     DrawSkillFrame(0);
     cSkillEntry(slot).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
-    Fonts[TEXT_FONT].DrawWindow(lpScreen, x, y, RESTORE_W, RESTORE_H);
+    Fonts[FONT_TEXT].DrawWindow(lpScreen, x, y, RESTORE_W, RESTORE_H);
     cSkillEntry(slot).DrawSkillIcon(lpScreen, x, y, m_nSkillList, SKILL_USE_NEVER_GREY, 1);
-    Fonts[TEXT_FONT].DrawF(lpScreen, x + ROW, y + ROW, "+%d", m_nNumber);
-    Fonts[TEXT_FONT].DrawF(lpScreen, x + PRICE_OFFSET_X, y + ROW, "%8d%s", nCost, TradeUnit(m_nSkillList).c_str());
+    Fonts[FONT_TEXT].DrawF(lpScreen, x + ROW, y + ROW, "+%d", m_nNumber);
+    Fonts[FONT_TEXT].DrawF(lpScreen, x + PRICE_OFFSET_X, y + ROW, "%8d%s", nCost, TradeUnit(m_nSkillList).c_str());
     DrawCursorMarker(*cursor.GetMemory(2));
     DrawCursorMarker(cmdRow);
     DrawCursorArrow(*cursor.GetCurrent());
@@ -847,7 +846,7 @@ void cReadyScene::SkillSellConfirm()
     DD_SURFACE* lpScreen = DDGetBackBuffer();
     DrawSkillFrame(0);
     cSkillEntry(slot).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
-    Fonts[TEXT_FONT].DrawWindowF(lpScreen, x, y - SELL_VALUE_RISE, 0, 0, "+%d%s", nValue,
+    Fonts[FONT_TEXT].DrawWindowF(lpScreen, x, y - SELL_VALUE_RISE, 0, 0, "+%d%s", nValue,
                                  TradeUnit(m_nSkillList).c_str());
     DrawCmdWindow(lpScreen, x, y, list.m_vecSellCmd, 1);
     DrawCursorMarker(*cursor.GetMemory(2));
@@ -910,5 +909,5 @@ void cReadyScene::SkillMessage()
         return;
     }
     DrawScene(0, 0);
-    Fonts[TEXT_FONT].DrawWindowF(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE, 0, 0, "%s", m_strMessage.c_str());
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE, 0, 0, "%s", m_strMessage.c_str());
 }

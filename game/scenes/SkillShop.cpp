@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int TEXT_FONT = 2;
 constexpr int ROW = 16;
 constexpr int LIST_X = 72;
 constexpr int LIST_Y = 64;
@@ -383,7 +382,7 @@ void cSkillShop::DrawCountWindow(int nTotal)
     DrawEntryDescription(*m_lpEntry);
     DrawMoney();
     DrawHeldCount(m_lpEntry->m_nSkill);
-    Fonts[TEXT_FONT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(96), 0, 0, "%s\n %2d%s %6d%s",
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(96), 0, 0, "%s\n %2d%s %6d%s",
                                  SystemWord(WORD_HOW_MANY), m_nCount, SystemWord(WORD_PIECES), nTotal,
                                  TradeUnit(m_nList).c_str());
     DrawCursorMarker(*cursor.GetPrevious());
@@ -423,12 +422,12 @@ void cSkillShop::DrawEntryDescription(const cHasSkill& entry)
 
 void cSkillShop::DrawMoney()
 {
-    Fonts[TEXT_FONT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(56), 0, 0, "%d%s",
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(56), 0, 0, "%d%s",
                                  CurrentParty().GetListCurrency(m_nList), TradeUnit(m_nList).c_str());
 }
 
 void cSkillShop::DrawHeldCount(int nSkill)
 {
-    Fonts[TEXT_FONT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(76), 0, 0, "%d%s",
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), COUNT_X, BottomY(76), 0, 0, "%d%s",
                                  CurrentParty().GetStockCount(m_nList, nSkill), SystemWord(WORD_HELD));
 }

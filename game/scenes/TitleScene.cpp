@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int TITLE_FONT = 4;          // 32-pixel rows
 constexpr int MENU_TEXT_X = 32;        // commands stand right of the hand
 constexpr int MENU_FRAME_EXTRA = 34;   // hand column and frame
 constexpr int MENU_GRAPHIC_CENTRE = 288;
@@ -222,7 +221,7 @@ void cTitleScene::DrawMenu(DD_SURFACE* lpSurface)
     DDDrawWindow(lpSurface, 1, 1, lpSurface->nWidth - 2, lpSurface->nHeight - 2, &FixedSurfaces[SD_WINDOW], 1,
                  MENU_WINDOW_COLOUR);
     for (int i = 0; i < n; ++i)
-        Fonts[TITLE_FONT].Draw(lpSurface, MENU_TEXT_X, TITLE_MENU_ROW * i,
+        Fonts[FONT_LARGE].Draw(lpSurface, MENU_TEXT_X, TITLE_MENU_ROW * i,
                                cmds.At(cCmd::GetCmdNum(i, cmds)).m_szText.c_str());
 }
 

@@ -37,7 +37,6 @@ constexpr int CURSOR_SHEET_Y_HORIZONTAL = 160;
 constexpr int CONFIRM_Y = 272;
 constexpr int CONFIRM_CURSOR_Y = 288;
 constexpr int CONFIRM_CENTRE_X = 320;
-constexpr int CONFIRM_FONT = 2;
 constexpr int WORD_ENTER = 29;
 constexpr int WORD_DONT_ENTER = 30;
 constexpr int WORD_NO_LEADER = 31;
@@ -376,7 +375,7 @@ void cWorldMapScene::DrawConfirmation()
     const std::string strText = ConfirmationText(*m_pPage);
     const int x = CONFIRM_CENTRE_X - 8 * MaxLineLength(strText.c_str());
     DrawFrame();
-    Fonts[CONFIRM_FONT].DrawWindowF(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, "%s", strText.c_str());
+    Fonts[FONT_TEXT].DrawWindowF(DDGetBackBuffer(), x, CONFIRM_Y, 0, 0, "%s", strText.c_str());
     DrawCursorArrow(*GameCursor().GetCurrent());
 }
 
@@ -426,7 +425,7 @@ void cWorldMapScene::StateLoadStage()
         return;
     }
     DrawFrame();
-    Fonts[CONFIRM_FONT].DrawWindowText(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE, 0, 0, SystemWord(WORD_NO_LEADER), 0);
+    Fonts[FONT_TEXT].DrawWindowText(DDGetBackBuffer(), FONT_CENTRE, FONT_CENTRE, 0, 0, SystemWord(WORD_NO_LEADER), 0);
 }
 
 void cWorldMapScene::FadeIn()
