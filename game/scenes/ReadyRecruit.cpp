@@ -274,50 +274,67 @@ void cReadyScene::PaidUnitConfirm(const READY_PAID_UNIT& kind)
 
 void cReadyScene::PaidUnitSkills(const READY_PAID_UNIT& kind)
 {
+    switch (SkillViewStep(*m_lpChara, *kind.lpReserveView, SKILL_SCENE_READY)) {
+    case SKILL_VIEW_BUTTON_1:
+        PlaySoundEffect(SE_DECIDE);
+        return;
+    case SKILL_VIEW_BUTTON_2:
+        PlaySoundEffect(SE_CANCEL);
+        GameCursor().PopMemory(1);
+        m_nSubState = PAID_CONFIRM;
+        return;
+    case SKILL_VIEW_DONE:
+        return;
+    default:
+        break;
+    }
+    DrawScene(0, 1);
+    DrawPaidUnit(kind);
+    DrawSkillView(*m_lpChara, *kind.lpReserveView, SKILL_SCENE_READY, 0, *kind.lpListCount);
+}
+
+int cReadyScene::SkillViewStep(cChara& unit, int32_t& bReserve, int nScene)
+{
     CURSOR_CLASS& cursor = GameCursor();
-    int32_t& bReserve = *kind.lpReserveView;
     const uint16_t wButtons = Buttons();
     if ((wButtons & SCENE_BUTTON_3) && !bReserve) {
         PlaySoundEffect(SE_SWITCH);
-        SkillList_NextAndReset(&m_nSkillList, &m_nListTop2, &cursor.GetCurrent()->nCellY, SKILL_SCENE_READY);
+        SkillList_NextAndReset(&m_nSkillList, &m_nListTop2, &cursor.GetCurrent()->nCellY, nScene);
     }
-    m_lpSkills = bReserve ? &m_lpChara->m_vecReserve.At(m_nSkillList) : &m_lpChara->m_vecAcqSkill.At(m_nSkillList);
+    m_lpSkills = &(bReserve ? unit.m_vecReserve : unit.m_vecAcqSkill).At(m_nSkillList);
     const int nTotal = static_cast<int>(m_lpSkills->size());
     m_nListRows = std::min(nTotal, SKILL_ROWS_MAX);
     cursor.MoveList(Keys(), 1, &m_nListTop2, Pos(POS_SKILLS).nY + ROW, ROW, Pos(POS_SKILLS).nX, m_nListRows, nTotal,
                     1, nullptr);
     CursorSound(3);
-    if (wButtons & SCENE_BUTTON_1) {
-        PlaySoundEffect(SE_DECIDE);
-        return;
-    }
-    if (wButtons & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = PAID_CONFIRM;
-        return;
-    }
+    if (wButtons & SCENE_BUTTON_1)
+        return SKILL_VIEW_BUTTON_1;
+    if (wButtons & SCENE_BUTTON_2)
+        return SKILL_VIEW_BUTTON_2;
     if (!(wButtons & SCENE_BUTTON_3) && (wButtons & SCENE_BUTTON_4) && SkillListTable.At(m_nSkillList).m_bReserve) {
         PlaySoundEffect(SE_SWITCH);
         bReserve = bReserve ? 0 : 1;
         *cursor.GetCurrent() = CURSOR_ENTRY{};
         m_nListTop2 = 0;
-        return;
+        return SKILL_VIEW_DONE;
     }
+    return SKILL_VIEW_SHOW;
+}
+
+void cReadyScene::DrawSkillView(cChara& unit, int bReserve, int nScene, int nDimmed, int nListCount)
+{
     DD_SURFACE* lpScreen = DDGetBackBuffer();
-    DrawScene(0, 1);
-    DrawPaidUnit(kind);
-    DrawSkillWindow(lpScreen, *m_lpChara, Pos(POS_SKILLS).nX, Pos(POS_SKILLS).nY, m_nSkillList, m_nListTop2,
-                    m_nListRows, 0, nullptr, bReserve);
-    const int nRow = cursor.GetCurrent()->nCellY;
-    if (nRow >= 0 && nRow < nTotal)
-        cSkillEntry(m_lpSkills->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
+    const SCREEN_POS& pos = Pos(POS_SKILLS);
+    DrawSkillWindow(lpScreen, unit, pos.nX, pos.nY, m_nSkillList, m_nListTop2, m_nListRows, nDimmed, nullptr,
+                    bReserve);
+    const int nRow = GameCursor().GetCurrent()->nCellY;
+    if (!IsIndexPastEnd(nRow, m_lpSkills->size()))
+        cSkillEntry((*m_lpSkills)[static_cast<size_t>(nRow)]).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
     if (!bReserve)
-        ShowNextSkillListWindow(lpScreen, Pos(POS_NEXT_LIST).nX, Pos(POS_NEXT_LIST).nY, *m_lpChara, m_nSkillList,
-                                SKILL_SCENE_READY, 0);
-    DrawSkillHelp(lpScreen, Pos(POS_SKILLS).nX, Pos(POS_SKILLS).nY, m_nSkillList, m_nListRows, *kind.lpListCount,
-                  bReserve, 0, 0, 0, 0);
-    DrawCursorArrow(*cursor.GetCurrent());
+        ShowNextSkillListWindow(lpScreen, Pos(POS_NEXT_LIST).nX, Pos(POS_NEXT_LIST).nY, unit, m_nSkillList, nScene,
+                                nDimmed);
+    DrawSkillHelp(lpScreen, pos.nX, pos.nY, m_nSkillList, m_nListRows, nListCount, bReserve, 0, 0, 0, 0);
+    DrawCursorArrow(*GameCursor().GetCurrent());
 }
 
 // ---------------------------------------------------------------------------

@@ -183,6 +183,19 @@ private:
     void HelpCategories();
     void HelpTitles();
     void HelpPages();
+    // A unit's skills to look at (hiring, reviving, training): button 3
+    // switches the list outside the reserve, button 4 toggles the reserve.
+    int SkillViewStep(cChara& unit, int32_t& bReserve, int nScene);
+    void DrawSkillView(cChara& unit, int bReserve, int nScene, int nDimmed, int nListCount);
+};
+
+// What SkillViewStep leaves to its caller.
+enum SKILL_VIEW_ANSWER
+{
+    SKILL_VIEW_SHOW = 0,      // nothing pressed: draw the view
+    SKILL_VIEW_BUTTON_1 = 1,
+    SKILL_VIEW_BUTTON_2 = 2,
+    SKILL_VIEW_DONE = 3,      // the reserve was toggled: nothing more this frame
 };
 
 // The enemies that can be fought in training (set-up copies of the enemy

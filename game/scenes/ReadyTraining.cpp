@@ -5,7 +5,6 @@
 #include "foundation/TextUtil.h"
 #include "game/battle/BattleSetup.h"
 #include "game/battle/SkillEntry.h"
-#include "game/battle/SkillHelp.h"
 #include "game/battle/UnitCreate.h"
 #include "game/battle/UnitParams.h"
 #include "game/battle/UnitWindows.h"
@@ -83,14 +82,10 @@ constexpr int ROSTER_COLUMNS = 8;
 constexpr int LIST_ROWS_MAX = 10;
 constexpr int POS_ROSTER = 1;
 constexpr int POS_STATUS = 3;
-constexpr int POS_SKILLS = 4;
-constexpr int POS_PREVIEW = 6;
 constexpr int POS_MENU = 13;
 constexpr int POS_ENEMIES = 14;
 constexpr int CONFIRM_X = 272;
 constexpr int CONFIRM_Y = 300;
-constexpr int DESCRIPTION_X = 16;
-constexpr int DESCRIPTION_Y = 208;
 constexpr int ENEMY_LIST_W = 256;
 constexpr int FRAME_CURSOR_SX = 0;
 // The two entries' portraits and names.
@@ -679,36 +674,23 @@ void cReadyScene::TrainingConfirm()
 
 void cReadyScene::TrainingSkills()
 {
-    CURSOR_CLASS& cursor = GameCursor();
     cChara& unit = *m_lpTrainShown;
-    const uint16_t wButtons = Buttons();
-    if ((wButtons & SCENE_BUTTON_3) && !m_bTrainReserve) {
-        PlaySoundEffect(SE_SWITCH);
-        SkillList_NextAndReset(&m_nSkillList, &m_nListTop2, &cursor.GetCurrent()->nCellY, SKILL_SCENE_TRAINING);
-    }
-    m_lpSkills = &(m_bTrainReserve ? unit.m_vecReserve : unit.m_vecAcqSkill).At(m_nSkillList);
-    const int nTotal = static_cast<int>(m_lpSkills->size());
-    m_nListRows = std::min(nTotal, LIST_ROWS_MAX);
-    const SCREEN_POS& pos = Pos(POS_SKILLS);
-    cursor.MoveList(Keys(), 1, &m_nListTop2, pos.nY + ROW, ROW, pos.nX, m_nListRows, nTotal, 1, nullptr);
-    CursorSound(3);
-    const int nRow = cursor.GetCurrent()->nCellY;
     const bool bAuto = System.m_nBattleMode == AUTO_BATTLE;
-    if (wButtons & SCENE_BUTTON_1) {
+    switch (SkillViewStep(unit, m_bTrainReserve, SKILL_SCENE_TRAINING)) {
+    case SKILL_VIEW_BUTTON_1:
         // Only the allies' own main skill can be chosen, and only where the
         // map uses it: in automatic battles.
         if (bAuto && !m_bTrainReserve) {
             cFriend* lpAlly = dynamic_cast<cFriend*>(&unit);
-            if (lpAlly && SetMainSkill(*lpAlly, m_nSkillList, nRow))
+            if (lpAlly && SetMainSkill(*lpAlly, m_nSkillList, GameCursor().GetCurrent()->nCellY))
                 PlaySoundEffect(SE_EQUIP);
             else
                 PlaySoundEffect(SE_BUZZER);
         }
         return;
-    }
-    if (wButtons & SCENE_BUTTON_2) {
+    case SKILL_VIEW_BUTTON_2:
         PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
+        GameCursor().PopMemory(1);
         if (m_bTrainFromEntry) {
             m_bTrainFromEntry = 0;
             m_nSubState = STEP_ENTRY_MENU;
@@ -716,28 +698,14 @@ void cReadyScene::TrainingSkills()
             m_nSubState = STEP_CONFIRM;
         }
         return;
-    }
-    if (!(wButtons & SCENE_BUTTON_3) && (wButtons & SCENE_BUTTON_4) && SkillListTable.At(m_nSkillList).m_bReserve) {
-        PlaySoundEffect(SE_SWITCH);
-        m_bTrainReserve = m_bTrainReserve ? 0 : 1;
-        *cursor.GetCurrent() = CURSOR_ENTRY{};
-        m_nListTop2 = 0;
+    case SKILL_VIEW_DONE:
         return;
+    default:
+        break;
     }
-    DD_SURFACE* lpScreen = DDGetBackBuffer();
-    const int nDimmed = bAuto ? SKILL_DIMMED_AUTO : 0;
     DrawScene(0, 0);
     DrawStatusAt3(&unit);
-    DrawSkillWindow(lpScreen, unit, pos.nX, pos.nY, m_nSkillList, m_nListTop2, m_nListRows, nDimmed, nullptr,
-                    m_bTrainReserve);
-    if (!IsIndexPastEnd(nRow, m_lpSkills->size()))
-        cSkillEntry((*m_lpSkills)[static_cast<size_t>(nRow)]).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
-    if (!m_bTrainReserve)
-        ShowNextSkillListWindow(lpScreen, Pos(POS_PREVIEW).nX, Pos(POS_PREVIEW).nY, unit, m_nSkillList,
-                                SKILL_SCENE_TRAINING, nDimmed);
-    DrawSkillHelp(lpScreen, pos.nX, pos.nY, m_nSkillList, m_nListRows, m_nTrainListCount, m_bTrainReserve, 0, 0, 0,
-                  0);
-    DrawCursorArrow(*cursor.GetCurrent());
+    DrawSkillView(unit, m_bTrainReserve, SKILL_SCENE_TRAINING, bAuto ? SKILL_DIMMED_AUTO : 0, m_nTrainListCount);
 }
 
 void cReadyScene::TrainingToBattle()
