@@ -162,9 +162,7 @@ void cReadyScene::HelpTitles()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = HELP_CATEGORY;
+        StepBack(SE_CANCEL, HELP_CATEGORY);
         return;
     }
     DrawScene(0, 0);

@@ -251,9 +251,7 @@ void cReadyScene::PaidUnitConfirm(const READY_PAID_UNIT& kind)
             break;
         }
         case PAID_CMD_BACK:
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = PAID_LIST;
+            StepBack(SE_DECIDE, PAID_LIST);
             break;
         default:
             break;
@@ -261,9 +259,7 @@ void cReadyScene::PaidUnitConfirm(const READY_PAID_UNIT& kind)
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = PAID_LIST;
+        StepBack(SE_CANCEL, PAID_LIST);
         return;
     }
     DrawScene(0, 1);
@@ -279,9 +275,7 @@ void cReadyScene::PaidUnitSkills(const READY_PAID_UNIT& kind)
         PlaySoundEffect(SE_DECIDE);
         return;
     case SKILL_VIEW_BUTTON_2:
-        PlaySoundEffect(SE_CANCEL);
-        GameCursor().PopMemory(1);
-        m_nSubState = PAID_CONFIRM;
+        StepBack(SE_CANCEL, PAID_CONFIRM);
         return;
     case SKILL_VIEW_DONE:
         return;
@@ -408,16 +402,12 @@ void cReadyScene::ReleaseConfirm()
             cursor.PopMemory(1);
             m_nSubState = RELEASE_ROSTER;
         } else if (k == RELEASE_CMD_BACK) {
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = RELEASE_ROSTER;
+            StepBack(SE_DECIDE, RELEASE_ROSTER);
         }
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = RELEASE_ROSTER;
+        StepBack(SE_CANCEL, RELEASE_ROSTER);
         return;
     }
     DrawScene(0, 1);

@@ -274,6 +274,14 @@ void cReadyScene::BackToMainMenu()
     m_nSubState = 0;
 }
 
+void cReadyScene::StepBack(int nSound, int nStep, int nLevels)
+{
+    PlaySoundEffect(nSound);
+    for (int i = 0; i < nLevels; ++i)
+        GameCursor().PopMemory(1);
+    m_nSubState = nStep;
+}
+
 void cReadyScene::StateToWorldMap()
 {
     m_nSubState = 0;
@@ -365,9 +373,7 @@ void cReadyScene::StateSave()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = 1;
+        StepBack(SE_CANCEL, 1);
         return;
     }
     DrawScene(0, 1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/Containers.h"
@@ -133,6 +134,8 @@ private:
     // The music of the preparation, as the scene starts it.
     void RequestReadyBgm();
     void BackToMainMenu();
+    // Plays nSound, gives back nLevels remembered cursor places and goes to step nStep.
+    void StepBack(int nSound, int nStep, int nLevels = 1);
     void DrawSaveList();
     void SaveToSlot(int nSlot);
     bool StartConfigEdit(int nItem);
@@ -158,6 +161,10 @@ private:
     void SkillShowMessage(int nWord);
     void SkillRefreshLists();
     void DrawSkillFrame(int bPreview);
+    void DrawReserveFrame();
+    // The second pick of an exchange in the list at position nPos: false when
+    // the step is over for this frame (exchanged, refused or cancelled).
+    bool SkillExchangeStep(int nPos, int nTotal, int nBackStep, const std::function<int(int, int)>& swap);
     // The steps of the training match.
     void TrainingEnter();
     void TrainingMenu();

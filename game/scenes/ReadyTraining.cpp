@@ -463,9 +463,7 @@ void cReadyScene::TrainingEditValue()
         AddWrapInt(m_pTrainValue, -1, 0, m_nTrainMax);
     CursorSound(2);
     if (Buttons() & SCENE_BUTTON_1) {
-        PlaySoundEffect(SE_DECIDE);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_MENU;
+        StepBack(SE_DECIDE, STEP_MENU);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
@@ -520,9 +518,7 @@ void cReadyScene::TrainingEntryMenu()
             m_nSubState = STEP_SKILLS;
             break;
         case ENTRY_BACK:
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_MENU;
+            StepBack(SE_DECIDE, STEP_MENU);
             break;
         default:
             break;
@@ -530,9 +526,7 @@ void cReadyScene::TrainingEntryMenu()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_MENU;
+        StepBack(SE_CANCEL, STEP_MENU);
         return;
     }
     DrawScene(0, 0);
@@ -562,9 +556,7 @@ void cReadyScene::TrainingChooseAlly()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_ENTRY_MENU;
+        StepBack(SE_CANCEL, STEP_ENTRY_MENU);
         return;
     }
     DrawScene(0, 0);
@@ -598,9 +590,7 @@ void cReadyScene::TrainingChooseEnemy()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_ENTRY_MENU;
+        StepBack(SE_CANCEL, STEP_ENTRY_MENU);
         return;
     }
     DrawScene(0, 0);

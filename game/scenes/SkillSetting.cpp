@@ -1,6 +1,7 @@
 // The skill setting of the battle preparation: a unit's slots list by list, its reserve, learning from the stock, equipping, restoring, selling and forgetting, and the exchange of roster slots.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "game/battle/LearnedSkills.h"
 #include "game/battle/SkillEntry.h"
@@ -170,6 +171,16 @@ int ConfirmX(const VECTOR_CLASS<cCmd>& cmds)
     return PreparationPos[POS_COMMAND].nX + PANEL_GAP + cCmd::GetMaxWidth(cmds, ROW);
 }
 
+// The second pick of an exchange: the description of the row under the
+// arrow, the marker on the first pick.
+void DrawExchangePick(const VECTOR_CLASS<cAcqSkill>& skills)
+{
+    const CURSOR_CLASS& cursor = GameCursor();
+    cSkillEntry(skills.At(cursor.GetCurrent()->nCellY)).DrawSkill(DDGetBackBuffer(), DESCRIPTION_X, DESCRIPTION_Y);
+    DrawCursorMarker(*cursor.GetPrevious());
+    DrawCursorArrow(*cursor.GetCurrent());
+}
+
 } // namespace
 
 void cReadyScene::StateSkillSetting()
@@ -308,6 +319,16 @@ void cReadyScene::DrawSkillFrame(int bPreview)
                                         SKILL_SCENE_READY);
 }
 
+// The windows the reserve steps show: status and reserve.
+void cReadyScene::DrawReserveFrame()
+{
+    DD_SURFACE* lpScreen = DDGetBackBuffer();
+    DrawScene(0, 1);
+    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
+    DrawSkillWindow_Header(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop,
+                           m_nListRows, 0);
+}
+
 void cReadyScene::SkillSlots()
 {
     CURSOR_CLASS& cursor = GameCursor();
@@ -344,9 +365,7 @@ void cReadyScene::SkillSlots()
         return;
     }
     if (wButtons & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_UNIT;
+        StepBack(SE_CANCEL, STEP_UNIT);
         return;
     }
     if (!(wButtons & SCENE_BUTTON_3)) {
@@ -373,11 +392,10 @@ void cReadyScene::SkillSlots()
     DrawCursorArrow(*cursor.GetCurrent());
 }
 
-void cReadyScene::SkillMoveSlot()
+bool cReadyScene::SkillExchangeStep(int nPos, int nTotal, int nBackStep, const std::function<int(int, int)>& swap)
 {
     CURSOR_CLASS& cursor = GameCursor();
-    const int nSlots = static_cast<int>(m_lpSkills->size());
-    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SLOTS).nY + ROW, ROW, Pos(POS_SLOTS).nX, m_nListRows, nSlots, 1,
+    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(nPos).nY + ROW, ROW, Pos(nPos).nX, m_nListRows, nTotal, 1,
                     cursor.GetPrevious());
     CursorSound(3);
     if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
@@ -385,26 +403,33 @@ void cReadyScene::SkillMoveSlot()
         const int nSecond = cursor.GetCurrent()->nCellY;
         if (nFirst == nSecond) {
             PlaySoundEffect(SE_BUZZER);
-        } else if (SwapLearnedSkills(*m_lpChara, m_nSkillList, nFirst, nSecond)) {
+        } else if (swap(nFirst, nSecond)) {
             PlaySoundEffect(SE_DECIDE);
         } else {
+            // A refused exchange keeps the first pick.
             PlaySoundEffect(SE_BUZZER);
-            return;
+            return false;
         }
         cursor.PopMemory(2);
-        m_nSubState = STEP_SLOTS;
-        return;
+        m_nSubState = nBackStep;
+        return false;
     }
     if (Buttons() & SCENE_BUTTON_2) {
         PlaySoundEffect(SE_CANCEL);
         cursor.PopMemory(2);
-        m_nSubState = STEP_SLOTS;
-        return;
+        m_nSubState = nBackStep;
+        return false;
     }
+    return true;
+}
+
+void cReadyScene::SkillMoveSlot()
+{
+    const auto swap = [this](int a, int b) { return SwapLearnedSkills(*m_lpChara, m_nSkillList, a, b); };
+    if (!SkillExchangeStep(POS_SLOTS, static_cast<int>(m_lpSkills->size()), STEP_SLOTS, swap))
+        return;
     DrawSkillFrame(0);
-    cSkillEntry(m_lpSkills->At(cursor.GetCurrent()->nCellY)).DrawSkill(DDGetBackBuffer(), DESCRIPTION_X, DESCRIPTION_Y);
-    DrawCursorMarker(*cursor.GetPrevious());
-    DrawCursorArrow(*cursor.GetCurrent());
+    DrawExchangePick(*m_lpSkills);
 }
 
 void cReadyScene::SkillReserve()
@@ -423,23 +448,15 @@ void cReadyScene::SkillReserve()
         return;
     }
     if (wButtons & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_UNIT;
+        StepBack(SE_CANCEL, STEP_UNIT, 2);
         return;
     }
     if ((wButtons & SCENE_BUTTON_4) && !(wButtons & SCENE_BUTTON_3)) {
-        PlaySoundEffect(SE_SWITCH);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_SLOTS;
+        StepBack(SE_SWITCH, STEP_SLOTS);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
-    DrawScene(0, 1);
-    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
-    DrawSkillWindow_Header(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop,
-                           m_nListRows, 0);
+    DrawReserveFrame();
     const int nRow = cursor.GetCurrent()->nCellY;
     if (nRow < nTotal)
         cSkillEntry(m_lpSkills2->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
@@ -450,40 +467,13 @@ void cReadyScene::SkillReserve()
 
 void cReadyScene::SkillMoveReserve()
 {
-    CURSOR_CLASS& cursor = GameCursor();
-    const int nTotal = static_cast<int>(m_lpSkills2->size());
-    cursor.MoveList(Keys(), 1, &m_nListTop, Pos(POS_SIDE).nY + ROW, ROW, Pos(POS_SIDE).nX, m_nListRows, nTotal, 1,
-                    cursor.GetPrevious());
-    CursorSound(3);
-    if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
-        const int nFirst = cursor.GetPrevious()->nCellY;
-        const int nSecond = cursor.GetCurrent()->nCellY;
-        if (nFirst == nSecond) {
-            PlaySoundEffect(SE_BUZZER);
-        } else if (SwapCheckedEntries(*m_lpChara, m_nSkillList, m_lpSkills2->At(nFirst), m_lpSkills2->At(nSecond))) {
-            PlaySoundEffect(SE_DECIDE);
-        } else {
-            PlaySoundEffect(SE_BUZZER);
-            return;
-        }
-        cursor.PopMemory(2);
-        m_nSubState = STEP_RESERVE;
+    const auto swap = [this](int a, int b) {
+        return SwapCheckedEntries(*m_lpChara, m_nSkillList, m_lpSkills2->At(a), m_lpSkills2->At(b));
+    };
+    if (!SkillExchangeStep(POS_SIDE, static_cast<int>(m_lpSkills2->size()), STEP_RESERVE, swap))
         return;
-    }
-    if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(2);
-        m_nSubState = STEP_RESERVE;
-        return;
-    }
-    DD_SURFACE* lpScreen = DDGetBackBuffer();
-    DrawScene(0, 1);
-    DrawStatusWindow(lpScreen, *m_lpChara, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
-    DrawSkillWindow_Header(lpScreen, *m_lpChara, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop,
-                           m_nListRows, 0);
-    cSkillEntry(m_lpSkills2->At(cursor.GetCurrent()->nCellY)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
-    DrawCursorMarker(*cursor.GetPrevious());
-    DrawCursorArrow(*cursor.GetCurrent());
+    DrawReserveFrame();
+    DrawExchangePick(*m_lpSkills2);
 }
 
 // ---------------------------------------------------------------------------
@@ -502,9 +492,7 @@ void cReadyScene::SkillCommand()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_SLOTS;
+        StepBack(SE_CANCEL, STEP_SLOTS);
         return;
     }
     DrawSkillFrame(0);
@@ -588,9 +576,7 @@ void cReadyScene::SkillCommandPick(int nCmd)
         }
         switch (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock, &party)) {
         case REMOVE_SKILL_DONE:
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_SLOTS;
+            StepBack(SE_DECIDE, STEP_SLOTS);
             return;
         case REMOVE_SKILL_CANNOT_FORGET:
             SkillShowMessage(WORD_CANNOT_FORGET);
@@ -600,9 +586,7 @@ void cReadyScene::SkillCommandPick(int nCmd)
             return;
         }
     case SKILL_CMD_BACK:
-        PlaySoundEffect(SE_DECIDE);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_SLOTS;
+        StepBack(SE_DECIDE, STEP_SLOTS);
         return;
     default:
         PlaySoundEffect(SE_BUZZER);
@@ -654,9 +638,7 @@ void cReadyScene::SkillLearnFromStock()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_COMMAND;
+        StepBack(SE_CANCEL, STEP_COMMAND);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -679,9 +661,7 @@ void cReadyScene::SkillLearnConfirm()
     CursorSound(2);
     if (Buttons() & SCENE_BUTTON_1) {
         if (cursor.GetCurrent()->nCellY != 0) {
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_STOCK;
+            StepBack(SE_DECIDE, STEP_STOCK);
             return;
         }
         int nWord = -1;
@@ -697,9 +677,7 @@ void cReadyScene::SkillLearnConfirm()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_STOCK;
+        StepBack(SE_CANCEL, STEP_STOCK);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -726,19 +704,14 @@ void cReadyScene::SkillFromReserve()
     if (Buttons() & SCENE_BUTTON_1) {
         if (nRow < nTotal &&
             SwapCheckedEntries(*m_lpChara, m_nSkillList, m_lpSkills->At(SelectedSlot), m_lpSkills2->At(nRow))) {
-            PlaySoundEffect(SE_SKILL_SET);
-            cursor.PopMemory(1);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_SLOTS;
+            StepBack(SE_SKILL_SET, STEP_SLOTS, 2);
         } else {
             PlaySoundEffect(SE_BUZZER);
         }
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_COMMAND;
+        StepBack(SE_CANCEL, STEP_COMMAND);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -790,9 +763,7 @@ void cReadyScene::SkillRestore()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_COMMAND;
+        StepBack(SE_CANCEL, STEP_COMMAND);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -821,26 +792,19 @@ void cReadyScene::SkillSellConfirm()
     const int nValue = lpSkill ? SlotSellValue(*lpSkill, slot) : 0;
     if (Buttons() & SCENE_BUTTON_1) {
         if (cursor.GetCurrent()->nCellY != 0) {
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_COMMAND;
+            StepBack(SE_DECIDE, STEP_COMMAND);
             return;
         }
         if (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, 0, &CurrentParty()) != REMOVE_SKILL_DONE) {
             PlaySoundEffect(SE_BUZZER);
             return;
         }
-        PlaySoundEffect(SE_TRADE);
-        cursor.PopMemory(1);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_SLOTS;
+        StepBack(SE_TRADE, STEP_SLOTS, 2);
         CurrentParty().AddListCurrency(m_nSkillList, nValue);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_COMMAND;
+        StepBack(SE_CANCEL, STEP_COMMAND);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -871,10 +835,7 @@ void cReadyScene::SkillForgetConfirm()
         }
         switch (RemoveLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, list.m_bForgetToStock, &CurrentParty())) {
         case REMOVE_SKILL_DONE:
-            PlaySoundEffect(SE_DECIDE);
-            cursor.PopMemory(1);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_SLOTS;
+            StepBack(SE_DECIDE, STEP_SLOTS, 2);
             return;
         case REMOVE_SKILL_CANNOT_FORGET:
             SkillShowMessage(WORD_CANNOT_FORGET);
@@ -885,9 +846,7 @@ void cReadyScene::SkillForgetConfirm()
         }
     }
     if (wButtons & (SCENE_BUTTON_1 | SCENE_BUTTON_2)) {
-        PlaySoundEffect(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nSubState = STEP_COMMAND;
+        StepBack(SE_CANCEL, STEP_COMMAND);
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
@@ -903,9 +862,7 @@ void cReadyScene::SkillForgetConfirm()
 void cReadyScene::SkillMessage()
 {
     if (Buttons() & SCENE_BUTTON_1) {
-        PlaySoundEffect(SE_DECIDE);
-        GameCursor().PopMemory(1);
-        m_nSubState = m_nReturnStep;
+        StepBack(SE_DECIDE, m_nReturnStep);
         return;
     }
     DrawScene(0, 0);

@@ -10,6 +10,7 @@ namespace {
 constexpr int MAGIC = PlayWorld::LIST_MAGIC;
 constexpr int FIRE = 2;    // a magic skill limited by uses
 constexpr int STEP_SLOTS = 3;
+constexpr int STEP_SLOT_EXCHANGE = 4;
 constexpr int STEP_COMMAND = 7;
 constexpr int STEP_MESSAGE = 17;
 
@@ -343,6 +344,60 @@ TEST_F(SkillSettingTest, ReserveEntriesExchangeWithTheSlotAndEachOther)
     Press(scene, 0, SCENE_BUTTON_2);
     EXPECT_EQ(scene.m_nState, READY_MAIN_MENU);
     EXPECT_EQ(GameCursor().GetMemoryCount(), 1);
+}
+
+// Two slots change places; the same slot twice is refused and ends the
+// pick; a slot that cannot take the other's skill is refused and the pick
+// stays; button 2 ends it.
+TEST_F(SkillSettingTest, SlotExchangeSwapsAndRefuses)
+{
+    const int nHeal = 3;
+    ASSERT_EQ(Give(Unit(), MAGIC, nHeal), 1);
+    Unit().m_vecAcqSkill.At(MAGIC).At(2).m_Slot.m_bAnyCateg = 0;  // takes no category
+    cReadyScene scene;
+    OpenRoster(scene);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nSubState, STEP_SLOTS);
+    const int nMemories = GameCursor().GetMemoryCount();
+    auto toRow = [&](int nRow) {
+        for (int i = 0; i < 4 && GameCursor().GetCurrent()->nCellY != nRow; ++i)
+            Press(scene, GameCursor().GetCurrent()->nCellY < nRow ? CURSOR_KEY_DOWN : CURSOR_KEY_UP, 0);
+        ASSERT_EQ(GameCursor().GetCurrent()->nCellY, nRow);
+    };
+
+    Press(scene, 0, SCENE_BUTTON_8);
+    ASSERT_EQ(scene.m_nSubState, STEP_SLOT_EXCHANGE);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_BUZZER}));
+    EXPECT_EQ(scene.m_nSubState, STEP_SLOTS);
+    EXPECT_EQ(Slot(0).m_nSkill, FIRE);
+
+    toRow(0);
+    Press(scene, 0, SCENE_BUTTON_8);
+    toRow(1);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_8);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_DECIDE}));
+    EXPECT_EQ(scene.m_nSubState, STEP_SLOTS);
+    EXPECT_EQ(Slot(0).m_nSkill, nHeal);
+    EXPECT_EQ(Slot(1).m_nSkill, FIRE);
+    EXPECT_EQ(GameCursor().GetMemoryCount(), nMemories);
+
+    toRow(1);
+    Press(scene, 0, SCENE_BUTTON_8);
+    toRow(2);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_1);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_BUZZER}));
+    EXPECT_EQ(scene.m_nSubState, STEP_SLOT_EXCHANGE);
+    EXPECT_EQ(Slot(1).m_nSkill, FIRE);
+    EXPECT_EQ(Slot(2).m_nSkill, 0);
+    ClearSounds();
+    Press(scene, 0, SCENE_BUTTON_2);
+    EXPECT_EQ(Sounds(), (std::vector<int>{SE_CANCEL}));
+    EXPECT_EQ(scene.m_nSubState, STEP_SLOTS);
+    EXPECT_EQ(GameCursor().GetMemoryCount(), nMemories);
 }
 
 TEST_F(SkillSettingTest, AnEmptyCommandMenuIgnoresTheChoice)
