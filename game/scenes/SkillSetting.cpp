@@ -128,21 +128,6 @@ void DrawFrameAt(const CURSOR_ENTRY& entry, int sx)
     DrawCursorFrame(entry.nDrawX, entry.nDrawY, sx);
 }
 
-// Up +1, down -1, left -10, right +10.
-int CountStep(uint16_t wKeys)
-{
-    int nDelta = 0;
-    if (wKeys & CURSOR_KEY_UP)
-        nDelta += 1;
-    if (wKeys & CURSOR_KEY_DOWN)
-        nDelta -= 1;
-    if (wKeys & CURSOR_KEY_LEFT)
-        nDelta -= 10;
-    if (wKeys & CURSOR_KEY_RIGHT)
-        nDelta += 10;
-    return nDelta;
-}
-
 // The answer of a learning: 1 when it is done (its sound played); else the
 // word of the message to show in *lpWord, or -1 after a plain refusal.
 int AnswerOfLearning(int nResult, int* lpWord)
@@ -741,13 +726,11 @@ void cReadyScene::SkillRestore()
     // The command refused a use limit of 0; 1 keeps the division sound if the record changed since.
     const int nLimit = lpSkill && lpSkill->m_nUseLimit > 0 ? lpSkill->m_nUseLimit : 1;
     const int nMissing = std::max(0, nLimit - slot.m_nUses);
-    AddClampInt(&m_nNumber, CountStep(Keys()), 0, nMissing);
+    AddClampInt(&m_nNumber, QuantityStep(Keys()), 0, nMissing);
     m_nNumber = std::clamp(m_nNumber, 0, nMissing);
     CursorSound(3);
     const int nUnitPrice = lpSkill ? lpSkill->m_nPrice / nLimit : 0;
-    const int nMoney = CurrentParty().GetListCurrency(m_nSkillList);
-    if (nUnitPrice != 0 && static_cast<int64_t>(nMoney) < static_cast<int64_t>(m_nNumber) * nUnitPrice)
-        m_nNumber = std::clamp(nMoney / nUnitPrice, 0, nMissing);
+    m_nNumber = AffordableCount(m_nNumber, nUnitPrice, CurrentParty().GetListCurrency(m_nSkillList), nMissing);
     const int nCost = m_nNumber * nUnitPrice;
     if (Buttons() & SCENE_BUTTON_1) {
         if (m_nNumber <= 0) {

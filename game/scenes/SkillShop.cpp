@@ -47,10 +47,32 @@ void CursorSound(int nAxes)
     PlayCursorSound(&wDir, nAxes, SE_CURSOR);
 }
 
-// Up +1, down -1, left -10, right +10.
-int QuantityStep()
+bool InPreparationScene()
 {
-    const uint16_t wKeys = Keys();
+    return SceneManager.m_nCurrentType == SCENE_READY;
+}
+
+std::string TradeUnit(int nList)
+{
+    const cSkillList* lpList = FindSkillList(nList);
+    return lpList ? CurrentParty().GetPartyValueUnit(lpList->m_nTradeVal) : std::string();
+}
+
+// The entries of each list the shop shows.
+VECTOR_CLASS<cHasSkill>& GoodsOfShown(cSkillShop& shop)
+{
+    return shop.m_vecGoods.At(shop.m_nList);
+}
+
+VECTOR_CLASS<cHasSkill>& StockOfShown(cSkillShop& shop)
+{
+    return CurrentParty().m_vecStock.At(shop.m_nList);
+}
+
+} // namespace
+
+int QuantityStep(uint16_t wKeys)
+{
     int nDelta = 0;
     if (wKeys & CURSOR_KEY_UP)
         nDelta += 1;
@@ -63,18 +85,12 @@ int QuantityStep()
     return nDelta;
 }
 
-bool InPreparationScene()
+int AffordableCount(int nCount, int nUnitPrice, int nMoney, int nMax)
 {
-    return SceneManager.m_nCurrentType == SCENE_READY;
+    if (nUnitPrice != 0 && static_cast<int64_t>(nMoney) < static_cast<int64_t>(nCount) * nUnitPrice)
+        return std::clamp(nMoney / nUnitPrice, 0, nMax);
+    return nCount;
 }
-
-std::string TradeUnit(int nList)
-{
-    const cSkillList* lpList = FindSkillList(nList);
-    return lpList ? CurrentParty().GetPartyValueUnit(lpList->m_nTradeVal) : std::string();
-}
-
-} // namespace
 
 SHOP_EVENT_SOUND_SINK SetShopEventSoundSink(SHOP_EVENT_SOUND_SINK pfnSink)
 {
@@ -199,15 +215,8 @@ void cSkillShop::RunTopMenu(int* lpResult)
 void cSkillShop::RunBuyList()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    if (Buttons() & SCENE_BUTTON_3) {
-        PlaySoundEffect(SE_SWITCH);
-        SkillList_Next(&m_nList, SKILL_SCENE_READY_SHOP);
-    }
-    m_lpGoods = &m_vecGoods.At(m_nList);
-    const int nTotal = static_cast<int>(m_lpGoods->size());
-    m_nRows = std::min(ROWS_MAX, nTotal);
-    cursor.MoveList(Keys(), 1, &m_nTop, LIST_Y + ROW, ROW, LIST_X, m_nRows, nTotal, 1, nullptr);
-    CursorSound(3);
+    MoveOverList(&GoodsOfShown);
+    m_lpGoods = &GoodsOfShown(*this);
     m_lpEntry = &m_lpGoods->At(cursor.GetCurrent()->nCellY);
     if (Buttons() & SCENE_BUTTON_1) {
         if (m_lpEntry->m_nSkill == 0) {
@@ -221,9 +230,7 @@ void cSkillShop::RunBuyList()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySound(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nState = SHOP_TOP_MENU;
+        StepBack(SE_CANCEL, SHOP_TOP_MENU);
         return;
     }
     DrawBackground();
@@ -233,6 +240,26 @@ void cSkillShop::RunBuyList()
     DrawHeldCount(m_lpEntry->m_nSkill);
     DrawSkillHelp(DDGetBackBuffer(), LIST_X, LIST_Y, m_nList, m_nRows, m_nShopListCount, 0, 1, 0, 0, 0);
     DrawCursorArrow(*cursor.GetCurrent());
+}
+
+int cSkillShop::MoveOverList(VECTOR_CLASS<cHasSkill>& (*lpEntries)(cSkillShop& shop))
+{
+    if (Buttons() & SCENE_BUTTON_3) {
+        PlaySoundEffect(SE_SWITCH);
+        SkillList_Next(&m_nList, SKILL_SCENE_READY_SHOP);
+    }
+    const int nTotal = static_cast<int>(lpEntries(*this).size());
+    m_nRows = std::min(ROWS_MAX, nTotal);
+    GameCursor().MoveList(Keys(), 1, &m_nTop, LIST_Y + ROW, ROW, LIST_X, m_nRows, nTotal, 1, nullptr);
+    CursorSound(3);
+    return nTotal;
+}
+
+void cSkillShop::StepBack(int nSound, int nState)
+{
+    PlaySound(nSound);
+    GameCursor().PopMemory(1);
+    m_nState = nState;
 }
 
 // Removes a sold-out row; the only row of a list stays as its placeholder.
@@ -261,12 +288,10 @@ void cSkillShop::RunBuyCount()
     if (m_lpEntry->m_nCount != SKILL_COUNT_UNLIMITED && m_lpEntry->m_nCount < nRoom)
         nRoom = m_lpEntry->m_nCount;
     nRoom = std::max(0, nRoom);
-    AddClampInt(&m_nCount, QuantityStep(), 0, nRoom);
+    AddClampInt(&m_nCount, QuantityStep(Keys()), 0, nRoom);
     CursorSound(3);
     const int nPrice = lpSkill ? lpSkill->m_nPrice : 0;
-    const int nMoney = party.GetListCurrency(m_nList);
-    if (nPrice != 0 && static_cast<int64_t>(nMoney) < static_cast<int64_t>(m_nCount) * nPrice)
-        m_nCount = std::clamp(nMoney / nPrice, 0, nRoom);
+    m_nCount = AffordableCount(m_nCount, nPrice, party.GetListCurrency(m_nList), nRoom);
     const int nTotal = m_nCount * nPrice;
     if (Buttons() & SCENE_BUTTON_1) {
         if (m_nCount < 1 || !party.AddStockSkill(m_nList, nSkill, m_nCount)) {
@@ -288,9 +313,7 @@ void cSkillShop::RunBuyCount()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySound(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nState = SHOP_BUY_LIST;
+        StepBack(SE_CANCEL, SHOP_BUY_LIST);
         return;
     }
     DrawBackground();
@@ -301,15 +324,8 @@ void cSkillShop::RunBuyCount()
 void cSkillShop::RunSellList()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    if (Buttons() & SCENE_BUTTON_3) {
-        PlaySoundEffect(SE_SWITCH);
-        SkillList_Next(&m_nList, SKILL_SCENE_READY_SHOP);
-    }
-    m_lpStock = &CurrentParty().m_vecStock.At(m_nList);
-    const int nTotal = static_cast<int>(m_lpStock->size());
-    m_nRows = std::min(ROWS_MAX, nTotal);
-    cursor.MoveList(Keys(), 1, &m_nTop, LIST_Y + ROW, ROW, LIST_X, m_nRows, nTotal, 1, nullptr);
-    CursorSound(3);
+    const int nTotal = MoveOverList(&StockOfShown);
+    m_lpStock = &StockOfShown(*this);
     const int nRow = cursor.GetCurrent()->nCellY;
     m_lpEntry = nRow < nTotal ? &m_lpStock->At(nRow) : nullptr;
     if (Buttons() & SCENE_BUTTON_1) {
@@ -325,9 +341,7 @@ void cSkillShop::RunSellList()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySound(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nState = SHOP_TOP_MENU;
+        StepBack(SE_CANCEL, SHOP_TOP_MENU);
         return;
     }
     DrawBackground();
@@ -348,7 +362,7 @@ void cSkillShop::RunSellCount()
     const cSkill* lpSkill = FindSkill(m_nList, nSkill);
     cursor.MoveGrid(Keys(), COUNT_X, BottomY(96) + ROW, 0, ROW, 1, 1);
     const int nHeld = party.GetStockCount(m_nList, nSkill);
-    AddClampInt(&m_nCount, QuantityStep(), 1, std::max(1, nHeld));
+    AddClampInt(&m_nCount, QuantityStep(Keys()), 1, std::max(1, nHeld));
     CursorSound(3);
     const int nTotal = (lpSkill ? GetSellPrice(*lpSkill) : 0) * m_nCount;
     if (Buttons() & SCENE_BUTTON_1) {
@@ -360,9 +374,7 @@ void cSkillShop::RunSellCount()
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
-        PlaySound(SE_CANCEL);
-        cursor.PopMemory(1);
-        m_nState = SHOP_SELL_LIST;
+        StepBack(SE_CANCEL, SHOP_SELL_LIST);
         return;
     }
     DrawBackground();

@@ -66,9 +66,21 @@ private:
     void RunSellList();
     void RunSellCount();
     void TakeFromGoods(int nRow);
+    // Plays nSound, gives back the remembered cursor place and goes to nState.
+    void StepBack(int nSound, int nState);
+    // Button 3 shows the next list; the cursor moves over the rows of the
+    // entries lpEntries gives for the list then shown. Their number.
+    int MoveOverList(VECTOR_CLASS<cHasSkill>& (*lpEntries)(cSkillShop& shop));
     void DrawCountWindow(int nTotal);
     int BottomY(int nOffset) const;
 };
+
+// The change of a quantity by the direction keys: up +1, down -1, left -10,
+// right +10.
+int QuantityStep(uint16_t wKeys);
+// nCount, or when nMoney does not pay nCount at nUnitPrice each, the most it
+// pays within [0, nMax]; a price of 0 costs nothing.
+int AffordableCount(int nCount, int nUnitPrice, int nMoney, int nMax);
 
 // A goods row that stands for nothing: skill 0, unlimited.
 cHasSkill ShopPlaceholderRow(int nList);
