@@ -162,6 +162,8 @@ private:
     void SkillRefreshLists();
     void DrawSkillFrame(int bPreview);
     void DrawReserveFrame();
+    void DrawStockFrame();
+    void SkillLearn(int nSkill, int nLevels);
     // The second pick of an exchange in the list at position nPos: false when
     // the step is over for this frame (exchanged, refused or cancelled).
     bool SkillExchangeStep(int nPos, int nTotal, int nBackStep, const std::function<int(int, int)>& swap);

@@ -610,16 +610,7 @@ void cReadyScene::SkillLearnFromStock()
             PlaySoundEffect(SE_BUZZER);
             return;
         }
-        int nWord = -1;
-        const int nSkill = bHasUses ? entry.m_nSkill : 0;
-        if (AnswerOfLearning(ChangeLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, nSkill, &CurrentParty()),
-                             &nWord)) {
-            cursor.PopMemory(1);
-            cursor.PopMemory(1);
-            m_nSubState = STEP_SLOTS;
-        } else if (nWord >= 0) {
-            SkillShowMessage(nWord);
-        }
+        SkillLearn(bHasUses ? entry.m_nSkill : 0, 2);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
@@ -627,14 +618,35 @@ void cReadyScene::SkillLearnFromStock()
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
-    DrawSkillFrame(0);
-    DrawSkillList(lpScreen, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2, m_nListRows2, 0,
-                  SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara, &m_lpSkills->At(SelectedSlot).m_Slot, nullptr,
-                  nullptr, nullptr);
+    DrawStockFrame();
     if (nRow < nTotal)
         cSkillEntry(m_lpStock->At(nRow)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
     DrawCursorMarker(*cursor.GetMemory(2));
     DrawCursorArrow(*cursor.GetCurrent());
+}
+
+// Learns nSkill into the chosen slot: done, back to the slots giving back
+// nLevels cursor places; refused with a message, the message.
+void cReadyScene::SkillLearn(int nSkill, int nLevels)
+{
+    int nWord = -1;
+    if (AnswerOfLearning(ChangeLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, nSkill, &CurrentParty()),
+                         &nWord)) {
+        for (int i = 0; i < nLevels; ++i)
+            GameCursor().PopMemory(1);
+        m_nSubState = STEP_SLOTS;
+    } else if (nWord >= 0) {
+        SkillShowMessage(nWord);
+    }
+}
+
+// The windows of the learning steps: the slot frame and the stock beside it.
+void cReadyScene::DrawStockFrame()
+{
+    DrawSkillFrame(0);
+    DrawSkillList(DDGetBackBuffer(), Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2,
+                  m_nListRows2, 0, SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara,
+                  &m_lpSkills->At(SelectedSlot).m_Slot, nullptr, nullptr, nullptr);
 }
 
 void cReadyScene::SkillLearnConfirm()
@@ -649,16 +661,7 @@ void cReadyScene::SkillLearnConfirm()
             StepBack(SE_DECIDE, STEP_STOCK);
             return;
         }
-        int nWord = -1;
-        const int nSkill = m_lpStock->At(stockRow.nCellY).m_nSkill;
-        if (AnswerOfLearning(ChangeLearnedSkill(*m_lpChara, m_nSkillList, SelectedSlot, nSkill, &CurrentParty()),
-                             &nWord)) {
-            for (int i = 0; i < 3; ++i)
-                cursor.PopMemory(1);
-            m_nSubState = STEP_SLOTS;
-        } else if (nWord >= 0) {
-            SkillShowMessage(nWord);
-        }
+        SkillLearn(m_lpStock->At(stockRow.nCellY).m_nSkill, 3);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
@@ -666,10 +669,7 @@ void cReadyScene::SkillLearnConfirm()
         return;
     }
     DD_SURFACE* lpScreen = DDGetBackBuffer();
-    DrawSkillFrame(0);
-    DrawSkillList(lpScreen, Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2, m_nListRows2, 0,
-                  SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara, &m_lpSkills->At(SelectedSlot).m_Slot, nullptr,
-                  nullptr, nullptr);
+    DrawStockFrame();
     cSkillEntry(m_lpStock->At(stockRow.nCellY)).DrawSkill(lpScreen, DESCRIPTION_X, DESCRIPTION_Y);
     DrawCmdWindow(lpScreen, Pos(POS_SIDE).nX + CONFIRM_OFFSET_X, stockRow.nDrawY, list.m_vecLearnCmd, 1);
     DrawCursorMarker(*cursor.GetMemory(3));

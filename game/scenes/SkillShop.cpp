@@ -223,10 +223,7 @@ void cSkillShop::RunBuyList()
             PlaySound(SE_BUZZER);
             return;
         }
-        m_nCount = 1;
-        PlaySound(SE_DECIDE);
-        cursor.PushMemory(0);
-        m_nState = SHOP_BUY_COUNT;
+        StartCount(SHOP_BUY_COUNT);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {
@@ -253,6 +250,14 @@ int cSkillShop::MoveOverList(VECTOR_CLASS<cHasSkill>& (*lpEntries)(cSkillShop& s
     GameCursor().MoveList(Keys(), 1, &m_nTop, LIST_Y + ROW, ROW, LIST_X, m_nRows, nTotal, 1, nullptr);
     CursorSound(3);
     return nTotal;
+}
+
+void cSkillShop::StartCount(int nState)
+{
+    m_nCount = 1;
+    PlaySound(SE_DECIDE);
+    GameCursor().PushMemory(0);
+    m_nState = nState;
 }
 
 void cSkillShop::StepBack(int nSound, int nState)
@@ -334,10 +339,7 @@ void cSkillShop::RunSellList()
             PlaySound(SE_BUZZER);
             return;
         }
-        m_nCount = 1;
-        PlaySound(SE_DECIDE);
-        cursor.PushMemory(0);
-        m_nState = SHOP_SELL_COUNT;
+        StartCount(SHOP_SELL_COUNT);
         return;
     }
     if (Buttons() & SCENE_BUTTON_2) {

@@ -68,6 +68,8 @@ private:
     void TakeFromGoods(int nRow);
     // Plays nSound, gives back the remembered cursor place and goes to nState.
     void StepBack(int nSound, int nState);
+    // Opens the quantity step nState on 1.
+    void StartCount(int nState);
     // Button 3 shows the next list; the cursor moves over the rows of the
     // entries lpEntries gives for the list then shown. Their number.
     int MoveOverList(VECTOR_CLASS<cHasSkill>& (*lpEntries)(cSkillShop& shop));
