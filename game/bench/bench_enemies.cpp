@@ -146,6 +146,8 @@ public:
         }
         for (int g = 1; g <= 2; ++g)
             m_Scene.RecalcGroupArea(g);
+        // A turn keeps nothing of the one before: the allies have moved since.
+        m_Scene.DropKeptFills();
     }
 
     // Every enemy's decisions and move, as its turn makes them; the enemies

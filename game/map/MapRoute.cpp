@@ -9,6 +9,10 @@
 // movement range, the reverse route field, the threat area, the passable
 // region and the route fills) take cells breadth first by cost, which gives
 // the same cells and values at a cost that follows the cells reached.
+//
+// Route fields and the passable region ignore units, so the scene keeps them
+// (RouteKeep.h) while the stage's land stays the same: an enemies' turn asks
+// for the routes to the same few allies again and again.
 #include "game/map/MapScene.h"
 
 #include <algorithm>
@@ -469,15 +473,28 @@ void cMapScene::CalcPassableRegion(const cChara* lpUnit, int32_t x, int32_t y)
 {
     if (lpUnit == nullptr || IsOutsideStage(x, y))
         return;
-    m_vecPassable.Clear();
     RecordUnit(lpUnit);
     const int32_t nMove = m_Walk.nMove;
-    auto crossable = [nMove](int32_t nCell) { return LandOfCell(nCell).m_nMoveCost <= nMove && !IsImpassableCell(nCell); };
+    auto crossableLand = [nMove](const cLand& land) { return land.m_nMoveCost <= nMove && land.m_bNoMove == 0; };
+    auto crossable = [&](int32_t nCell) { return crossableLand(LandOfCell(nCell)); };
+    int32_t nStart = MapCellIndex(x, y);
+    // Every crossable cell of a region leads to all of it: a start inside the
+    // region last filled over the same lands has that region.
+    const bool bKeep = m_Keep.IsUsable() && m_vecPassable.size() == Stage.m_vecChip.size();
+    if (bKeep) {
+        m_vecLandKey.clear();
+        for (const cLand& land : LandTable)
+            m_vecLandKey.push_back(crossableLand(land) ? 1 : 0);
+        if (m_Keep.IsPassableKept(m_vecLandKey) && m_vecPassable[static_cast<size_t>(nStart)] != 0 &&
+            crossable(nStart))
+            return;
+    }
+    m_Keep.KeepPassable(nullptr);
+    m_vecPassable.Clear();
     const int32_t nWidth = Stage.m_nWidth;
     const int32_t nHeight = Stage.m_nHeight;
     const int32_t nShift = Stage.m_nShift;
     const int32_t nMask = (int32_t{1} << nShift) - 1;
-    int32_t nStart = MapCellIndex(x, y);
     m_vecPassable.Set(nStart, 1);
     m_vecQueue.clear();
     if (crossable(nStart))
@@ -498,6 +515,8 @@ void cMapScene::CalcPassableRegion(const cChara* lpUnit, int32_t x, int32_t y)
                 m_vecQueue.push_back(nNext);
         }
     }
+    if (bKeep)
+        m_Keep.KeepPassable(&m_vecLandKey);
 }
 
 // ---------------------------------------------------------------------------
@@ -556,16 +575,115 @@ int cMapScene::CalcDistanceField(const cChara* lpUnit, int32_t ux, int32_t uy, i
 {
     if (lpUnit == nullptr || IsOutsideStage(tx, ty))
         return 0;
-    m_vecRoute.Clear();
     RecordUnit(lpUnit);
     m_Walk.nTargetX = ux;
     m_Walk.nTargetY = uy;
     m_Walk.nBest = 0;
+    const std::vector<int32_t>* lpField = IsOutsideStage(ux, uy) ? nullptr : KeptRouteField(tx, ty);
+    if (lpField != nullptr) {
+        // The fill that stops at the unit's cell leaves every cell no cheaper
+        // than that one unreached.
+        const int32_t nUnit = MapCellIndex(ux, uy);
+        const int32_t nAtUnit = (*lpField)[static_cast<size_t>(nUnit)];
+        std::transform(lpField->begin(), lpField->end(), m_vecRoute.begin(),
+                       [nAtUnit](int32_t v) { return v < nAtUnit ? v : ROUTE_UNREACHED; });
+        m_vecRoute[static_cast<size_t>(nUnit)] = nAtUnit;
+        m_vecRoute.MarkWhole();
+        if (nAtUnit < ROUTE_UNREACHED)
+            m_Walk.nBest = ROUTE_BUDGET - nAtUnit;
+        return nAtUnit < ROUTE_BUDGET;
+    }
+    m_vecRoute.Clear();
     RouteFill(tx, ty, 0);
     for (int32_t& nValue : m_vecRoute)
         nValue = ROUTE_UNREACHED - nValue;
     m_vecRoute.MarkWhole();
     return m_vecRoute.At(MapCellIndex(ux, uy)) < ROUTE_BUDGET;
+}
+
+bool cMapScene::KeyRouteFields()
+{
+    if (m_vecRoute.size() != Stage.m_vecChip.size() || !m_Keep.IsUsable())
+        return false;
+    // A kept field holds every cell it reaches; the fill it stands for stops
+    // short of routes that spend the whole budget, which only a stage this
+    // large could hold.
+    const int32_t nLargest = LargestStepCost();
+    if (int64_t{Stage.m_nWidth} * Stage.m_nHeight * nLargest >= ROUTE_BUDGET || nLargest >= MAX_BUCKETS)
+        return false;
+    const auto rule = RouteStepRule(m_Walk.nMove, m_Walk.bFlat != 0);
+    m_vecLandKey.clear();
+    for (const cLand& land : LandTable)
+        m_vecLandKey.push_back(rule(land));
+    return true;
+}
+
+const std::vector<int32_t>& cMapScene::BuildRouteField(int32_t nSource)
+{
+    std::vector<int32_t>& vecField = m_Keep.NewField(m_vecLandKey, nSource, Stage.m_vecChip.size());
+    std::fill(vecField.begin(), vecField.end(), ROUTE_UNREACHED);
+    if (IsImpassableCell(nSource))
+        return vecField;
+    // The route fill with no route target to stop at, cells taken by cost.
+    // Every cell's land is in the table and the key holds each land's step
+    // cost (the keep's conditions), so a step needs no checks.
+    const int32_t* lpChip = Stage.m_vecChip.data();
+    const int32_t* lpStep = m_vecLandKey.data();
+    int32_t* lpCost = vecField.data();
+    const int32_t nWidth = Stage.m_nWidth;
+    const int32_t nHeight = Stage.m_nHeight;
+    const int32_t nShift = Stage.m_nShift;
+    const int32_t nPitch = int32_t{1} << nShift;
+    const int32_t nLevels = LargestStepCost() + 1;
+    if (static_cast<int32_t>(m_vecBuckets.size()) < nLevels)
+        m_vecBuckets.resize(static_cast<size_t>(nLevels));
+    for (std::vector<int32_t>& bucket : m_vecBuckets)
+        bucket.clear();
+    lpCost[nSource] = 0;
+    m_vecBuckets[0].push_back(nSource);
+    int64_t nCount = 1;
+    int32_t nSlot = 0;
+    for (int32_t d = 0; nCount > 0; ++d, nSlot = nSlot + 1 == nLevels ? 0 : nSlot + 1) {
+        std::vector<int32_t>& bucket = m_vecBuckets[static_cast<size_t>(nSlot)];
+        while (!bucket.empty()) {
+            const int32_t nCell = bucket.back();
+            bucket.pop_back();
+            --nCount;
+            if (lpCost[nCell] != d)
+                continue;  // reached again more cheaply
+            auto relax = [&](int32_t nNext) {
+                const int32_t nStep = lpStep[lpChip[nNext]];
+                if (nStep < 0 || d + nStep >= lpCost[nNext])
+                    return;
+                lpCost[nNext] = d + nStep;
+                const int32_t nTo = nSlot + nStep >= nLevels ? nSlot + nStep - nLevels : nSlot + nStep;
+                m_vecBuckets[static_cast<size_t>(nTo)].push_back(nNext);
+                ++nCount;
+            };
+            const int32_t cx = nCell & (nPitch - 1);
+            const int32_t cy = nCell >> nShift;
+            if (cy > 0)
+                relax(nCell - nPitch);
+            if (cy + 1 < nHeight)
+                relax(nCell + nPitch);
+            if (cx > 0)
+                relax(nCell - 1);
+            if (cx + 1 < nWidth)
+                relax(nCell + 1);
+        }
+    }
+    return vecField;
+}
+
+const std::vector<int32_t>* cMapScene::KeptRouteField(int32_t tx, int32_t ty)
+{
+    if (!KeyRouteFields())
+        return nullptr;
+    const int32_t nSource = MapCellIndex(tx, ty);
+    bool bAgain = false;
+    if (const std::vector<int32_t>* lpField = m_Keep.FindField(m_vecLandKey, nSource, &bAgain))
+        return lpField;
+    return bAgain ? &BuildRouteField(nSource) : nullptr;
 }
 
 // The reverse route field around (tx, ty) into m_vecRouteBack: the cells the
@@ -780,6 +898,8 @@ void cMapScene::RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty,
     if (lpUnit == nullptr || IsOutsideStage(tx, ty) || vecStartCells.empty())
         return;
     RecordUnit(lpUnit);
+    if (RouteScoresFromKept(tx, ty, vecStartCells, bNearestOnly, vecScores))
+        return;
     const int32_t nTarget = MapCellIndex(tx, ty);
     if (IsImpassableCell(nTarget))
         return;
@@ -844,4 +964,70 @@ void cMapScene::RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty,
             heap.push({nNext, nTo});
         }
     }
+}
+
+// The same scores read from the kept fields of the starts, when every start
+// has one kept or asked for before (a start asked for the first time may be
+// a unit that moves next, and its field would serve nobody). A route from a
+// start enters the target whatever its cost: past a target that the field
+// never enters, the route comes from the cheapest neighbour.
+bool cMapScene::RouteScoresFromKept(int32_t tx, int32_t ty, const std::vector<int32_t>& vecStartCells,
+                                    int bNearestOnly, std::vector<int32_t>& vecScores)
+{
+    // Each field is a whole fill of the stage: a few pay for themselves, many do not.
+    constexpr size_t MAX_NEW_FIELDS = 16;
+    if (!KeyRouteFields())
+        return false;
+    // Starts too many to keep are not noted: fields that nobody reads again
+    // would be built for them.
+    const bool bFew = vecStartCells.size() <= MAX_NEW_FIELDS;
+    size_t nNew = 0;
+    bool bAllAsked = true;
+    for (int32_t nStart : vecStartCells) {
+        bool bAgain = false;
+        if (m_Keep.FindField(m_vecLandKey, nStart, &bAgain, bFew) == nullptr) {
+            ++nNew;
+            bAllAsked = bAllAsked && bAgain;
+        }
+    }
+    if (!bAllAsked || nNew > MAX_NEW_FIELDS || vecStartCells.size() > m_Keep.Room(Stage.m_vecChip.size()))
+        return false;
+    const int32_t nTarget = MapCellIndex(tx, ty);
+    if (IsImpassableCell(nTarget))
+        return true;
+    const bool bEntered = m_Walk.bFlat || RouteStepRule(m_Walk.nMove, false)(LandOfCell(nTarget)) >= 0;
+    const int32_t nTargetCost = m_Walk.bFlat ? 1 : MoveCostOfCell(nTarget);
+    int64_t nNearest = ROUTE_UNREACHED;
+    for (size_t i = 0; i < vecStartCells.size(); ++i) {
+        const int32_t nStart = vecStartCells[i];
+        if (IsImpassableCell(nStart))
+            continue;
+        bool bAgain = false;
+        const std::vector<int32_t>* lpField = m_Keep.FindField(m_vecLandKey, nStart, &bAgain);
+        const std::vector<int32_t>& field = lpField != nullptr ? *lpField : BuildRouteField(nStart);
+        int64_t nCost = ROUTE_UNREACHED;
+        if (nStart == nTarget) {
+            nCost = 0;
+        } else if (bEntered) {
+            nCost = field[static_cast<size_t>(nTarget)];
+        } else {
+            for (int nDir = 0; nDir < 4; ++nDir) {
+                const int32_t nx = tx + DirX[nDir];
+                const int32_t ny = ty + DirY[nDir];
+                if (!IsOutsideStage(nx, ny))
+                    nCost = std::min<int64_t>(nCost, int64_t{field[static_cast<size_t>(MapCellIndex(nx, ny))]} +
+                                                         nTargetCost);
+            }
+        }
+        if (nCost < ROUTE_UNREACHED && nCost <= ROUTE_BUDGET) {
+            vecScores[i] = static_cast<int32_t>(nCost + 1);
+            nNearest = std::min(nNearest, nCost + 1);
+        }
+    }
+    // The fill that ends at the cheapest starts leaves the dearer ones unscored.
+    if (bNearestOnly)
+        for (int32_t& nScore : vecScores)
+            if (nScore > nNearest)
+                nScore = -1;
+    return true;
 }

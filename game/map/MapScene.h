@@ -13,6 +13,7 @@
 #include "game/event/EventPicture.h"
 #include "game/event/TextItem.h"
 #include "game/map/CellLayer.h"
+#include "game/map/RouteKeep.h"
 #include "model/Chara.h"
 #include "model/Cmd.h"
 #include "model/Event.h"
@@ -312,6 +313,10 @@ public:
                        int32_t* lpAy);
     void CalcDestination(cChara* lpUnit, int32_t x, int32_t y, int32_t tx, int32_t ty);
     int IsNextToTarget(int32_t x, int32_t y) const;
+    // Route fields and passable regions are kept between calls while the
+    // stage's land stays the same (they ignore units); this lets them all go,
+    // as if every unit had moved.
+    void DropKeptFills() { m_Keep.Drop(); }
 
     // -- Enemy movement AI: the rule choice, the target searches, the
     // forecast that weighs attack targets, the map timer --------------------
@@ -616,6 +621,18 @@ private:
     void RecordUnit(const cChara* lpUnit);
     int32_t LargestStepCost() const;
     void RouteFill(int32_t x, int32_t y, int bEnterTargetAlways);
+    // The whole route field from (tx, ty) under the recorded unit's step
+    // costs when it is kept, or asked for again and kept from now on; null
+    // when the caller is to fill as usual.
+    const std::vector<int32_t>* KeptRouteField(int32_t tx, int32_t ty);
+    // Whether route fields may be kept for the recorded unit; sets the key
+    // they are kept by.
+    bool KeyRouteFields();
+    // A whole route field from the cell, kept from now on (m_vecRoute is
+    // left clear).
+    const std::vector<int32_t>& BuildRouteField(int32_t nSource);
+    bool RouteScoresFromKept(int32_t tx, int32_t ty, const std::vector<int32_t>& vecStartCells, int bNearestOnly,
+                             std::vector<int32_t>& vecScores);
     void RouteBackFill(int32_t tx, int32_t ty);
     void Approach(int32_t sx, int32_t sy, int32_t tx, int32_t ty);
     void PickDest(cChara* lpUnit, int32_t x, int32_t y);
@@ -632,6 +649,8 @@ private:
     int32_t MarkValue(int32_t nCell) const { return m_vecStampValue[static_cast<size_t>(nCell)]; }
 
     WALK_STATE m_Walk;
+    cRouteKeep m_Keep;
+    std::vector<int32_t> m_vecLandKey;  // per land, what a kept fill is keyed by
     std::vector<WALK_FRAME> m_vecWalkStack;
     std::vector<int32_t> m_vecQueue;
     std::vector<std::vector<int32_t>> m_vecBuckets;

@@ -560,4 +560,85 @@ TEST_F(MapWalkDifferential, RouteScoresAroundWalledTargetsGiveTheLiteralResults)
     EXPECT_GT(nReached, 50);
 }
 
+// Many units asking for the routes to the same few cells, round after round,
+// as an enemies' turn does: the fills kept from earlier calls must answer as
+// fresh ones would, also after a cell's land, a land's cost or a class's move
+// points changed between rounds.
+TEST_F(MapWalkDifferential, RepeatedFillsAnswerAsFreshOnesWhileTheLandChanges)
+{
+    std::mt19937 rng(1216);
+    LiteralWalks literal(m_Scene);
+    int nScored = 0;
+    for (int nMap = 0; nMap < 40; ++nMap) {
+        SCOPED_TRACE("map " + std::to_string(nMap));
+        int nWidth = 6 + static_cast<int>(rng() % 7);
+        int nHeight = 5 + static_cast<int>(rng() % 5);
+        std::vector<std::string> vecRows(static_cast<size_t>(nHeight), std::string(static_cast<size_t>(nWidth), '.'));
+        for (std::string& strRow : vecRows)
+            for (char& c : strRow)
+                c = ".....f~#^"[rng() % 9];
+        SetMap(vecRows);
+        m_Scene.m_listAllies.clear();
+        m_Scene.m_listEnemies.clear();
+        m_listUnits.clear();
+        for (int nClass : {CLASS_FIGHTER, CLASS_MAGE, CLASS_FLYER})
+            ClassTable.At(nClass).m_nMove = 1 + static_cast<int32_t>(rng() % 6);
+        for (int k = 0; k < 6; ++k) {
+            std::pair<int, int> cell = RandomCell(rng, false);
+            if (m_Scene.m_vecCellUnit.At(MapCellIndex(cell.first, cell.second)) == nullptr)
+                AddUnit(static_cast<int>(rng() % 2), 1 + static_cast<int>(rng() % 3), cell.first, cell.second);
+        }
+        std::vector<std::pair<int, int>> vecTargets = {RandomCell(rng, false), RandomCell(rng, false),
+                                                       RandomCell(rng, false)};
+        std::vector<int32_t> vecTargetCells;
+        for (const std::pair<int, int>& cell : vecTargets)
+            vecTargetCells.push_back(MapCellIndex(cell.first, cell.second));
+        for (int nRound = 0; nRound < 5; ++nRound) {
+            SCOPED_TRACE("round " + std::to_string(nRound));
+            if (nRound == 2) {
+                std::pair<int, int> cell = RandomCell(rng, false);
+                Stage.Chip(cell.first, cell.second) = static_cast<int32_t>(rng() % LandTable.size());
+            } else if (nRound == 3) {
+                LandTable.At(LAND_FOREST).m_nMoveCost = 1 + static_cast<int32_t>(rng() % 4);
+            } else if (nRound == 4) {
+                ClassTable.At(CLASS_FIGHTER).m_nMove = 1 + static_cast<int32_t>(rng() % 6);
+            }
+            for (cChara& unit : m_listUnits) {
+                int x = unit.m_nMapX;
+                int y = unit.m_nMapY;
+                m_Scene.CalcPassableRegion(&unit, x, y);
+                literal.CalcPassableRegion(&unit, x, y);
+                ASSERT_EQ(Values(m_Scene.m_vecPassable), literal.passable);
+
+                const std::pair<int, int>& target = vecTargets[rng() % vecTargets.size()];
+                int nField = m_Scene.CalcDistanceField(&unit, x, y, target.first, target.second);
+                ASSERT_EQ(nField, literal.CalcDistanceField(&unit, x, y, target.first, target.second));
+                ASSERT_EQ(Values(m_Scene.m_vecRoute), literal.route);
+
+                // Scored together: a route that reaches the unit scores as
+                // alone; one that must approach, or has no way, is left at -1.
+                int bNearestOnly = static_cast<int>(rng() % 2);
+                std::vector<int32_t> vecScores;
+                m_Scene.RouteScoresToward(&unit, x, y, vecTargetCells, bNearestOnly, vecScores);
+                std::vector<int32_t> vecExpected;
+                for (const std::pair<int, int>& from : vecTargets) {
+                    int ax = 0, ay = 0;
+                    int32_t r = literal.RouteScore(&unit, x, y, from.first, from.second, &ax, &ay);
+                    vecExpected.push_back(r == -1 || r > 100000 ? -1 : r);
+                }
+                int32_t nNearest = INT32_MAX;
+                for (int32_t r : vecExpected)
+                    if (r != -1)
+                        nNearest = std::min(nNearest, r);
+                for (int32_t& r : vecExpected)
+                    if (bNearestOnly && r > nNearest)
+                        r = -1;
+                ASSERT_EQ(vecScores, vecExpected);
+                nScored += static_cast<int>(std::count_if(vecScores.begin(), vecScores.end(), [](int32_t r) { return r > 0; }));
+            }
+        }
+    }
+    EXPECT_GT(nScored, 1000);
+}
+
 }  // namespace
