@@ -158,7 +158,12 @@ ROUTE_FIGURES RouteSet(const BENCH_OPTIONS& options, int nSide, int nDistance, b
     ROUTE_FIGURES figures;
     int32_t ax = 0, ay = 0;
     figures.dScore = MedianMicroseconds(options, [&] { figures.nScore = scene.RouteScore(&map.m_Unit, tx, y, x, y, &ax, &ay); });
-    figures.dField = MedianMicroseconds(options, [&] { scene.CalcDistanceField(&map.m_Unit, x, y, tx, y); });
+    // Each field as the first toward its target: the scene keeps fields asked
+    // for again, which the enemies' turn (map-enemies) measures.
+    figures.dField = MedianMicroseconds(options, [&] {
+        scene.DropKeptFills();
+        scene.CalcDistanceField(&map.m_Unit, x, y, tx, y);
+    });
     figures.dDest = MedianMicroseconds(options, [&] { scene.CalcDestination(&map.m_Unit, x, y, tx, y); });
     return figures;
 }

@@ -603,13 +603,13 @@ int cMapScene::CalcDistanceField(const cChara* lpUnit, int32_t ux, int32_t uy, i
 
 bool cMapScene::KeyRouteFields()
 {
-    if (m_vecRoute.size() != Stage.m_vecChip.size() || !m_Keep.IsUsable())
-        return false;
     // A kept field holds every cell it reaches; the fill it stands for stops
     // short of routes that spend the whole budget, which only a stage this
     // large could hold.
     const int32_t nLargest = LargestStepCost();
     if (int64_t{Stage.m_nWidth} * Stage.m_nHeight * nLargest >= ROUTE_BUDGET || nLargest >= MAX_BUCKETS)
+        return false;
+    if (m_vecRoute.size() != Stage.m_vecChip.size() || !m_Keep.IsUsable())
         return false;
     const auto rule = RouteStepRule(m_Walk.nMove, m_Walk.bFlat != 0);
     m_vecLandKey.clear();
