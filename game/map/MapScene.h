@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -557,6 +558,10 @@ public:
     int SkillWindowY(const cChara& unit) const;
     // Back to the action menu (one pop); bScroll brings the unit's cell into view.
     void BackToActionMenu(int nSound, int bScroll);
+    // The first frame of a list window: the lists shown in nContext counted,
+    // the list and row findPos picks; none picked: back to the action menu
+    // and false.
+    bool OpenSkillWindow(int nContext, const std::function<int(int* lpList, int* lpRow)>& findPos);
     // Button 3 turns to the next list shown in the context.
     void SwitchSkillListOnButton3(int nContext);
     // Sets the shown rows of the unit's list, moves the list cursor; the cursor row.
@@ -564,6 +569,11 @@ public:
     void DrawSkillWindowFrame(const cChara& unit, int nUseContext, int nContext);
     // The target step shared by the map skill and the stock item.
     int PickSupportTarget();
+    // Button 1 on a usable entry nRow: the target step over the unit's action area.
+    void StartSupportTarget(cChara& unit, int nRow);
+    // A target taken: when bUsed, the action ends and the list and entry are
+    // remembered in the two places given; otherwise the buzzer.
+    void EndSupportAction(int bUsed, int32_t& nLastList, int32_t& nLastEntry);
     void DrawTargetStep();
 
     // -- Sub-menu pages and game over ------------------------------------------

@@ -104,6 +104,20 @@ void cMapScene::BackToActionMenu(int nSound, int bScroll)
     m_nSubState = STEP_ACTION_MENU;
 }
 
+bool cMapScene::OpenSkillWindow(int nContext, const std::function<int(int* lpList, int* lpRow)>& findPos)
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    *cursor.GetCurrent() = CURSOR_ENTRY();
+    m_nShownSkillLists = SkillList_CountShown(nContext);
+    if (!findPos(&m_nSkillList, &cursor.GetCurrent()->nCellY)) {
+        BackToActionMenu(SE_BUZZER, 1);
+        return false;
+    }
+    m_nSkillRow = CursorRow();
+    m_nSubState = STEP_LIST;
+    return true;
+}
+
 void cMapScene::SwitchSkillListOnButton3(int nContext)
 {
     m_bLatchThirdButton = 1;
@@ -141,27 +155,21 @@ void cMapScene::DrawSkillWindowFrame(const cChara& unit, int nUseContext, int nC
 void cMapScene::StateEquipSkill()
 {
     cChara& unit = *m_pSelected;
-    CURSOR_CLASS& cursor = GameCursor();
     if (m_nSubState == 0) {
         if (System.m_nBattleMode != BATTLE_MODE_AUTO) {
             BackToActionMenu(SE_BUZZER, 1);
             return;
         }
-        *cursor.GetCurrent() = CURSOR_ENTRY();
-        m_nShownSkillLists = SkillList_CountShown(SKILL_SCENE_AUTO_MAP);
-        int bFound = 0;
-        if (GetMainSkill(unit)) {
-            GetMainSkillPos(unit, &m_nSkillList, &cursor.GetCurrent()->nCellY);
-            bFound = IsSkillListShown(m_nSkillList, SKILL_SCENE_AUTO_MAP);
-        }
-        if (!bFound)
-            bFound = SkillList_SelectOrNext(&m_nSkillList, 0, SKILL_SCENE_AUTO_MAP);
-        if (!bFound) {
-            BackToActionMenu(SE_BUZZER, 1);
+        const auto findPos = [&unit](int* lpList, int* lpRow) {
+            int bFound = 0;
+            if (GetMainSkill(unit)) {
+                GetMainSkillPos(unit, lpList, lpRow);
+                bFound = IsSkillListShown(*lpList, SKILL_SCENE_AUTO_MAP);
+            }
+            return bFound ? 1 : SkillList_SelectOrNext(lpList, 0, SKILL_SCENE_AUTO_MAP);
+        };
+        if (!OpenSkillWindow(SKILL_SCENE_AUTO_MAP, findPos))
             return;
-        }
-        m_nSkillRow = CursorRow();
-        m_nSubState = STEP_LIST;
     }
     SwitchSkillListOnButton3(SKILL_SCENE_AUTO_MAP);
     const int nRow = MoveSkillListCursor(unit);
@@ -187,29 +195,17 @@ void cMapScene::StateEquipSkill()
 void cMapScene::StateUseSkill()
 {
     cChara& unit = *m_pSelected;
-    CURSOR_CLASS& cursor = GameCursor();
     if (m_nSubState == 0) {
-        *cursor.GetCurrent() = CURSOR_ENTRY();
-        m_nShownSkillLists = SkillList_CountShown(SKILL_SCENE_MAP_SKILL);
-        if (!GetSkillWindowPos(unit, SKILL_SCENE_MAP_SKILL, &m_nSkillList, &cursor.GetCurrent()->nCellY)) {
-            BackToActionMenu(SE_BUZZER, 1);
+        const auto findPos = [&unit](int* lpList, int* lpRow) {
+            return GetSkillWindowPos(unit, SKILL_SCENE_MAP_SKILL, lpList, lpRow);
+        };
+        if (!OpenSkillWindow(SKILL_SCENE_MAP_SKILL, findPos))
             return;
-        }
-        m_nSkillRow = CursorRow();
-        m_nSubState = STEP_LIST;
     }
     if (m_nSubState == STEP_TARGET) {
         if (PickSupportTarget()) {
             cAcqSkill& entry = m_pSelected->m_vecAcqSkill.At(m_nSkillList).At(m_nSkill);
-            if (UseSkillOn(m_pTarget, unit, entry)) {
-                PlaySoundEffect(SE_RECOVERY);
-                unit.m_nMapSkillList = m_nSkillList;
-                unit.m_nMapSkillEntry = m_nSkill;
-                m_nState = STATE_ACTION_END;
-                m_nSubState = STEP_ACTION_END;
-            } else {
-                PlaySoundEffect(SE_BUZZER);
-            }
+            EndSupportAction(UseSkillOn(m_pTarget, unit, entry), unit.m_nMapSkillList, unit.m_nMapSkillEntry);
         }
         return;
     }
@@ -218,12 +214,7 @@ void cMapScene::StateUseSkill()
     if (Pressed(SCENE_BUTTON_1)) {
         const cAcqSkill* lpEntry = EntryAt(LearnedList(unit, m_nSkillList), nRow);
         if (lpEntry && IsSupportSkillUsable(unit, *lpEntry)) {
-            PlaySoundEffect(SE_DECIDE);
-            m_nSkill = nRow;
-            CalcActionArea(&unit, unit.m_nMapX, unit.m_nMapY, 1);
-            cursor.PushPos(unit.m_nMapX, unit.m_nMapY);
-            ScrollToCell(unit.m_nMapX, unit.m_nMapY);
-            m_nSubState = STEP_TARGET;
+            StartSupportTarget(unit, nRow);
         } else {
             PlaySoundEffect(SE_BUZZER);
         }
@@ -242,27 +233,14 @@ void cMapScene::StateUseStock()
     CURSOR_CLASS& cursor = GameCursor();
     cParty& party = CurrentParty();
     if (m_nSubState == 0) {
-        *cursor.GetCurrent() = CURSOR_ENTRY();
-        m_nShownSkillLists = SkillList_CountShown(SKILL_SCENE_MAP_STOCK);
-        if (!party.GetMapSkillWindowPos(&m_nSkillList, &cursor.GetCurrent()->nCellY)) {
-            BackToActionMenu(SE_BUZZER, 1);
+        const auto findPos = [&party](int* lpList, int* lpRow) { return party.GetMapSkillWindowPos(lpList, lpRow); };
+        if (!OpenSkillWindow(SKILL_SCENE_MAP_STOCK, findPos))
             return;
-        }
-        m_nSkillRow = CursorRow();
-        m_nSubState = STEP_LIST;
     }
     if (m_nSubState == STEP_TARGET) {
         if (PickSupportTarget()) {
             cHasSkill& item = party.m_vecStock.At(m_nSkillList).At(m_nSkill);
-            if (UseStockOn(m_pTarget, unit, item)) {
-                PlaySoundEffect(SE_RECOVERY);
-                party.m_nMapSkillList = m_nSkillList;
-                party.m_nMapSkillEntry = m_nSkill;
-                m_nState = STATE_ACTION_END;
-                m_nSubState = STEP_ACTION_END;
-            } else {
-                PlaySoundEffect(SE_BUZZER);
-            }
+            EndSupportAction(UseStockOn(m_pTarget, unit, item), party.m_nMapSkillList, party.m_nMapSkillEntry);
         }
         return;
     }
@@ -278,12 +256,7 @@ void cMapScene::StateUseStock()
     if (Pressed(SCENE_BUTTON_1)) {
         const cHasSkill* lpItem = EntryAt(stock, nRow);
         if (lpItem && IsStockItemUsable(unit, *lpItem)) {
-            PlaySoundEffect(SE_DECIDE);
-            m_nSkill = nRow;
-            CalcActionArea(&unit, unit.m_nMapX, unit.m_nMapY, 1);
-            cursor.PushPos(unit.m_nMapX, unit.m_nMapY);
-            ScrollToCell(unit.m_nMapX, unit.m_nMapY);
-            m_nSubState = STEP_TARGET;
+            StartSupportTarget(unit, nRow);
         } else {
             PlaySoundEffect(SE_BUZZER);
         }
@@ -304,6 +277,29 @@ void cMapScene::StateUseStock()
                                     SKILL_SCENE_MAP_STOCK, ROWS_MAX);
     DrawSkillHelp(lpBack, WINDOW_X, y, m_nSkillList, m_nSkillRows, m_nShownSkillLists, 0, 0, 1, 0, 0);
     DrawCursorArrow(*cursor.GetCurrent());
+}
+
+void cMapScene::StartSupportTarget(cChara& unit, int nRow)
+{
+    PlaySoundEffect(SE_DECIDE);
+    m_nSkill = nRow;
+    CalcActionArea(&unit, unit.m_nMapX, unit.m_nMapY, 1);
+    GameCursor().PushPos(unit.m_nMapX, unit.m_nMapY);
+    ScrollToCell(unit.m_nMapX, unit.m_nMapY);
+    m_nSubState = STEP_TARGET;
+}
+
+void cMapScene::EndSupportAction(int bUsed, int32_t& nLastList, int32_t& nLastEntry)
+{
+    if (!bUsed) {
+        PlaySoundEffect(SE_BUZZER);
+        return;
+    }
+    PlaySoundEffect(SE_RECOVERY);
+    nLastList = m_nSkillList;
+    nLastEntry = m_nSkill;
+    m_nState = STATE_ACTION_END;
+    m_nSubState = STEP_ACTION_END;
 }
 
 int cMapScene::PickSupportTarget()
