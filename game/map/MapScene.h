@@ -638,8 +638,8 @@ private:
     // Whether route fields may be kept for the recorded unit; sets the key
     // they are kept by.
     bool KeyRouteFields();
-    // A whole route field from the cell, kept from now on (m_vecRoute is
-    // left clear).
+    // A whole route field from the cell, kept from now on; the layers stay
+    // as they were.
     const std::vector<int32_t>& BuildRouteField(int32_t nSource);
     bool RouteScoresFromKept(int32_t tx, int32_t ty, const std::vector<int32_t>& vecStartCells, int bNearestOnly,
                              std::vector<int32_t>& vecScores);
