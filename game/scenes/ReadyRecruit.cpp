@@ -58,11 +58,8 @@ constexpr int SE_REVIVE = 10;
 constexpr int SE_RELEASE = 11;
 
 constexpr int ROW = 16;
-constexpr int ROSTER_CELL = 32;
-constexpr int ROSTER_COLUMNS = 8;
 // More occupied slots than this and the roster is full.
 constexpr int ROSTER_LAST = 63;
-constexpr int POS_ROSTER = 1;
 constexpr int POS_STATUS = 3;
 constexpr int POS_SKILLS = 4;
 constexpr int POS_NEXT_LIST = 6;
@@ -351,10 +348,7 @@ void cReadyScene::StateRelease()
 void cReadyScene::ReleaseRoster()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    cursor.MoveGrid(Keys(), Pos(POS_ROSTER).nX, Pos(POS_ROSTER).nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS,
-                    ROSTER_COLUMNS);
-    CursorSound(3);
-    cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent());
+    cFriend* lpUnit = MoveOverRoster();
     if (Buttons() & SCENE_BUTTON_1) {
         if (!lpUnit) {
             PlaySoundEffect(SE_BUZZER);
@@ -371,10 +365,7 @@ void cReadyScene::ReleaseRoster()
         BackToMainMenu();
         return;
     }
-    DrawScene(1, 1);
-    if (lpUnit)
-        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
-    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawRosterStep(lpUnit);
     DrawCursorFrame(cursor.GetCurrent()->nDrawX, cursor.GetCurrent()->nDrawY, FRAME_ROSTER_SX);
 }
 

@@ -274,6 +274,26 @@ void cReadyScene::BackToMainMenu()
     m_nSubState = 0;
 }
 
+cFriend* cReadyScene::MoveOverRoster()
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    const SCREEN_POS& roster = PreparationPos[READY_POS_ROSTER];
+    cursor.MoveGrid(Keys(), roster.nX, roster.nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS, ROSTER_COLUMNS);
+    CursorSound(3);
+    return GetRosterUnitAtCursor(*cursor.GetCurrent());
+}
+
+// The frame with the roster, the unit's status and the main menu's marker.
+void cReadyScene::DrawRosterStep(const cFriend* lpUnit)
+{
+    CURSOR_CLASS& cursor = GameCursor();
+    DrawScene(1, 1);
+    if (lpUnit)
+        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, PreparationPos[READY_POS_STATUS].nX,
+                         PreparationPos[READY_POS_STATUS].nY, 0);
+    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+}
+
 void cReadyScene::StepBack(int nSound, int nStep, int nLevels)
 {
     PlaySoundEffect(nSound);
@@ -700,14 +720,11 @@ void cReadyScene::StateShop()
 void cReadyScene::StateLeader()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    const SCREEN_POS& roster = PreparationPos[READY_POS_ROSTER];
     if (m_nSubState == 0) {
         *cursor.GetCurrent() = CURSOR_ENTRY{};
         m_nSubState = 1;
     }
-    cursor.MoveGrid(Keys(), roster.nX, roster.nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS, ROSTER_COLUMNS);
-    CursorSound(3);
-    cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent());
+    cFriend* lpUnit = MoveOverRoster();
     if (Buttons() & SCENE_BUTTON_1) {
         PlaySoundEffect(SE_DECIDE);
         if (!lpUnit) {
@@ -723,10 +740,6 @@ void cReadyScene::StateLeader()
         BackToMainMenu();
         return;
     }
-    DrawScene(1, 1);
-    if (lpUnit)
-        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, PreparationPos[READY_POS_STATUS].nX,
-                         PreparationPos[READY_POS_STATUS].nY, 0);
-    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawRosterStep(lpUnit);
     DrawCursorFrame(cursor.GetCurrent()->nDrawX, cursor.GetCurrent()->nDrawY, FRAME_CURSOR_SX);
 }

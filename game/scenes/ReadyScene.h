@@ -134,6 +134,10 @@ private:
     // The music of the preparation, as the scene starts it.
     void RequestReadyBgm();
     void BackToMainMenu();
+    // The roster panel's steps: the cursor over the 8 x 8 cells, the unit on
+    // the cell (null for a free slot); the picture under the frame cursor.
+    cFriend* MoveOverRoster();
+    void DrawRosterStep(const cFriend* lpUnit);
     // Plays nSound, gives back nLevels remembered cursor places and goes to step nStep.
     void StepBack(int nSound, int nStep, int nLevels = 1);
     void DrawSaveList();

@@ -55,11 +55,8 @@ constexpr int WORD_CANNOT_FORGET = 15;
 constexpr int WORD_STOCK_FULL = 16;
 
 constexpr int ROW = 16;
-constexpr int ROSTER_CELL = 32;
-constexpr int ROSTER_COLUMNS = 8;
 constexpr int ROSTER_SLOTS = 64;
 constexpr int LIST_ROWS_MAX = 10;
-constexpr int POS_ROSTER = 1;
 constexpr int POS_STATUS = 3;
 constexpr int POS_SLOTS = 5;
 constexpr int POS_PREVIEW = 6;
@@ -211,10 +208,7 @@ void cReadyScene::SkillShowMessage(int nWord)
 void cReadyScene::SkillChooseUnit()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    cursor.MoveGrid(Keys(), Pos(POS_ROSTER).nX, Pos(POS_ROSTER).nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS,
-                    ROSTER_COLUMNS);
-    CursorSound(3);
-    cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent());
+    cFriend* lpUnit = MoveOverRoster();
     if (Buttons() & SCENE_BUTTON_1) {
         if (!lpUnit || !SkillList_PickForUnit(&m_nSkillList, SKILL_SCENE_READY, *lpUnit)) {
             PlaySoundEffect(SE_BUZZER);
@@ -239,19 +233,14 @@ void cReadyScene::SkillChooseUnit()
         m_nSubState = STEP_UNIT_EXCHANGE;
         return;
     }
-    DrawScene(1, 1);
-    if (lpUnit)
-        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
-    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawRosterStep(lpUnit);
     DrawFrameAt(*cursor.GetCurrent(), FRAME_CURSOR_SX);
 }
 
 void cReadyScene::SkillExchangeUnits()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    cursor.MoveGrid(Keys(), Pos(POS_ROSTER).nX, Pos(POS_ROSTER).nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS,
-                    ROSTER_COLUMNS);
-    CursorSound(3);
+    const cFriend* lpUnit = MoveOverRoster();
     if (Buttons() & (SCENE_BUTTON_1 | SCENE_BUTTON_8)) {
         const int nFirst = GridIndexOfEntry(*cursor.GetPrevious());
         const int nSecond = GridIndexOfEntry(*cursor.GetCurrent());
@@ -271,10 +260,7 @@ void cReadyScene::SkillExchangeUnits()
         m_nSubState = STEP_UNIT;
         return;
     }
-    DrawScene(1, 1);
-    if (const cFriend* lpUnit = GetRosterUnitAtCursor(*cursor.GetCurrent()))
-        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, Pos(POS_STATUS).nX, Pos(POS_STATUS).nY, 0);
-    DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
+    DrawRosterStep(lpUnit);
     DrawFrameAt(*cursor.GetPrevious(), FRAME_FIRST_SX);
     DrawFrameAt(*cursor.GetCurrent(), FRAME_CURSOR_SX);
 }
