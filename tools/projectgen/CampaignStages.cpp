@@ -302,6 +302,7 @@ bool WriteMainStage()
     stage.PlaceEvent(key, 26, 5);
     AddMainStageGoal(stage);
     AddEnemyMoveRules(stage);
+    AddMainStageSkirmish(stage);
     return stage.SaveFile(MAIN_STAGE_PATH) ? true : GenFailed(MAIN_STAGE_PATH);
 }
 

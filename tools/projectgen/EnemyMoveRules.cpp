@@ -52,7 +52,8 @@ void AddEnemyMoveRules(cStage& stage)
     sally.m_bCondition = 1;
     sally.m_bGroupCond = 1;
     sally.m_nJudge = 1;
-    cMoveAI heal = Rule(MOVEAI_AREA_MAP, MOVEAI_TARGET_WEAKEST_ENEMY, MOVEAI_ACTION_HEAL);
+    // Within its reach only: a mage never leaves its post for a fellow far away.
+    cMoveAI heal = Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_WEAKEST_ENEMY, MOVEAI_ACTION_HEAL);
     heal.m_nSkillList = LIST_MAGIC;
     heal.m_nSkill = SKILL_HEAL;
     for (cPutEnemy& put : stage.m_vecPutEnemy) {

@@ -59,6 +59,9 @@ void AddMainStageGoal(cStage& stage);
 // latched HP condition and a group condition.
 void GiveEnemyHealing();
 void AddEnemyMoveRules(cStage& stage);
+// The main stage's west-bank skirmish: a straggler at 1 HP beside the start,
+// a worn goblin with its healer, and a raider that attacks within its reach.
+void AddMainStageSkirmish(cStage& stage);
 // The attribute names of the project's cast.
 void FillUnitTables();
 // Classes, skill lists, allies and enemies of the bundled game; the terrain's

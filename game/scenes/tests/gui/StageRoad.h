@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/battle/BattleScene.h"
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
 #include "test_support/ProgramRunner.h"
@@ -93,8 +94,8 @@ protected:
         Press(VK_DOWN, y);
     }
 
-    // From the free cursor: the unit on (x, y) moves dx right and dy down,
-    // and its action menu opens there.
+    // From the free cursor: the unit on (x, y) moves dx right and dy down
+    // (left and up when negative), and its action menu opens there.
     void MoveUnit(int x, int y, int dx, int dy)
     {
         CursorTo(x, y);
@@ -102,8 +103,8 @@ protected:
         Shot("cursor-" + std::to_string(x) + "-" + std::to_string(y));
         Press(BUTTON_1);
         WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
-        Press(VK_RIGHT, dx);
-        Press(VK_DOWN, dy);
+        Press(dx < 0 ? VK_LEFT : VK_RIGHT, dx < 0 ? -dx : dx);
+        Press(dy < 0 ? VK_UP : VK_DOWN, dy < 0 ? -dy : dy);
         Press(BUTTON_1);
     }
     // As MoveUnit, then the action menu's first entry (wait; no enemy stands
@@ -214,6 +215,22 @@ protected:
         WaitForState(SCENE_MAP, MAP_TURN_END_CONFIRM);
         Press(VK_UP);
         Press(BUTTON_1);
+    }
+
+    // Plays the battle on the screen to its end: the ally's every command is
+    // the attack on its opponent, and every result text is read on. Ends
+    // once the battle scene has gone.
+    void FightTheBattle(DWORD dwTimeoutMs = 120000)
+    {
+        const DWORD dwStart = GetTickCount();
+        while (m_Game.Scene() == SCENE_BATTLE) {
+            ASSERT_LT(GetTickCount() - dwStart, dwTimeoutMs) << "the battle goes on at state " << m_Game.State();
+            const int nState = m_Game.State();
+            if (nState == BATTLE_STATE_COMMAND || nState == BATTLE_STATE_ATTACK || nState == BATTLE_STATE_END)
+                Press(BUTTON_1);
+            else
+                ASSERT_TRUE(m_Game.WaitFrames(1)) << "the game ended in the battle";
+        }
     }
 
     TempFolder m_Folder;
