@@ -21,6 +21,14 @@ GAME_PROBE* OpenProbe()
 
 }  // namespace
 
+void PublishGameProbeCell(int x, int y)
+{
+    if (!g_lpProbe)
+        return;
+    InterlockedExchange(&g_lpProbe->nCellX, x);
+    InterlockedExchange(&g_lpProbe->nCellY, y);
+}
+
 void PublishGameProbe(int nSceneType, int nState, int nKeys)
 {
     if (!g_bLookedForProbe) {

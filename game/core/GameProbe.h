@@ -16,8 +16,13 @@ struct GAME_PROBE
     volatile LONG nSceneType;  // SCENE_TITLE ... SCENE_OPTION, -1 before the first scene runs
     volatile LONG nState;      // the scene's state, -1 before its Init
     volatile LONG nKeys;       // what input device 0 read held this frame: directions | buttons << 4
+    volatile LONG nCellX;      // the cell of the scene's cursor (the map's), -1 when none was told
+    volatile LONG nCellY;
 };
 
 // Once a frame after the scene ran. The first call looks for the block's name;
 // when there is none every later call returns at once.
 void PublishGameProbe(int nSceneType, int nState, int nKeys);
+// By a scene with a cursor on cells, each frame while it runs, before the
+// frame is counted.
+void PublishGameProbeCell(int x, int y);

@@ -9,6 +9,7 @@
 #include "game/battle/UnitParams.h"
 #include "game/core/DD.h"
 #include "game/core/Fade.h"
+#include "game/core/GameProbe.h"
 #include "game/core/GameTables.h"
 #include "game/core/GameUtil.h"
 #include "game/event/PartyActs.h"
@@ -179,6 +180,8 @@ void cMapScene::Run()
     int nMask = m_bLatchThirdButton ? SCENE_MASK_MAP : SCENE_MASK_MAP_NARROW;
     m_bLatchThirdButton = 0;
     RunStates(nMask);
+    const CURSOR_ENTRY& entry = *GameCursor().GetCurrent();
+    PublishGameProbeCell(entry.nCellX, entry.nCellY);
 }
 
 void cMapScene::FadeOut()

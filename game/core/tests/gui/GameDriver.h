@@ -50,6 +50,8 @@ public:
             return false;
         m_lpProbe->nSceneType = -1;
         m_lpProbe->nState = -1;
+        m_lpProbe->nCellX = -1;
+        m_lpProbe->nCellY = -1;
         // The child takes this process's environment as it is at the start.
         SetEnvironmentVariableA(GAME_PROBE_ENV, szName);
         const bool bStarted = m_Game.Start(szExe, szFolder);
@@ -88,6 +90,10 @@ public:
         return WaitUntil([&] { return Scene() == nSceneType && (nState < 0 || State() == nState); }, dwTimeoutMs) &&
                WaitFrames(1);
     }
+
+    // The cell of the map's cursor as the last frame left it (-1 before a map ran).
+    int CellX() const { return m_lpProbe ? static_cast<int>(m_lpProbe->nCellX) : -1; }
+    int CellY() const { return m_lpProbe ? static_cast<int>(m_lpProbe->nCellY) : -1; }
 
     int Keys() const { return m_lpProbe ? static_cast<int>(m_lpProbe->nKeys) : 0; }
 

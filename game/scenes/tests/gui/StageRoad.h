@@ -83,11 +83,32 @@ protected:
         SendInput(1, &in, sizeof(INPUT));
         Sleep(300);
     }
-    // The map cursor onto (x, y): against the top-left corner first (the
-    // cursor stands at most 12 cells from the left edge in these runs, but
-    // anywhere between the top and the bottom row).
+    // The map cursor onto (x, y). On the free cursor the game tells where
+    // its cursor stands, so the fewest presses take it there; elsewhere it
+    // goes against the top-left corner first (the cursor stands at most 12
+    // cells from the left edge there, but anywhere between the top and the
+    // bottom row).
     void CursorTo(int x, int y)
     {
+        auto onFreeCursor = [&] {
+            return m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR && m_Game.CellX() >= 0;
+        };
+        auto onTarget = [&] { return onFreeCursor() && m_Game.CellX() == x && m_Game.CellY() == y; };
+        if (onFreeCursor()) {
+            // The end of an action may set the cursor anew a few frames after
+            // the free cursor showed: the cell is checked again once settled.
+            for (int nTry = 0; nTry < 3; ++nTry) {
+                const int dx = x - m_Game.CellX();
+                const int dy = y - m_Game.CellY();
+                Press(dx < 0 ? VK_LEFT : VK_RIGHT, dx < 0 ? -dx : dx);
+                Press(dy < 0 ? VK_UP : VK_DOWN, dy < 0 ? -dy : dy);
+                ASSERT_TRUE(m_Game.WaitFrames(2));
+                if (onTarget())
+                    return;
+            }
+            FAIL() << "the cursor stands on (" << m_Game.CellX() << ", " << m_Game.CellY() << "), not on (" << x
+                   << ", " << y << ") at state " << m_Game.State();
+        }
         Press(VK_LEFT, 12);
         Press(VK_UP, 19);
         Press(VK_RIGHT, x);
@@ -98,6 +119,8 @@ protected:
     // (left and up when negative), and its action menu opens there.
     void MoveUnit(int x, int y, int dx, int dy)
     {
+        // The end of the last action takes frames before the cursor is free.
+        WaitForState(SCENE_MAP, MAP_PLAYER_CURSOR);
         CursorTo(x, y);
         m_Game.WaitFrames(2);
         Shot("cursor-" + std::to_string(x) + "-" + std::to_string(y));
@@ -207,6 +230,7 @@ protected:
     // From the free cursor: the map menu on an empty cell ends the turn.
     void EndTheTurn()
     {
+        WaitForState(SCENE_MAP, MAP_PLAYER_CURSOR);
         CursorTo(0, 0);
         Press(BUTTON_1);
         WaitForState(SCENE_MAP, MAP_TURN_MENU);
