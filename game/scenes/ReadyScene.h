@@ -177,6 +177,9 @@ private:
     void TrainingStart();
     void TrainingEditValue();
     void TrainingEntryMenu();
+    // The candidate under the cursor (an ally or an enemy) is shown; button 1
+    // takes it to the confirmation, button 2 goes back: false then.
+    bool TrainingCandidate(cFriend* lpAlly, cEnemy* lpEnemy);
     void TrainingChooseAlly();
     void TrainingChooseEnemy();
     void TrainingConfirm();

@@ -535,6 +535,28 @@ void cReadyScene::TrainingEntryMenu()
     DrawCursorArrow(*cursor.GetCurrent());
 }
 
+bool cReadyScene::TrainingCandidate(cFriend* lpAlly, cEnemy* lpEnemy)
+{
+    m_lpTrainAllyCand = lpAlly;
+    m_lpTrainEnemyCand = lpEnemy;
+    m_lpTrainShown = lpAlly ? static_cast<cChara*>(lpAlly) : lpEnemy;
+    if (Buttons() & SCENE_BUTTON_1) {
+        if (!m_lpTrainShown || m_lpTrainShown->m_nClass == 0) {
+            PlaySoundEffect(SE_BUZZER);
+            return false;
+        }
+        PlaySoundEffect(SE_DECIDE);
+        GameCursor().PushMemory(0);
+        m_nSubState = STEP_CONFIRM;
+        return false;
+    }
+    if (Buttons() & SCENE_BUTTON_2) {
+        StepBack(SE_CANCEL, STEP_ENTRY_MENU);
+        return false;
+    }
+    return true;
+}
+
 void cReadyScene::TrainingChooseAlly()
 {
     CURSOR_CLASS& cursor = GameCursor();
@@ -542,23 +564,8 @@ void cReadyScene::TrainingChooseAlly()
     cursor.MoveGrid(Keys(), roster.nX, roster.nY, ROSTER_CELL, ROSTER_CELL, ROSTER_COLUMNS, ROSTER_COLUMNS);
     CursorSound(3);
     cFriend* lpUnit = RosterUnitAt(GridIndexOfEntry(*cursor.GetCurrent()));
-    m_lpTrainAllyCand = lpUnit;
-    m_lpTrainShown = lpUnit;
-    m_lpTrainEnemyCand = nullptr;
-    if (Buttons() & SCENE_BUTTON_1) {
-        if (!lpUnit) {
-            PlaySoundEffect(SE_BUZZER);
-            return;
-        }
-        PlaySoundEffect(SE_DECIDE);
-        cursor.PushMemory(0);
-        m_nSubState = STEP_CONFIRM;
+    if (!TrainingCandidate(lpUnit, nullptr))
         return;
-    }
-    if (Buttons() & SCENE_BUTTON_2) {
-        StepBack(SE_CANCEL, STEP_ENTRY_MENU);
-        return;
-    }
     DrawScene(0, 0);
     DrawStatusAt3(lpUnit);
     DrawLeaderPanel(DDGetBackBuffer(), roster.nX, roster.nY, 0);
@@ -576,23 +583,8 @@ void cReadyScene::TrainingChooseEnemy()
     const int nRow = cursor.GetCurrent()->nCellY;
     cEnemy* lpEnemy = IsIndexPastEnd(nRow, TrainingEnemyList.size()) ? nullptr
                                                                       : &TrainingEnemyList[static_cast<size_t>(nRow)];
-    m_lpTrainEnemyCand = lpEnemy;
-    m_lpTrainShown = lpEnemy;
-    m_lpTrainAllyCand = nullptr;
-    if (Buttons() & SCENE_BUTTON_1) {
-        if (!lpEnemy || lpEnemy->m_nClass == 0) {
-            PlaySoundEffect(SE_BUZZER);
-            return;
-        }
-        PlaySoundEffect(SE_DECIDE);
-        cursor.PushMemory(0);
-        m_nSubState = STEP_CONFIRM;
+    if (!TrainingCandidate(nullptr, lpEnemy))
         return;
-    }
-    if (Buttons() & SCENE_BUTTON_2) {
-        StepBack(SE_CANCEL, STEP_ENTRY_MENU);
-        return;
-    }
     DrawScene(0, 0);
     DrawStatusAt3(lpEnemy);
     DrawEnemyList(DDGetBackBuffer(), pos.nX, pos.nY, m_nListTop, m_nListRows, TrainingEnemyList);
