@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "game/battle/BattleScene.h"
@@ -255,6 +257,34 @@ protected:
             else
                 ASSERT_TRUE(m_Game.WaitFrames(1)) << "the game ended in the battle";
         }
+    }
+
+    // The lines of the game's report log that are not of its start-up
+    // report (the system and the display): what went wrong in the run.
+    std::string ReportErrors() const
+    {
+        static const char* const STARTUP[] = {
+            "App : ",       "OS : ",      "CPU : ",    "Mem Total : ",   "Mem Free : ",       "Vir Total : ",
+            "Vir Free : ",  "HD Free : ", "Device ",   "Mode : ",        "Bpp : ",            "DirectX ",
+            "TextureMem : ", "---",       "Driver : ", "Description : ", "TextureMaxSize : ", "TextureMaxBlend : ",
+            "D3DCAPS",      "D3DPTEXTURECAPS"};
+        auto isStartupLine = [](const std::string& strLine) {
+            for (const char* szPrefix : STARTUP)
+                if (strLine.rfind(szPrefix, 0) == 0)
+                    return true;
+            // The back buffer's format name, and a row of the format table ("AU-SU○ AU-TE○").
+            if (strLine.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
+                return true;
+            return strLine.size() > 5 && strLine.compare(2, 3, "-SU") == 0 && strLine.find("-TE") != std::string::npos;
+        };
+        std::string strLog = TempFolder::ReadAll(File("Report_Game.txt"));
+        std::erase(strLog, '\r');
+        std::istringstream log(strLog);
+        std::string strErrors, strLine;
+        while (std::getline(log, strLine))
+            if (!strLine.empty() && !isStartupLine(strLine))
+                strErrors += strLine + "\n";
+        return strErrors;
     }
 
     TempFolder m_Folder;

@@ -1,9 +1,10 @@
-// Whole-program tests of fights on the map, on a copy of the bundled project: the leader's attack opens a battle that fells the straggler beside the start, which leaves its cell, while the enemies' mage heals its worn fellow and the next save keeps the defeat and the leader's experience; and a raider walks up to the leader and attacks, and the lost stage ends at the title.
+// Whole-program tests of fights on the map, on a copy of the bundled project: the leader's attack opens a battle that fells the straggler beside the start, which leaves its cell, while the enemies' mage heals its worn fellow and the next save keeps the defeat and the leader's experience; and, in the automatic battle mode, a raider walks up to the worn leader and fells him, and the lost stage ends at the title.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "game/core/GameTables.h"
@@ -18,6 +19,7 @@
 #include "model/Stage.h"
 #include "model/System.h"
 #include "model/UnitRules.h"
+#include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
 namespace {
@@ -37,8 +39,18 @@ class MapFightProgram : public StageRoad
 protected:
     MapFightProgram() : StageRoad("fight-") {}
 
-    // Reads the copy's project and main stage into the holders.
-    void LoadTheCopy()
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StageRoad::SetUp());
+        // Music off, as the options set it: this machine has no MIDI device,
+        // and a tune that cannot be opened is reported in the log.
+        ASSERT_TRUE(CreateDirectoryA(File("user_data").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        ASSERT_TRUE(TempFolder::WriteAll(File("user_data\\Option.dat"), Le32(262) + Le32(0) + Le32(7)));
+    }
+
+    // Reads the copy's project and main stage into the holders; with
+    // fnChange, writes both back once it has changed them.
+    void LoadTheCopy(const std::function<void()>& fnChange = nullptr)
     {
         char szOld[MAX_PATH];
         GetCurrentDirectoryA(sizeof(szOld), szOld);
@@ -46,9 +58,15 @@ protected:
         EditConfig.SetDefaults();
         const int nProject = LoadProject(0);
         const int nStage = Stage.LoadFile(MAIN_STAGE_PATH);
+        int nSaved = 1;
+        if (fnChange && nProject == 1 && nStage == 1) {
+            fnChange();
+            nSaved = SaveProject() == 1 && Stage.SaveFile(MAIN_STAGE_PATH) == 1;
+        }
         SetCurrentDirectoryA(szOld);
         ASSERT_EQ(nProject, 1);
         ASSERT_EQ(nStage, 1);
+        ASSERT_EQ(nSaved, 1);
     }
 
     // Waits through the enemies' turn for the next player's turn (or
@@ -126,6 +144,7 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
     m_Game.Program().Terminate();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+    EXPECT_EQ(ReportErrors(), "");
 
     ASSERT_NO_FATAL_FAILURE(LoadTheCopy());
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
@@ -151,26 +170,28 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
 
 TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTitle)
 {
-    // On this copy the party starts the first turn worn down to 1 HP.
-    ASSERT_NO_FATAL_FAILURE(LoadTheCopy());
-    cEventAct worn;
-    worn.m_nKind = EACT_STATUS;
-    worn.m_vecInt.assign(16, 0);
-    worn.m_vecInt[4] = PARAM_HP;
-    worn.m_vecInt[5] = EACT_OP_SET;
-    worn.m_vecInt[7] = 1;
-    cEvent event;
-    event.m_szName = "消耗";
-    cEventPage& page = event.m_vecPage[0];
-    page.m_nTiming = 0;  // the allies' turn start
-    page.m_bTurnA = 1;
-    page.m_nTurnAValue = 1;
-    page.m_nArea = 1;     // the whole map
-    page.m_nSubject = 1;  // every ally
-    page.m_nPresence = 0;
-    page.m_vecAct = {worn};
-    Stage.PlaceEvent(event, 29, 19);
-    ASSERT_EQ(Stage.SaveFile(File(MAIN_STAGE_PATH).c_str()), 1);
+    // On this copy battles are fought in the automatic mode and the party
+    // starts the first turn worn down to 1 HP.
+    ASSERT_NO_FATAL_FAILURE(LoadTheCopy([] {
+        System.m_nBattleMode = 1;
+        cEventAct worn;
+        worn.m_nKind = EACT_STATUS;
+        worn.m_vecInt.assign(16, 0);
+        worn.m_vecInt[4] = PARAM_HP;
+        worn.m_vecInt[5] = EACT_OP_SET;
+        worn.m_vecInt[7] = 1;
+        cEvent event;
+        event.m_szName = "消耗";
+        cEventPage& page = event.m_vecPage[0];
+        page.m_nTiming = 0;  // the allies' turn start
+        page.m_bTurnA = 1;
+        page.m_nTurnAValue = 1;
+        page.m_nArea = 1;     // the whole map
+        page.m_nSubject = 1;  // every ally
+        page.m_nPresence = 0;
+        page.m_vecAct = {worn};
+        Stage.PlaceEvent(event, 29, 19);
+    }));
 
     ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart());
     // The leader marches east into the raider's reach and waits there.
@@ -184,8 +205,10 @@ TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTit
         }, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
         if (m_Game.Scene() == SCENE_BATTLE) {
             if (!bBattle) {
-                ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() >= BATTLE_STATE_STEP; }));
-                ASSERT_TRUE(m_Game.WaitFrames(20));
+                // Both main skills announced in the status panels of the automatic mode.
+                ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_ANNOUNCE; }, TURN_WAIT_MS))
+                    << "no action; at " << m_Game.Scene() << "/" << m_Game.State();
+                ASSERT_TRUE(m_Game.WaitFrames(3));
                 Shot("raider-battle");
             }
             bBattle = true;
@@ -210,6 +233,8 @@ TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTit
     Press(BUTTON_1);
     ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_TITLE));
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
+    m_Game.Program().Terminate();
+    EXPECT_EQ(ReportErrors(), "");
 }
 
 }  // namespace
