@@ -1,4 +1,4 @@
-// Whole-program test on a copy of the bundled project: the game played from its title to the second stage by real key presses. A new game takes the fort, comes back to the preparation, trains, reads the help and saves; the program is ended and started again, the save continued and written again unchanged, and the mountain path beyond the fort is entered.
+// Whole-program test on a copy of the bundled project: the game played from its title to the second stage by real key presses. A new game takes the fort in two turns (the leader wins a battle, a raider attacks the mage in the enemies' turn, the guest reaches the beacon), comes back to the preparation, trains, reads the help and saves; the program is ended and started again, the save continued and written again unchanged, and the mountain path beyond the fort is entered.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/DataFile.h"
+#include "game/core/GameTables.h"
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
 #include "game/scenes/Party.h"
@@ -32,9 +33,8 @@ constexpr int TITLE_ROW_END = 3;
 // Stage numbers of the world map's entrances.
 constexpr int FORT_STAGE = 1;
 constexpr int PASS_STAGE = 2;
-// Battle states: a fighter's command, the numbers of its action's effect.
-constexpr int BATTLE_COMMAND = 2;
-constexpr int BATTLE_NUMBERS = 10;
+// Waits through an enemies' turn or a battle.
+constexpr DWORD TURN_WAIT_MS = 60000;
 
 // The lines an ordinary run writes to its report log: the start-up report of
 // the system and the display. Anything else reports a failure.
@@ -74,6 +74,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(StageRoad::SetUp());
+        // The game's own frame rate: a key is read within a frame, and the
+        // road presses some three hundred of them.
+        ASSERT_TRUE(TempFolder::WriteAll(File("System.ini"), "WindowMode=1\r\nVSync=0\r\nFrameRate=60\r\nExit\r\n"));
         // Music off, as the options set it: this machine has no MIDI device,
         // and a tune that cannot be opened is reported in the log.
         ASSERT_TRUE(CreateDirectoryA(File("user_data").c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
@@ -127,14 +130,42 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
 {
     ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart(true));
 
-    // Turn 1: the leader marches to (3, 11); turn 2: on to the beacon at
-    // (6, 12), whose wait clears the stage.
-    MoveAndWait(1, 8, 2, 3);
+    // Turn 1: the leader attacks the wounded straggler above him from where
+    // he stands (the action menu beside an enemy opens on the attack) and
+    // wins the battle.
+    CursorTo(1, 8);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Look(m_Game, "11-attack-target");
+    Press(BUTTON_1);
+    ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_BATTLE, TURN_WAIT_MS));
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_COMMAND; }, TURN_WAIT_MS))
+        << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State();
+    Look(m_Game, "12-battle-won");
+    ASSERT_NO_FATAL_FAILURE(FightTheBattle());
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
+    // The mage walks into the raider's reach and waits; in the enemies'
+    // turn the raider falls on her (she may fall; the road goes on without her).
+    MoveAndWait(2, 9, 4, 0);
+    Look(m_Game, "13-mage-in-reach");
     EndTheTurn();
-    ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 60000)) << m_Game.Scene() << "/" << m_Game.State();
-    MoveAndWait(3, 11, 3, 1);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_BATTLE && m_Game.State() >= BATTLE_STATE_STEP; },
+                                 TURN_WAIT_MS))
+        << "the raider did not attack; at " << m_Game.Scene() << "/" << m_Game.State();
+    ASSERT_TRUE(m_Game.WaitFrames(20));
+    Look(m_Game, "14-enemy-attack");
+    ASSERT_NO_FATAL_FAILURE(FightTheBattle());
+    ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
+    Look(m_Game, "15-turn-2");
+
+    // Turn 2: the flying guest reaches the beacon at (6, 12), whose wait
+    // clears the stage.
+    MoveAndWait(2, 14, 4, -2);
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == MAP_STAGE_CLEAR; }, 30000)) << m_Game.State();
-    ASSERT_TRUE(m_Game.WaitFrames(10));
+    ASSERT_TRUE(m_Game.WaitFrames(30));
     Shot("20-stage-clear");
     Press(BUTTON_1);
     Press(BUTTON_1);
@@ -151,11 +182,11 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     WaitForState(SCENE_READY, READY_TRAINING);
     Look(m_Game, "23-training-menu");
     Press(BUTTON_1);
-    WaitForState(SCENE_BATTLE, BATTLE_COMMAND);
+    WaitForState(SCENE_BATTLE, BATTLE_STATE_COMMAND);
     Press(BUTTON_1);
     Look(m_Game, "24-training-target");
     Press(BUTTON_1);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() >= BATTLE_NUMBERS; })) << m_Game.State();
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() >= BATTLE_STATE_NUMBERS; })) << m_Game.State();
     ASSERT_TRUE(m_Game.WaitFrames(6));
     Look(m_Game, "25-training-attack");
     Press(BUTTON_4);
@@ -191,6 +222,8 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     EXPECT_NE(CurrentParty().m_vecClearFlag.At(FORT_STAGE), 0);
     EXPECT_EQ(CurrentParty().m_vecClearFlag.At(PASS_STAGE), 0);
+    ASSERT_GT(PartyRoster().size(), 0u);
+    EXPECT_GT(PartyRoster()[0].m_nExp, 0) << "the leader won no battle";
     const size_t nTimeAt = SaveTimeOffset(CurrentParty());
     ASSERT_LE(nTimeAt + sizeof(SYSTEMTIME), strFirst.size());
     EXPECT_EQ(std::memcmp(strFirst.data() + nTimeAt, &CurrentParty().m_stSaveTime, sizeof(SYSTEMTIME)), 0)
