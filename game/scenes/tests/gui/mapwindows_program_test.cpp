@@ -5,128 +5,40 @@
 
 #include <string>
 
-#include "game/core/Scene.h"
-#include "game/core/tests/gui/GameDriver.h"
+#include "game/scenes/tests/gui/StageRoad.h"
 #include "model/Event.h"
 #include "model/Stage.h"
-#include "test_support/ProgramRunner.h"
-#include "test_support/TestFiles.h"
-#include "tools/projectgen/ProjectGen.h"
 
 namespace {
 
-const WORD BUTTON_1 = 'Z';
-const WORD BUTTON_2 = 'X';
-const WORD BUTTON_3 = 'C';
+using namespace stage_road;
+
 const WORD BUTTON_8 = 'F';
 
 enum
 {
-    MAP_PLACEMENT_MENU = 1,
-    MAP_PLACE = 2,
-    MAP_START_CONFIRM = 7,
-    MAP_PLAYER_CURSOR = 9,
     MAP_MOVE = 10,
     MAP_MAP_SKILL = 15,
     MAP_STOCK = 16,
     MAP_SUB_MENU = 22,
     MAP_QUIT = 27,
-    MAP_GAME_OVER = 35,
 };
 
 constexpr int32_t TIMING_STAGE_START = 21;
 
-class MapWindowsProgram : public ::testing::Test
+class MapWindowsProgram : public StageRoad
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(GenerateProject(m_szDir));
-        for (const char* szExe : {"Vantrel2_Game.exe", "Vox.dll"}) {
-            ASSERT_TRUE(CopyFileA(ProgramBesideTests(szExe).c_str(), File(szExe).c_str(), FALSE))
-                << szExe << " must be built beside the tests";
-        }
-        ASSERT_TRUE(TempFolder::WriteAll(File("System.ini"), "WindowMode=1\r\nVSync=0\r\nFrameRate=20\r\nExit\r\n"));
-    }
+    MapWindowsProgram() : StageRoad("mapwindows-") {}
 
-    std::string File(const std::string& szName) const { return m_Folder.File(szName); }
-    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
-    void WaitForState(int nType, int nState)
-    {
-        ASSERT_TRUE(m_Game.WaitFor(nType, nState))
-            << "scene " << nType << "/" << nState << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
-    }
-    // Event pages hold the frames: the key is held by the clock instead.
-    void TapWhileEventsRun(WORD wVk)
-    {
-        SetForegroundWindow(m_Game.Window());
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = wVk;
-        SendInput(1, &in, sizeof(INPUT));
-        Sleep(300);
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(1, &in, sizeof(INPUT));
-        Sleep(300);
-    }
-    void CursorTo(int x, int y)
-    {
-        Press(VK_LEFT, 12);
-        Press(VK_UP, 12);
-        Press(VK_RIGHT, x);
-        Press(VK_DOWN, y);
-    }
     // A new game into the fort: the leader at (1, 8), the mage at (2, 9),
     // and the first turn started.
-    void IntoTheFirstTurn()
-    {
-        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
-        ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }));
-        Press(BUTTON_1);
-        ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_READY && m_Game.State() > 0; }));
-        Press(BUTTON_2);
-        ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_WORLDMAP && m_Game.State() > 0; }));
-        m_Game.WaitFrames(1);
-        Press(VK_RIGHT, 3);
-        Press(VK_UP);
-        Press(BUTTON_1);
-        auto inMenus = [&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() >= MAP_PLACEMENT_MENU; };
-        for (int i = 0; i < 20 && !inMenus(); ++i)
-            TapWhileEventsRun(BUTTON_1);
-        ASSERT_TRUE(m_Game.WaitUntil(inMenus)) << m_Game.Scene() << "/" << m_Game.State();
-        m_Game.WaitFrames(2);
-        if (m_Game.State() == MAP_PLACE)
-            Press(BUTTON_2);
-        WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
-        Press(BUTTON_1);
-        WaitForState(SCENE_MAP, MAP_PLACE);
-        Press(BUTTON_1);
-        CursorTo(1, 8);
-        Press(BUTTON_1);
-        Press(BUTTON_2);
-        Press(VK_RIGHT);
-        Press(BUTTON_1);
-        CursorTo(2, 9);
-        Press(BUTTON_1);
-        Press(BUTTON_2);
-        Press(BUTTON_2);
-        WaitForState(SCENE_MAP, MAP_PLACEMENT_MENU);
-        Press(VK_DOWN, 5);
-        Press(BUTTON_1);
-        WaitForState(SCENE_MAP, MAP_START_CONFIRM);
-        Press(VK_UP);
-        Press(BUTTON_1);
-        ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State();
-    }
-
-    TempFolder m_Folder;
-    const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
-    GameDriver m_Game;
+    void IntoTheFirstTurn() { ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart()); }
 };
 
 TEST_F(MapWindowsProgram, MageAimsHerHealTheStockShowsHealsAndTheSubMenuEndsTheGame)
 {
-    IntoTheFirstTurn();
+    ASSERT_NO_FATAL_FAILURE(IntoTheFirstTurn());
     // The mage stays where she stands; the action menu without an enemy
     // beside her reads wait, equip, skill, stock.
     CursorTo(2, 9);
