@@ -19,7 +19,7 @@ void ListRandomNameFiles(std::vector<std::string>& vecOut)
     vecOut.clear();
     std::vector<std::string> vecFiles;
     if (!ListFiles(vecFiles, RANDOM_NAME_FOLDER, "txt")) {
-        vecOut.push_back(kBadFiles);
+        vecOut.emplace_back(kBadFiles);
         return;
     }
     // The system lists files in no promised order; the locale comparison puts
@@ -41,5 +41,5 @@ void ListRandomNameFiles(std::vector<std::string>& vecOut)
         vecOut.push_back(FormatString(strEntry, "%03d %s", static_cast<int>(i), strTitle.c_str()));
     }
     if (vecOut.empty())
-        vecOut.push_back(kBadFiles);
+        vecOut.emplace_back(kBadFiles);
 }
