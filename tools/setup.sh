@@ -35,18 +35,32 @@ if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -rqs '^deb-
   apt-get update -q
 fi
 
+# The Wine prefix is made while the rest builds: the build's last step (the
+# bundled project's generator) runs under Wine and waits for the prefix only
+# if it is not ready yet.
+echo "== Wine prefix (made beside the build)"
+export WINEPREFIX=${WINEPREFIX:-$top/.wine-ci}
+( "$here/wine-run.sh" wineboot </dev/null >/dev/null 2>&1 || true ) &
+wine_prefix=$!
+
+# The two libraries build side by side (each is small and mostly serial).
 prefix=$top/deps/prefix
-[ -f "$prefix/lib/libpng16.a" ] || sh "$top/deps/build-libpng.sh"
-[ -f "$prefix/lib/libvorbisfile.a" ] || sh "$top/deps/build-ogg-vorbis.sh"
+deps_failed=
+[ -f "$prefix/lib/libpng16.a" ] || { sh "$top/deps/build-libpng.sh" & png=$!; }
+[ -f "$prefix/lib/libvorbisfile.a" ] || { sh "$top/deps/build-ogg-vorbis.sh" & vorbis=$!; }
+[ -z "${png:-}" ] || wait "$png" || deps_failed="$deps_failed libpng"
+[ -z "${vorbis:-}" ] || wait "$vorbis" || deps_failed="$deps_failed ogg/vorbis"
+if [ -n "$deps_failed" ]; then
+  echo "setup: building$deps_failed failed (see above)" >&2
+  exit 1
+fi
 
 echo "== configure and build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64-posix.cmake" \
       -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 
-echo "== Wine prefix"
-export WINEPREFIX=${WINEPREFIX:-$top/.wine-ci}
-"$here/wine-run.sh" wineboot </dev/null >/dev/null 2>&1 || true
+wait "$wine_prefix" || true
 /usr/lib/wine/wineserver64 -w 2>/dev/null || true
 
 if [ "${1:-}" = "--start" ]; then
