@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "foundation/DataFile.h"
@@ -35,25 +34,6 @@ constexpr int FORT_STAGE = 1;
 constexpr int PASS_STAGE = 2;
 // Waits through an enemies' turn or a battle.
 constexpr DWORD TURN_WAIT_MS = 60000;
-
-// The lines an ordinary run writes to its report log: the start-up report of
-// the system and the display. Anything else reports a failure.
-bool IsStartupReportLine(const std::string& strLine)
-{
-    static const char* const PREFIXES[] = {
-        "App : ",        "OS : ",     "CPU : ",     "Mem Total : ",    "Mem Free : ",       "Vir Total : ",
-        "Vir Free : ",   "HD Free : ", "Device ",    "Mode : ",         "Bpp : ",            "DirectX ",
-        "TextureMem : ", "---",       "Driver : ",  "Description : ",  "TextureMaxSize : ", "TextureMaxBlend : ",
-        "D3DCAPS",       "D3DPTEXTURECAPS"};
-    for (const char* szPrefix : PREFIXES) {
-        if (strLine.rfind(szPrefix, 0) == 0)
-            return true;
-    }
-    // The back buffer's format name, and a row of the format table ("AU-SU○ AU-TE○").
-    if (!strLine.empty() && strLine.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos)
-        return true;
-    return strLine.size() > 5 && strLine.compare(2, 3, "-SU") == 0 && strLine.find("-TE") != std::string::npos;
-}
 
 // Where a save file holds its save time: after the version word and the
 // party's fields, before the roster, as the party's writer puts it.
@@ -109,20 +89,6 @@ protected:
         PressEach(game, {BUTTON_1, BUTTON_1, VK_UP});
         Look(game, szShot);
         PressEach(game, {BUTTON_1});
-    }
-
-    // The report log of the game's last run: its lines that are not of the start-up report.
-    std::string ReportErrors() const
-    {
-        std::string strLog = TempFolder::ReadAll(File("Report_Game.txt"));
-        std::erase(strLog, '\r');
-        std::istringstream log(strLog);
-        std::string strErrors, strLine;
-        while (std::getline(log, strLine)) {
-            if (!strLine.empty() && !IsStartupReportLine(strLine))
-                strErrors += strLine + "\n";
-        }
-        return strErrors;
     }
 };
 
