@@ -288,6 +288,10 @@ bool WriteDataFiles()
     ResetToProgramDefaults();
     System.m_szGameName = "はじまりの旅路";  // the game window's title
     System.m_nFont = SYSTEM_FONT_MS_PGOTHIC;  // the face the font page recommends
+    // The game takes the third window-colour value as the opacity of the
+    // window picture: the default 0 leaves the boxes unfilled, their text
+    // straight over the map. The sample's windows let the map show through.
+    System.m_nWindowAlpha = 208;
     FillMediaTables();
     FillMediaPages();
     MakeTerrainTable();
