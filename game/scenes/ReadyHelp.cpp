@@ -12,6 +12,8 @@
 #include "game/scenes/ReadyScene.h"
 #include "model/Database.h"
 
+using namespace ready_layout;
+
 namespace {
 
 enum HELP_STEP
@@ -23,15 +25,12 @@ enum HELP_STEP
 };
 
 constexpr int SE_PAGE = 13;
-constexpr int ROW = 16;
 constexpr int ROWS_MAX = 20;
-constexpr int POS_CATEGORIES = 15;
-constexpr int POS_TITLES = 16;
 constexpr int TITLE_GAP = 8;
 
 const SCREEN_POS& Categories()
 {
-    return PreparationPos[POS_CATEGORIES];
+    return PreparationPos[POS_HELP_CATEGORIES];
 }
 
 // The title list stands beside the category window, level with the chosen row.
@@ -42,7 +41,7 @@ int TitleX(const HELP_DIALOGUE& help)
 
 int TitleY(int nVisibleRow)
 {
-    return PreparationPos[POS_TITLES].nY + ROW * nVisibleRow;
+    return PreparationPos[POS_HELP_TITLES].nY + ROW * nVisibleRow;
 }
 
 void FillCommands(VECTOR_CLASS<cCmd>& cmds, const VECTOR_CLASS<HelpGroup>& groups)

@@ -29,6 +29,8 @@ struct READY_PAID_UNIT
     int32_t* lpListCount;
 };
 
+using namespace ready_layout;
+
 namespace {
 
 enum PAID_STEP
@@ -57,12 +59,8 @@ constexpr int SE_HIRE = 9;
 constexpr int SE_REVIVE = 10;
 constexpr int SE_RELEASE = 11;
 
-constexpr int ROW = 16;
 // More occupied slots than this and the roster is full.
 constexpr int ROSTER_LAST = 63;
-constexpr int POS_STATUS = 3;
-constexpr int POS_SKILLS = 4;
-constexpr int POS_NEXT_LIST = 6;
 // Two units a page, 200 pixels apart, each with its price under it.
 constexpr int LIST_ROWS = 2;
 constexpr int LIST_FIRST_Y = 128;
@@ -74,9 +72,6 @@ constexpr int PRICE_X = 264;
 constexpr int PRICE_RISE = 165;
 constexpr int MENU_CENTRE_X = 320;
 constexpr int MENU_Y = 320;
-constexpr int SKILL_ROWS_MAX = 10;
-constexpr int DESCRIPTION_X = 16;
-constexpr int DESCRIPTION_Y = 208;
 constexpr int FRAME_SIZE = 32;
 constexpr int FRAME_LIST_SX = 0;
 constexpr int FRAME_LIST_SY = 0;
@@ -294,7 +289,7 @@ int cReadyScene::SkillViewStep(cChara& unit, int32_t& bReserve, int nScene)
     }
     m_lpSkills = &(bReserve ? unit.m_vecReserve : unit.m_vecAcqSkill).At(m_nSkillList);
     const int nTotal = static_cast<int>(m_lpSkills->size());
-    m_nListRows = std::min(nTotal, SKILL_ROWS_MAX);
+    m_nListRows = std::min(nTotal, LIST_ROWS_MAX);
     cursor.MoveList(Keys(), 1, &m_nListTop2, Pos(POS_SKILLS).nY + ROW, ROW, Pos(POS_SKILLS).nX, m_nListRows, nTotal,
                     1, nullptr);
     CursorSound(3);

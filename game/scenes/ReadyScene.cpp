@@ -26,13 +26,12 @@
 #include "model/System.h"
 #include "model/TestPlay.h"
 
+using namespace ready_layout;
+
 namespace {
 
-constexpr int ROW = 16;
 constexpr uint32_t SCENE_FILL = 0xFF505050;
 constexpr int ROSTER_SIZE = 256;
-constexpr int ROSTER_CELL = 32;
-constexpr int ROSTER_COLUMNS = 8;
 constexpr uint32_t WINDOW_COLOUR = 0xFFFAFAFA;
 // The save question and the end question.
 constexpr int SAVE_QUESTION_X = 272;
@@ -41,12 +40,8 @@ constexpr int END_QUESTION_X = 240;
 constexpr int END_QUESTION_Y = 224;
 constexpr int QUESTION_TEXT_OFFSET = 16;
 // The stock arrangement and the leader.
-constexpr int READY_POS_STATUS = 3;
-constexpr int READY_POS_STOCK = 10;
-constexpr int READY_POS_STOCK_NEXT = 11;
 constexpr int STOCK_ROWS_MAX = 20;
 constexpr int STOCK_TEXT_Y = 24;
-constexpr int FRAME_CURSOR_SX = 0;
 constexpr int WORD_SAVE_YES = 17;
 constexpr int WORD_SAVE_NO = 18;
 constexpr int WORD_END_YES = 19;
@@ -289,8 +284,8 @@ void cReadyScene::DrawRosterStep(const cFriend* lpUnit)
     CURSOR_CLASS& cursor = GameCursor();
     DrawScene(1, 1);
     if (lpUnit)
-        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, PreparationPos[READY_POS_STATUS].nX,
-                         PreparationPos[READY_POS_STATUS].nY, 0);
+        DrawStatusWindow(DDGetBackBuffer(), *lpUnit, PreparationPos[POS_STATUS].nX,
+                         PreparationPos[POS_STATUS].nY, 0);
     DrawCursorMarker(*cursor.GetMemory(cursor.GetMemoryCount() - 1));
 }
 
@@ -626,7 +621,7 @@ void SwapRosterUnits(cFriend& a, cFriend& b)
 void cReadyScene::DrawStockList()
 {
     DD_SURFACE* lpScreen = DDGetBackBuffer();
-    const SCREEN_POS& pos = PreparationPos[READY_POS_STOCK];
+    const SCREEN_POS& pos = PreparationPos[POS_STOCK];
     DrawSkillList_Titled(lpScreen, pos.nX, pos.nY, *m_lpStock, m_nSkillList, m_nListTop, m_nListRows, 1,
                          SKILL_PRICE_NONE, nullptr, nullptr);
     const int nRow = GameCursor().GetCurrent()->nCellY;
@@ -637,7 +632,7 @@ void cReadyScene::DrawStockList()
 void cReadyScene::StateStock()
 {
     CURSOR_CLASS& cursor = GameCursor();
-    const SCREEN_POS& pos = PreparationPos[READY_POS_STOCK];
+    const SCREEN_POS& pos = PreparationPos[POS_STOCK];
     cParty& party = CurrentParty();
     if (m_nSubState == 0) {
         *cursor.GetCurrent() = CURSOR_ENTRY{};
@@ -667,7 +662,7 @@ void cReadyScene::StateStock()
         } else {
             DrawScene(0, 1);
             DrawStockList();
-            const SCREEN_POS& next = PreparationPos[READY_POS_STOCK_NEXT];
+            const SCREEN_POS& next = PreparationPos[POS_STOCK_NEXT];
             ShowNextSkillListWindow_ForList(DDGetBackBuffer(), next.nX, next.nY, party.m_vecStock, m_nSkillList,
                                             SKILL_SCENE_READY_STOCK, STOCK_ROWS_MAX);
             DrawSkillHelp(DDGetBackBuffer(), pos.nX, pos.nY, m_nSkillList, m_nListRows, m_nStockListCount, 0, 1, 0,

@@ -57,6 +57,33 @@ constexpr int READY_POS_VALUES = 2;
 constexpr int READY_POS_SAVE_LIST = 12;
 constexpr int READY_SAVE_ROWS_MAX = 20;
 
+// The layout the preparation's states share: text rows, the 8 x 8 roster
+// grid, the rows a skill list shows, the skill description's place, the
+// frame cursor's cell on the cursor picture and the entries of the
+// position table.
+namespace ready_layout {
+constexpr int ROW = 16;
+constexpr int ROSTER_CELL = 32;
+constexpr int ROSTER_COLUMNS = 8;
+constexpr int LIST_ROWS_MAX = 10;
+constexpr int DESCRIPTION_X = 16;
+constexpr int DESCRIPTION_Y = 208;
+constexpr int FRAME_CURSOR_SX = 0;
+constexpr int POS_ROSTER = READY_POS_ROSTER;
+constexpr int POS_STATUS = 3;
+constexpr int POS_SKILLS = 4;
+constexpr int POS_SLOTS = 5;
+constexpr int POS_NEXT_LIST = 6;
+constexpr int POS_COMMAND = 7;
+constexpr int POS_SIDE = 8;
+constexpr int POS_STOCK = 10;
+constexpr int POS_STOCK_NEXT = 11;
+constexpr int POS_TRAINING_MENU = 13;
+constexpr int POS_ENEMIES = 14;
+constexpr int POS_HELP_CATEGORIES = 15;
+constexpr int POS_HELP_TITLES = 16;
+}  // namespace ready_layout
+
 class cReadyScene : public cMenuScene
 {
 public:

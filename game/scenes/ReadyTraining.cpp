@@ -23,6 +23,8 @@
 VECTOR_CLASS<cEnemy> TrainingEnemyList;
 VECTOR_CLASS<int32_t> TrainingLandList;
 
+using namespace ready_layout;
+
 namespace {
 
 enum TRAINING_STEP
@@ -76,18 +78,9 @@ constexpr int WINS_MAX = 9;
 constexpr int AUTO_BATTLE = 1;
 constexpr int SKILL_DIMMED_AUTO = 4;
 
-constexpr int ROW = 16;
-constexpr int ROSTER_CELL = 32;
-constexpr int ROSTER_COLUMNS = 8;
-constexpr int LIST_ROWS_MAX = 10;
-constexpr int POS_ROSTER = 1;
-constexpr int POS_STATUS = 3;
-constexpr int POS_MENU = 13;
-constexpr int POS_ENEMIES = 14;
 constexpr int CONFIRM_X = 272;
 constexpr int CONFIRM_Y = 300;
 constexpr int ENEMY_LIST_W = 256;
-constexpr int FRAME_CURSOR_SX = 0;
 // The two entries' portraits and names.
 constexpr int PORTRAIT_Y = 64;
 constexpr int NAME_Y = 168;
@@ -283,8 +276,8 @@ void DrawTrainingMenu(DD_SURFACE* lpTarget, const VECTOR_CLASS<int32_t>& vecLand
 {
     const VECTOR_CLASS<cCmd>& cmds = System.m_TrainingCmd;
     const cTraining& rec = CurrentParty().m_Training;
-    const int x = Pos(POS_MENU).nX;
-    const int y = Pos(POS_MENU).nY;
+    const int x = Pos(POS_TRAINING_MENU).nX;
+    const int y = Pos(POS_TRAINING_MENU).nY;
     const std::string strLand = TrainingLandName(vecLands, rec.m_nTrainLand);
     int w = cCmd::GetMaxWidth(cmds, ROW);
     if (IsCmdEnabled(cmds, CMD_LAND))
@@ -388,7 +381,7 @@ void cReadyScene::TrainingMenu()
 {
     CURSOR_CLASS& cursor = GameCursor();
     const VECTOR_CLASS<cCmd>& cmds = System.m_TrainingCmd;
-    cursor.MoveGrid(Keys(), Pos(POS_MENU).nX, Pos(POS_MENU).nY, 0, ROW, 1, cCmd::GetEnableNum(cmds));
+    cursor.MoveGrid(Keys(), Pos(POS_TRAINING_MENU).nX, Pos(POS_TRAINING_MENU).nY, 0, ROW, 1, cCmd::GetEnableNum(cmds));
     CursorSound(2);
     if (Buttons() & SCENE_BUTTON_1) {
         cTraining& rec = Record();
@@ -485,7 +478,7 @@ void cReadyScene::TrainingEntryMenu()
     CURSOR_CLASS& cursor = GameCursor();
     const VECTOR_CLASS<cCmd>& cmds = System.m_TrainingEntryCmd;
     cChara* lpUnit = m_TrainPair.lpUnit[m_nTrainSideEdited];
-    cursor.MoveGrid(Keys(), Pos(POS_MENU).nX, Pos(POS_MENU).nY, 0, ROW, 1, cCmd::GetEnableNum(cmds));
+    cursor.MoveGrid(Keys(), Pos(POS_TRAINING_MENU).nX, Pos(POS_TRAINING_MENU).nY, 0, ROW, 1, cCmd::GetEnableNum(cmds));
     CursorSound(2);
     if (Buttons() & SCENE_BUTTON_1) {
         switch (cCmd::GetCmdNum(cursor.GetCurrent()->nCellY, cmds)) {
@@ -531,7 +524,7 @@ void cReadyScene::TrainingEntryMenu()
     }
     DrawScene(0, 0);
     DrawStatusAt3(lpUnit);
-    DrawCmdWindow(DDGetBackBuffer(), Pos(POS_MENU).nX, Pos(POS_MENU).nY, cmds, 1);
+    DrawCmdWindow(DDGetBackBuffer(), Pos(POS_TRAINING_MENU).nX, Pos(POS_TRAINING_MENU).nY, cmds, 1);
     DrawCursorArrow(*cursor.GetCurrent());
 }
 

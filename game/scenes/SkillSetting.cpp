@@ -17,6 +17,8 @@
 #include "model/System.h"
 #include "model/UnitRules.h"
 
+using namespace ready_layout;
+
 namespace {
 
 enum SKILL_STEP
@@ -54,23 +56,13 @@ constexpr int WORD_NOT_RESTORED = 14;
 constexpr int WORD_CANNOT_FORGET = 15;
 constexpr int WORD_STOCK_FULL = 16;
 
-constexpr int ROW = 16;
 constexpr int ROSTER_SLOTS = 64;
-constexpr int LIST_ROWS_MAX = 10;
-constexpr int POS_STATUS = 3;
-constexpr int POS_SLOTS = 5;
-constexpr int POS_PREVIEW = 6;
-constexpr int POS_COMMAND = 7;
-constexpr int POS_SIDE = 8;
-constexpr int DESCRIPTION_X = 16;
-constexpr int DESCRIPTION_Y = 208;
 constexpr int CONFIRM_OFFSET_X = 64;
 constexpr int PANEL_GAP = 8;
 constexpr int RESTORE_W = 220;
 constexpr int RESTORE_H = 32;
 constexpr int SELL_VALUE_RISE = 20;
 constexpr int PRICE_OFFSET_X = 80;
-constexpr int FRAME_CURSOR_SX = 0;
 constexpr int FRAME_FIRST_SX = 32;
 
 // What the dialogue keeps for the whole run.
@@ -286,8 +278,8 @@ void cReadyScene::DrawSkillFrame(int bPreview)
     DrawSkillWindow_Plain(lpScreen, *m_lpChara, Pos(POS_SLOTS).nX, Pos(POS_SLOTS).nY, m_nSkillList, m_nListTop,
                           m_nListRows, 0);
     if (bPreview)
-        ShowNextSkillListWindow_Default(lpScreen, Pos(POS_PREVIEW).nX, Pos(POS_PREVIEW).nY, *m_lpChara, m_nSkillList,
-                                        SKILL_SCENE_READY);
+        ShowNextSkillListWindow_Default(lpScreen, Pos(POS_NEXT_LIST).nX, Pos(POS_NEXT_LIST).nY, *m_lpChara,
+                                        m_nSkillList, SKILL_SCENE_READY);
 }
 
 // The windows the reserve steps show: status and reserve.
