@@ -133,7 +133,10 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == MAP_STAGE_CLEAR; }, 30000)) << m_Game.State();
     ASSERT_TRUE(m_Game.WaitFrames(30));
     Shot("20-stage-clear");
-    Press(BUTTON_1);
+    // The banner's stripes meet within 120 frames; the reward shows under
+    // it until button 1 leads on.
+    ASSERT_TRUE(m_Game.WaitFrames(100));
+    Shot("20-stage-clear-reward");
     Press(BUTTON_1);
     WaitForScene(SCENE_WORLDMAP, 30000);
     Look(m_Game, "21-world-map-after-clear");
