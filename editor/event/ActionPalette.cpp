@@ -31,6 +31,9 @@ constexpr int OVERWRITE_SUBMENU = 1;
 // The event settings dialog's working copy of the table.
 VECTOR_CLASS<cEventActPlt> s_vecWorkTable;
 
+const NAMED_SET_IDS s_Ids = {IDC_ACTPLT_LIST, IDC_ACTPLT_NAME, IDC_ACTPLT_TEXT,  IDC_ACTPLT_CONTENT,
+                             IDC_ACTPLT_UP,   IDC_ACTPLT_DOWN, IDC_ACTPLT_DELETE};
+
 void EntryRowText(std::string& strText, int32_t, const cEventActPlt& entry)
 {
     strText = entry.m_szName;
@@ -209,12 +212,7 @@ int RunActionPaletteCommand(DLG_EVENT_SET* lpDlg, WORD wId)
 int SaveActionPalette()
 {
     const char* szPath = ProjectPathTable[PATH_EVENT_ACTION_PLT].c_str();
-    if (SaveEventActPaletteFile(EventActPltTable, szPath))
-        return 1;
-    std::string strFailed;
-    AppendSaveFailure(strFailed, szPath);
-    ReportSaveFailures(strFailed);
-    return 0;
+    return ReportTableSave(SaveEventActPaletteFile(EventActPltTable, szPath), szPath);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,17 +226,7 @@ DLG_EVENTACTPLT::DLG_EVENTACTPLT(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList,
     lpDlgEventActPlt = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_EVENTACTPLT, &lpDlgEventActPlt>;
     SetWindowName("DLG_EVENTACTPLT");
-    m_List.m_Setup = {IDC_ACTPLT_LIST, 1, 1,  lpWorkTable,        nullptr, &m_vecList, nullptr, &m_EditBuffer,
-                      1,               0, ACTION_PALETTE_MAX, 0, 1,         0,       &EntryRowText};
-    m_vEditStr.resize(2);
-    m_vEditStr[0].m_Setup = {IDC_ACTPLT_NAME, &m_EditBuffer.m_szName, 65, 64, 1, 1, {0, 0, 0, 0}};
-    m_vEditStr[1].m_Setup = {IDC_ACTPLT_TEXT, &m_EditBuffer.m_szText, 257, 256, 1, 1, {0, 0, 0, 0}};
-    m_vLabel.resize(1);
-    m_vLabel[0].m_Setup.wId = IDC_ACTPLT_CONTENT;
-    m_vButton.resize(3);
-    m_vButton[0].m_Setup.wId = IDC_ACTPLT_UP;
-    m_vButton[1].m_Setup.wId = IDC_ACTPLT_DOWN;
-    m_vButton[2].m_Setup.wId = IDC_ACTPLT_DELETE;
+    SetupNamedSetDialog(*this, s_Ids, ACTION_PALETTE_MAX, &EntryRowText);
 }
 
 DLG_EVENTACTPLT::~DLG_EVENTACTPLT()
@@ -255,14 +243,7 @@ INT_PTR DLG_EVENTACTPLT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
 void DLG_EVENTACTPLT::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     DLG_CLASS::OnInitDialog(wParam, lParam);
-    m_List.Bind(this);
-    AddCtrl(&m_List);
-    AttachCtrls(m_vEditStr);
-    AttachCtrls(m_vLabel);
-    AttachCtrls(m_vButton);
-    const int nRow = m_nMode == ACTION_PALETTE_COLLECT ? m_List.DataRowCount() - 1 : 0;
-    m_List.SelectOnly(nRow < 0 ? 0 : nRow, 1);
-    LoadAll();
+    InitNamedSetDialog(*this, m_nMode == ACTION_PALETTE_COLLECT);
     // Every palette dialog shows the content of its first current row.
     m_nContentRow = -2;
     ShowContent();
@@ -293,6 +274,7 @@ void DLG_EVENTACTPLT::OnCommand(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnCommand(wParam, lParam);
     const WORD wId = LOWORD(wParam);
     const WORD wCode = HIWORD(wParam);
+    OnNamedSetCommand(*this, s_Ids, wId, wCode);
     switch (wId) {
     case IDC_OK:
         StoreAll();
@@ -303,33 +285,9 @@ void DLG_EVENTACTPLT::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_CANCEL:
         Close(0);
         return;
-    case IDC_ACTPLT_UP:
-        if (wCode == BN_CLICKED)
-            MoveCurrentRow(m_List, m_vecList, -1);
-        break;
-    case IDC_ACTPLT_DOWN:
-        if (wCode == BN_CLICKED)
-            MoveCurrentRow(m_List, m_vecList, 1);
-        break;
-    case IDC_ACTPLT_DELETE:
-        if (m_List.Delete(-1, 0))
-            RefreshExcept(0, &m_List);
-        break;
-    case IDC_ACTPLT_LIST:
-        if (wCode == LBN_SELCHANGE) {
-            m_List.OnSelChange();
-            RefreshExcept(0, &m_List);
-        }
-        break;
     }
     if (!m_bInitialized || !m_hWnd)
         return;
     ShowContent();
-    // Typing renames the chosen entry at once.
-    if (FindChangedCtrl(wParam)) {
-        for (CTRL_EDITSTR_CLASS& edit : m_vEditStr)
-            edit.Store();
-        m_List.ApplyCurrent();
-    }
-    RedrawList();
+    StoreTypedName(*this, wParam);
 }

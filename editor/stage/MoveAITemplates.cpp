@@ -23,17 +23,25 @@ DLG_CLASS* MakeTemplateDialog(WND_LIST_CLASS* lpWndList)
 
 DLG_CATALOG_ENTRY s_Entry(IDD_MOVEAITEMPLATE, "DLG_MOVEAITEMPLATE", &MakeTemplateDialog);
 
+const NAMED_SET_IDS s_Ids = {IDC_AITEMPLATE_LIST, IDC_AITEMPLATE_NAME, IDC_AITEMPLATE_TEXT, IDC_AITEMPLATE_CONTENT,
+                             IDC_AITEMPLATE_UP,   IDC_AITEMPLATE_DOWN, IDC_AITEMPLATE_DELETE};
+
 }  // namespace
 
-int SaveMoveAITemplates()
+int ReportTableSave(int bSaved, const char* szPath)
 {
-    const char* szPath = ProjectPathTable[PATH_MOVEAI_TEMPLATE].c_str();
-    if (SaveMoveAITemplateFile(MoveAITemplateTable, szPath))
+    if (bSaved)
         return 1;
     std::string strFailed;
     AppendSaveFailure(strFailed, szPath);
     ReportSaveFailures(strFailed);
     return 0;
+}
+
+int SaveMoveAITemplates()
+{
+    const char* szPath = ProjectPathTable[PATH_MOVEAI_TEMPLATE].c_str();
+    return ReportTableSave(SaveMoveAITemplateFile(MoveAITemplateTable, szPath), szPath);
 }
 
 DLG_MOVEAITEMPLATE::DLG_MOVEAITEMPLATE(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, int nMode,
@@ -43,17 +51,7 @@ DLG_MOVEAITEMPLATE::DLG_MOVEAITEMPLATE(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWn
     lpDlgMoveAITemplate = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_MOVEAITEMPLATE, &lpDlgMoveAITemplate>;
     SetWindowName("DLG_MOVEAITEMPLATE");
-    m_List.m_Setup = {IDC_AITEMPLATE_LIST, 1, 1,  lpWorkTable,        nullptr, &m_vecList, nullptr, &m_EditBuffer,
-                      1,                   0, MOVEAI_TEMPLATE_MAX, 0, 1,         0,       &TemplateRowText};
-    m_vEditStr.resize(2);
-    m_vEditStr[0].m_Setup = {IDC_AITEMPLATE_NAME, &m_EditBuffer.m_szName, 65, 64, 1, 1, {0, 0, 0, 0}};
-    m_vEditStr[1].m_Setup = {IDC_AITEMPLATE_TEXT, &m_EditBuffer.m_szText, 257, 256, 1, 1, {0, 0, 0, 0}};
-    m_vLabel.resize(1);
-    m_vLabel[0].m_Setup.wId = IDC_AITEMPLATE_CONTENT;
-    m_vButton.resize(3);
-    m_vButton[0].m_Setup.wId = IDC_AITEMPLATE_UP;
-    m_vButton[1].m_Setup.wId = IDC_AITEMPLATE_DOWN;
-    m_vButton[2].m_Setup.wId = IDC_AITEMPLATE_DELETE;
+    SetupNamedSetDialog(*this, s_Ids, MOVEAI_TEMPLATE_MAX, &TemplateRowText);
 }
 
 DLG_MOVEAITEMPLATE::~DLG_MOVEAITEMPLATE()
@@ -70,15 +68,8 @@ INT_PTR DLG_MOVEAITEMPLATE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
 void DLG_MOVEAITEMPLATE::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     DLG_CLASS::OnInitDialog(wParam, lParam);
-    m_List.Bind(this);
-    AddCtrl(&m_List);
-    AttachCtrls(m_vEditStr);
-    AttachCtrls(m_vLabel);
-    AttachCtrls(m_vButton);
     // A new template is named at once: its row is the last data row.
-    const int nRow = m_nMode == MOVEAI_TEMPLATE_NAME_NEW ? m_List.DataRowCount() - 1 : 0;
-    m_List.SelectOnly(nRow < 0 ? 0 : nRow, 1);
-    LoadAll();
+    InitNamedSetDialog(*this, m_nMode == MOVEAI_TEMPLATE_NAME_NEW);
     m_bInitialized = 1;
 }
 
@@ -88,6 +79,7 @@ void DLG_MOVEAITEMPLATE::OnCommand(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnCommand(wParam, lParam);
     const WORD wId = LOWORD(wParam);
     const WORD wCode = HIWORD(wParam);
+    OnNamedSetCommand(*this, s_Ids, wId, wCode);
     switch (wId) {
     case IDC_OK:
         StoreAll();
@@ -98,32 +90,8 @@ void DLG_MOVEAITEMPLATE::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_CANCEL:
         Close(0);
         return;
-    case IDC_AITEMPLATE_UP:
-        if (wCode == BN_CLICKED)
-            MoveCurrentRow(m_List, m_vecList, -1);
-        break;
-    case IDC_AITEMPLATE_DOWN:
-        if (wCode == BN_CLICKED)
-            MoveCurrentRow(m_List, m_vecList, 1);
-        break;
-    case IDC_AITEMPLATE_DELETE:
-        if (m_List.Delete(-1, 0))
-            RefreshExcept(0, &m_List);
-        break;
-    case IDC_AITEMPLATE_LIST:
-        if (wCode == LBN_SELCHANGE) {
-            m_List.OnSelChange();
-            RefreshExcept(0, &m_List);
-        }
-        break;
     }
     if (!m_bInitialized || !m_hWnd)
         return;
-    // Typing renames the chosen template at once.
-    if (FindChangedCtrl(wParam)) {
-        for (CTRL_EDITSTR_CLASS& edit : m_vEditStr)
-            edit.Store();
-        m_List.ApplyCurrent();
-    }
-    RedrawList();
+    StoreTypedName(*this, wParam);
 }

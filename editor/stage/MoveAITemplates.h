@@ -39,6 +39,85 @@ void MoveCurrentRow(CTRL_LIST_CLASS<T>& list, VECTOR_CLASS<T>& vData, int nStep)
     list.FillRows();
 }
 
+// Control ids of a named-set list dialog: the list, the name and text
+// edits, the content label and the "↑", "↓" and delete buttons.
+struct NAMED_SET_IDS
+{
+    WORD wList, wName, wText, wContent, wUp, wDown, wDelete;
+};
+
+// Fills the set-up records of a named-set list dialog D (members m_List,
+// m_lpWorkTable, m_vecList, m_EditBuffer with m_szName and m_szText,
+// m_vEditStr, m_vLabel, m_vButton); at most nMax sets.
+template <class D, class F>
+void SetupNamedSetDialog(D& dlg, const NAMED_SET_IDS& ids, int32_t nMax, F lpfnRowText)
+{
+    dlg.m_List.m_Setup = {ids.wList, 1, 1,  dlg.m_lpWorkTable, nullptr, &dlg.m_vecList, nullptr, &dlg.m_EditBuffer,
+                          1,         0, nMax, 0, 1,           0,       lpfnRowText};
+    dlg.m_vEditStr.resize(2);
+    dlg.m_vEditStr[0].m_Setup = {ids.wName, &dlg.m_EditBuffer.m_szName, 65, 64, 1, 1, {0, 0, 0, 0}};
+    dlg.m_vEditStr[1].m_Setup = {ids.wText, &dlg.m_EditBuffer.m_szText, 257, 256, 1, 1, {0, 0, 0, 0}};
+    dlg.m_vLabel.resize(1);
+    dlg.m_vLabel[0].m_Setup.wId = ids.wContent;
+    dlg.m_vButton.resize(3);
+    dlg.m_vButton[0].m_Setup.wId = ids.wUp;
+    dlg.m_vButton[1].m_Setup.wId = ids.wDown;
+    dlg.m_vButton[2].m_Setup.wId = ids.wDelete;
+}
+
+// The dialog's controls are attached, then the last data row (bLastRow) or
+// the first becomes the only selected row before everything is loaded.
+template <class D>
+void InitNamedSetDialog(D& dlg, int bLastRow)
+{
+    dlg.m_List.Bind(&dlg);
+    dlg.AddCtrl(&dlg.m_List);
+    dlg.AttachCtrls(dlg.m_vEditStr);
+    dlg.AttachCtrls(dlg.m_vLabel);
+    dlg.AttachCtrls(dlg.m_vButton);
+    const int nRow = bLastRow ? dlg.m_List.DataRowCount() - 1 : 0;
+    dlg.m_List.SelectOnly(nRow < 0 ? 0 : nRow, 1);
+    dlg.LoadAll();
+}
+
+// The list and button commands of a named-set list dialog; other ids are
+// left alone.
+template <class D>
+void OnNamedSetCommand(D& dlg, const NAMED_SET_IDS& ids, WORD wId, WORD wCode)
+{
+    if (wId == ids.wUp) {
+        if (wCode == BN_CLICKED)
+            MoveCurrentRow(dlg.m_List, dlg.m_vecList, -1);
+    } else if (wId == ids.wDown) {
+        if (wCode == BN_CLICKED)
+            MoveCurrentRow(dlg.m_List, dlg.m_vecList, 1);
+    } else if (wId == ids.wDelete) {
+        if (dlg.m_List.Delete(-1, 0))
+            dlg.RefreshExcept(0, &dlg.m_List);
+    } else if (wId == ids.wList) {
+        if (wCode == LBN_SELCHANGE) {
+            dlg.m_List.OnSelChange();
+            dlg.RefreshExcept(0, &dlg.m_List);
+        }
+    }
+}
+
+// Typing renames the chosen set at once.
+template <class D>
+void StoreTypedName(D& dlg, WPARAM wParam)
+{
+    if (dlg.FindChangedCtrl(wParam)) {
+        for (CTRL_EDITSTR_CLASS& edit : dlg.m_vEditStr)
+            edit.Store();
+        dlg.m_List.ApplyCurrent();
+    }
+    dlg.RedrawList();
+}
+
+// The result of writing one table file: a failure is reported in the error
+// box naming szPath. Returns bSaved.
+int ReportTableSave(int bSaved, const char* szPath);
+
 enum MOVEAI_TEMPLATE_MODE
 {
     MOVEAI_TEMPLATE_MANAGE = 0,  // rename, describe, reorder and delete
