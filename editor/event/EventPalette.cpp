@@ -1,8 +1,6 @@
 // The event palette DLG_EVENT: placing, the list of template events with its commands, the selection the pen places and the window's place.
 #include "editor/event/EventPalette.h"
 
-#include <windowsx.h>
-
 #include <new>
 
 #include "editor/stage/MainDialog.h"
@@ -55,14 +53,7 @@ DLG_EVENT::DLG_EVENT(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
     m_lpfnStaticProc = &DlgStaticProc<DLG_EVENT, &lpDlgEvent>;
     SetWindowName("DLG_EVENT");
     SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
-    const cWndPosInfo& pos = EditConfig.m_WndPos[WNDPOS_EVENT];
-    if (pos.m_bStored) {
-        SetSavedPos(pos.m_nX, pos.m_nY);
-    } else if (lpOwner && lpOwner->m_hWnd) {
-        RECT rc{};
-        GetWindowRect(lpOwner->m_hWnd, &rc);
-        SetSavedPos(rc.right, rc.top + FIRST_PLACE_DROP);
-    }
+    PlacePalette(this, EditConfig.m_WndPos[WNDPOS_EVENT], lpOwner, FIRST_PLACE_DROP);
     m_vCheck.resize(2);
     m_vCheck[0].m_Setup = {IDC_EVENT_EDITPLACED, &EditConfig.m_bEditPlacedEvent};
     m_vCheck[1].m_Setup = {IDC_EVENT_EDITFIRST, &EditConfig.m_bEditBeforePlacing};
@@ -107,32 +98,18 @@ INT_PTR DLG_EVENT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return 1;
     // The place is kept before the framework lets go of the window.
     if (uMsg == WM_DESTROY)
-        StoreWindowPlace(hWnd);
+        StorePalettePlace(hWnd, EditConfig.m_WndPos[WNDPOS_EVENT]);
     const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == m_List.m_hWnd && m_List.m_hWnd) {
-            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (m_List.SelectAtPoint(pt)) {
-                m_ptPopup = pt;
-                ShowPopupMenu(m_List.GetPopupMenu());
-            }
+        if (ShowListPopup(this, m_List, wParam, lParam))
             return 1;
-        }
         break;
     case WM_CLOSE:
         // The palette goes with its layer, not by itself.
         return 1;
     }
     return nResult;
-}
-
-void DLG_EVENT::StoreWindowPlace(HWND hWnd)
-{
-    RECT rc{};
-    if (!GetWindowRect(hWnd, &rc))
-        return;
-    EditConfig.m_WndPos[WNDPOS_EVENT].Set(rc.left, rc.top, rc.right - rc.left + 1, rc.bottom - rc.top + 1);
 }
 
 void DLG_EVENT::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -276,16 +253,7 @@ void DLG_EVENT::AskCount()
 DLG_CLASS* CreateEventPalette(DLG_CLASS* lpOwner)
 {
     DLG_MAIN* lpMain = lpOwner == lpDlgMain ? lpDlgMain : nullptr;
-    auto* lpDlg = new (std::nothrow) DLG_EVENT(lpMain, lpOwner ? lpOwner->m_lpWndList : nullptr);
-    if (!lpDlg) {
-        NotifyOutOfMemory();
-        return nullptr;
-    }
-    if (!lpDlg->Create(0, 1)) {
-        delete lpDlg;
-        return nullptr;
-    }
-    return lpDlg;
+    return OpenPalette(new (std::nothrow) DLG_EVENT(lpMain, lpOwner ? lpOwner->m_lpWndList : nullptr));
 }
 
 void SetEventPaletteClipboard(const cEvent& event)

@@ -63,7 +63,6 @@ private:
     void MarkModified();
     // Runs the event settings on palette event nIndex: 1 on OK.
     int RunSettings(int nIndex);
-    void StoreWindowPlace(HWND hWnd);
 };
 extern DLG_EVENT* lpDlgEvent;
 

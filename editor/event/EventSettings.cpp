@@ -1,8 +1,6 @@
 // The event settings dialog DLG_EVENT_SET: controls bound to the working copy, the page and action lists, the enabled states, OK with its undo point or the start event's file.
 #include "editor/event/EventSettings.h"
 
-#include <windowsx.h>
-
 #include <new>
 
 #include "editor/event/ActionFrame.h"
@@ -244,14 +242,7 @@ void DLG_EVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EVENT_SET::EnableBound(WORD wId, int bEnable)
 {
-    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
-        if (lpCtrl->m_wId == wId) {
-            lpCtrl->Enable(bEnable);
-            return;
-        }
-    }
-    // Labels of the template that no control binds.
-    EnableWindow(GetDlgItem(m_hWnd, wId), bEnable ? TRUE : FALSE);
+    EnableBoundCtrl(this, wId, bEnable);
 }
 
 void DLG_EVENT_SET::UpdateCtrlStates()
@@ -312,20 +303,7 @@ INT_PTR DLG_EVENT_SET::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
 
 int DLG_EVENT_SET::OnListContextMenu(WPARAM wParam, LPARAM lParam)
 {
-    const HWND hList = reinterpret_cast<HWND>(wParam);
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    for (CTRL_LISTBOX_CLASS* lpList : {static_cast<CTRL_LISTBOX_CLASS*>(&m_PageList),
-                                       static_cast<CTRL_LISTBOX_CLASS*>(&m_ActList)}) {
-        if (!lpList->m_hWnd || hList != lpList->m_hWnd)
-            continue;
-        const int bHit = lpList == &m_PageList ? m_PageList.SelectAtPoint(pt) : m_ActList.SelectAtPoint(pt);
-        if (bHit) {
-            m_ptPopup = pt;
-            ShowPopupMenu(lpList->GetPopupMenu());
-        }
-        return 1;
-    }
-    return 0;
+    return ShowListPopup(this, m_PageList, wParam, lParam) || ShowListPopup(this, m_ActList, wParam, lParam);
 }
 
 void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -365,11 +343,7 @@ void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void DLG_EVENT_SET::StoreChange()
 {
-    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
-        if (lpCtrl->m_nType != CTRL_TYPE_LIST)
-            lpCtrl->Store();
-    }
-    m_PageList.ApplyCurrent();
+    StoreIntoCurrentRow(this, m_PageList);
 }
 
 void DLG_EVENT_SET::ReloadPage()

@@ -1,8 +1,6 @@
 // The enemy palette DLG_ENEMY: the open stage's placed enemies, their list commands with undo points, the entry the pen places and the window's place.
 #include "editor/stage/EnemyPalette.h"
 
-#include <windowsx.h>
-
 #include <new>
 #include <utility>
 
@@ -77,14 +75,7 @@ DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
     m_lpfnStaticProc = &DlgStaticProc<DLG_ENEMY, &lpDlgEnemy>;
     SetWindowName("DLG_ENEMY");
     SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
-    const cWndPosInfo& pos = EditConfig.m_WndPos[WNDPOS_ENEMY];
-    if (pos.m_bStored) {
-        SetSavedPos(pos.m_nX, pos.m_nY);
-    } else if (lpOwner && lpOwner->m_hWnd) {
-        RECT rc{};
-        GetWindowRect(lpOwner->m_hWnd, &rc);
-        SetSavedPos(rc.right, rc.top + FIRST_PLACE_DROP);
-    }
+    PlacePalette(this, EditConfig.m_WndPos[WNDPOS_ENEMY], lpOwner, FIRST_PLACE_DROP);
     m_vButton.resize(4);
     m_vButton[0].m_Setup.wId = IDC_ENEMY_INSERT;
     m_vButton[1].m_Setup.wId = IDC_ENEMY_EDIT;
@@ -128,32 +119,18 @@ INT_PTR DLG_ENEMY::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (ForwardPaletteKey(uMsg, wParam, lParam))
         return 1;
     if (uMsg == WM_DESTROY)
-        StoreWindowPlace(hWnd);
+        StorePalettePlace(hWnd, EditConfig.m_WndPos[WNDPOS_ENEMY]);
     const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) == m_List.m_hWnd && m_List.m_hWnd) {
-            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (m_List.SelectAtPoint(pt)) {
-                m_ptPopup = pt;
-                ShowPopupMenu(m_List.GetPopupMenu());
-            }
+        if (ShowListPopup(this, m_List, wParam, lParam))
             return 1;
-        }
         break;
     case WM_CLOSE:
         // The palette goes with its layer, not by itself.
         return 1;
     }
     return nResult;
-}
-
-void DLG_ENEMY::StoreWindowPlace(HWND hWnd)
-{
-    RECT rc{};
-    if (!GetWindowRect(hWnd, &rc))
-        return;
-    EditConfig.m_WndPos[WNDPOS_ENEMY].Set(rc.left, rc.top, rc.right - rc.left + 1, rc.bottom - rc.top + 1);
 }
 
 void DLG_ENEMY::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -332,14 +309,5 @@ void DLG_ENEMY::PublishSelection()
 
 DLG_CLASS* CreateEnemyPalette(DLG_MAIN* lpOwner)
 {
-    auto* lpDlg = new (std::nothrow) DLG_ENEMY(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr);
-    if (!lpDlg) {
-        NotifyOutOfMemory();
-        return nullptr;
-    }
-    if (!lpDlg->Create(0, 1)) {
-        delete lpDlg;
-        return nullptr;
-    }
-    return lpDlg;
+    return OpenPalette(new (std::nothrow) DLG_ENEMY(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr));
 }

@@ -66,7 +66,6 @@ private:
     int RunEnemySet(cPutEnemy* lpEntry, std::function<void()> fnUndoPoint);
     // A change of the stage's enemies: the map shows it, the pen follows, the stage is to be saved.
     void AfterChange();
-    void StoreWindowPlace(HWND hWnd);
 };
 extern DLG_ENEMY* lpDlgEnemy;
 

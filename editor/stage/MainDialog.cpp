@@ -129,8 +129,7 @@ void DLG_MAIN::OnInitDialog(WPARAM wParam, LPARAM lParam)
     RefreshStyle();
     SizeView();
     AddAccelerators(m_hWnd, IDR_MAIN_ACCEL);
-    m_hPopupMenuRoot = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_MAP_POPUP));
-    m_hPopupMenu = m_hPopupMenuRoot ? GetSubMenu(m_hPopupMenuRoot, 0) : nullptr;
+    LoadViewPopup(this, IDR_MAP_POPUP, m_hPopupMenuRoot, m_hPopupMenu);
     LoadAll();
     m_bInitialized = 1;
 }
@@ -139,11 +138,8 @@ void DLG_MAIN::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void DLG_MAIN::CreateBars()
 {
     m_hStatusBar = CreateSimpleStatusBar(this, "DLG_MAIN");
-    m_hMenu = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
-    if (m_hMenu)
-        SetMenu(m_hWnd, m_hMenu);
-    m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, IDR_MAIN_TOOLBAR, 0, nullptr, 0,
-                                 nullptr, 0, 16, 15, 16, 15, sizeof(TBBUTTON));
+    m_hMenu = AttachMenu(this, IDR_MAIN_MENU);
+    m_hToolBar = CreateEditorToolbar(this, IDR_MAIN_TOOLBAR);
     AddStdToolbarButtons(s_StdButtons, static_cast<int>(std::size(s_StdButtons)));
     AddToolbarButtonsFromFile(s_LayerButtons, static_cast<int>(std::size(s_LayerButtons)),
                               "e_image\\ToolBar_Palette.bmp");
@@ -261,22 +257,14 @@ void DLG_MAIN::OnMouseWheel(WPARAM wParam)
 
 void DLG_MAIN::ReadScrollPos()
 {
-    m_nScrollX = m_HScroll.m_hWnd ? m_HScroll.GetPos() : 0;
-    m_nScrollY = m_VScroll.m_hWnd ? m_VScroll.GetPos() : 0;
+    ReadScrollBars(this, m_nScrollX, m_nScrollY);
 }
 
 // The view fills the area between the bars; the scroll ranges follow the stage.
 void DLG_MAIN::SizeView()
 {
     FitViewToClient(this);
-    if (m_HScroll.m_hWnd) {
-        m_HScroll.SetRange(0, Stage.m_nWidth - 1);
-        m_HScroll.SetPage(m_nViewWidth / MAP_CELL);
-    }
-    if (m_VScroll.m_hWnd) {
-        m_VScroll.SetRange(0, Stage.m_nHeight - 1);
-        m_VScroll.SetPage(m_nViewHeight / MAP_CELL);
-    }
+    SetMapScrollRanges(this, Stage.m_nWidth, Stage.m_nHeight, MAP_CELL);
     ReadScrollPos();
 }
 

@@ -56,3 +56,71 @@ void DestroyEditorWindow(DLG_CLASS* lpDlg)
     if (lpList && lpList->HasWindow(lpDlg) && !lpList->RemoveWindow(lpDlg))
         ErrorBoxText("ウインドウの破棄に失敗！");
 }
+
+void PlacePalette(DLG_CLASS* lpDlg, const cWndPosInfo& pos, const DLG_CLASS* lpOwner, int nDrop)
+{
+    if (pos.m_bStored) {
+        lpDlg->SetSavedPos(pos.m_nX, pos.m_nY);
+    } else if (lpOwner && lpOwner->m_hWnd) {
+        RECT rc{};
+        GetWindowRect(lpOwner->m_hWnd, &rc);
+        lpDlg->SetSavedPos(rc.right, rc.top + nDrop);
+    }
+}
+
+void StorePalettePlace(HWND hWnd, cWndPosInfo& pos)
+{
+    RECT rc{};
+    if (!GetWindowRect(hWnd, &rc))
+        return;
+    pos.Set(rc.left, rc.top, rc.right - rc.left + 1, rc.bottom - rc.top + 1);
+}
+
+void EnableBoundCtrl(DLG_CLASS* lpDlg, WORD wId, int bEnable)
+{
+    for (CTRL_CLASS* lpCtrl : lpDlg->m_vCtrl) {
+        if (lpCtrl->m_wId == wId) {
+            lpCtrl->Enable(bEnable);
+            return;
+        }
+    }
+    EnableWindow(GetDlgItem(lpDlg->m_hWnd, wId), bEnable ? TRUE : FALSE);
+}
+
+void SetMapScrollRanges(DLG_CLASS* lpDlg, int nWidth, int nHeight, int nCell)
+{
+    if (lpDlg->m_HScroll.m_hWnd) {
+        lpDlg->m_HScroll.SetRange(0, nWidth - 1);
+        lpDlg->m_HScroll.SetPage(lpDlg->m_nViewWidth / nCell);
+    }
+    if (lpDlg->m_VScroll.m_hWnd) {
+        lpDlg->m_VScroll.SetRange(0, nHeight - 1);
+        lpDlg->m_VScroll.SetPage(lpDlg->m_nViewHeight / nCell);
+    }
+}
+
+void ReadScrollBars(const DLG_CLASS* lpDlg, int32_t& nX, int32_t& nY)
+{
+    nX = lpDlg->m_HScroll.m_hWnd ? lpDlg->m_HScroll.GetPos() : 0;
+    nY = lpDlg->m_VScroll.m_hWnd ? lpDlg->m_VScroll.GetPos() : 0;
+}
+
+void LoadViewPopup(DLG_CLASS* lpDlg, WORD wMenuId, HMENU& hRoot, HMENU& hPopup)
+{
+    hRoot = LoadMenuA(lpDlg->m_hInstance, MAKEINTRESOURCEA(wMenuId));
+    hPopup = hRoot ? GetSubMenu(hRoot, 0) : nullptr;
+}
+
+HWND CreateEditorToolbar(DLG_CLASS* lpDlg, WORD wId)
+{
+    return CreateToolbarEx(lpDlg->m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, wId, 0, nullptr, 0, nullptr, 0, 16,
+                           15, 16, 15, sizeof(TBBUTTON));
+}
+
+HMENU AttachMenu(DLG_CLASS* lpDlg, WORD wMenuId)
+{
+    HMENU hMenu = LoadMenuA(lpDlg->m_hInstance, MAKEINTRESOURCEA(wMenuId));
+    if (hMenu)
+        SetMenu(lpDlg->m_hWnd, hMenu);
+    return hMenu;
+}

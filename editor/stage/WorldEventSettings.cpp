@@ -1,8 +1,6 @@
 // The world-event settings DLG_WORLDEVENT_SET: controls bound to the current page, the page list, the enabled states, the preview, renames and OK with its undo point.
 #include "editor/stage/WorldEventSettings.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <new>
 
@@ -196,13 +194,7 @@ void DLG_WORLDEVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_WORLDEVENT_SET::EnableBound(WORD wId, int bEnable)
 {
-    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
-        if (lpCtrl->m_wId == wId) {
-            lpCtrl->Enable(bEnable);
-            return;
-        }
-    }
-    EnableWindow(GetDlgItem(m_hWnd, wId), bEnable ? TRUE : FALSE);
+    EnableBoundCtrl(this, wId, bEnable);
 }
 
 void DLG_WORLDEVENT_SET::UpdateEnables()
@@ -267,14 +259,7 @@ INT_PTR DLG_WORLDEVENT_SET::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARA
 
 int DLG_WORLDEVENT_SET::OnListContextMenu(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_PageList.m_hWnd || reinterpret_cast<HWND>(wParam) != m_PageList.m_hWnd)
-        return 0;
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (m_PageList.SelectAtPoint(pt)) {
-        m_ptPopup = pt;
-        ShowPopupMenu(m_PageList.GetPopupMenu());
-    }
-    return 1;
+    return ShowListPopup(this, m_PageList, wParam, lParam);
 }
 
 void DLG_WORLDEVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -320,11 +305,7 @@ void DLG_WORLDEVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
 // Every control but the list into the page buffer, the buffer into its page, the rows again.
 void DLG_WORLDEVENT_SET::StoreChange()
 {
-    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
-        if (lpCtrl->m_nType != CTRL_TYPE_LIST)
-            lpCtrl->Store();
-    }
-    m_PageList.ApplyCurrent();
+    StoreIntoCurrentRow(this, m_PageList);
 }
 
 void DLG_WORLDEVENT_SET::ReloadPage()

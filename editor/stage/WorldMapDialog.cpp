@@ -146,8 +146,7 @@ void DLG_WORLDMAP::OnInitDialog(WPARAM wParam, LPARAM lParam)
     // A new window always starts on the chip layer.
     OpenChipPalette();
     AddAccelerators(m_hWnd, IDR_MAIN_ACCEL);
-    m_hPopupMenuRoot = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_WORLDMAP_POPUP));
-    m_hPopupMenu = m_hPopupMenuRoot ? GetSubMenu(m_hPopupMenuRoot, 0) : nullptr;
+    LoadViewPopup(this, IDR_WORLDMAP_POPUP, m_hPopupMenuRoot, m_hPopupMenu);
     LoadAll();
     m_bInitialized = 1;
 }
@@ -155,11 +154,8 @@ void DLG_WORLDMAP::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void DLG_WORLDMAP::CreateBars()
 {
     m_hStatusBar = CreateSimpleStatusBar(this, "");
-    m_hMenu = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_WORLDMAP_MENU));
-    if (m_hMenu)
-        SetMenu(m_hWnd, m_hMenu);
-    m_hToolBar = CreateToolbarEx(m_hWnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, IDR_WORLDMAP_TOOLBAR, 0, nullptr, 0,
-                                 nullptr, 0, 16, 15, 16, 15, sizeof(TBBUTTON));
+    m_hMenu = AttachMenu(this, IDR_WORLDMAP_MENU);
+    m_hToolBar = CreateEditorToolbar(this, IDR_WORLDMAP_TOOLBAR);
     AddStdToolbarButtons(s_StdButtons, static_cast<int>(std::size(s_StdButtons)));
     AddToolbarButtonsFromFile(s_LayerButtons, static_cast<int>(std::size(s_LayerButtons)),
                               "e_image\\ToolBar_WorldPalette.bmp");
@@ -233,21 +229,13 @@ INT_PTR DLG_WORLDMAP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 
 void DLG_WORLDMAP::ReadScrollPos()
 {
-    m_nScrollX = m_HScroll.m_hWnd ? m_HScroll.GetPos() : 0;
-    m_nScrollY = m_VScroll.m_hWnd ? m_VScroll.GetPos() : 0;
+    ReadScrollBars(this, m_nScrollX, m_nScrollY);
 }
 
 void DLG_WORLDMAP::SizeView()
 {
     FitViewToClient(this);
-    if (m_HScroll.m_hWnd) {
-        m_HScroll.SetRange(0, WorldMap.m_nWidth - 1);
-        m_HScroll.SetPage(m_nViewWidth / MAP_CELL);
-    }
-    if (m_VScroll.m_hWnd) {
-        m_VScroll.SetRange(0, WorldMap.m_nHeight - 1);
-        m_VScroll.SetPage(m_nViewHeight / MAP_CELL);
-    }
+    SetMapScrollRanges(this, WorldMap.m_nWidth, WorldMap.m_nHeight, MAP_CELL);
     ReadScrollPos();
 }
 
