@@ -96,20 +96,7 @@ INT_PTR DLG_EVENT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     // layer switch may delete this palette, so nothing of it is touched after.
     if (ForwardPaletteKey(uMsg, wParam, lParam))
         return 1;
-    // The place is kept before the framework lets go of the window.
-    if (uMsg == WM_DESTROY)
-        StorePalettePlace(hWnd, EditConfig.m_WndPos[WNDPOS_EVENT]);
-    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (ShowListPopup(this, m_List, wParam, lParam))
-            return 1;
-        break;
-    case WM_CLOSE:
-        // The palette goes with its layer, not by itself.
-        return 1;
-    }
-    return nResult;
+    return PaletteMessage(this, m_List, EditConfig.m_WndPos[WNDPOS_EVENT], hWnd, uMsg, wParam, lParam);
 }
 
 void DLG_EVENT::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -118,19 +118,7 @@ INT_PTR DLG_ENEMY::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     // this palette, so nothing of it is touched after.
     if (ForwardPaletteKey(uMsg, wParam, lParam))
         return 1;
-    if (uMsg == WM_DESTROY)
-        StorePalettePlace(hWnd, EditConfig.m_WndPos[WNDPOS_ENEMY]);
-    const INT_PTR nResult = DlgProc(hWnd, uMsg, wParam, lParam);
-    switch (uMsg) {
-    case WM_CONTEXTMENU:
-        if (ShowListPopup(this, m_List, wParam, lParam))
-            return 1;
-        break;
-    case WM_CLOSE:
-        // The palette goes with its layer, not by itself.
-        return 1;
-    }
-    return nResult;
+    return PaletteMessage(this, m_List, EditConfig.m_WndPos[WNDPOS_ENEMY], hWnd, uMsg, wParam, lParam);
 }
 
 void DLG_ENEMY::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -87,3 +87,22 @@ void StoreIntoCurrentRow(DLG_CLASS* lpDlg, L& list)
     }
     list.ApplyCurrent();
 }
+
+// What every palette's window does alike once the stage editor's keys are
+// passed on: the place is kept in pos when the window goes, a right click on
+// the list shows its popup, and the palette never closes by itself (it goes
+// with its layer).
+template <class L>
+INT_PTR PaletteMessage(DLG_CLASS* lpDlg, L& list, cWndPosInfo& pos, HWND hWnd, UINT uMsg, WPARAM wParam,
+                       LPARAM lParam)
+{
+    // The place is kept before the framework lets go of the window.
+    if (uMsg == WM_DESTROY)
+        StorePalettePlace(hWnd, pos);
+    const INT_PTR nResult = lpDlg->DlgProc(hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_CONTEXTMENU && ShowListPopup(lpDlg, list, wParam, lParam))
+        return 1;
+    if (uMsg == WM_CLOSE)
+        return 1;
+    return nResult;
+}
