@@ -118,6 +118,7 @@ int cDatabase::LoadTables()
 {
     // The reader of each step, bound to its own table.
     auto read = [this](PROJECT_PATH nPath, auto pfnReader, auto& table) {
+        bFileTooNew = 0;  // a missing file leaves it as an earlier file set it
         if ((this->*pfnReader)(table, PathOf(nPath)))
             return true;
         ReportLoadFailure(PathOf(nPath));

@@ -33,6 +33,8 @@ bool WriteStageFile(const char* szPath)
 // only once the whole file has been read.
 bool ReadStageFile(const char* szPath, cStage& stage)
 {
+    // A missing file leaves the newer-version flag as an earlier file set it.
+    bFileTooNew = 0;
     if (stage.LoadFile(szPath))
         return true;
     if (bFileTooNew)

@@ -449,6 +449,7 @@ bool DLG_WORLDMAP::ConfirmSave()
         return Save();
     // The file's map is read into a map of its own: a damaged file leaves the edits in place.
     cWorldMap fresh;
+    bFileTooNew = 0;  // a missing file leaves it as an earlier file set it
     if (!fresh.LoadFile(WorldMapPath())) {
         if (bFileTooNew)
             ErrorBox("%s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。",

@@ -246,7 +246,10 @@ TEST_P(MissingTable, StopsAtThatTable)
         if (t != nMissing)
             PutMarkedFile(TABLE(t));
 
+    // As an earlier refused newer file leaves it: a missing file must not read as newer.
+    bFileTooNew = 1;
     EXPECT_EQ(Database.LoadTables(), 0);
+    bFileTooNew = 0;
     for (int t = 0; t < TABLE_COUNT; ++t) {
         if (t < nMissing)
             ExpectLoaded(TABLE(t));
