@@ -143,49 +143,7 @@ void EventPicture::PlaceBeside(TextItem& item, int32_t nRelative)
 
 std::pair<int32_t, int32_t> EventPicture::GetPos()
 {
-    const auto [nViewX, nViewY] = MapViewOrigin();
-    int32_t x = 0;
-    int32_t y = 0;
-    if (m_nPos == 9 || m_nPos == 10) {
-        x = m_nCellX * MAP_CELL_SIZE + m_nOffsetX;
-        y = m_nCellY * MAP_CELL_SIZE + m_nOffsetY;
-        if (m_nPos == 10) {
-            x -= nViewX;
-            y -= nViewY;
-        }
-    } else {
-        const auto [ax, ay] = PositionAnchor(m_nPos);
-        x = ax + m_nOffsetX - (m_nWidth >> 1);
-        y = ay + m_nOffsetY - (m_nHeight >> 1);
-    }
-    if (m_nPos == 10 && m_bFollow) {
-        if (!m_bPosKept) {
-            m_bPosKept = 1;
-            m_nKeptX = x;
-            m_nKeptY = y;
-        }
-        x = m_nKeptX;
-        y = m_nKeptY;
-    } else if (m_nPos != 10 && !m_bFollow) {
-        if (!m_bPosKept) {
-            m_bPosKept = 1;
-            m_nKeptX = x + nViewX;
-            m_nKeptY = y + nViewY;
-        }
-        x = m_nKeptX - nViewX;
-        y = m_nKeptY - nViewY;
-    }
-    if (m_bKeepOnScreen) {
-        if (x < 0)
-            x = 0;
-        else if (x + m_nWidth > 638)
-            x = 640 - m_nWidth;
-        if (y < 0)
-            y = 0;
-        else if (y + m_nHeight > 478)
-            y = 480 - m_nHeight;
-    }
-    return {x, y};
+    return PinnedScreenPos(*this, m_bKeepOnScreen != 0);
 }
 
 int EventPicture::Draw(DD_SURFACE* lpTarget, DD_SURFACE* lpSurface)

@@ -9,6 +9,7 @@
 #include "game/core/Font.h"
 #include "game/core/GameTables.h"
 #include "game/core/GameWindow.h"
+#include "game/event/EventPicture.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/Party.h"
 
@@ -195,6 +196,57 @@ std::pair<int32_t, int32_t> MapViewOrigin()
     return {lpScene->m_nViewX * MAP_CELL_SIZE, lpScene->m_nViewY * MAP_CELL_SIZE};
 }
 
+template <class Item>
+std::pair<int32_t, int32_t> PinnedScreenPos(Item& item, bool bClamp)
+{
+    const auto [nViewX, nViewY] = MapViewOrigin();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (item.m_nPos == 9 || item.m_nPos == 10) {
+        x = item.m_nCellX * MAP_CELL_SIZE + item.m_nOffsetX;
+        y = item.m_nCellY * MAP_CELL_SIZE + item.m_nOffsetY;
+        if (item.m_nPos == 10) {
+            x -= nViewX;
+            y -= nViewY;
+        }
+    } else {
+        const auto [ax, ay] = PositionAnchor(item.m_nPos);
+        x = ax + item.m_nOffsetX - (item.m_nWidth >> 1);
+        y = ay + item.m_nOffsetY - (item.m_nHeight >> 1);
+    }
+    if (item.m_nPos == 10 && item.m_bFollow) {
+        if (!item.m_bPosKept) {
+            item.m_bPosKept = 1;
+            item.m_nKeptX = x;
+            item.m_nKeptY = y;
+        }
+        x = item.m_nKeptX;
+        y = item.m_nKeptY;
+    } else if (item.m_nPos != 10 && !item.m_bFollow) {
+        if (!item.m_bPosKept) {
+            item.m_bPosKept = 1;
+            item.m_nKeptX = x + nViewX;
+            item.m_nKeptY = y + nViewY;
+        }
+        x = item.m_nKeptX - nViewX;
+        y = item.m_nKeptY - nViewY;
+    }
+    if (bClamp) {
+        if (x < 0)
+            x = 0;
+        else if (x + item.m_nWidth > 638)
+            x = 640 - item.m_nWidth;
+        if (y < 0)
+            y = 0;
+        else if (y + item.m_nHeight > 478)
+            y = 480 - item.m_nHeight;
+    }
+    return {x, y};
+}
+
+template std::pair<int32_t, int32_t> PinnedScreenPos(TextItem& item, bool bClamp);
+template std::pair<int32_t, int32_t> PinnedScreenPos(EventPicture& item, bool bClamp);
+
 // ---------------------------------------------------------------------------
 // TextItem
 // ---------------------------------------------------------------------------
@@ -288,47 +340,7 @@ void TextItem::Render(DD_SURFACE* lpSurface)
 
 std::pair<int32_t, int32_t> TextItem::GetAnchorPos()
 {
-    const auto [nViewX, nViewY] = MapViewOrigin();
-    int32_t x = 0;
-    int32_t y = 0;
-    if (m_nPos == 9 || m_nPos == 10) {
-        x = m_nCellX * MAP_CELL_SIZE + m_nOffsetX;
-        y = m_nCellY * MAP_CELL_SIZE + m_nOffsetY;
-        if (m_nPos == 10) {
-            x -= nViewX;
-            y -= nViewY;
-        }
-    } else {
-        const auto [ax, ay] = PositionAnchor(m_nPos);
-        x = ax + m_nOffsetX - (m_nWidth >> 1);
-        y = ay + m_nOffsetY - (m_nHeight >> 1);
-    }
-    if (m_nPos == 10 && m_bFollow) {
-        if (!m_bPosKept) {
-            m_bPosKept = 1;
-            m_nKeptX = x;
-            m_nKeptY = y;
-        }
-        x = m_nKeptX;
-        y = m_nKeptY;
-    } else if (m_nPos != 10 && !m_bFollow) {
-        if (!m_bPosKept) {
-            m_bPosKept = 1;
-            m_nKeptX = x + nViewX;
-            m_nKeptY = y + nViewY;
-        }
-        x = m_nKeptX - nViewX;
-        y = m_nKeptY - nViewY;
-    }
-    if (x < 0)
-        x = 0;
-    else if (x + m_nWidth > 638)
-        x = 640 - m_nWidth;
-    if (y < 0)
-        y = 0;
-    else if (y + m_nHeight >= 479)
-        y = 480 - m_nHeight;
-    return {x, y};
+    return PinnedScreenPos(*this, true);
 }
 
 int TextItem::Update(DD_SURFACE* lpTarget, int32_t)

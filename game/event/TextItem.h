@@ -87,3 +87,10 @@ private:
 // Screen anchor of position codes 0 to 8 (the item's centre), and the view's origin in pixels.
 std::pair<int32_t, int32_t> PositionAnchor(int32_t nPos);
 std::pair<int32_t, int32_t> MapViewOrigin();
+
+// The top-left corner on the screen of a text item or picture by its position code: 9 and 10
+// at a map cell (10 seen through the view), the others at a screen anchor. The first corner is
+// kept: on the screen for code 10 with m_bFollow, on the map for the others without it. bClamp
+// keeps the item on the screen. Made for TextItem and EventPicture.
+template <class Item>
+std::pair<int32_t, int32_t> PinnedScreenPos(Item& item, bool bClamp);
