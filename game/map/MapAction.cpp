@@ -9,6 +9,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/map/MapKeys.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/MenuScene.h"
@@ -43,21 +44,6 @@ constexpr int FIRST_COMMAND_STATE = 11;
 constexpr int FIRST_SUB_PAGE_STATE = 23;
 constexpr int ACTION_MENU_STEP = 2;
 constexpr int ACTION_END_STEP = 3;
-
-const cInputDevice& Keys()
-{
-    return InputDevices().At(0);
-}
-
-bool Pressed(uint16_t wButton)
-{
-    return (Keys().m_wButton & wButton) != 0;
-}
-
-void CursorSound()
-{
-    PlayCursorSound(&Keys().m_wDir, 3, SE_CURSOR);
-}
 
 // The pointer moves over one column of n rows with wrap-around.
 void MoveMenuCursor(int x, int y, int nRows)

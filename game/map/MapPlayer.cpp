@@ -12,6 +12,7 @@
 #include "game/core/DD.h"
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/map/MapKeys.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/MenuScene.h"
@@ -35,21 +36,6 @@ constexpr int STATE_MOVE_UNIT = 10;
 constexpr int STATE_TURN_MENU = 17;
 constexpr int STATE_SUB_MENU = 22;
 constexpr int STATE_BEFORE_BATTLE = 28;
-
-const cInputDevice& Keys()
-{
-    return InputDevices().At(0);
-}
-
-bool Pressed(uint16_t wButton)
-{
-    return (Keys().m_wButton & wButton) != 0;
-}
-
-void CursorSound()
-{
-    PlayCursorSound(&Keys().m_wDir, 3, SE_CURSOR);
-}
 
 void DrawMapCursor(const CURSOR_ENTRY& entry)
 {

@@ -9,6 +9,7 @@
 #include "game/core/GameUtil.h"
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/map/MapKeys.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/MenuScene.h"
@@ -59,22 +60,6 @@ constexpr int GAME_OVER_W = 320;
 constexpr int GAME_OVER_H = 128;
 constexpr int GAME_OVER_WAVES = 5;
 constexpr int32_t GAME_OVER_WAVE_START = 200;
-
-const cInputDevice& Keys()
-{
-    return InputDevices().At(0);
-}
-
-bool Pressed(uint16_t wButton)
-{
-    return (Keys().m_wButton & wButton) != 0;
-}
-
-void CursorSound(int nAxes)
-{
-    const uint16_t wDir = Keys().m_wDir;
-    PlayCursorSound(&wDir, nAxes, SE_CURSOR);
-}
 
 const std::string& Word(int n)
 {
