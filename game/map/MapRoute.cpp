@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <queue>
+#include <type_traits>
 
 #include "game/battle/UnitParams.h"
 #include "model/Class.h"
@@ -47,6 +48,39 @@ constexpr int32_t MAX_BUCKETS = 4096;
 bool IsOutsideStage(int32_t x, int32_t y)
 {
     return IsCellOutside(x, y, Stage.m_nWidth, Stage.m_nHeight);
+}
+
+// The stage's grid as the fills walk it: a cell's index is x + (y << nShift).
+struct STAGE_GRID
+{
+    int32_t nWidth = Stage.m_nWidth;
+    int32_t nHeight = Stage.m_nHeight;
+    int32_t nShift = Stage.m_nShift;
+    int32_t nMask = (int32_t{1} << Stage.m_nShift) - 1;
+};
+
+// Calls visit(next cell, x, y) for the neighbours of the cell inside the
+// stage, up, down, left, right. A visit that answers false stops the
+// neighbours, and the call answers false.
+template <class VISIT>
+bool ForEachNeighbour(const STAGE_GRID& grid, int32_t nCell, VISIT visit)
+{
+    const int32_t cx = nCell & grid.nMask;
+    const int32_t cy = nCell >> grid.nShift;
+    for (int nDir = 0; nDir < 4; ++nDir) {
+        const int32_t nx = cx + DirX[nDir];
+        const int32_t ny = cy + DirY[nDir];
+        if (nx < 0 || ny < 0 || nx >= grid.nWidth || ny >= grid.nHeight)
+            continue;
+        const int32_t nNext = nx + (ny << grid.nShift);
+        if constexpr (std::is_same_v<decltype(visit(nNext, nx, ny)), bool>) {
+            if (!visit(nNext, nx, ny))
+                return false;
+        } else {
+            visit(nNext, nx, ny);
+        }
+    }
+    return true;
 }
 
 // The walks ask for the land of a cell several times per step; cells come
@@ -158,8 +192,7 @@ bool ApproachByReach(CELL_LAYER& visited, const CELL_LAYER& back, int32_t sx, in
     const int32_t nHeight = Stage.m_nHeight;
     if ((static_cast<int64_t>(nWidth) * nHeight - 1) * nLargest > INT32_MAX)
         return false;
-    const int32_t nShift = Stage.m_nShift;
-    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const STAGE_GRID grid;
     const int32_t* lpChip = Stage.m_vecChip.data();
     const size_t nChips = Stage.m_vecChip.size();
     const size_t nLands = LandTable.size();
@@ -185,16 +218,9 @@ bool ApproachByReach(CELL_LAYER& visited, const CELL_LAYER& back, int32_t sx, in
     }
     s_vecQueue.push_back(nStart);
     for (size_t i = 0; i < s_vecQueue.size(); ++i) {
-        int32_t cx = s_vecQueue[i] & nMask;
-        int32_t cy = s_vecQueue[i] >> nShift;
-        for (int nDir = 0; nDir < 4; ++nDir) {
-            int32_t nx = cx + DirX[nDir];
-            int32_t ny = cy + DirY[nDir];
-            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
-                continue;
-            int32_t nNext = nx + (ny << nShift);
+        const bool bKnownLands = ForEachNeighbour(grid, s_vecQueue[i], [&](int32_t nNext, int32_t nx, int32_t ny) {
             if (visited[static_cast<size_t>(nNext)] != 0)
-                continue;
+                return true;
             if (static_cast<size_t>(nNext) >= nChips || static_cast<uint32_t>(lpChip[nNext]) >= nLands)
                 return false;
             visited.Set(nNext, 1);
@@ -203,7 +229,10 @@ bool ApproachByReach(CELL_LAYER& visited, const CELL_LAYER& back, int32_t sx, in
                 meet(nx, ny, nBack);
             else
                 s_vecQueue.push_back(nNext);
-        }
+            return true;
+        });
+        if (!bKnownLands)
+            return false;
     }
     return nTies <= 1;
 }
@@ -312,29 +341,19 @@ int32_t cMapScene::FillLargestBudget(CELL_LAYER& layer, int32_t x, int32_t y, in
     if (nBudget <= nFloor || !admit(nStart))
         return nFloor;
     layer.Set(nStart, nBudget + 1);
-    const int32_t nWidth = Stage.m_nWidth;
-    const int32_t nHeight = Stage.m_nHeight;
-    const int32_t nShift = Stage.m_nShift;
-    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const STAGE_GRID grid;
     int64_t nCount = 0;
     // Tries the four neighbours of a cell expanded with budget b.
     auto expand = [&](int32_t nCell, int32_t b, auto push) {
-        int32_t cx = nCell & nMask;
-        int32_t cy = nCell >> nShift;
-        for (int nDir = 0; nDir < 4; ++nDir) {
-            int32_t nx = cx + DirX[nDir];
-            int32_t ny = cy + DirY[nDir];
-            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
-                continue;
-            int32_t nNext = nx + (ny << nShift);
+        ForEachNeighbour(grid, nCell, [&](int32_t nNext, int32_t, int32_t) {
             int32_t nCost = cost(nNext);
             if (nCost < 0 || static_cast<int64_t>(b) - nCost <= nFloor ||
                 layer[static_cast<size_t>(nNext)] >= b - nCost + 1 || !admit(nNext))
-                continue;
+                return;
             layer.Set(nNext, b - nCost + 1);
             push(nNext, nCost);
             ++nCount;
-        }
+        });
     };
     int32_t nLevels = nLargestStep + 1;
     if (nLevels <= MAX_BUCKETS) {
@@ -422,33 +441,23 @@ void cMapScene::CalcThreatArea(const cChara* lpUnit, int32_t x, int32_t y)
     const int32_t nMove = m_Walk.nMove;
     if (nMove < 0 || m_vecMoveRange.At(nStart) < 1)
         return;
-    const int32_t nWidth = Stage.m_nWidth;
-    const int32_t nHeight = Stage.m_nHeight;
-    const int32_t nShift = Stage.m_nShift;
-    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const STAGE_GRID grid;
     BeginMarks();
     m_vecQueue.clear();
     m_vecQueue.push_back(nStart);
     Mark(nStart, 0);
     for (size_t i = 0; i < m_vecQueue.size(); ++i) {
         int32_t nCell = m_vecQueue[i];
-        int32_t cx = nCell & nMask;
-        int32_t cy = nCell >> nShift;
         int32_t nSteps = MarkValue(nCell);
         bool bStop = IsStopCell(nCell);
-        for (int nDir = 0; nDir < 4; ++nDir) {
-            int32_t nx = cx + DirX[nDir];
-            int32_t ny = cy + DirY[nDir];
-            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
-                continue;
-            int32_t nNext = nx + (ny << nShift);
+        ForEachNeighbour(grid, nCell, [&](int32_t nNext, int32_t, int32_t) {
             if (bStop)
                 m_vecThreat.Set(nNext, 1);
             if (nSteps < nMove && !IsMarked(nNext) && m_vecMoveRange[static_cast<size_t>(nNext)] >= 1) {
                 Mark(nNext, nSteps + 1);
                 m_vecQueue.push_back(nNext);
             }
-        }
+        });
     }
 }
 
@@ -491,29 +500,19 @@ void cMapScene::CalcPassableRegion(const cChara* lpUnit, int32_t x, int32_t y)
     }
     m_Keep.KeepPassable(nullptr);
     m_vecPassable.Clear();
-    const int32_t nWidth = Stage.m_nWidth;
-    const int32_t nHeight = Stage.m_nHeight;
-    const int32_t nShift = Stage.m_nShift;
-    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const STAGE_GRID grid;
     m_vecPassable.Set(nStart, 1);
     m_vecQueue.clear();
     if (crossable(nStart))
         m_vecQueue.push_back(nStart);
     for (size_t i = 0; i < m_vecQueue.size(); ++i) {
-        int32_t cx = m_vecQueue[i] & nMask;
-        int32_t cy = m_vecQueue[i] >> nShift;
-        for (int nDir = 0; nDir < 4; ++nDir) {
-            int32_t nx = cx + DirX[nDir];
-            int32_t ny = cy + DirY[nDir];
-            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
-                continue;
-            int32_t nNext = nx + (ny << nShift);
+        ForEachNeighbour(grid, m_vecQueue[i], [&](int32_t nNext, int32_t, int32_t) {
             if (m_vecPassable[static_cast<size_t>(nNext)] != 0)
-                continue;
+                return;
             m_vecPassable.Set(nNext, 1);
             if (crossable(nNext))
                 m_vecQueue.push_back(nNext);
-        }
+        });
     }
     if (bKeep)
         m_Keep.KeepPassable(&m_vecLandKey);
@@ -918,10 +917,7 @@ void cMapScene::RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty,
     size_t nLeft = vecByCell.size();
     int64_t nFound = -1;
 
-    const int32_t nWidth = Stage.m_nWidth;
-    const int32_t nHeight = Stage.m_nHeight;
-    const int32_t nShift = Stage.m_nShift;
-    const int32_t nMask = (int32_t{1} << nShift) - 1;
+    const STAGE_GRID grid;
     typedef std::pair<int32_t, int32_t> COST_CELL;
     std::priority_queue<COST_CELL, std::vector<COST_CELL>, std::greater<COST_CELL>> heap;
     BeginMarks();
@@ -950,19 +946,12 @@ void cMapScene::RouteScoresToward(const cChara* lpUnit, int32_t tx, int32_t ty,
         if (nCost < 0 || static_cast<int64_t>(d) + nCost > ROUTE_BUDGET)
             continue;
         const int32_t nNext = d + nCost;
-        const int32_t cx = nCell & nMask;
-        const int32_t cy = nCell >> nShift;
-        for (int nDir = 0; nDir < 4; ++nDir) {
-            const int32_t nx = cx + DirX[nDir];
-            const int32_t ny = cy + DirY[nDir];
-            if (nx < 0 || ny < 0 || nx >= nWidth || ny >= nHeight)
-                continue;
-            const int32_t nTo = nx + (ny << nShift);
+        ForEachNeighbour(grid, nCell, [&](int32_t nTo, int32_t, int32_t) {
             if (IsMarked(nTo) && MarkValue(nTo) <= nNext)
-                continue;
+                return;
             Mark(nTo, nNext);
             heap.push({nNext, nTo});
-        }
+        });
     }
 }
 
