@@ -29,6 +29,9 @@ public:
     ~cBenchProject();
     bool IsReady() const { return m_bReady; }
     const std::string& Folder() const { return m_strFolder; }
+    // Loads the project's data and its main stage as a test play does; false
+    // when the project is missing or any of it fails to load.
+    bool LoadMainStage() const;
 
 private:
     std::string m_strFolder;

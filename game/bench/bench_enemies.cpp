@@ -266,19 +266,8 @@ void PrintTurn(const char* szWhat, const TURN_FIGURES& f)
 int RunMapEnemiesCase(const BENCH_OPTIONS& options)
 {
     cBenchProject project;
-    if (!project.IsReady())
+    if (!project.LoadMainStage())
         return 1;
-    {
-        CurrentFolder folder;
-        if (!folder.Enter(project.Folder()))
-            return 1;
-        EditConfig.SetDefaults();
-        if (!LoadProject(0))
-            return 1;
-        InstallGameUnitRules();
-        if (!Stage.LoadFile(MAIN_STAGE_PATH))
-            return 1;
-    }
     DDStubReset();
     DDInit(nullptr, 640, 480, 32, 1, 0, FixedSurfaces, ImagePathTable, FIXED_SURFACE_COUNT);
     std::printf("  battle mode %d; move points of the cast's classes 4 to 6\n", System.m_nBattleMode);

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/battle/UnitCreate.h"
 #include "game/bench/Bench.h"
+#include "model/EditConfig.h"
+#include "model/Project.h"
+#include "model/Stage.h"
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
@@ -56,6 +60,20 @@ cBenchProject::cBenchProject()
 cBenchProject::~cBenchProject()
 {
     TempFolder::RemoveTree(m_strFolder);
+}
+
+bool cBenchProject::LoadMainStage() const
+{
+    if (!m_bReady)
+        return false;
+    CurrentFolder folder;
+    if (!folder.Enter(m_strFolder))
+        return false;
+    EditConfig.SetDefaults();
+    if (!LoadProject(0))
+        return false;
+    InstallGameUnitRules();
+    return Stage.LoadFile(MAIN_STAGE_PATH);
 }
 
 int main(int argc, char** argv)

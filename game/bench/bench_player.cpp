@@ -92,19 +92,8 @@ void TearDownStandIn()
 int RunMapCursorFrameCase(const BENCH_OPTIONS& options)
 {
     cBenchProject project;
-    if (!project.IsReady())
+    if (!project.LoadMainStage())
         return 1;
-    {
-        CurrentFolder folder;
-        if (!folder.Enter(project.Folder()))
-            return 1;
-        EditConfig.SetDefaults();
-        if (!LoadProject(0))
-            return 1;
-        InstallGameUnitRules();
-        if (!Stage.LoadFile(MAIN_STAGE_PATH))
-            return 1;
-    }
     if (!SetUpStandIn()) {
         TearDownStandIn();
         return 1;
