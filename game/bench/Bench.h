@@ -38,6 +38,9 @@ private:
     bool m_bReady = false;
 };
 
+// A steady clock for timing calls, in microseconds.
+double NowMicroseconds();
+
 // The median of the values (the lower middle one for an even count); -1 when empty.
 int Median(std::vector<int> vecValues);
 

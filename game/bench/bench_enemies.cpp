@@ -34,14 +34,7 @@ constexpr int SKILL_HEALING = 3;  // the magic list's healing light
 
 double NowMilliseconds()
 {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1e3 / static_cast<double>(frequency.QuadPart);
+    return NowMicroseconds() / 1e3;
 }
 
 cMoveAI Rule(int nArea, int nTarget, int nAction)

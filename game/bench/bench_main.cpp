@@ -30,6 +30,18 @@ const std::vector<BENCH_CASE>& BenchCases()
     return cases;
 }
 
+double NowMicroseconds()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
 int Median(std::vector<int> vecValues)
 {
     if (vecValues.empty())

@@ -22,18 +22,6 @@ constexpr int LAND_FOREST = 1;
 constexpr int LAND_ROCK = 2;
 constexpr int CLASS_WALKER = 1;
 
-double NowMicroseconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
 // The median over the runs of the mean time of one call, in microseconds;
 // each run repeats the call until at least 20 ms have passed.
 double MedianMicroseconds(const BENCH_OPTIONS& options, const std::function<void()>& call)
