@@ -28,11 +28,7 @@ DLG_ORGSLOT* lpOrgSlotDlg = nullptr;
 
 namespace {
 
-int AskWithDialog(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax, const char* szCaption)
-{
-    return AskNumber(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr, lpValue, nMin, nMax, szCaption, lpAnchor, 1);
-}
-DBCLASS_NUMBER_ASKER s_pfnAsker = &AskWithDialog;
+DBCLASS_NUMBER_ASKER s_pfnAsker = &AskDbPageNumber;
 
 // The colour the preview shows around the character.
 const COLORREF PREVIEW_BACK = RGB(0, 0, 66);
@@ -101,9 +97,7 @@ constexpr int GRAPHIC_MAX = 159;
 
 DBCLASS_NUMBER_ASKER SetDbClassNumberAsker(DBCLASS_NUMBER_ASKER pfnAsker)
 {
-    DBCLASS_NUMBER_ASKER pfnOld = s_pfnAsker;
-    s_pfnAsker = pfnAsker ? pfnAsker : &AskWithDialog;
-    return pfnOld;
+    return ReplaceNumberAsker(s_pfnAsker, pfnAsker);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,16 +374,8 @@ void DLG_DBCLASS::NoteEdit()
 
 void DLG_DBCLASS::EditResistance()
 {
-    const int nIndex = m_ResistList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecElemRate.size()))
-        return;
-    int nRate = m_EditData.m_vecElemRate.At(nIndex);
-    if (!s_pfnAsker(this, this, &nRate, 0, 999, "属性耐性"))
-        return;
-    m_EditData.m_vecElemRate.At(nIndex) = nRate;
-    m_ResistList.FillRows();
-    m_List.ApplyCurrent();
-    NoteEdit();
+    if (EditRateRow(m_ResistList, m_EditData.m_vecElemRate, s_pfnAsker, "属性耐性"))
+        NoteEdit();
 }
 
 int DLG_DBCLASS::EditSense()

@@ -27,11 +27,9 @@ void FormatClassRow(std::string& strText, int32_t nIndex, const cClass& rec);
 // category 0, as the slot rows show it. Returns the number of conditions changed.
 int FixClassSlotCategories(cClass& rec);
 
-// The number dialog of the resistance edit: (owner, value in and out,
-// minimum, maximum, caption) -> 1 on OK. Tests put their own answer in; null
-// restores the dialog. Returns the previous one.
-typedef int (*DBCLASS_NUMBER_ASKER)(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax,
-                                    const char* szCaption);
+// The number dialog of the resistance and sense edits. Tests put their own
+// answer in; null restores the dialog. Returns the previous one.
+typedef DBPAGE_NUMBER_ASKER DBCLASS_NUMBER_ASKER;
 DBCLASS_NUMBER_ASKER SetDbClassNumberAsker(DBCLASS_NUMBER_ASKER pfnAsker);
 
 // Row j of the sense dialog: "<category j> <value>".

@@ -17,11 +17,7 @@ DLG_DBLAND* lpDbLandPage = nullptr;
 
 namespace {
 
-int AskWithDialog(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax, const char* szCaption)
-{
-    return AskNumber(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr, lpValue, nMin, nMax, szCaption, lpAnchor, 1);
-}
-DBLAND_NUMBER_ASKER s_pfnAsker = &AskWithDialog;
+DBLAND_NUMBER_ASKER s_pfnAsker = &AskDbPageNumber;
 
 // The nine stat modifiers, in the order HP, SP, 攻撃, 守備, 魔力, 抵抗, 技能, 反応, 敏捷.
 const WORD PARAM_IDS[cLand::PARAM_NUM] = {IDC_DBLAND_PARAM1, IDC_DBLAND_PARAM2, IDC_DBLAND_PARAM3,
@@ -41,9 +37,7 @@ CTRL_STRINGS s_vSpecialItems;
 
 DBLAND_NUMBER_ASKER SetDbLandNumberAsker(DBLAND_NUMBER_ASKER pfnAsker)
 {
-    DBLAND_NUMBER_ASKER pfnOld = s_pfnAsker;
-    s_pfnAsker = pfnAsker ? pfnAsker : &AskWithDialog;
-    return pfnOld;
+    return ReplaceNumberAsker(s_pfnAsker, pfnAsker);
 }
 
 void FormatLandRow(std::string& strText, int32_t, const cLand& rec)
@@ -158,16 +152,8 @@ void DLG_DBLAND::NoteEdit()
 
 void DLG_DBLAND::EditElemRate()
 {
-    const int nIndex = m_ElemList.GetCurDataIndex();
-    if (nIndex < 0 || nIndex >= static_cast<int>(m_EditData.m_vecElemRate.size()))
-        return;
-    int nRate = m_EditData.m_vecElemRate.At(nIndex);
-    if (!s_pfnAsker(this, this, &nRate, 0, 999, "属性修正(%)"))
-        return;
-    m_EditData.m_vecElemRate.At(nIndex) = nRate;
-    m_ElemList.FillRows();
-    m_List.ApplyCurrent();
-    NoteEdit();
+    if (EditRateRow(m_ElemList, m_EditData.m_vecElemRate, s_pfnAsker, "属性修正(%)"))
+        NoteEdit();
 }
 
 void DLG_DBLAND::OnPaint()

@@ -13,11 +13,9 @@
 // The terrain list's row: its name.
 void FormatLandRow(std::string& strText, int32_t nIndex, const cLand& rec);
 
-// The number dialog of the attribute percentages: (owner, anchor, value in
-// and out, minimum, maximum, caption) -> 1 on OK. Tests put their own answer
+// The number dialog of the attribute percentages. Tests put their own answer
 // in; null restores the dialog. Returns the previous one.
-typedef int (*DBLAND_NUMBER_ASKER)(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax,
-                                   const char* szCaption);
+typedef DBPAGE_NUMBER_ASKER DBLAND_NUMBER_ASKER;
 DBLAND_NUMBER_ASKER SetDbLandNumberAsker(DBLAND_NUMBER_ASKER pfnAsker);
 
 class DLG_DBLAND : public DLG_DBRECORDPAGE<cLand>

@@ -4,9 +4,22 @@
 #include <commctrl.h>
 
 #include "editor/database/DbSheet.h"
+#include "editor/ui/InputDialog.h"
 
 const WORD DBPAGE_LIST_ACCEL_IDS[LIST_COMMAND_COUNT] = {40030, 40031, 40032, 40082, 0, 40083, 0};
 const WORD DBPAGE_LIST_MENU_IDS[LIST_COMMAND_COUNT] = {40027, 40024, 40025, 0, 0, 40081, 0};
+
+int AskDbPageNumber(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax, const char* szCaption)
+{
+    return AskNumber(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr, lpValue, nMin, nMax, szCaption, lpAnchor, 1);
+}
+
+DBPAGE_NUMBER_ASKER ReplaceNumberAsker(DBPAGE_NUMBER_ASKER& rSlot, DBPAGE_NUMBER_ASKER pfnAsker)
+{
+    DBPAGE_NUMBER_ASKER pfnOld = rSlot;
+    rSlot = pfnAsker ? pfnAsker : &AskDbPageNumber;
+    return pfnOld;
+}
 
 DLG_DBPAGE::DLG_DBPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
     : DLG_CLASS(wTemplateId, lpParent, WND_KIND_PAGE, lpWndList)

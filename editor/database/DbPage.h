@@ -29,6 +29,15 @@ constexpr int DBPAGE_LIST_ROW_HEIGHT = 12;
 // The built-in picture every page template carries; pages hide it.
 constexpr WORD IDC_DBPAGE_BUILTIN_PICTURE = 1075;
 
+// The number dialog a page asks with: (owner, anchor, value in and out,
+// minimum, maximum, caption) -> 1 on OK. Tests put their own answer in.
+typedef int (*DBPAGE_NUMBER_ASKER)(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax,
+                                   const char* szCaption);
+// The askers' default: the number dialog owned by lpOwner, at the anchor.
+int AskDbPageNumber(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int nMin, int nMax, const char* szCaption);
+// Puts pfnAsker into rSlot (null: the default back); returns the one it replaced.
+DBPAGE_NUMBER_ASKER ReplaceNumberAsker(DBPAGE_NUMBER_ASKER& rSlot, DBPAGE_NUMBER_ASKER pfnAsker);
+
 // ---------------------------------------------------------------------------
 // DLG_DBPAGE: one page of the database sheet. The sheet commits every page at
 // Apply and then marks it for a reload from the tables.
@@ -132,6 +141,24 @@ public:
     }
 
     int GetCurDataIndex() const { return m_List.GetCurDataIndex(); }
+
+    // The number dialog (0 to 999) on the current row of a percentage list
+    // of the edit record; on OK the row's value, the rows and the working
+    // copy follow. 1 on OK.
+    int EditRateRow(CTRL_LIST_CLASS<int32_t>& list, VECTOR_CLASS<int32_t>& vecRate, DBPAGE_NUMBER_ASKER pfnAsker,
+                    const char* szCaption)
+    {
+        const int nIndex = list.GetCurDataIndex();
+        if (nIndex < 0 || nIndex >= static_cast<int>(vecRate.size()))
+            return 0;
+        int nRate = vecRate.At(nIndex);
+        if (!pfnAsker(this, this, &nRate, 0, 999, szCaption))
+            return 0;
+        vecRate.At(nIndex) = nRate;
+        list.FillRows();
+        m_List.ApplyCurrent();
+        return 1;
+    }
 
     VECTOR_CLASS<T>* m_lpTable;
     int32_t T::*m_pnIndexField;
