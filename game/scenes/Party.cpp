@@ -418,6 +418,9 @@ int cParty::ReviveFallen(int nEntry)
     cFriend& slot = PartyRoster()[static_cast<size_t>(nSlot)];
     slot = m_vecFallen[static_cast<size_t>(nEntry)];
     slot.m_bDefeated = 0;
+    // The flags of the map it fell on would otherwise stay in the roster
+    // until the preparation is next entered (a save in between keeps them).
+    ClearMapFlags(slot);
     m_vecFallen.erase(m_vecFallen.begin() + nEntry);
     return 1;
 }

@@ -203,6 +203,9 @@ TEST_F(PartyTest, FallenUnitsDropTheirSkillsAndComeBackRevived)
     ListAt(LIST_MAGIC).m_bForgetOnDeath = 1;
     unit.m_Param[PARAM_HP].m_nCurrent = 0;
     unit.m_bDefeated = 1;
+    // It fell on a map where it stood placed and had acted.
+    unit.m_bPlaced = 1;
+    unit.m_bActed = 1;
     EXPECT_EQ(Party().AddFallenUnit(unit), 1);
     ASSERT_EQ(Party().m_vecFallen.size(), 1u);
     const cFriend& fallen = Party().m_vecFallen[0];
@@ -219,6 +222,8 @@ TEST_F(PartyTest, FallenUnitsDropTheirSkillsAndComeBackRevived)
     EXPECT_TRUE(Party().m_vecFallen.empty());
     EXPECT_EQ(PartyRoster()[1].m_szName, "アレン");
     EXPECT_EQ(PartyRoster()[1].m_bDefeated, 0);
+    EXPECT_EQ(PartyRoster()[1].m_bPlaced, 0);
+    EXPECT_EQ(PartyRoster()[1].m_bActed, 0);
     EXPECT_EQ(Party().ReviveFallen(0), 0);
 }
 
