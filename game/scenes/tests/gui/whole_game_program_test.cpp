@@ -144,9 +144,26 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     WaitForScene(SCENE_READY);
     Look(m_Game, "22-preparation-after-clear");
 
+    // The raider's blow mostly fells the mage: then she is revived (the
+    // confirmation opens on its last command, one up revives) and the list
+    // left empty. With nobody fallen the command only sounds the buzzer.
+    Press(VK_DOWN, READY_CMD_REVIVE);
+    Press(BUTTON_1);
+    const bool bRevived = m_Game.State() == READY_REVIVE;
+    if (bRevived) {
+        Look(m_Game, "22-revive-list");
+        Press(BUTTON_1);
+        Press(VK_UP);
+        Look(m_Game, "22-revive-confirm");
+        Press(BUTTON_1);
+        Look(m_Game, "22-revived");
+        Press(BUTTON_2);
+        WaitForState(SCENE_READY, READY_MAIN_MENU);
+    }
+
     // A training match of the first two allies: one attack, then the skip
     // key; the preparation comes back in its training menu.
-    Press(VK_DOWN, READY_CMD_TRAINING);
+    Press(VK_DOWN, READY_CMD_TRAINING - READY_CMD_REVIVE);
     Press(BUTTON_1);
     WaitForState(SCENE_READY, READY_TRAINING);
     Look(m_Game, "23-training-menu");
@@ -193,6 +210,9 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     EXPECT_EQ(CurrentParty().m_vecClearFlag.At(PASS_STAGE), 0);
     ASSERT_GT(PartyRoster().size(), 0u);
     EXPECT_GT(PartyRoster()[0].m_nExp, 0) << "the leader won no battle";
+    if (bRevived) {
+        EXPECT_TRUE(CurrentParty().m_vecFallen.empty()) << "the mage was not revived";
+    }
     const size_t nTimeAt = SaveTimeOffset(CurrentParty());
     ASSERT_LE(nTimeAt + sizeof(SYSTEMTIME), strFirst.size());
     EXPECT_EQ(std::memcmp(strFirst.data() + nTimeAt, &CurrentParty().m_stSaveTime, sizeof(SYSTEMTIME)), 0)
