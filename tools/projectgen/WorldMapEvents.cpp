@@ -62,8 +62,8 @@ void PlaceWorldEvents()
 {
     // The roads cross at the start cell (9, 7). East along the road the fort
     // bars the way until it is taken; the mountain path beyond it appears
-    // once the fort is cleared. A milestone marks the southern road and a
-    // closed gate the western one.
+    // once the fort is cleared, and its clear ends the game. A milestone
+    // marks the southern road and a closed gate the western one.
     cWorldEventPage& fort = AddWorldEvent("国境の砦", 12, 7, WORLD_EVENT_STAGE, GRAPHIC_FORT);
     fort.m_nStageNo = 1;
     fort.m_szStageName = "国境の砦";
@@ -74,6 +74,7 @@ void PlaceWorldEvents()
     pass.m_bReplay = 1;
     pass.m_szStageName = "山越えの道";
     pass.m_szStageFile = SECOND_STAGE_PATH;
+    pass.m_nGameClear = WORLD_GAME_CLEAR_END;  // the last stage: its clear ends the game
     AddWorldEvent("里程標", 9, 10, WORLD_EVENT_ROAD, GRAPHIC_ROAD);
     AddWorldEvent("関所", 5, 7, WORLD_EVENT_WALL, GRAPHIC_GATE);
     // The editor's pen places these: a stage entrance and a milestone.

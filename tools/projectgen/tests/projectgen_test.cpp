@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -774,4 +775,26 @@ TEST_F(ProjectGen, MainStageEnemiesMoveByRulesOfManyKinds)
     EXPECT_EQ(areas.size(), 3u);
     EXPECT_TRUE(bLatchedHp);
     EXPECT_TRUE(bGroup);
+}
+
+// The sample game ends: the clear of its last stage (the highest stage
+// number on the world map) ends the game, and no other stage's does.
+TEST_F(ProjectGen, OnlyTheLastStagesClearEndsTheGame)
+{
+    int nLast = 0;
+    for (const cWorldEvent& event : WorldMap.m_vecEvent)
+        for (const cWorldEventPage& page : event.m_vecPage)
+            if (page.m_nType == WORLD_EVENT_STAGE)
+                nLast = std::max(nLast, static_cast<int>(page.m_nStageNo));
+    ASSERT_GT(nLast, 1);
+    int nEnding = 0;
+    for (const cWorldEvent& event : WorldMap.m_vecEvent)
+        for (const cWorldEventPage& page : event.m_vecPage) {
+            if (page.m_nType != WORLD_EVENT_STAGE)
+                continue;
+            const bool bLast = page.m_nStageNo == nLast;
+            EXPECT_EQ(page.m_nGameClear, bLast ? WORLD_GAME_CLEAR_END : WORLD_GAME_CLEAR_NONE) << page.m_nStageNo;
+            nEnding += bLast;
+        }
+    EXPECT_EQ(nEnding, 1);
 }
