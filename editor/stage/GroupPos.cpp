@@ -121,11 +121,8 @@ void DLG_GROUPPOS::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 INT_PTR DLG_GROUPPOS::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == m_List.m_hWnd && m_List.m_hWnd) {
-        if (m_List.SelectAtPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
-            ShowPopupMenu(m_List.GetPopupMenu());
+    if (uMsg == WM_CONTEXTMENU && ShowListPopup(this, m_List, wParam, lParam))
         return 1;
-    }
     return CloseOnWmClose(hWnd, uMsg, wParam, lParam);
 }
 

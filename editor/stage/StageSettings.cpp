@@ -234,14 +234,9 @@ int DLG_STAGE::InsertAndEdit(int n)
 
 int DLG_STAGE::OnListContextMenu(WPARAM wParam, LPARAM lParam)
 {
-    const HWND hList = reinterpret_cast<HWND>(wParam);
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     for (CTRL_LIST_CLASS<cEndCond>& list : m_aCondList) {
-        if (!list.m_hWnd || hList != list.m_hWnd)
-            continue;
-        if (list.SelectAtPoint(pt))
-            ShowPopupMenu(list.GetPopupMenu());
-        return 1;
+        if (ShowListPopup(this, list, wParam, lParam))
+            return 1;
     }
     return 0;
 }

@@ -154,14 +154,7 @@ INT_PTR DLG_WORLDEVENT::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
 
 int DLG_WORLDEVENT::OnListContextMenu(WPARAM wParam, LPARAM lParam)
 {
-    if (!m_List.m_hWnd || reinterpret_cast<HWND>(wParam) != m_List.m_hWnd)
-        return 0;
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (m_List.SelectAtPoint(pt)) {
-        m_ptPopup = pt;
-        ShowPopupMenu(m_List.GetPopupMenu());
-    }
-    return 1;
+    return ShowListPopup(this, m_List, wParam, lParam);
 }
 
 void DLG_WORLDEVENT::OnPaint()

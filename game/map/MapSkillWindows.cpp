@@ -9,6 +9,7 @@
 #include "game/core/DD.h"
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/map/MapKeys.h"
 #include "game/map/MapScene.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/MenuScene.h"
@@ -38,22 +39,6 @@ constexpr int DESCRIPTION_RISE = 24;
 constexpr int NEXT_SKILL_LIST_X = 248;
 constexpr int NEXT_STOCK_LIST_X = 296;
 constexpr int MAP_CURSOR_SX = 0;
-
-const cInputDevice& Keys()
-{
-    return InputDevices().At(0);
-}
-
-bool Pressed(uint16_t wButton)
-{
-    return (Keys().m_wButton & wButton) != 0;
-}
-
-void CursorSound()
-{
-    const uint16_t wDir = Keys().m_wDir;
-    PlayCursorSound(&wDir, 3, SE_CURSOR);
-}
 
 // The unit's learned entries of a list; none for a list the unit lacks.
 const VECTOR_CLASS<cAcqSkill>& LearnedList(const cChara& unit, int nList)
