@@ -1,5 +1,6 @@
 // The bundled game's two stages: a border fort across a river (the main stage) and a mountain path, with start cells, enemy groups, their movement rules, end conditions and events.
 #include "tools/projectgen/ProjectGen.h"
+#include "tools/projectgen/StagePieces.h"
 
 #include <utility>
 
@@ -60,29 +61,6 @@ cGroupPos& AddGroup(cStage& stage, const char* szName, int x0, int y0, int nWidt
         for (int x = x0; x < x0 + nWidth; ++x)
             group.m_vecPos.push_back({x, y});
     return group;
-}
-
-cMoveAI Rule(int32_t nArea, int32_t nTarget, int32_t nAction, int32_t nDestination = 0)
-{
-    cMoveAI rule;
-    rule.m_nArea = nArea;
-    rule.m_nTarget = nTarget;
-    rule.m_nAction = nAction;
-    rule.m_nDestination = nDestination;
-    return rule;
-}
-
-void PutEnemy(cStage& stage, int32_t nEnemy, int x, int y, int32_t nGroup, int32_t nId, VECTOR_CLASS<cMoveAI> vRules)
-{
-    cPutEnemy& put = stage.m_vecPutEnemy.emplace_back();
-    put.m_nEnemy = nEnemy;
-    put.m_nX = x;
-    put.m_nY = y;
-    put.m_bGroup = 1;
-    put.m_nGroup = nGroup;
-    put.m_bId = 1;
-    put.m_nId = nId;
-    put.m_vecMoveAI = std::move(vRules);
 }
 
 void AddCondition(VECTOR_CLASS<cEndCond>& list, const char* szText, int32_t nTarget, int32_t nValue = 0,

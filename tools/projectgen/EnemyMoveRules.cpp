@@ -1,5 +1,6 @@
 // The main stage's enemies move by rules of many kinds: the mage heals its fellows, the wyvern hunts the leader and flees to the fort once badly hurt, the garrison sallies when an ally comes near.
 #include "tools/projectgen/ProjectGen.h"
+#include "tools/projectgen/StagePieces.h"
 
 #include "model/Chara.h"
 #include "model/MoveAI.h"
@@ -14,15 +15,6 @@ constexpr int32_t SKILL_HEAL = 3;  // "治癒"
 constexpr int32_t GROUP_FORT = 1;  // the main stage's position group inside the fort
 constexpr int32_t ENEMY_GROUP_GARRISON = 2;
 constexpr int32_t OP_AT_MOST = 3;
-
-cMoveAI Rule(int32_t nArea, int32_t nTarget, int32_t nAction)
-{
-    cMoveAI rule;
-    rule.m_nArea = nArea;
-    rule.m_nTarget = nTarget;
-    rule.m_nAction = nAction;
-    return rule;
-}
 
 }  // namespace
 

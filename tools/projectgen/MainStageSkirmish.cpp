@@ -1,5 +1,6 @@
 // The main stage's skirmish on the west bank: a wounded straggler beside where a first attempt starts, a worn goblin with a mage who heals it, and a raider that falls on any ally who comes within its reach. They give the first turns a fight, a heal and an attack of the enemies without blocking the march to the beacon or the bridge.
 #include "tools/projectgen/ProjectGen.h"
+#include "tools/projectgen/StagePieces.h"
 
 #include <utility>
 
@@ -28,28 +29,6 @@ constexpr int32_t WORN_LOSS = 10;
 constexpr int32_t TIMING_ALLY_TURN_START = 0;  // "味方のターン開始後(B-1)"
 constexpr int32_t AREA_EVENT_CELL = 2;
 constexpr int32_t SUBJECT_ENEMY = 2;
-
-cMoveAI Rule(int32_t nArea, int32_t nTarget, int32_t nAction)
-{
-    cMoveAI rule;
-    rule.m_nArea = nArea;
-    rule.m_nTarget = nTarget;
-    rule.m_nAction = nAction;
-    return rule;
-}
-
-void Put(cStage& stage, int32_t nEnemy, int32_t x, int32_t y, int32_t nId, VECTOR_CLASS<cMoveAI> vRules)
-{
-    cPutEnemy& put = stage.m_vecPutEnemy.emplace_back();
-    put.m_nEnemy = nEnemy;
-    put.m_nX = x;
-    put.m_nY = y;
-    put.m_bGroup = 1;
-    put.m_nGroup = GROUP_VANGUARD;
-    put.m_bId = 1;
-    put.m_nId = nId;
-    put.m_vecMoveAI = std::move(vRules);
-}
 
 // At the start of the first turn the enemy on (x, y) has its HP changed by
 // the operation, once (the event's own variable then stands at 1).
@@ -87,10 +66,10 @@ void AddMainStageSkirmish(cStage& stage)
     cMoveAI heal = Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_WEAKEST_ENEMY, MOVEAI_ACTION_HEAL);
     heal.m_nSkillList = LIST_MAGIC;
     heal.m_nSkill = SKILL_HEAL;
-    Put(stage, GOBLIN, STRAGGLER_X, STRAGGLER_Y, 5, {stay});
-    Put(stage, GOBLIN, WORN_X, WORN_Y, 6, {stay});
-    Put(stage, GOBLIN_MAGE, HEALER_X, HEALER_Y, 7, {heal, stay});
-    Put(stage, GOBLIN, RAIDER_X, RAIDER_Y, 8,
+    PutEnemy(stage, GOBLIN, STRAGGLER_X, STRAGGLER_Y, GROUP_VANGUARD, 5, {stay});
+    PutEnemy(stage, GOBLIN, WORN_X, WORN_Y, GROUP_VANGUARD, 6, {stay});
+    PutEnemy(stage, GOBLIN_MAGE, HEALER_X, HEALER_Y, GROUP_VANGUARD, 7, {heal, stay});
+    PutEnemy(stage, GOBLIN, RAIDER_X, RAIDER_Y, GROUP_VANGUARD, 8,
         {Rule(MOVEAI_AREA_REACH, MOVEAI_TARGET_NEAREST_ALLY, MOVEAI_ACTION_BATTLE), stay});
     Wound(stage, "はぐれ者", STRAGGLER_X, STRAGGLER_Y, EACT_OP_SET, STRAGGLER_HP);
     Wound(stage, "手負い", WORN_X, WORN_Y, EACT_OP_SUB, WORN_LOSS);
