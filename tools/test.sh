@@ -42,7 +42,8 @@ case " $* " in
     [ "$state" = done ] || set -- -LE stress "$@"
     ;;
 esac
-# A test that fails is run once more: under heavy parallel load Wine now and
-# then fails to start a process at all (no output, 0.01 s). A test that fails
-# twice fails the run. For a suite the second run repeats the whole suite.
-exec "$here/ci-test.sh" "$build" --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"
+# A test that fails fails the run: it is never run again. Only a program
+# that Wine never started (under heavy parallel load it now and then starts
+# no process at all) is started once more (tools/wine-run.sh), and the run
+# lists those at its end.
+exec "$here/ci-test.sh" "$build" --output-on-failure -j"$(nproc)" "$@"
