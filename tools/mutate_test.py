@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Tests of the mutation sampler's pure parts: which lines it may change,
+what each mutation makes of a line, the seed's replay, the restore."""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mutate  # noqa: E402
+
+# The lines marked "keep" hold logic; the sampler leaves every other one alone.
+SOURCE = """\
+// A comment: x = 1;
+#include "a.h"
+#define TWICE(x) ((x) + \\
+    (x))
+constexpr int LIMIT = 20;
+const int Sizes[] = {
+    1, 2 + 3,
+};
+enum KIND {
+    KIND_A = 0,
+};
+/* a block comment
+   n = n + 1; */
+struct Pair {
+    int n = 2 * 3;
+};
+int Twice(int n) { return n * 2; }  // keep
+Widget g_Widget(3, 4 + 1);
+int Count(int n)
+{
+    auto less = [](int a, int b) { return a < b; };  // keep
+    char szName[256];
+    int nTotal = 0;  // keep
+    ECSP("count %d", n + 1);
+    Report("total %d",
+           nTotal + 1);
+    switch (n) {
+    case 3:
+        nTotal += n;  // keep
+        break;
+    default:
+        break;
+    }
+    if (n > 0)  // keep
+        Step(n);  // keep
+    return "a + b" == nullptr;  // keep
+}
+"""
+
+
+class LineFilterTest(unittest.TestCase):
+    def test_only_lines_with_logic_are_drawn(self):
+        text = SOURCE
+        kept = [number for number, _, _ in mutate.logic_lines(text)]
+        expected = [number for number, line in enumerate(SOURCE.split("\n"), start=1)
+                    if line.endswith("keep")]
+        self.assertEqual([n for n in kept if mutate.mutations(*self.line(text, n))], expected)
+
+    @staticmethod
+    def line(text, number):
+        return text.split("\n")[number - 1], mutate.mask_source(text)[number - 1]
+
+
+def mutants(line):
+    return sorted(m.apply() for m in mutate.mutations(line, mutate.mask_source(line)[0]))
+
+
+class MutationSetTest(unittest.TestCase):
+    def test_each_line_gets_every_mutation_that_applies_and_no_other(self):
+        cases = [
+            # A bound moved by one and a condition inverted.
+            ("if (i < n)", ["if (!(i < n))", "if (i <= n)"]),
+            ("while (a >= b)", ["while (!(a >= b))", "while (a > b)"]),
+            ("ok = x == y;", ["ok = x != y;", "{}"]),
+            # Arithmetic swapped; a constant: 0 <-> 1, n -> n + 1.
+            ("return a * 2 - b / c;", ["return a * 2 + b / c;", "return a * 2 - b * c;",
+                                       "return a * 3 - b / c;", "return a / 2 - b / c;"]),
+            ("x += 0;", ["x += 1;", "x -= 0;", "{}"]),
+            ("    Refresh(1);", ["    Refresh(0);", "    {}"]),
+            # Templates, arrows, shifts, unary minus, hex, floats and names
+            # with digits are no operators or numbers to change.
+            ("return p->v<int>(-k, 0x10, 1.5f, m_a2) << s;", []),
+            # Text in strings and comments stays as it is.
+            ('Show("a < b 2");  // i == 0', ["{}  // i == 0"]),
+            # A statement that declares is not removed; a condition that declares is not inverted.
+            ("int n = Pick();", []),
+            ("if (T* p = Find())", []),
+            # An array's size is no logic; its initializer may be.
+            ("const int32_t nAt[2] = {x, y + 1};", ["const int32_t nAt[2] = {x, y + 0};",
+                                                  "const int32_t nAt[2] = {x, y - 1};"]),
+            # Control statements are not removed.
+            ("return Done();", []),
+            ("if (bReady) Start();", ["if (!(bReady)) Start();"]),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(mutants(line), sorted(expected))
+
+
+class DrawTest(unittest.TestCase):
+    def test_a_seed_replays_its_draw_and_another_seed_draws_otherwise(self):
+        with tempfile.TemporaryDirectory() as top:
+            os.makedirs(os.path.join(top, "lib", "tests"))
+            body = "".join("    n%d = n + %d;\n" % (i, i) for i in range(40))
+            for name in ("a.cpp", "b.cpp", "tests/c_test.cpp"):
+                with open(os.path.join(top, "lib", name), "w") as f:
+                    f.write("void F(int n)\n{\n" + body + "}\n")
+            all_places = mutate.places(top, ["lib"])
+            self.assertEqual({rel for rel, _, _ in all_places}, {"lib/a.cpp", "lib/b.cpp"})
+
+            def take(seed):
+                return [(rel, n, m.apply()) for rel, n, m in mutate.draw(all_places, seed)][:10]
+            self.assertEqual(take(1234), take(1234))
+            self.assertNotEqual(take(1234), take(1235))
+
+
+class RestoreTest(unittest.TestCase):
+    def test_restore_puts_back_the_saved_bytes_once(self):
+        with tempfile.TemporaryDirectory() as top:
+            build = os.path.join(top, "build")
+            path = os.path.join(top, "a.cpp")
+            original = "int F()\r\n{\r\n    return 1; // 日本語\r\n}\r\n".encode("utf-8")
+            with open(path, "wb") as f:
+                f.write(original)
+            mutate.save(build, top, "a.cpp")
+            with open(path, "wb") as f:
+                f.write(b"mutated")
+            self.assertEqual(mutate.restore(build, top), "a.cpp")
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), original)
+            self.assertIsNone(mutate.restore(build, top))
+
+
+# A sampler's run in a process of its own: it puts a.cpp back when an earlier
+# run left it mutated, mutates it, and then waits on a child that started a
+# process of its own (as a test session starts its servers).
+STOPPED_RUN = """
+import sys
+sys.path.insert(0, sys.argv[1])
+import mutate
+top, build = sys.argv[2], sys.argv[3]
+
+def work():
+    mutate.save(build, top, "a.cpp")
+    with open(top + "/a.cpp", "w") as f:
+        f.write("mutated")
+    mutate.run(["sh", "-c", "sleep 60 & echo $! >'%s/server'; sleep 60" % top], build + "/child.log")
+
+sys.exit(mutate.guarded(build, top, work, lambda name, rel: print(name, rel)))
+"""
+
+
+def read(path):
+    try:
+        with open(path) as f:
+            return f.read().strip()
+    except FileNotFoundError:
+        return ""
+
+
+def running(pid):
+    """Whether the process runs (a zombie nobody reaps has ended)."""
+    stat = read("/proc/%d/stat" % pid)
+    return bool(stat) and stat.rsplit(")", 1)[1].split()[0] != "Z"
+
+
+class StopTest(unittest.TestCase):
+    def test_a_stopped_run_ends_its_children_and_leaves_every_file_as_it_was(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as top:
+                build = os.path.join(top, "build")
+                path = os.path.join(top, "a.cpp")
+                with open(path, "wb") as f:
+                    f.write(b"int F() { return 1; }\n")
+                # An earlier run that was killed outright left a.cpp mutated.
+                mutate.save(build, top, "a.cpp")
+                with open(path, "wb") as f:
+                    f.write(b"left mutated")
+                sampler = subprocess.Popen(
+                    [sys.executable, "-c", STOPPED_RUN, os.path.dirname(os.path.abspath(__file__)), top, build],
+                    stdout=subprocess.PIPE, text=True)
+                deadline = time.monotonic() + 20
+                while not read(os.path.join(top, "server")):
+                    self.assertLess(time.monotonic(), deadline, "the child never started")
+                    time.sleep(0.05)
+                server = int(read(os.path.join(top, "server")))
+                sampler.send_signal(sig)
+                out, _ = sampler.communicate(timeout=30)
+                self.assertEqual(sampler.returncode, 130)
+                self.assertEqual(out.split("\n")[-2], "%s a.cpp" % sig.name)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), b"int F() { return 1; }\n")
+                self.assertFalse(running(server))
+                self.assertIsNone(mutate.restore(build, top))
+
+
+if __name__ == "__main__":
+    unittest.main()
