@@ -160,7 +160,7 @@ TEST_F(MapTurn, TurnStartAndEndRunTheirTimingsInOrder)
     Restart();
     EXPECT_EQ(Scene().StartTurn(1), 0);
     EXPECT_EQ(Timings(), (std::vector<int>{4, 7}));
-    EXPECT_EQ(Scene().m_vecGroupArea.size(), 100u);
+    EXPECT_EQ(Scene().m_vecGroupArea.size(), 101u);  // groups 0 (none) to 100
 
     Restart();
     EXPECT_EQ(Scene().EndTurn(1), 0);
@@ -447,6 +447,40 @@ TEST_F(MapTurn, TheEnemyPhaseTakesTheFirstEnemyThatMayActAndItsTurnEndsItsAction
     EXPECT_EQ(lpNext->m_bActed, 1);
     EXPECT_EQ(lpNext->m_nMapX, 4);
     EXPECT_EQ(Timings(), (std::vector<int>{6, 9}));
+}
+
+// Group 100 keeps its area once the enemies' turns have begun: its enemy's
+// condition "an ally is in my group's area" holds on the enemies' turn, and
+// an event switching group 100 after it gives the group its area.
+TEST_F(MapTurn, GroupHundredKeepsItsAreaThroughTheEnemiesTurn)
+{
+    AddAlly(0, 0, 1, 1);
+    cEnemy* lpGuard = AddEnemy(0, 100, 2, 1, 1);
+    cEnemy* lpReserve = AddEnemy(0, 100, 6, 4, 0);
+    cMoveAI rule;
+    rule.m_nTarget = MOVEAI_TARGET_SELF;
+    rule.m_bCondition = 1;
+    rule.m_bGroupCond = 1;
+    lpGuard->m_vecMoveAI = {rule};
+    // After the guard's action, group 100 is switched on: the reserve appears.
+    Recorder().m_vecPage.At(9).m_vecAct.push_back(Act(EACT_CREASEENEMYGROUP, {100, 1, 0}));
+
+    Scene().m_bPlayerTurn = 0;
+    ASSERT_EQ(Scene().StartTurn(1), 0);
+    EXPECT_EQ(Scene().m_vecGroupArea.size(), 101u);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(1, 1)), 1);
+    Enter(STATE_ENEMY_PHASE);
+    SetMapTimerClock(&HastyClock);
+    Frames({}, 6);
+    SetMapTimerClock(nullptr);
+    EXPECT_EQ(Scene().m_nState, STATE_ENEMY_PHASE);
+    EXPECT_EQ(lpGuard->m_bActed, 1);
+    EXPECT_EQ(lpGuard->m_vecMoveAI.At(0).m_bLatched, 1) << "the group condition held";
+
+    EXPECT_EQ(lpReserve->m_bPlaced, 1);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(5, 4)), 1);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(1, 1)), 1);
+    EXPECT_TRUE(Scene().m_vecGroupArea.At(0).empty());
 }
 
 TEST_F(MapTurn, BeforeABattleTheNamesAreSetAndTheBattleIsRequested)
