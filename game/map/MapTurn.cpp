@@ -293,8 +293,9 @@ void cMapScene::StateStartConfirm()
     }
     if (wButtons & SCENE_BUTTON_1) {
         PlaySoundEffect(SE_DECIDE);
+        // A unit that a stage-start event placed is listed already.
         for (cFriend& unit : PartyRoster())
-            if (unit.m_bPlaced)
+            if (unit.m_bPlaced && std::find(m_listAllies.begin(), m_listAllies.end(), &unit) == m_listAllies.end())
                 m_listAllies.push_back(&unit);
         BindHeldEvents();
         m_nSubState = 0;
