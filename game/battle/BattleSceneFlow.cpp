@@ -75,9 +75,14 @@ uint16_t Pressed()
     return InputDevices().At(0).m_wButton;
 }
 
-const VECTOR_CLASS<cCmd>& BattleCommands()
+// The command menu offers the four commands a battle has (attack, skill,
+// quick, stock): entries past them, which only damaged or newer settings
+// hold, would lead into the states after the command states.
+VECTOR_CLASS<cCmd> BattleCommands()
 {
-    return System.m_BattleCmd;
+    const VECTOR_CLASS<cCmd>& all = System.m_BattleCmd;
+    const size_t nCount = std::min<size_t>(all.size(), BATTLE_ACT_STOCK + 1);
+    return VECTOR_CLASS<cCmd>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nCount));
 }
 
 }  // namespace
@@ -242,7 +247,7 @@ void cBattleScene::StateCommand()
 {
     if (TrainingSkipped())
         return;
-    const VECTOR_CLASS<cCmd>& cmds = BattleCommands();
+    const VECTOR_CLASS<cCmd> cmds = BattleCommands();
     const int nRows = cCmd::GetEnableNum(cmds);
     const POINT pt = CommandMenuPoint();
     CURSOR_CLASS& cursor = GameCursor();

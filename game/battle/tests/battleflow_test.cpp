@@ -476,6 +476,27 @@ TEST_F(BattleFlowTest, QuickCommandOncePerTurn)
     EXPECT_EQ(sounds.Numbers(), (std::vector<int>{3, 1}));
 }
 
+// The menu holds the battle's four commands: an entry past them in the
+// settings is neither shown nor reached, and no row leads past the stock
+// command (the fifth row wraps round to the first).
+TEST_F(BattleFlowTest, ACommandListOfMoreThanFourEntriesOffersOnlyTheFourCommands)
+{
+    System.m_BattleCmd = {cCmd("攻撃"), cCmd("スキル"), cCmd("クイック"), cCmd("ストック"), cCmd("逃走")};
+    const int anState[] = {BATTLE_STATE_ATTACK, BATTLE_STATE_SKILL, BATTLE_STATE_QUICK, BATTLE_STATE_STOCK,
+                           BATTLE_STATE_ATTACK};
+    for (int nRow = 0; nRow < 5; ++nRow) {
+        Start();
+        Enter(BATTLE_STATE_COMMAND, &A());
+        GameCursor().GetCurrent()->nCellY = nRow;
+        ClearDrawn();
+        Frame();
+        for (const std::string& strLine : TextLines(FONT_TEXT))
+            EXPECT_EQ(strLine.find("逃走"), std::string::npos) << strLine;
+        Frame(BUTTON_DECIDE);
+        EXPECT_EQ(m_scene.m_nState, anState[nRow]) << "row " << nRow;
+    }
+}
+
 TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)
 {
     SoundRecorder sounds;
