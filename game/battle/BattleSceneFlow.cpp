@@ -416,10 +416,8 @@ void cBattleScene::DrawList()
     const ACQSKILL_TABLE& table = m_lpActor->m_vecAcqSkill;
     if (!IsIndexPastEnd(m_nSkillList, table.size()) && !IsIndexPastEnd(m_nSkillRow, table[m_nSkillList].size()))
         cSkillEntry(table[m_nSkillList][m_nSkillRow]).DrawSkill(lpBack, pos.nX, pos.nY - 2 * MENU_ROW);
-    if (m_lpActor->m_lpChara) {
-        const SCREEN_POS& next = BattlePos[BATTLE_POS_SKILL_LIST2];
-        ShowNextSkillListWindow(lpBack, next.nX, next.nY, *m_lpActor->m_lpChara, m_nSkillList, nScene, 0);
-    }
+    const SCREEN_POS& next = BattlePos[BATTLE_POS_SKILL_LIST2];
+    ShowNextSkillListWindow_Battle(m_lpActor, next.nX, next.nY, m_nSkillList, nScene, m_bQuickMenu);
     DrawSkillHelp(lpBack, pos.nX, pos.nY, m_nSkillList, nShown, SkillList_CountShown(nScene), 0, 1, 1, 0, 0);
     DDBlt(lpBack, pos.nX, pos.nY + (m_nSkillRow - m_nSkillTop + 1) * MENU_ROW, MENU_ROW, MENU_ROW,
           &FixedSurfaces[SD_ACCESSORY], 64, 0, 1);

@@ -564,6 +564,28 @@ TEST_F(BattleFlowTest, SkillAndQuickCommandsChooseAUsableEntryOnly)
     }
 }
 
+// Beside the skill list the next list shows the battle's own copy of the
+// learned skills: a use spent in this battle shows there at once.
+TEST_F(BattleFlowTest, TheNextListBesideTheSkillListShowsTheBattlesUses)
+{
+    System.m_bTwoSkillLists = 1;
+    for (cSkillList& list : SkillListTable)
+        list.m_vecScene.assign(16, 0);
+    ListAt(LIST_SWORD).m_vecScene[8] = 1;
+    ListAt(LIST_MAGIC).m_vecScene[8] = 1;
+    Give(m_ally, LIST_SWORD, 1);
+    const int nPos = Give(m_ally, LIST_MAGIC, 1);  // 5 uses of 5
+    Start();
+    A().m_vecAcqSkill[LIST_MAGIC][static_cast<size_t>(nPos)].m_nUses = 2;
+    Enter(BATTLE_STATE_SKILL, &A());
+    ClearDrawn();
+    Frame();
+    ASSERT_EQ(m_scene.m_nSkillList, LIST_SWORD);
+    // The next list's window at (380, 104); its first row's uses over the limit.
+    EXPECT_EQ(TextAt(FONT_SMALL, 546, 120, 2), " 2");
+    EXPECT_EQ(m_ally.m_vecAcqSkill[LIST_MAGIC][static_cast<size_t>(nPos)].m_nUses, 5);
+}
+
 TEST_F(BattleFlowTest, AttackCommandForecastsAndAnnounces)
 {
     Start();
