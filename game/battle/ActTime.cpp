@@ -78,6 +78,8 @@ void PlanTimeMode(TIMELINE_CHARA& attacker, TIMELINE_CHARA& defender, int nStart
     if (land.m_nSpecial == LAND_SPECIAL_BATTLE_TIME)
         nTotal = ScalePercent(nTotal, land.m_nSpecialValue);
     *lpTotal = nTotal;
+    // Each side takes the rate of its place here, not of its attacker flag:
+    // the charas of a forecast carry no such flag.
     const int nRatioA = SpeedRatio(attacker.nAgility, defender.nAgility, 1);
     const int nRatioD = SpeedRatio(defender.nAgility, attacker.nAgility, 0);
     ACTTIME_LIST& vA = *attacker.lpTimeline;

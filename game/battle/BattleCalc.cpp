@@ -11,7 +11,7 @@ PARAM_CHANGE_SINK ParamChangeSink = nullptr;
 
 int GetTargetSide(const cBattleChara& actor, int nActKind, int nSkillList, int nSkill)
 {
-    int nTargetKind = -1;  // no such skill: the own side, as an unknown target kind
+    int nTargetKind = -1;  // no such skill: side A, as an unknown target kind
     if (nActKind != BATTLE_ACT_ATTACK)
         if (const cSkill* lpSkill = FindSkill(nSkillList, nSkill))
             nTargetKind = lpSkill->m_nTarget;

@@ -142,13 +142,15 @@ int GetTargetSide(int nActionKind, int nActorSide, int nTargetKind)
     if (nActionKind < 1 || nActionKind > 3)
         return nActionKind;
     switch (nTargetKind) {
+    case 0:
+        return nOwn;
     case 1:
         return nOpponent;
     case 2:
     case 3:
         return nTargetKind;
     default:
-        return nOwn;
+        return 0;  // a target kind this version does not know: side A
     }
 }
 

@@ -58,8 +58,8 @@ int RandomSpread(int nValue);
 
 // Side an action lands on: 0 chara A, 1 chara B, 2 the time, 3 the land. A
 // normal attack (action kind 0) goes to the opponent; skills (kinds 1 to 3)
-// follow their target kind (0 own side, 1 opponent, 2 time, 3 land, other
-// own side); other action kinds give the action kind back.
+// follow their target kind (0 own side, 1 opponent, 2 time, 3 land, any
+// other chara A); other action kinds give the action kind back.
 int GetTargetSide(int nActionKind, int nActorSide, int nTargetKind);
 
 // Hit %: 999 when bSureHit (the target is guarded and the settings forbid

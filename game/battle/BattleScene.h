@@ -228,6 +228,9 @@ public:
     void DrawChara(cBattleChara* lpChara);
     void DrawResultMessage();
     void DrawSkillWindow(cBattleChara* lpChara, int x, int y, int nList, int nFirst, int nRows, int bQuick);
+    // The next shown list after nCurrent in the chara's own skill window: the
+    // battle's copy of its learned skills, with this battle's uses and SP.
+    void ShowNextSkillListWindow_Battle(cBattleChara* lpChara, int x, int y, int nCurrent, int nScene, int bQuick);
 
     void StateStep();
     void StateCommand();

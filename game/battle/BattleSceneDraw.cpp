@@ -583,3 +583,14 @@ void cBattleScene::DrawSkillWindow(cBattleChara* lpChara, int x, int y, int nLis
         cSkillEntry(entry).DrawSkillIcon(lpBack, x + ROW, y + (r + 1) * ROW, nList, nContext, 1);
     }
 }
+
+void cBattleScene::ShowNextSkillListWindow_Battle(cBattleChara* lpChara, int x, int y, int nCurrent, int nScene,
+                                                  int bQuick)
+{
+    if (lpChara->m_nClass == 0)
+        return;
+    int nRows = 0;
+    const int nNext = NextSkillListPreview(lpChara->m_vecAcqSkill, nCurrent, nScene, &nRows);
+    if (nNext >= 0)
+        DrawSkillWindow(lpChara, x, y, nNext, 0, nRows, bQuick);
+}

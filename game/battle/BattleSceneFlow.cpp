@@ -75,9 +75,14 @@ uint16_t Pressed()
     return InputDevices().At(0).m_wButton;
 }
 
-const VECTOR_CLASS<cCmd>& BattleCommands()
+// The command menu offers the four commands a battle has (attack, skill,
+// quick, stock): entries past them, which only damaged or newer settings
+// hold, would lead into the states after the command states.
+VECTOR_CLASS<cCmd> BattleCommands()
 {
-    return System.m_BattleCmd;
+    const VECTOR_CLASS<cCmd>& all = System.m_BattleCmd;
+    const size_t nCount = std::min<size_t>(all.size(), BATTLE_ACT_STOCK + 1);
+    return VECTOR_CLASS<cCmd>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(nCount));
 }
 
 }  // namespace
@@ -242,7 +247,7 @@ void cBattleScene::StateCommand()
 {
     if (TrainingSkipped())
         return;
-    const VECTOR_CLASS<cCmd>& cmds = BattleCommands();
+    const VECTOR_CLASS<cCmd> cmds = BattleCommands();
     const int nRows = cCmd::GetEnableNum(cmds);
     const POINT pt = CommandMenuPoint();
     CURSOR_CLASS& cursor = GameCursor();
@@ -411,10 +416,8 @@ void cBattleScene::DrawList()
     const ACQSKILL_TABLE& table = m_lpActor->m_vecAcqSkill;
     if (!IsIndexPastEnd(m_nSkillList, table.size()) && !IsIndexPastEnd(m_nSkillRow, table[m_nSkillList].size()))
         cSkillEntry(table[m_nSkillList][m_nSkillRow]).DrawSkill(lpBack, pos.nX, pos.nY - 2 * MENU_ROW);
-    if (m_lpActor->m_lpChara) {
-        const SCREEN_POS& next = BattlePos[BATTLE_POS_SKILL_LIST2];
-        ShowNextSkillListWindow(lpBack, next.nX, next.nY, *m_lpActor->m_lpChara, m_nSkillList, nScene, 0);
-    }
+    const SCREEN_POS& next = BattlePos[BATTLE_POS_SKILL_LIST2];
+    ShowNextSkillListWindow_Battle(m_lpActor, next.nX, next.nY, m_nSkillList, nScene, m_bQuickMenu);
     DrawSkillHelp(lpBack, pos.nX, pos.nY, m_nSkillList, nShown, SkillList_CountShown(nScene), 0, 1, 1, 0, 0);
     DDBlt(lpBack, pos.nX, pos.nY + (m_nSkillRow - m_nSkillTop + 1) * MENU_ROW, MENU_ROW, MENU_ROW,
           &FixedSurfaces[SD_ACCESSORY], 64, 0, 1);

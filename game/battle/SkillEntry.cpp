@@ -509,16 +509,22 @@ int EntryCount(const ACQSKILL_TABLE& table, int nList)
 
 } // namespace
 
+int NextSkillListPreview(const ACQSKILL_TABLE& table, int nCurrent, int nScene, int* lpRows)
+{
+    const int nNext = PreviewList(nCurrent, nScene);
+    *lpRows = nNext < 0 ? 0 : std::min(PREVIEW_MAX_ROWS, EntryCount(table, nNext));
+    return nNext;
+}
+
 void ShowNextSkillListWindow(DD_SURFACE* lpTarget, int x, int y, const cChara& unit, int nCurrent, int nScene,
                              int bDimmed)
 {
     if (unit.m_nClass == 0)
         return;
-    const int nNext = PreviewList(nCurrent, nScene);
-    if (nNext < 0)
-        return;
-    const int nRows = std::min(PREVIEW_MAX_ROWS, EntryCount(unit.m_vecAcqSkill, nNext));
-    DrawSkillWindow(lpTarget, unit, x, y, nNext, 0, nRows, bDimmed, nullptr, 0);
+    int nRows = 0;
+    const int nNext = NextSkillListPreview(unit.m_vecAcqSkill, nCurrent, nScene, &nRows);
+    if (nNext >= 0)
+        DrawSkillWindow(lpTarget, unit, x, y, nNext, 0, nRows, bDimmed, nullptr, 0);
 }
 
 void ShowNextSkillListWindow_Default(DD_SURFACE* lpTarget, int x, int y, const cChara& unit, int nCurrent,

@@ -171,6 +171,9 @@ int SkillList_PickForUnit(int* lpIndex, int nScene, const cChara& unit);
 // when the next shown list is another one)
 // ---------------------------------------------------------------------------
 
+// The list a preview after list nCurrent shows (-1: none) and, in *lpRows,
+// how many entries of that list of the table it shows.
+int NextSkillListPreview(const ACQSKILL_TABLE& table, int nCurrent, int nScene, int* lpRows);
 void ShowNextSkillListWindow(DD_SURFACE* lpTarget, int x, int y, const cChara& unit, int nCurrent, int nScene,
                              int bDimmed);
 void ShowNextSkillListWindow_Default(DD_SURFACE* lpTarget, int x, int y, const cChara& unit, int nCurrent,

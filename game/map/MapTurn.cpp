@@ -207,11 +207,11 @@ int cMapScene::StartTurn(int nSide)
         return 1;
     if (RunEvents(nullptr, TIMING_TURN_START))
         return 1;
-    if (nSide != 0) {
-        m_vecGroupArea.assign(MAP_GROUP_COUNT - 1, VECTOR_CLASS<int32_t>());
-        for (int g = 1; g < MAP_GROUP_COUNT - 1; ++g)
+    // Every group keeps its area for the whole stage: an event may switch
+    // any of them, group 100 included, at any later timing.
+    if (nSide != 0)
+        for (int g = MIN_ENEMY_GROUP; g <= MAX_ENEMY_GROUP; ++g)
             RecalcGroupArea(g);
-    }
     return 0;
 }
 
@@ -293,8 +293,9 @@ void cMapScene::StateStartConfirm()
     }
     if (wButtons & SCENE_BUTTON_1) {
         PlaySoundEffect(SE_DECIDE);
+        // A unit that a stage-start event placed is listed already.
         for (cFriend& unit : PartyRoster())
-            if (unit.m_bPlaced)
+            if (unit.m_bPlaced && std::find(m_listAllies.begin(), m_listAllies.end(), &unit) == m_listAllies.end())
                 m_listAllies.push_back(&unit);
         BindHeldEvents();
         m_nSubState = 0;

@@ -105,8 +105,13 @@ int SaveGameFile(const char* szPath)
     cDataFile file;
     int nResult = 0;
     if (CreateDataFile(file, szPath)) {
-        party.Save(&file);
+        // Each unit's learned-skill check, so that no skill it may no longer
+        // hold is written as held; checked before the party is written, so
+        // that a skill given back to the stock is saved with the stock.
         VECTOR_CLASS<cFriend>& roster = PartyRoster();
+        for (cFriend& unit : roster)
+            CheckLearnedSkills(unit);
+        party.Save(&file);
         WriteTable(roster, &file);
         nResult = CloseDataFile(file);
     }

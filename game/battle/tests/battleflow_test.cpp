@@ -476,6 +476,27 @@ TEST_F(BattleFlowTest, QuickCommandOncePerTurn)
     EXPECT_EQ(sounds.Numbers(), (std::vector<int>{3, 1}));
 }
 
+// The menu holds the battle's four commands: an entry past them in the
+// settings is neither shown nor reached, and no row leads past the stock
+// command (the fifth row wraps round to the first).
+TEST_F(BattleFlowTest, ACommandListOfMoreThanFourEntriesOffersOnlyTheFourCommands)
+{
+    System.m_BattleCmd = {cCmd("攻撃"), cCmd("スキル"), cCmd("クイック"), cCmd("ストック"), cCmd("逃走")};
+    const int anState[] = {BATTLE_STATE_ATTACK, BATTLE_STATE_SKILL, BATTLE_STATE_QUICK, BATTLE_STATE_STOCK,
+                           BATTLE_STATE_ATTACK};
+    for (int nRow = 0; nRow < 5; ++nRow) {
+        Start();
+        Enter(BATTLE_STATE_COMMAND, &A());
+        GameCursor().GetCurrent()->nCellY = nRow;
+        ClearDrawn();
+        Frame();
+        for (const std::string& strLine : TextLines(FONT_TEXT))
+            EXPECT_EQ(strLine.find("逃走"), std::string::npos) << strLine;
+        Frame(BUTTON_DECIDE);
+        EXPECT_EQ(m_scene.m_nState, anState[nRow]) << "row " << nRow;
+    }
+}
+
 TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)
 {
     SoundRecorder sounds;
@@ -541,6 +562,28 @@ TEST_F(BattleFlowTest, SkillAndQuickCommandsChooseAUsableEntryOnly)
         EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
         EXPECT_EQ(A().m_bQuickUsed, bQuick);
     }
+}
+
+// Beside the skill list the next list shows the battle's own copy of the
+// learned skills: a use spent in this battle shows there at once.
+TEST_F(BattleFlowTest, TheNextListBesideTheSkillListShowsTheBattlesUses)
+{
+    System.m_bTwoSkillLists = 1;
+    for (cSkillList& list : SkillListTable)
+        list.m_vecScene.assign(16, 0);
+    ListAt(LIST_SWORD).m_vecScene[8] = 1;
+    ListAt(LIST_MAGIC).m_vecScene[8] = 1;
+    Give(m_ally, LIST_SWORD, 1);
+    const int nPos = Give(m_ally, LIST_MAGIC, 1);  // 5 uses of 5
+    Start();
+    A().m_vecAcqSkill[LIST_MAGIC][static_cast<size_t>(nPos)].m_nUses = 2;
+    Enter(BATTLE_STATE_SKILL, &A());
+    ClearDrawn();
+    Frame();
+    ASSERT_EQ(m_scene.m_nSkillList, LIST_SWORD);
+    // The next list's window at (380, 104); its first row's uses over the limit.
+    EXPECT_EQ(TextAt(FONT_SMALL, 546, 120, 2), " 2");
+    EXPECT_EQ(m_ally.m_vecAcqSkill[LIST_MAGIC][static_cast<size_t>(nPos)].m_nUses, 5);
 }
 
 TEST_F(BattleFlowTest, AttackCommandForecastsAndAnnounces)

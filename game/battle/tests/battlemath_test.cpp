@@ -244,7 +244,7 @@ TEST(TargetSideTest, NormalAttacksHitTheOpponentAndSkillsFollowTheirTargetKind)
         {1, 0, 0, 0}, {1, 1, 0, 1},                 // own side
         {2, 0, 1, 1}, {3, 1, 1, 0},                 // opponent
         {1, 0, 2, 2}, {1, 1, 3, 3},                 // time, land
-        {1, 1, 7, 1}, {1, 0, 7, 0},                 // unknown target: own side
+        {1, 1, 7, 0}, {1, 0, 7, 0}, {3, 1, -1, 0},  // unknown target: side A
         {4, 0, 1, 4}, {5, 1, 0, 5}, {-1, 0, 1, -1}, // other action kinds
     };
     for (const SideCase& c : aCases)

@@ -106,6 +106,21 @@ TEST_F(BattlePanelsTest, PanelsShowNameHpMarkerAndForecast)
     EXPECT_EQ(TextAt(FONT_TEXT, 384, TOP + 64, 0, 3), "命中   0%\n必殺   0%\n回数 2");
 }
 
+// The first side is planned with the attacker's speed rate and the second
+// with the defender's, by their places: a forecast sets no attacker flag.
+// Attacker 300 %, defender 100 %, equal agility: the first gains 150 a tick
+// (full on 0, then 7, 14, 21), the second 50 (1000 on tick 20).
+TEST_F(BattlePanelsTest, EachSideOfTheForecastTakesTheSpeedRateOfItsPlace)
+{
+    System.m_anAgiRate[0] = 300;
+    System.m_anAgiRate[1] = 100;
+    m_left.m_bAttacker = 0;
+    m_right.m_bAttacker = 0;
+    DrawBattlePanels(TOP, &m_left, &m_right, LAND_PLAIN, 1);
+    EXPECT_EQ(TextAt(FONT_TEXT, 64, TOP + 112, 12), "回数 4");
+    EXPECT_EQ(TextAt(FONT_TEXT, 384, TOP + 96, 12), "回数 1");
+}
+
 TEST_F(BattlePanelsTest, HealingShowsPlusAndHiddenItemsTakeNoLine)
 {
     // Heal skill 3 of the sword list on itself: magic 10 + effect 13.

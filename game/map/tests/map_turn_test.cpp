@@ -1,6 +1,7 @@
 // The turn cycle: which event timings run in which order at the start and end of a turn, after an action and around a battle, a stop code at any of them, the confirmations, the enemies' phase, and the stage clear with its reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
 #include "game/event/EventThread.h"
+#include "game/event/StatusOp.h"
 #include "game/event/tests/EventWorld.h"
 #include "model/WorldMap.h"
 
@@ -160,7 +162,7 @@ TEST_F(MapTurn, TurnStartAndEndRunTheirTimingsInOrder)
     Restart();
     EXPECT_EQ(Scene().StartTurn(1), 0);
     EXPECT_EQ(Timings(), (std::vector<int>{4, 7}));
-    EXPECT_EQ(Scene().m_vecGroupArea.size(), 100u);
+    EXPECT_EQ(Scene().m_vecGroupArea.size(), 101u);  // groups 0 (none) to 100
 
     Restart();
     EXPECT_EQ(Scene().EndTurn(1), 0);
@@ -380,6 +382,43 @@ TEST_F(MapTurn, StartingTakesThePlacedAlliesInRosterOrderAndStartsTheFirstTurn)
     EXPECT_EQ(Timings(), (std::vector<int>{0, 7}));
 }
 
+// Kind 8 takes the party's unit and lists it; the start confirmation then
+// takes the placed roster units: the unit is listed once, so an event on the
+// allies changes it once.
+TEST_F(MapTurn, AnAllyAStageStartEventTookFromThePartyIsListedOnce)
+{
+    for (cFriend& unit : PartyRoster())
+        unit.m_nClass = 0;
+    cFriend& allen = PartyRoster().At(0);
+    allen = FriendTable.At(0);
+    SetupForGame(allen);
+    allen.m_bLeader = 1;
+    const int32_t nHp = allen.m_Param[PARAM_HP].m_nCurrent;
+    Recorder().m_vecPage.At(21).m_vecAct.push_back(Act(EACT_PUTFRIEND, {0, 1, 0, 2, 2, 0}));
+    // At the player's turn start every ally on the map loses 1 HP.
+    cEventPage& turnStart = Recorder().m_vecPage.At(0);
+    turnStart.m_nArea = 1;
+    turnStart.m_nSubject = 1;
+    std::vector<int32_t> values(16, 0);
+    values[STATUS_OPERATOR] = EACT_OP_SUB;
+    values[STATUS_CONSTANT] = 1;
+    turnStart.m_vecAct.push_back(Act(EACT_STATUS, values));
+
+    SceneManager.m_nPrevType = SCENE_WORLDMAP;
+    Enter(0);
+    FadeInUntilDone();
+    ASSERT_EQ(Scene().m_nState, STATE_PLACEMENT_MENU);
+    ASSERT_EQ(UnitAt(2, 2), &allen);
+    GameCursor().PushMemory(0);
+    Enter(STATE_START_CONFIRM);
+    Frames({}, 1);
+    Frames({{CURSOR_KEY_UP, 0}, {0, 0}, {0, 1}}, 3);
+    ASSERT_EQ(Scene().m_nState, STATE_PLAYER_CURSOR);
+    EXPECT_EQ(std::count(Scene().m_listAllies.begin(), Scene().m_listAllies.end(), &allen), 1);
+    EXPECT_EQ(Scene().m_listAllies.size(), 1u);
+    EXPECT_EQ(allen.m_Param[PARAM_HP].m_nCurrent, nHp - 1);
+}
+
 TEST_F(MapTurn, EndingTheTurnRunsBothSidesUntilThePlayersNextTurn)
 {
     cFriend* lpAlly = AddAlly(0, 0, 1, 1);
@@ -447,6 +486,40 @@ TEST_F(MapTurn, TheEnemyPhaseTakesTheFirstEnemyThatMayActAndItsTurnEndsItsAction
     EXPECT_EQ(lpNext->m_bActed, 1);
     EXPECT_EQ(lpNext->m_nMapX, 4);
     EXPECT_EQ(Timings(), (std::vector<int>{6, 9}));
+}
+
+// Group 100 keeps its area once the enemies' turns have begun: its enemy's
+// condition "an ally is in my group's area" holds on the enemies' turn, and
+// an event switching group 100 after it gives the group its area.
+TEST_F(MapTurn, GroupHundredKeepsItsAreaThroughTheEnemiesTurn)
+{
+    AddAlly(0, 0, 1, 1);
+    cEnemy* lpGuard = AddEnemy(0, 100, 2, 1, 1);
+    cEnemy* lpReserve = AddEnemy(0, 100, 6, 4, 0);
+    cMoveAI rule;
+    rule.m_nTarget = MOVEAI_TARGET_SELF;
+    rule.m_bCondition = 1;
+    rule.m_bGroupCond = 1;
+    lpGuard->m_vecMoveAI = {rule};
+    // After the guard's action, group 100 is switched on: the reserve appears.
+    Recorder().m_vecPage.At(9).m_vecAct.push_back(Act(EACT_CREASEENEMYGROUP, {100, 1, 0}));
+
+    Scene().m_bPlayerTurn = 0;
+    ASSERT_EQ(Scene().StartTurn(1), 0);
+    EXPECT_EQ(Scene().m_vecGroupArea.size(), 101u);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(1, 1)), 1);
+    Enter(STATE_ENEMY_PHASE);
+    SetMapTimerClock(&HastyClock);
+    Frames({}, 6);
+    SetMapTimerClock(nullptr);
+    EXPECT_EQ(Scene().m_nState, STATE_ENEMY_PHASE);
+    EXPECT_EQ(lpGuard->m_bActed, 1);
+    EXPECT_EQ(lpGuard->m_vecMoveAI.At(0).m_bLatched, 1) << "the group condition held";
+
+    EXPECT_EQ(lpReserve->m_bPlaced, 1);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(5, 4)), 1);
+    EXPECT_EQ(Scene().GroupAreaAt(100, MapCellIndex(1, 1)), 1);
+    EXPECT_TRUE(Scene().m_vecGroupArea.At(0).empty());
 }
 
 TEST_F(MapTurn, BeforeABattleTheNamesAreSetAndTheBattleIsRequested)

@@ -231,6 +231,33 @@ TEST_F(SaveDataTest, RoundTripKeepsEverythingWithReserveSkills)
     EXPECT_EQ(Party().GetMoney(), 1234);  // the values are bound to the loaded party
 }
 
+// A unit whose class may no longer learn a skill is not saved holding it:
+// its learned-skill check runs before anything is written, and the skill it
+// gives back is in the saved stock.
+TEST_F(SaveDataTest, ASkillTheUnitMayNoLongerHoldIsNotSavedAsHeld)
+{
+    BuildParty();
+    cFriend& unit = PartyRoster()[0];
+    unit = FriendTable.At(0);  // a fighter
+    SetupForGame(unit);
+    Give(unit, LIST_MAGIC, 7);
+    ListAt(LIST_MAGIC).m_bReserve = 0;
+    ListAt(LIST_MAGIC).m_bForgetToStock = 1;
+    SkillAt(LIST_MAGIC, 7).m_nLearnClass = CLASS_MAGE;
+    ASSERT_EQ(SaveGameFile("user_data\\check.dat"), 1);
+
+    // The file as written, without the check that loading runs.
+    Party() = cParty();
+    Party().FixReferences();
+    bScanningSaveSlots = 1;
+    const int nLoaded = LoadGameFile("user_data\\check.dat");
+    bScanningSaveSlots = 0;
+    ASSERT_EQ(nLoaded, 1);
+    for (const cAcqSkill& entry : PartyRoster()[0].m_vecAcqSkill.At(LIST_MAGIC))
+        EXPECT_NE(entry.m_nSkill, 7);
+    EXPECT_EQ(Party().GetStockCount(LIST_MAGIC, 7), 1);
+}
+
 // Older files lack the members added later: those keep what the current
 // party held; the upgrades then run.
 struct GateCase
