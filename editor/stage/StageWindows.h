@@ -77,13 +77,16 @@ int ShowListPopup(DLG_CLASS* lpDlg, L& list, WPARAM wParam, LPARAM lParam)
 // item of that id (labels that no control binds).
 void EnableBoundCtrl(DLG_CLASS* lpDlg, WORD wId, int bEnable);
 // Every control but the lists into the dialog's buffer, then the buffer into
-// the list's current element.
+// the list's current element. With bEnabledOnly a disabled control stores
+// nothing: the author cannot have changed it, and its field keeps its value
+// even where the control cannot show it.
 template <class L>
-void StoreIntoCurrentRow(DLG_CLASS* lpDlg, L& list)
+void StoreIntoCurrentRow(DLG_CLASS* lpDlg, L& list, bool bEnabledOnly = false)
 {
     for (CTRL_CLASS* lpCtrl : lpDlg->m_vCtrl) {
-        if (lpCtrl->m_nType != CTRL_TYPE_LIST)
-            lpCtrl->Store();
+        if (lpCtrl->m_nType == CTRL_TYPE_LIST || (bEnabledOnly && !IsWindowEnabled(lpCtrl->m_hWnd)))
+            continue;
+        lpCtrl->Store();
     }
     list.ApplyCurrent();
 }
