@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/stage/EnemySet.h"
+#include "editor/stage/ItemBuilders.h"
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageWindows.h"
@@ -58,14 +59,20 @@ void EnemyPaletteRowText(std::string& strText, int32_t, const cPutEnemy& enemy)
     std::string strGroup = "-";
     if (enemy.m_bGroup)
         FormatString(strGroup, "%d", enemy.m_nGroup);
-    // A stage may name an enemy the database no longer has: the checked access keeps the row drawable.
-    const cEnemy& data = EnemyTable.At(enemy.m_nEnemy);
+    std::string strCell = "--,--";
     if (bPlaced)
-        FormatString(strText, "グ%s (%d,%d) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nX, enemy.m_nY, enemy.m_nEnemy,
-                     data.m_szName.c_str(), data.m_nLevel);
-    else
-        FormatString(strText, "グ%s (--,--) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nEnemy, data.m_szName.c_str(),
-                     data.m_nLevel);
+        FormatString(strCell, "%d,%d", enemy.m_nX, enemy.m_nY);
+    // A stage may name an enemy the database no longer has (the table was
+    // shrunk, then an undo brought back an entry from before): its row shows
+    // the marked text without a level, and the editor goes on.
+    if (enemy.m_nEnemy < 0 || static_cast<size_t>(enemy.m_nEnemy) >= EnemyTable.size()) {
+        FormatString(strText, "グ%s (%s) %d-%-8s ", strGroup.c_str(), strCell.c_str(), enemy.m_nEnemy,
+                     OutOfTableMark(enemy.m_nEnemy).c_str());
+        return;
+    }
+    const cEnemy& data = EnemyTable[static_cast<size_t>(enemy.m_nEnemy)];
+    FormatString(strText, "グ%s (%s) %d-%-8s LV%d ", strGroup.c_str(), strCell.c_str(), enemy.m_nEnemy,
+                 data.m_szName.c_str(), data.m_nLevel);
 }
 
 DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)

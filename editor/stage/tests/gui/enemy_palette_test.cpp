@@ -79,6 +79,10 @@ TEST(EnemyPaletteRowTextTest, RowsNameGroupCellEnemyAndLevel)
         {MakePut(1, 10, 2, 1, 25), "グ25 (10,2) 1-Bat      LV4 "},
         // The group number shows only while the flag is set.
         {MakePut(1, 0, 0, 0, 25), "グ- (0,0) 1-Bat      LV4 "},
+        // An enemy the database no longer has: a marked text, no level.
+        {MakePut(2, -1, -1), "グ- (--,--) 2-【範囲外 2】 "},
+        {MakePut(9, 3, 4, 1, 2), "グ2 (3,4) 9-【範囲外 9】 "},
+        {MakePut(-1, -1, -1), "グ- (--,--) -1-【範囲外 -1】 "},
     };
     for (const auto& c : cases) {
         std::string strText;
