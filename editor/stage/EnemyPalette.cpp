@@ -285,6 +285,12 @@ void DLG_ENEMY::AfterChange()
     StageEditState.m_bStageModified = 1;
 }
 
+void DLG_ENEMY::RefillRows()
+{
+    m_List.FillRows();
+    m_List.Redraw();
+}
+
 void DLG_ENEMY::PublishSelection()
 {
     cStageEditState& state = StageEditState;
@@ -302,7 +308,7 @@ void DLG_ENEMY::PublishSelection()
     state.m_nSelHeight = 1;
 }
 
-DLG_CLASS* CreateEnemyPalette(DLG_MAIN* lpOwner)
+DLG_ENEMY* CreateEnemyPalette(DLG_MAIN* lpOwner)
 {
     return OpenPalette(new (std::nothrow) DLG_ENEMY(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr));
 }
