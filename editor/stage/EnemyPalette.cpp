@@ -24,6 +24,10 @@ constexpr int MAX_HEIGHT = 480;
 constexpr int MAX_ENTRIES = 999;
 // Below the stage editor window's top edge.
 constexpr int FIRST_PLACE_DROP = 10;
+// Pixels a row may take before the list scrolls it: the longest row (999
+// entries, group 100, cell (63,63), enemy 999 with a name of twelve wide
+// characters, level 999) reaches its level within them.
+constexpr int ROW_EXTENT = 400;
 
 // The palette serves every command itself, so the list's own ids stay 0;
 // the popup still needs the menu's ids to show.
@@ -111,6 +115,8 @@ void DLG_ENEMY::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_List.SetAccelIds(s_wNoIds);
     m_List.SetPopupMenu(IDM_ENEMY_LIST, s_wMenuIds);
     m_List.SetMenuIds(s_wNoIds);
+    // Rows are wider than the palette: they scroll sideways, so that the level at their end can be read.
+    SendMessageA(m_List.m_hWnd, LB_SETHORIZONTALEXTENT, ROW_EXTENT, 0);
     if (StageEditState.m_nPltRow < 0)
         StageEditState.m_nPltRow = 0;
     m_List.SelectOnly(StageEditState.m_nPltRow, 1);

@@ -123,6 +123,25 @@ TEST_F(EnemyPaletteTest, TheEnemyLayerShowsThePlacedEnemiesNumberedWithAnExtraRo
     EXPECT_EQ(StageEditState.m_nSelHeight, 1);
 }
 
+// The palette is narrower than its rows: the longest row the limits allow
+// (999 entries, group 100, cell (63,63), enemy 999 named with twelve wide
+// characters, level 999) scrolls sideways far enough to read its level.
+TEST_F(EnemyPaletteTest, RowsWiderThanThePaletteScrollSidewaysToTheirLevel)
+{
+    EXPECT_NE(GetWindowLongA(List(), GWL_STYLE) & WS_HSCROLL, 0);
+    const std::string szLongest = "999 グ100 (63,63) 999-ＷＷＷＷＷＷＷＷＷＷＷＷ LV999 ";
+    HDC hDC = GetDC(List());
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HGDIOBJ>(SendMessageA(List(), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(hDC, szLongest.c_str(), static_cast<int>(szLongest.size()), &size);
+    SelectObject(hDC, hOld);
+    ReleaseDC(List(), hDC);
+    RECT rc{};
+    GetClientRect(List(), &rc);
+    ASSERT_GT(size.cx, rc.right);  // wider than the list shows
+    EXPECT_GE(SendMessageA(List(), LB_GETHORIZONTALEXTENT, 0, 0), size.cx);
+}
+
 TEST_F(EnemyPaletteTest, ChoosingARowHandsItToThePenAndTheExtraRowChoosesNothing)
 {
     SelectRow(2);
