@@ -134,12 +134,6 @@ EACT_TEXT_FORMATTER GetEActTextFormatter(int nKind)
     return IsEventActKind(nKind) ? s_Formatters[nKind] : nullptr;
 }
 
-std::string OutOfTableMark(int32_t nIndex)
-{
-    std::string str;
-    return FormatString(str, "【範囲外 %d】", static_cast<int>(nIndex));
-}
-
 std::string LabelOrMark(const std::string* lpLabels, int32_t nIndex)
 {
     if (nIndex < 0 || nIndex >= CountLabels(lpLabels))

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "editor/stage/ItemBuilders.h"
 #include "editor/ui/CtrlList.h"
 #include "editor/ui/Dlg.h"
 #include "foundation/MessageBox.h"
@@ -50,11 +51,6 @@ EACT_TEXT_FORMATTER GetEActTextFormatter(int nKind);
 // The row of an action in an action list: the kind's name, then its own text.
 // Never ends the editor: a kind or a reference outside its table shows a marked text.
 void ActionRowText(std::string& strText, int32_t nIndex, const cEventAct& act);
-// The name of record nIndex of a table, or the marked text of a reference
-// outside it (a no-selection -1, or a table shrunk since).
-template <class T>
-std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex);
-std::string OutOfTableMark(int32_t nIndex);
 // Label n of a label table (ended by an empty label), or the marked text.
 std::string LabelOrMark(const std::string* lpLabels, int32_t nIndex);
 // Int parameter i of an action, 0 when a stored action holds fewer.
@@ -69,14 +65,6 @@ inline void AppendAfterBlank(std::string& strText, const std::string& strWord)
 }
 // A number as a row shows a change: "+" before 0 and above, "-" before below.
 std::string SignedText(int32_t nValue);
-
-template <class T>
-std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex)
-{
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= table.size())
-        return OutOfTableMark(nIndex);
-    return table[static_cast<size_t>(nIndex)].m_szName;
-}
 
 // ---------------------------------------------------------------------------
 // DLG_EVENTACT: the chooser

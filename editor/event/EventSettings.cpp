@@ -341,9 +341,12 @@ void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     RedrawList();
 }
 
+// Only what the author can change is stored: a condition that is off, and
+// everything but the actions of the start event, keep the page's values, also
+// an enemy group or ID 0 that its number box shows as 1.
 void DLG_EVENT_SET::StoreChange()
 {
-    StoreIntoCurrentRow(this, m_PageList);
+    StoreIntoCurrentRow(this, m_PageList, true);
 }
 
 void DLG_EVENT_SET::ReloadPage()

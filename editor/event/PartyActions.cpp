@@ -60,14 +60,6 @@ DLG_CATALOG_ENTRY s_PartyEntry(IDD_EACT_CHANGEPARTY, "DLG_EACT_CHANGEPARTY", [](
     return MakeKindEditor<DLG_EACT_CHANGEPARTY>(lpList, IDD_EACT_CHANGEPARTY);
 });
 
-// The name of skill nSkill of list nList, or the marked text of the first reference outside its table.
-std::string SkillNameOrMark(int32_t nList, int32_t nSkill)
-{
-    if (nList < 0 || static_cast<size_t>(nList) >= SkillListTable.size())
-        return OutOfTableMark(nList);
-    return RecordNameOrMark(SkillListTable[static_cast<size_t>(nList)].m_vecSkill, nSkill);
-}
-
 // The skill-list and skill combos of kinds 18 to 20, bound to int 0 and int 1.
 void BindSkillChooser(DLG_EACT_BASE* lpDlg, COMBO_CTRLS& vCombo, CTRL_STRINGS& vListItems, CTRL_STRINGS& vSkillItems)
 {

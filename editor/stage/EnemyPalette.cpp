@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "editor/stage/EnemySet.h"
+#include "editor/stage/ItemBuilders.h"
 #include "editor/stage/MainDialog.h"
 #include "editor/stage/StageEditState.h"
 #include "editor/stage/StageWindows.h"
@@ -23,6 +24,10 @@ constexpr int MAX_HEIGHT = 480;
 constexpr int MAX_ENTRIES = 999;
 // Below the stage editor window's top edge.
 constexpr int FIRST_PLACE_DROP = 10;
+// Pixels a row may take before the list scrolls it: the longest row (999
+// entries, group 100, cell (63,63), enemy 999 with a name of twelve wide
+// characters, level 999) reaches its level within them.
+constexpr int ROW_EXTENT = 400;
 
 // The palette serves every command itself, so the list's own ids stay 0;
 // the popup still needs the menu's ids to show.
@@ -58,14 +63,20 @@ void EnemyPaletteRowText(std::string& strText, int32_t, const cPutEnemy& enemy)
     std::string strGroup = "-";
     if (enemy.m_bGroup)
         FormatString(strGroup, "%d", enemy.m_nGroup);
-    // A stage may name an enemy the database no longer has: the checked access keeps the row drawable.
-    const cEnemy& data = EnemyTable.At(enemy.m_nEnemy);
+    std::string strCell = "--,--";
     if (bPlaced)
-        FormatString(strText, "グ%s (%d,%d) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nX, enemy.m_nY, enemy.m_nEnemy,
-                     data.m_szName.c_str(), data.m_nLevel);
-    else
-        FormatString(strText, "グ%s (--,--) %d-%-8s LV%d ", strGroup.c_str(), enemy.m_nEnemy, data.m_szName.c_str(),
-                     data.m_nLevel);
+        FormatString(strCell, "%d,%d", enemy.m_nX, enemy.m_nY);
+    // A stage may name an enemy the database no longer has (the table was
+    // shrunk, then an undo brought back an entry from before): its row shows
+    // the marked text without a level, and the editor goes on.
+    if (enemy.m_nEnemy < 0 || static_cast<size_t>(enemy.m_nEnemy) >= EnemyTable.size()) {
+        FormatString(strText, "グ%s (%s) %d-%-8s ", strGroup.c_str(), strCell.c_str(), enemy.m_nEnemy,
+                     OutOfTableMark(enemy.m_nEnemy).c_str());
+        return;
+    }
+    const cEnemy& data = EnemyTable[static_cast<size_t>(enemy.m_nEnemy)];
+    FormatString(strText, "グ%s (%s) %d-%-8s LV%d ", strGroup.c_str(), strCell.c_str(), enemy.m_nEnemy,
+                 data.m_szName.c_str(), data.m_nLevel);
 }
 
 DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
@@ -104,6 +115,8 @@ void DLG_ENEMY::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_List.SetAccelIds(s_wNoIds);
     m_List.SetPopupMenu(IDM_ENEMY_LIST, s_wMenuIds);
     m_List.SetMenuIds(s_wNoIds);
+    // Rows are wider than the palette: they scroll sideways, so that the level at their end can be read.
+    SendMessageA(m_List.m_hWnd, LB_SETHORIZONTALEXTENT, ROW_EXTENT, 0);
     if (StageEditState.m_nPltRow < 0)
         StageEditState.m_nPltRow = 0;
     m_List.SelectOnly(StageEditState.m_nPltRow, 1);
@@ -278,6 +291,12 @@ void DLG_ENEMY::AfterChange()
     StageEditState.m_bStageModified = 1;
 }
 
+void DLG_ENEMY::RefillRows()
+{
+    m_List.FillRows();
+    m_List.Redraw();
+}
+
 void DLG_ENEMY::PublishSelection()
 {
     cStageEditState& state = StageEditState;
@@ -295,7 +314,7 @@ void DLG_ENEMY::PublishSelection()
     state.m_nSelHeight = 1;
 }
 
-DLG_CLASS* CreateEnemyPalette(DLG_MAIN* lpOwner)
+DLG_ENEMY* CreateEnemyPalette(DLG_MAIN* lpOwner)
 {
     return OpenPalette(new (std::nothrow) DLG_ENEMY(lpOwner, lpOwner ? lpOwner->m_lpWndList : nullptr));
 }

@@ -48,6 +48,8 @@ public:
     // The list's current row to the stage edit state: the placed enemy the
     // pen moves (1 x 1) or none (-1, 0 x 0).
     void PublishSelection();
+    // The rows again from the stage's placed enemies, which changed beneath the list.
+    void RefillRows();
 
     VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
     CTRL_LIST_CLASS<cPutEnemy> m_List;
@@ -70,4 +72,4 @@ private:
 extern DLG_ENEMY* lpDlgEnemy;
 
 // The palette, modeless and shown beside the stage editor. The new window, or none.
-DLG_CLASS* CreateEnemyPalette(DLG_MAIN* lpOwner);
+DLG_ENEMY* CreateEnemyPalette(DLG_MAIN* lpOwner);

@@ -1,4 +1,4 @@
-// Item texts of the combo boxes that choose a skill list and skill, a symbol, a party value or a background.
+// Item texts of the combo boxes that choose a skill list and skill, a symbol, a party value or a background; names in row texts.
 #include "editor/stage/ItemBuilders.h"
 
 #include <string>
@@ -6,6 +6,7 @@
 #include "editor/ui/Dlg.h"
 #include "editor/ui/NameList.h"
 #include "editor/stage/CellDraw.h"
+#include "foundation/Log.h"
 #include "model/EditorPictures.h"
 #include "model/Labels.h"
 #include "model/Skill.h"
@@ -107,4 +108,17 @@ void BuildBackItemTexts(CTRL_STRINGS* lpDest, const VECTOR_CLASS<cEdBack>* lpTab
                         int nFirstIndex, int bNumbered, int nWidth, int nBase)
 {
     MakeNumberedNames(lpDest, lpTable, szFirst, nFirstIndex, bNumbered, nWidth, nBase);
+}
+
+std::string OutOfTableMark(int32_t nIndex)
+{
+    std::string str;
+    return FormatString(str, "【範囲外 %d】", static_cast<int>(nIndex));
+}
+
+std::string SkillNameOrMark(int32_t nList, int32_t nSkill)
+{
+    if (nList < 0 || static_cast<size_t>(nList) >= SkillListTable.size())
+        return OutOfTableMark(nList);
+    return RecordNameOrMark(SkillListTable[static_cast<size_t>(nList)].m_vecSkill, nSkill);
 }

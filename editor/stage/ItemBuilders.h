@@ -1,8 +1,9 @@
-// Item texts of the combo boxes that choose a skill list and skill, a symbol, a party value or a background.
+// Item texts of the combo boxes that choose a skill list and skill, a symbol, a party value or a background; names in row texts.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "editor/ui/Ctrl.h"
@@ -49,3 +50,22 @@ void BuildPartyValueItems(CTRL_STRINGS* lpDest, const VECTOR_CLASS<cPtVal>* lpTa
 // bNumbered, szFirst (when given) in place of the first item.
 void BuildBackItemTexts(CTRL_STRINGS* lpDest, const VECTOR_CLASS<cEdBack>* lpTable, const char* szFirst,
                         int nFirstIndex, int bNumbered, int nWidth, int nBase);
+
+// ---------------------------------------------------------------------------
+// Names in row texts. A row never ends the editor: a reference outside its
+// table (a no-selection -1, or a table shrunk since) shows a marked text.
+// ---------------------------------------------------------------------------
+
+// "【範囲外 n】".
+std::string OutOfTableMark(int32_t nIndex);
+// The name of record nIndex of a table, or the marked text.
+template <class T>
+std::string RecordNameOrMark(const VECTOR_CLASS<T>& table, int32_t nIndex)
+{
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= table.size())
+        return OutOfTableMark(nIndex);
+    return table[static_cast<size_t>(nIndex)].m_szName;
+}
+// The name of skill nSkill of skill list nList, or the marked text of the
+// first reference outside its table.
+std::string SkillNameOrMark(int32_t nList, int32_t nSkill);

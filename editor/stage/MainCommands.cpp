@@ -155,7 +155,7 @@ void DLG_MAIN::UndoRedoCommand(bool bRedo)
     StageEditState.m_lpCurrentEvent = nullptr;
     UpdateUndoButtons();
     UpdateUndoMenu();
-    RefreshView();
+    RefreshViewAndPen();
     StageEditState.m_bStageModified = 1;
 }
 
@@ -178,7 +178,7 @@ void DLG_MAIN::ClearLayerCommand(WORD wId)
         Stage.ClearLayer();
     } else if (wId == CMD_CLEAR_ENEMIES) {
         Stage.m_vecPutEnemy.clear();
-        RefreshView();
+        RefreshViewAndPen();
     } else {
         Stage.m_vecEvent.clear();
         StageEditState.m_lpCurrentEvent = nullptr;

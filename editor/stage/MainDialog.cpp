@@ -359,12 +359,20 @@ void DLG_MAIN::RefreshView()
     if (!StageEditState.m_bStageOpen)
         return;
     if (StageEditState.m_nLayer == STAGE_LAYER_ENEMY && m_lpEnemyDlg) {
-        m_lpEnemyDlg->RedrawList();
+        m_lpEnemyDlg->RefillRows();
         if (m_hWnd)
             SetActiveWindow(m_hWnd);
     } else if (StageEditState.m_nLayer == STAGE_LAYER_CHIP && m_lpChipDlg) {
         m_lpChipDlg->OnPaint();
     }
+}
+
+void DLG_MAIN::RefreshViewAndPen()
+{
+    RefreshView();
+    // Only here: a tool's own refresh keeps a picked block the list cannot show.
+    if (StageEditState.m_bStageOpen && StageEditState.m_nLayer == STAGE_LAYER_ENEMY && m_lpEnemyDlg)
+        m_lpEnemyDlg->PublishSelection();
 }
 
 void DLG_MAIN::OnDatabaseClosed()

@@ -12,6 +12,7 @@
 
 class WND_LIST_CLASS;
 class DLG_CHIP;
+class DLG_ENEMY;
 class DLG_GROUPPOS;
 
 // One map cell of the view in pixels.
@@ -98,8 +99,13 @@ public:
     void HideAll();
     void EnableAll(int bEnable);
     void Minimize();
-    // After an edit: repaints the palette of the current layer.
+    // After an edit: the palette of the current layer shows the stage again
+    // (the enemy palette's rows are refilled from the placed enemies).
     void RefreshView();
+    // After the placed enemies were replaced as a whole (undo, redo, clear,
+    // stage settings): RefreshView, and the pen takes the palette's entry
+    // again, since what the pen held may name an entry that is gone.
+    void RefreshViewAndPen();
     // The database sheet has gone: references fixed, windows back, views renewed.
     void OnDatabaseClosed();
     // The world-map window has gone (flag 1: back to the stage editor).
@@ -164,7 +170,7 @@ public:
     int32_t m_nNewEventX = 0;
     int32_t m_nNewEventY = 0;
     DLG_CHIP* m_lpChipDlg = nullptr;
-    DLG_CLASS* m_lpEnemyDlg = nullptr;
+    DLG_ENEMY* m_lpEnemyDlg = nullptr;
     DLG_CLASS* m_lpEventDlg = nullptr;
     DLG_CLASS* m_lpEventSetDlg = nullptr;
     DLG_GROUPPOS* m_lpGroupPosDlg = nullptr;  // the position-group list while it runs

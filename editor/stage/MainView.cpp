@@ -24,11 +24,6 @@ constexpr COLORREF EVENT_COLOUR = RGB(255, 255, 0);
 constexpr int MAPCHARA_ROWS = 20;
 constexpr int MAPCHARA_COLUMN = 64;
 
-int ClampTo(int n, int nLow, int nHigh)
-{
-    return n < nLow ? nLow : (n > nHigh ? nHigh : n);
-}
-
 // The character graphic of an enemy record: its class's graphic, 0 when it has none.
 int EnemyGraphic(int32_t nEnemy)
 {
@@ -58,24 +53,8 @@ void DrawMapChara(cDibSurface& view, int x, int y, int h)
 
 void DLG_MAIN::CursorFromPoint(CURSOR_CLASS& cursor, POINT pt) const
 {
-    CURSOR_ENTRY* lpEntry = cursor.GetCurrent();
-    if (!lpEntry || m_nViewWidth <= 0 || m_nViewHeight <= 0 || Stage.m_nWidth <= 0 || Stage.m_nHeight <= 0)
-        return;
-    const bool bInView = pt.x >= 0 && pt.x < m_nViewWidth && pt.y >= 0 && pt.y < m_nViewHeight;
-    if (!bInView) {
-        pt.x = ClampTo(pt.x, 0, m_nViewWidth - 1);
-        pt.y = ClampTo(pt.y, 0, m_nViewHeight - 1);
-    }
-    int x = m_nScrollX + pt.x / MAP_CELL;
-    int y = m_nScrollY + pt.y / MAP_CELL;
-    if (bInView && !IsCellInStage(Stage, x, y))
-        return;
-    x = ClampTo(x, 0, Stage.m_nWidth - 1);
-    y = ClampTo(y, 0, Stage.m_nHeight - 1);
-    lpEntry->nCellX = x;
-    lpEntry->nCellY = y;
-    lpEntry->nDrawX = (x - m_nScrollX) * MAP_CELL;
-    lpEntry->nDrawY = (y - m_nScrollY) * MAP_CELL;
+    if (CURSOR_ENTRY* lpEntry = cursor.GetCurrent())
+        SetCursorFromViewPoint(*lpEntry, this, pt, m_nScrollX, m_nScrollY, Stage.m_nWidth, Stage.m_nHeight, MAP_CELL);
 }
 
 // ---------------------------------------------------------------------------

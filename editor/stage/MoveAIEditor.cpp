@@ -58,10 +58,11 @@ void MoveAIRuleRowText(std::string& strText, int32_t, const cMoveAI& rule)
     const std::string& strTarget = LabelAt(MoveAITargetLabels, rule.m_nTarget);
     const std::string& strAction = LabelAt(MoveAIActionLabels, rule.m_nAction);
     if (rule.m_nAction == MOVEAI_ACTION_HEAL) {
-        // A rule may name a skill the database no longer has: the checked access keeps the row drawable.
-        const cSkill& skill = SkillListTable.At(rule.m_nSkillList).m_vecSkill.At(rule.m_nSkill);
+        // A rule may name a skill the database no longer has (an older
+        // template, a skill table shrunk since): the row shows the marked
+        // text and the editor goes on.
         FormatString(strText, "%s で %s に %s(%s)", strRange.c_str(), strTarget.c_str(), strAction.c_str(),
-                     skill.m_szName.c_str());
+                     SkillNameOrMark(rule.m_nSkillList, rule.m_nSkill).c_str());
     } else {
         FormatString(strText, "%s で %s に %s", strRange.c_str(), strTarget.c_str(), strAction.c_str());
     }

@@ -45,8 +45,10 @@ void cStageEditState::Reset()
 void cStageEditState::ResetKeepingStage()
 {
     const int bOpen = m_bStageOpen;
+    const int bPltModified = m_bEventPltModified;
     Reset();
     m_bStageOpen = bOpen;
+    m_bEventPltModified = bPltModified;
 }
 
 void cStageEditState::SetPenMode(int nMode)

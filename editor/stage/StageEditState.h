@@ -63,7 +63,9 @@ public:
     // selection 1 x 1, no pick anchor, no current event. The saved layer
     // views, the clipboard and the histories stay.
     void Reset();
-    // Reset for a rebuilt stage editor window: the open flag and path stay.
+    // Reset for a rebuilt stage editor window: the open flag and path stay,
+    // and so does the event palette's mark (the palette is the project's, not
+    // the window's: its edits are still unsaved).
     void ResetKeepingStage();
     // Pen mode and tool display mode both become nMode (0..3).
     void SetPenMode(int nMode);

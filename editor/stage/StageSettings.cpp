@@ -261,7 +261,7 @@ void DLG_MAIN::StageSettingsCommand()
         SizeView();
         if (m_lpChipDlg)
             m_lpChipDlg->UpdateScrollRange();
-        RefreshView();
+        RefreshViewAndPen();
         InvalidateRect(m_hWnd, nullptr, FALSE);
         // The history holds stages of the old size: it cannot come back.
         ClearUndoHistory();

@@ -47,6 +47,29 @@ void FitViewToClient(DLG_CLASS* lpDlg)
         view.Create(lpDlg->m_nViewWidth, lpDlg->m_nViewHeight, 32, 0);
 }
 
+void SetCursorFromViewPoint(CURSOR_ENTRY& entry, const DLG_CLASS* lpDlg, POINT pt, int nScrollX, int nScrollY,
+                            int nMapWidth, int nMapHeight, int nCell)
+{
+    const int nViewWidth = lpDlg->m_nViewWidth;
+    const int nViewHeight = lpDlg->m_nViewHeight;
+    if (nViewWidth <= 0 || nViewHeight <= 0 || nMapWidth <= 0 || nMapHeight <= 0)
+        return;
+    const bool bInView = pt.x >= 0 && pt.x < nViewWidth && pt.y >= 0 && pt.y < nViewHeight;
+    pt.x = ClampTo(pt.x, 0, nViewWidth - 1);
+    pt.y = ClampTo(pt.y, 0, nViewHeight - 1);
+    const int x = nScrollX + pt.x / nCell;
+    const int y = nScrollY + pt.y / nCell;
+    const bool bOnMap = x >= 0 && x < nMapWidth && y >= 0 && y < nMapHeight;
+    if (!bInView || bOnMap) {
+        entry.nCellX = x;
+        entry.nCellY = y;
+    }
+    entry.nCellX = ClampTo(entry.nCellX, 0, nMapWidth - 1);
+    entry.nCellY = ClampTo(entry.nCellY, 0, nMapHeight - 1);
+    entry.nDrawX = (entry.nCellX - nScrollX) * nCell;
+    entry.nDrawY = (entry.nCellY - nScrollY) * nCell;
+}
+
 void DestroyEditorWindow(DLG_CLASS* lpDlg)
 {
     // The window goes while the whole object still answers its messages.

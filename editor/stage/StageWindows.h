@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "editor/ui/Dlg.h"
+#include "foundation/Cursor.h"
 #include "foundation/MessageBox.h"
 #include "model/EditConfig.h"
 
@@ -25,6 +26,19 @@ HWND CreateSimpleStatusBar(DLG_CLASS* lpDlg, const char* szText);
 void SetStatusText(HWND hStatusBar, const char* szText);
 // The view picture takes the view's place and size, its back surface too.
 void FitViewToClient(DLG_CLASS* lpDlg);
+// n limited to nLow .. nHigh.
+inline int ClampTo(int n, int nLow, int nHigh)
+{
+    return n < nLow ? nLow : (n > nHigh ? nHigh : n);
+}
+// The map cursor's cell from a point in the dialog's view (view pixels), the
+// view showing the map from cell (nScrollX, nScrollY). A point in the view
+// over a cell off the map leaves the cell as it was; a point outside the view
+// (a drag beyond it) is clamped to the view. Either way the cell ends on the
+// map, also one kept from before the map shrank, so that nothing is ever
+// placed beside it. The draw position is the cell's place in the view.
+void SetCursorFromViewPoint(CURSOR_ENTRY& entry, const DLG_CLASS* lpDlg, POINT pt, int nScrollX, int nScrollY,
+                            int nMapWidth, int nMapHeight, int nCell);
 // The scroll bars follow a map of nWidth x nHeight cells of nCell pixels
 // shown in the dialog's view.
 void SetMapScrollRanges(DLG_CLASS* lpDlg, int nWidth, int nHeight, int nCell);
@@ -77,13 +91,16 @@ int ShowListPopup(DLG_CLASS* lpDlg, L& list, WPARAM wParam, LPARAM lParam)
 // item of that id (labels that no control binds).
 void EnableBoundCtrl(DLG_CLASS* lpDlg, WORD wId, int bEnable);
 // Every control but the lists into the dialog's buffer, then the buffer into
-// the list's current element.
+// the list's current element. With bEnabledOnly a disabled control stores
+// nothing: the author cannot have changed it, and its field keeps its value
+// even where the control cannot show it.
 template <class L>
-void StoreIntoCurrentRow(DLG_CLASS* lpDlg, L& list)
+void StoreIntoCurrentRow(DLG_CLASS* lpDlg, L& list, bool bEnabledOnly = false)
 {
     for (CTRL_CLASS* lpCtrl : lpDlg->m_vCtrl) {
-        if (lpCtrl->m_nType != CTRL_TYPE_LIST)
-            lpCtrl->Store();
+        if (lpCtrl->m_nType == CTRL_TYPE_LIST || (bEnabledOnly && !IsWindowEnabled(lpCtrl->m_hWnd)))
+            continue;
+        lpCtrl->Store();
     }
     list.ApplyCurrent();
 }

@@ -18,6 +18,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
 #include "model/ProjectPaths.h"
+#include "model/Stage.h"
 
 DLG_TESTPLAY* lpDlgTestPlay = nullptr;
 
@@ -357,7 +358,8 @@ bool DLG_MAIN::SaveForTestPlay()
         ErrorBoxText("ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！");
         return false;
     }
-    if (!SaveStage(1)) {
+    // One message says why nothing starts: the write's own message would be a second box.
+    if (!Stage.SaveFile(StageEditState.m_szStagePath.c_str())) {
         ErrorBoxText("ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！");
         return false;
     }

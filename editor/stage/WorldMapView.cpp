@@ -20,11 +20,6 @@ constexpr COLORREF GRID_COLOUR = RGB(255, 255, 255);
 constexpr COLORREF EVENT_COLOUR = RGB(255, 255, 0);
 constexpr int EVENT_MARK = 16;
 
-int ClampTo(int n, int nLow, int nHigh)
-{
-    return n < nLow ? nLow : (n > nHigh ? nHigh : n);
-}
-
 // The x offset of a stage number inside its cell, by its digits; -1 for four and more.
 int NumberOffset(int32_t nNumber)
 {
@@ -59,17 +54,13 @@ bool DrawWorldEventCell(cDibSurface* lpSurface, int x, int y, int nSize, int32_t
 // Cursor and mouse
 // ---------------------------------------------------------------------------
 
+// The cursor stays on the map: a view wider than a small map would otherwise
+// let Paste or New put an event beside it, which the next save drops.
 void DLG_WORLDMAP::SetCursorCell(POINT pt)
 {
-    CURSOR_ENTRY* lpEntry = MapCursor.GetCurrent();
-    if (!lpEntry || m_nViewWidth <= 0 || m_nViewHeight <= 0)
-        return;
-    pt.x = ClampTo(pt.x, 0, m_nViewWidth - 1);
-    pt.y = ClampTo(pt.y, 0, m_nViewHeight - 1);
-    lpEntry->nCellX = m_nScrollX + pt.x / MAP_CELL;
-    lpEntry->nCellY = m_nScrollY + pt.y / MAP_CELL;
-    lpEntry->nDrawX = pt.x / MAP_CELL * MAP_CELL;
-    lpEntry->nDrawY = pt.y / MAP_CELL * MAP_CELL;
+    if (CURSOR_ENTRY* lpEntry = MapCursor.GetCurrent())
+        SetCursorFromViewPoint(*lpEntry, this, pt, m_nScrollX, m_nScrollY, WorldMap.m_nWidth, WorldMap.m_nHeight,
+                               MAP_CELL);
 }
 
 void DLG_WORLDMAP::OnMouse(UINT uMsg)

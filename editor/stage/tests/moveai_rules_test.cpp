@@ -56,6 +56,11 @@ TEST_F(MoveAIRulesTest, RowTextReadsRangeTargetActionAndTheConditionMark)
     switchOnly.m_bCondition = 1;
     cMoveAI acted = MakeRule(1, 10, 1);
     acted.m_bActedCond = 1;
+    // A skill list or skill the database no longer has (a table shrunk, an older template).
+    cMoveAI lostList = heal;
+    lostList.m_nSkillList = 5;
+    cMoveAI lostSkill = heal;
+    lostSkill.m_nSkill = 7;
     const struct
     {
         cMoveAI rule;
@@ -67,6 +72,8 @@ TEST_F(MoveAIRulesTest, RowTextReadsRangeTargetActionAndTheConditionMark)
         {statusOnly, "マップ全範囲内 で 最も近い味方 に 待機   ※条件あり"},
         {switchOnly, "マップ全範囲内 で 最も近い味方 に 待機"},
         {acted, "行動範囲内 で 最も近い目的地 に 戦闘   ※条件あり"},
+        {lostList, "自分＋隣4マス内 で 自分自身 に 回復(【範囲外 5】)"},
+        {lostSkill, "自分＋隣4マス内 で 自分自身 に 回復(【範囲外 7】)"},
     };
     for (const auto& c : cases) {
         std::string strText;

@@ -162,6 +162,82 @@ INSTANTIATE_TEST_SUITE_P(Levels, CancelTest,
                                            CancelCase{"KindEditor", 2}),
                          [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.szName); });
 
+// OK changes only what the author changed. A fresh page's enemy group and ID
+// are 0, which their number boxes (1 to 100, 1 to 999) show as 1; a special
+// command name longer than its box takes and a turn number stay behind
+// conditions that are off.
+struct ROUND_TRIP_CASE
+{
+    const char* szName;
+    int bStartEvent;
+    int bTickEnemyGroup;  // the author ticks the enemy-group condition first
+};
+void PrintTo(const ROUND_TRIP_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class RoundTripTest : public EventWindowFixture, public ::testing::WithParamInterface<ROUND_TRIP_CASE>
+{
+protected:
+    std::string EventBytes(cEvent& event)
+    {
+        const std::string szPath = m_Folder.File("event_bytes.dat");
+        EXPECT_EQ(SaveStartEventFile(event, szPath.c_str()), 1);
+        std::string szBytes = TempFolder::ReadAll(szPath);
+        DeleteFileA(szPath.c_str());
+        return szBytes;
+    }
+};
+
+TEST_P(RoundTripTest, OkChangesOnlyWhatTheAuthorChanged)
+{
+    const ROUND_TRIP_CASE& c = GetParam();
+    cEvent& event = c.bStartEvent ? StartEvent : EventPltTable[1];
+    ASSERT_FALSE(event.m_vecPage.empty());
+    cEventPage& page = event.m_vecPage[0];
+    page.m_nArea = 1;     // the whole map ...
+    page.m_nSubject = 2;  // ... and an enemy: the enemy conditions can be ticked
+    page.m_szSpecialCmd = "ABCDEFG";
+    page.m_nTurnAValue = 5;
+    ASSERT_EQ(page.m_nEnemyGroup, 0);
+    ASSERT_EQ(page.m_nEnemyID, 0);
+    cEvent expected = event;
+    if (c.bTickEnemyGroup) {
+        // What the box shows is what the ticked condition now uses.
+        expected.m_vecPage[0].m_bEnemyGroup = 1;
+        expected.m_vecPage[0].m_nEnemyGroup = 1;
+    }
+    const std::string szExpected = EventBytes(expected);
+    std::string szGroupShown;
+    const size_t nRan = RunScript({{EventSetWindow,
+                                    [&](HWND hDlg) {
+                                        szGroupShown = ItemText(hDlg, IDC_EVENTSET_ENEMYGROUP_NO);
+                                        if (c.bTickEnemyGroup)
+                                            Click(hDlg, IDC_EVENTSET_ENEMYGROUP);
+                                        Post(hDlg, IDC_OK);
+                                    }}},
+                                  [&] {
+                                      if (c.bStartEvent) {
+                                          SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
+                                      } else {
+                                          SelectPaletteRow(1);
+                                          SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0);
+                                      }
+                                  });
+    ASSERT_EQ(nRan, 1u);
+    EXPECT_EQ(szGroupShown, "1");
+    EXPECT_EQ(EventBytes(event), szExpected);
+    if (c.bStartEvent) {
+        EXPECT_EQ(TempFolder::ReadAll(m_Folder.File("data\\database\\StartEvent.dat")), szExpected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, RoundTripTest,
+                         ::testing::Values(ROUND_TRIP_CASE{"PaletteEvent", 0, 0},
+                                           ROUND_TRIP_CASE{"PaletteEventWithTheGroupTicked", 0, 1},
+                                           ROUND_TRIP_CASE{"StartEvent", 1, 0}),
+                         [](const ::testing::TestParamInfo<ROUND_TRIP_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
 // Editing an existing action goes straight to its kind's editor.
 TEST_F(EventWindowFixture, EditingAnActionOpensItsEditorAtOnceAndCancelKeepsIt)
 {

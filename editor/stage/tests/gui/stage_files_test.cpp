@@ -336,6 +336,48 @@ TEST_F(StageFilesTest, AModifiedStageIsOfferedForSavingBeforeNewOpenAndClose)
     EXPECT_EQ(lpDlgChip, nullptr);
 }
 
+// New, Open and Close rebuild the window; the event palette is the
+// project's and stays, and so must its unsaved mark: quitting afterwards
+// still asks, and Yes writes the edit.
+class PaletteAcrossRebuildTest : public StageFilesTest, public ::testing::WithParamInterface<WORD>
+{
+};
+
+TEST_P(PaletteAcrossRebuildTest, AnUnsavedPaletteEditIsStillAskedForWhenQuitting)
+{
+    WriteStage("data\\stg\\Default.stg2", "デフォルト", 3);
+    WriteStage("data\\stg\\other.stg2", "他のステージ", 7);
+    StageEditState.m_bStageModified = 0;
+    EventPltTable[1].m_szName = "鍵付きの扉";
+    StageEditState.m_bEventPltModified = 1;
+    const HWND hOld = Main()->m_hWnd;
+    FileDialogAnswer files("other.stg2");
+    m_Boxes.Answer(IDYES);  // the new-stage question
+    Command(GetParam());
+    ASSERT_NE(Main(), nullptr);
+    ASSERT_FALSE(IsWindow(hOld));  // the window was rebuilt
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
+    EXPECT_FALSE(FileExists(m_Folder.File("data\\EventPlt.dat")));
+
+    m_Boxes.Clear();
+    SendMessageA(Main()->m_hWnd, WM_CLOSE, 0, 0);
+    PumpFor(50);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{PALETTE_QUESTION});
+    EXPECT_FALSE(IsWindow(m_hWnd));
+    VECTOR_CLASS<cEvent> saved;
+    ASSERT_TRUE(LoadTableFile(saved, m_Folder.File("data\\EventPlt.dat").c_str()));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].m_szName, "鍵付きの扉");
+    EXPECT_FALSE(FileExists(m_Folder.File("data\\EventPlt.dat.tmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PaletteAcrossRebuildTest, ::testing::Values(CMD_NEW, CMD_OPEN, CMD_CLOSE),
+                         [](const ::testing::TestParamInfo<WORD>& info) {
+                             return info.param == CMD_NEW ? std::string("New")
+                                    : info.param == CMD_OPEN ? std::string("Open")
+                                                             : std::string("Close");
+                         });
+
 TEST_F(StageFilesTest, NoAtTheSaveQuestionDropsTheEditsAndNewAsksItsOwnQuestion)
 {
     WriteStage("data\\stg\\Default.stg2", "デフォルト", 3);

@@ -121,8 +121,8 @@ TEST_F(TestPlayTest, AnUnwritableStageStopsTheTestPlay)
 {
     StageEditState.m_szStagePath = "no folder\\play.stg2";
     PressF5();
-    EXPECT_EQ(m_Boxes.Texts(), (std::vector<std::string>{"no folder\\play.stg2 の保存に失敗しました！",
-                                                         "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"}));
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{"ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"});
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
 }

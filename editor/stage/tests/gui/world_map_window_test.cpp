@@ -477,6 +477,39 @@ TEST_F(WorldEventLayerTest, PopupCutAndPasteMoveAnEvent)
     EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 3);
 }
 
+// A 4 x 3 map in a view of 20 x 15 cells: the cursor never leaves the map,
+// so the popup's Paste cannot put an event beside it for the save to drop.
+TEST_F(WorldEventLayerTest, BesideASmallMapTheCursorStaysOnTheMapAndPasteKeepsTheEvent)
+{
+    MakeDatabaseFolder();
+    MoveToWorldCell(10, 1);
+    WorldMap.Resize(4, 3);
+    SendMessageA(World()->m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
+    // A cell kept from the larger map is pulled onto the map.
+    MoveToWorldCell(12, 2);
+    EXPECT_EQ(MapCursor.GetCurrent()->nCellX, 3);
+    EXPECT_EQ(MapCursor.GetCurrent()->nCellY, 1);
+    // Over no cell of the map the cursor stays on the last one it had.
+    MoveToWorldCell(2, 1);
+    MoveToWorldCell(9, 2);
+    EXPECT_EQ(MapCursor.GetCurrent()->nCellX, 2);
+    EXPECT_EQ(MapCursor.GetCurrent()->nCellY, 1);
+    EXPECT_EQ(MapCursor.GetCurrent()->nDrawX, 2 * MAP_CELL);
+
+    WorldMapEditState.m_ClipboardEvent = WorldMap.m_vecTemplate[0];
+    WorldMapEditState.m_bClipboardValid = 1;
+    MapCursor.PushMemory(1);
+    SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_POPUP_PASTE, 0);
+    ASSERT_EQ(WorldMap.m_vecEvent.size(), 1u);
+    EXPECT_EQ(WorldMap.m_vecEvent[0].m_nX, 2);
+    EXPECT_EQ(WorldMap.m_vecEvent[0].m_nY, 1);
+    SendMessageA(World()->m_hWnd, WM_COMMAND, CMD_WORLD_SAVE, 0);
+    cWorldMap saved;
+    ASSERT_TRUE(saved.LoadFile(m_Folder.File("data\\database\\WorldMap.dat").c_str()));
+    ASSERT_EQ(saved.m_vecEvent.size(), 1u);
+    EXPECT_EQ(saved.m_vecEvent[0].m_szName, "town");
+}
+
 TEST_F(WorldEventLayerTest, InsertingATemplateAndCancellingLeavesTheList)
 {
     EXPECT_EQ(WithSettings(&PressCancel, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 1);
