@@ -31,21 +31,45 @@ inline void ClickScreen(POINT pt)
     SendInput(3, in, sizeof(INPUT));
 }
 
+// A mouse button pressed or released, nothing pumped: the caller runs the
+// messages (say, as the editor's loop does).
+inline void SendButton(DWORD dwFlag)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = dwFlag;
+    SendInput(1, &in, sizeof(in));
+}
+
 inline POINT RectCentre(const RECT& rc)
 {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
-// Pumps this thread's messages and gives every registered window its idle
-// call, as the editor's loop does, until fnDone holds (false after dwTimeoutMs).
+// Runs this thread's messages as the editor's loop does until fnDone holds
+// (false after dwTimeoutMs): the loop, with its queue empty, waits for the
+// next message and gives every registered window its idle call before it
+// takes that message; each message passes the registry's filter and is
+// dispatched. So an idle call sees the mouse buttons as they are before the
+// messages that report them are handled.
 inline bool IdlePumpUntil(const std::function<bool()>& fnDone, DWORD dwTimeoutMs = 10000)
 {
-    return PumpUntil(
-        [&] {
-            WndList.CallIdle();
-            return fnDone();
-        },
-        dwTimeoutMs);
+    const DWORD dwStart = GetTickCount();
+    for (;;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        WndList.CallIdle();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT || WndList.PreTranslateMessage(&msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (fnDone())
+            return true;
+        if (GetTickCount() - dwStart >= dwTimeoutMs)
+            return false;
+    }
 }
 
 // One click of a menu walk: the item at nPos of hMenu.
@@ -278,6 +302,41 @@ inline int ScrollBarToEnd(HWND hBar, bool bVertical)
             break;
     }
     return info().nPos;
+}
+
+// Scrolls a chip palette down by nRows as the user does, one click on its
+// down arrow each: true when every click moved it one row.
+inline bool ScrollPaletteDown(const DLG_CLASS* lpPalette, int nRows)
+{
+    const int nFirst = GetScrollPos(lpPalette->m_VScroll.m_hWnd, SB_CTL);
+    for (int i = 1; i <= nRows; ++i) {
+        if (ScrollBarStep(lpPalette->m_VScroll.m_hWnd, true) != nFirst + i)
+            return false;
+    }
+    return true;
+}
+
+// The whole cells a map window's view shows across and down.
+inline SIZE ViewCells(const DLG_CLASS* lpMap)
+{
+    return SIZE{lpMap->m_nViewWidth / MAP_CELL, lpMap->m_nViewHeight / MAP_CELL};
+}
+
+// Pages both scroll bars of a map window to their ends.
+inline void ScrollMapToEnd(const DLG_CLASS* lpMap)
+{
+    ScrollBarToEnd(lpMap->m_HScroll.m_hWnd, false);
+    ScrollBarToEnd(lpMap->m_VScroll.m_hWnd, true);
+}
+
+// A left click on the last whole cell of a map window's view, bottom right.
+inline void ClickLastViewCell(const DLG_CLASS* lpMap)
+{
+    const SIZE cells = ViewCells(lpMap);
+    MoveMouse(lpMap->m_hWnd, lpMap->m_nViewX + (cells.cx - 1) * MAP_CELL + MAP_CELL / 2,
+              lpMap->m_nViewY + (cells.cy - 1) * MAP_CELL + MAP_CELL / 2);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
 }
 
 }  // namespace stage_gui_test

@@ -235,8 +235,7 @@ TEST_F(StageCommandsTest, AChipPaletteClickAfterScrollingDownChoosesFromTheRowSh
         LandTable[n].m_szName = "地形" + std::to_string(n);
     ASSERT_NE(lpDlgChip, nullptr);
     lpDlgChip->UpdateScrollRange();
-    for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(ScrollBarStep(lpDlgChip->m_VScroll.m_hWnd, true), i);
+    ASSERT_TRUE(ScrollPaletteDown(lpDlgChip, 3));
 
     ChoosePaletteCell(lpDlgChip, 5, 0);
     EXPECT_EQ(StageEditState.m_nPltNum, 3 * 8 + 5);
@@ -253,20 +252,13 @@ TEST_F(StageCommandsTest, ScrolledToTheEndTheViewShowsTheLastColumnAndRowAtItsEd
     Stage.Resize(60, 40);
     Stage.ClearLayer();
     SendMessageA(Main()->m_hWnd, WM_SIZE, SIZE_RESTORED, 0);
-    const int nColumns = Main()->m_nViewWidth / MAP_CELL;
-    const int nRows = Main()->m_nViewHeight / MAP_CELL;
-    EXPECT_EQ(ScrollBarToEnd(Main()->m_HScroll.m_hWnd, false), 60 - nColumns);
-    EXPECT_EQ(ScrollBarToEnd(Main()->m_VScroll.m_hWnd, true), 40 - nRows);
-    EXPECT_EQ(Main()->m_nScrollX, 60 - nColumns);
-    EXPECT_EQ(Main()->m_nScrollY, 40 - nRows);
+    ScrollMapToEnd(Main());
+    EXPECT_EQ(Main()->m_nScrollX, 60 - ViewCells(Main()).cx);
+    EXPECT_EQ(Main()->m_nScrollY, 40 - ViewCells(Main()).cy);
 
     ChooseChip(7);
     Activate();
-    const POINT pt{Main()->m_nViewX + (nColumns - 1) * MAP_CELL + MAP_CELL / 2,
-                   Main()->m_nViewY + (nRows - 1) * MAP_CELL + MAP_CELL / 2};
-    MoveMouse(Main()->m_hWnd, pt.x, pt.y);
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    ClickLastViewCell(Main());
     EXPECT_EQ(Stage.Chip(59, 39), 7);
     EXPECT_EQ(ChangedCells(), 1);
 }
