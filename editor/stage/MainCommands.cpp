@@ -186,11 +186,13 @@ void DLG_MAIN::ClearLayerCommand(WORD wId)
     StageEditState.m_bStageModified = 1;
 }
 
-// The map popup works on the cell stored when it opened.
+// The map popup works on the cell stored when it opened: the entry below the
+// cursor's top, which went on following the mouse to the chosen item.
 void DLG_MAIN::PopupCommand(WORD wId)
 {
     cStageEditState& state = StageEditState;
-    const CURSOR_ENTRY cell = *MapCursor.GetCurrent();
+    const CURSOR_ENTRY* lpClicked = MapCursor.GetPrevious();
+    const CURSOR_ENTRY cell = lpClicked ? *lpClicked : *MapCursor.GetCurrent();
     auto pfnToPalette = GetEditorWindowHooks().pfnSetEventPaletteClipboard;
     switch (wId) {
     case CMD_POPUP_EDIT:

@@ -63,6 +63,27 @@ inline void TapKey(WORD wVk)
     PumpFor(80);
 }
 
+// A placed-enemy entry of an enemy at a cell (x -1: not placed), in a group when nGroup is set.
+inline cPutEnemy MakePut(int32_t nEnemy, int32_t x, int32_t y, int32_t bGroup = 0, int32_t nGroup = 0)
+{
+    cPutEnemy put;
+    put.m_nEnemy = nEnemy;
+    put.m_nX = x;
+    put.m_nY = y;
+    put.m_bGroup = bGroup;
+    put.m_nGroup = nGroup;
+    return put;
+}
+
+// The cell of a chip palette's view at (column, row) from its top, clicked.
+inline void ChoosePaletteCell(const DLG_CLASS* lpPalette, int nColumn, int nRow)
+{
+    MoveMouse(lpPalette->m_hWnd, lpPalette->m_nViewX + nColumn * MAP_CELL + MAP_CELL / 2,
+              lpPalette->m_nViewY + nRow * MAP_CELL + MAP_CELL / 2);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+}
+
 // The top-level window and the stage editor as the start-up makes them, on a
 // 20 x 15 stage of chip 0 with ten terrain records.
 class MainDialogFixture : public ::testing::Test
@@ -143,10 +164,7 @@ protected:
     void ChooseChip(int n)
     {
         ASSERT_NE(lpDlgChip, nullptr);
-        MoveMouse(lpDlgChip->m_hWnd, lpDlgChip->m_nViewX + (n % 8) * MAP_CELL + 16,
-                  lpDlgChip->m_nViewY + (n / 8) * MAP_CELL + 16);
-        MouseButton(MOUSEEVENTF_LEFTDOWN);
-        MouseButton(MOUSEEVENTF_LEFTUP);
+        ChoosePaletteCell(lpDlgChip, n % 8, n / 8);
     }
     int ChangedCells() const
     {

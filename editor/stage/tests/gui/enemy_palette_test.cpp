@@ -16,17 +16,6 @@ using namespace stage_gui_test;
 
 namespace {
 
-cPutEnemy MakePut(int32_t nEnemy, int32_t x, int32_t y, int32_t bGroup = 0, int32_t nGroup = 0)
-{
-    cPutEnemy put;
-    put.m_nEnemy = nEnemy;
-    put.m_nX = x;
-    put.m_nY = y;
-    put.m_bGroup = bGroup;
-    put.m_nGroup = nGroup;
-    return put;
-}
-
 // Three enemies in the database (0 is "none"), two placed and one unplaced
 // on the stage, and the palette opened by the layer switch.
 class EnemyPaletteTest : public MainDialogFixture

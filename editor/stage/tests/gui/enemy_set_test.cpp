@@ -122,15 +122,6 @@ std::string Caption(HWND hWnd)
 int g_nBeeps = 0;
 void CountBeep() { ++g_nBeeps; }
 
-cPutEnemy MakePut(int32_t nEnemy, int32_t x, int32_t y)
-{
-    cPutEnemy put;
-    put.m_nEnemy = nEnemy;
-    put.m_nX = x;
-    put.m_nY = y;
-    return put;
-}
-
 cMoveAI MakeRule(int32_t nTarget, int32_t nAction)
 {
     cMoveAI rule;
