@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr RGB8 kDark = Rgb(24, 20, 28);
-
 enum LAND_BACK_KIND
 {
     BACK_FOREST = 0,
@@ -29,7 +27,7 @@ enum LAND_BACK_KIND
 void OutlinedText(cCanvas& cv, int x, int y, const char* szText, RGB8 c, int nScale)
 {
     for (int k = 0; k < 4; ++k)
-        cv.Text(x + (k == 0) - (k == 1), y + (k == 2) - (k == 3), szText, kDark, nScale);
+        cv.Text(x + (k == 0) - (k == 1), y + (k == 2) - (k == 3), szText, kOutline, nScale);
     cv.Text(x, y, szText, c, nScale);
 }
 

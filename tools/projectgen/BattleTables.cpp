@@ -28,6 +28,11 @@ const RATE_DEF ClassRates[] = {
     {"魔術師", THUNDER, 150},
     {"飛竜騎士", ICE, 150},
     {"飛竜騎士", THUNDER, 50},
+    {"ゴブリン", THUNDER, 120},
+    {"ゴブリン術士", FIRE, 80},
+    {"ゴブリン術士", THUNDER, 150},
+    {"飛竜", ICE, 150},
+    {"飛竜", THUNDER, 50},
 };
 
 const RATE_DEF LandRates[] = {

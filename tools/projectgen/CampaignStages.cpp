@@ -41,6 +41,7 @@ constexpr int32_t COMPARE_EQUAL = 0;
 // Event timings.
 constexpr int32_t TIMING_ALLY_ACTION_END = 2;  // "味方の行動終了後(D-1)"
 constexpr int32_t TIMING_ALLY_TURN_START = 0;  // "味方のターン開始後(B-1)"
+constexpr int32_t TIMING_ENEMY_DEFEATED = 12;  // "戦闘で味方が勝利した後(G-4)"
 constexpr int32_t TIMING_LEADER_DEFEATED = 14; // "戦闘でリーダーが敗北した後(G-3)"
 constexpr int32_t TIMING_STAGE_START = 21;     // "ステージ開始前(A)"
 
@@ -154,6 +155,13 @@ void AddClearWhenNoEnemy(cStage& stage, int x, int y, int32_t nFromTurn)
     page.m_nPresence = 1;  // absent
 }
 
+// Every enemy felled in a battle, on either side's turn, counts once in the
+// defeats the turn banner and the save list show.
+void AddDefeatCounter(cStage& stage, int x, int y)
+{
+    AddTimedEvent(stage, "討伐数", x, y, TIMING_ENEMY_DEFEATED, {StatusAction(1, GVAL_DEFEATS, EACT_OP_ADD, 1, 0)});
+}
+
 bool WriteMainStage()
 {
     cStage& stage = Stage;
@@ -240,7 +248,6 @@ bool WriteMainStage()
                                        {Action(EACT_ACQUIRESKILL, {LIST_SWORD, SKILL_DOUBLE_CUT}),
                                         StatusAction(0, PARAM_HP, EACT_OP_ADD, 50, 1),
                                         Action(EACT_CREASEGVAL, {GVAL_FAME, EACT_OP_ADD, 5}),
-                                        StatusAction(1, GVAL_DEFEATS, EACT_OP_ADD, 1, 0),
                                         Action(EACT_CREASEEVENTVAL, {EACT_OP_ADD, 1})});
     shrine.m_nGraphic = GRAPHIC_SHRINE;
     WhenAllyStandsThere(shrine);
@@ -266,7 +273,8 @@ bool WriteMainStage()
     portrait.m_nTurnADivisor = 0;
     // Every turn: the turn number and the defeats so far, for a second and a half.
     AddTimedEvent(stage, "戦況", 8, 0, TIMING_ALLY_TURN_START,
-                  {MessageAction("ターン #TURN. ／ 撃破数 #C3_2.", 6, 2, 15)});
+                  {MessageAction("ターン #TURN. ／ 討伐数 #C3_2.", 6, 2, 15)});
+    AddDefeatCounter(stage, 12, 0);
     // From turn 4 the map plays the free tune.
     cEventPage& tune = AddTimedEvent(stage, "曲の変更", 9, 0, TIMING_ALLY_TURN_START, {Action(EACT_CHANGEBGM, {2, 6})});
     tune.m_bTurnA = 1;
@@ -320,6 +328,7 @@ bool WriteSecondStage()
     cEventPage& hole = AddTimedEvent(stage, "抜け穴", 6, 2, TIMING_ALLY_ACTION_END, {Action(EACT_WARP, {0, 10, 3, 1})});
     WhenAllyStandsThere(hole);
     AddTimedEvent(stage, "敗北", 1, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
+    AddDefeatCounter(stage, 2, 0);
     return stage.SaveFile(SECOND_STAGE_PATH) ? true : GenFailed(SECOND_STAGE_PATH);
 }
 

@@ -29,6 +29,8 @@ namespace {
 
 // The data version both programs write.
 constexpr int32_t PROJECT_DATA_VERSION = 262;
+// The System.ini entry that shows the frame rate on the game's screen.
+constexpr size_t INI_SHOW_FPS = 4;
 
 const char* PathOf(PROJECT_PATH nPath) { return ProjectPathTable[nPath].c_str(); }
 
@@ -93,10 +95,12 @@ struct NAME_LIST
     const char* aszNames[12];
 };
 
+// No name begins as a name of the cast does (アレン, リナ, ガイル, ゴブリン,
+// ワイバーン): a recruit never passes for a starting unit or a foe.
 const NAME_LIST kNameLists[] = {
-    {"男性", {"アルド", "ベルン", "カイル", "ダリオ", "エルク", "フェン", "ガルム", "ハロルド", "イーサン", "ジーク", "ルーク", "マルス"}},
-    {"女性", {"アイナ", "ベリル", "セシル", "ディアナ", "エマ", "フィオナ", "グレタ", "ヘレナ", "イリス", "ジュリア", "リーナ", "ミラ"}},
-    {"魔物", {"グール", "スライム", "ワーグ", "ゴブリン", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト", "ガーゴイル", "トロル", "ワイバーン"}},
+    {"男性", {"ベルン", "カイル", "ダリオ", "エルク", "フェン", "ハロルド", "イーサン", "ジーク", "ルーク", "マルス", "ノエル", "セドリック"}},
+    {"女性", {"ベリル", "セシル", "ディアナ", "エマ", "フィオナ", "グレタ", "ヘレナ", "イリス", "ジュリア", "ミラ", "ノーラ", "ソフィア"}},
+    {"魔物", {"グール", "スライム", "ウルフ", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト", "ケルベロス", "トロル", "キマイラ", "ミミック"}},
 };
 
 // The file's title without folder and extension: the name of an entry named after its file.
@@ -292,6 +296,9 @@ bool WriteDataFiles()
     // window picture: the default 0 leaves the boxes unfilled, their text
     // straight over the map. The sample's windows let the map show through.
     System.m_nWindowAlpha = 208;
+    // A game as it ships: no frame-rate line over the picture (System.ini is
+    // written from these values; a missing System.ini falls back on them).
+    System.m_vecIni.At(INI_SHOW_FPS).m_nValue = 0;
     FillMediaTables();
     FillMediaPages();
     MakeTerrainTable();

@@ -160,6 +160,22 @@ T MakeUnit(const char* szName, int nClass, int nAttackList, int nAttackSkill)
     return unit;
 }
 
+// The classes: three of the allies, then one for each kind of foe.
+enum CLASS_NUMBER
+{
+    CLASS_SWORDSMAN = 1, CLASS_MAGE, CLASS_SKY_KNIGHT, CLASS_GOBLIN, CLASS_WYVERN, CLASS_GOBLIN_MAGE
+};
+
+// A foe's class: the rules, senses and slots of an ally class under a name
+// and figure of its own.
+void AddFoeClass(int nRules, const char* szName, int nGraphic)
+{
+    cClass cls = ClassTable.At(nRules);
+    cls.m_szName = szName;
+    cls.m_nGraphic = nGraphic;
+    ClassTable.push_back(cls);
+}
+
 // Party values of the bundled project (TypeTables.cpp): 1 money, 4 difficulty, 5 scout power.
 constexpr int VALUE_MONEY = 1;
 constexpr int VALUE_DIFFICULTY = 4;
@@ -250,14 +266,25 @@ void FillSlotsAndSenses()
         int nClass;
         int nList;
         std::initializer_list<int32_t> senses;
-    } SENSES[] = {{1, 0, {2, 1}}, {2, 1, {2, 2, 2}}, {3, 0, {2, 2}}};
+    } SENSES[] = {{CLASS_SWORDSMAN, 0, {2, 1}}, {CLASS_MAGE, 1, {2, 2, 2}}, {CLASS_SKY_KNIGHT, 0, {2, 2}}};
     for (const auto& sense : SENSES) {
         VECTOR_CLASS<int32_t>& values = ClassTable.At(sense.nClass).m_vecSense.At(sense.nList);
         values.assign(sense.senses.begin(), sense.senses.end());
     }
-    cOrgSlotList& own = ClassTable.At(3).m_vecOrgSlot.At(0);
+    cOrgSlotList& own = ClassTable.At(CLASS_SKY_KNIGHT).m_vecOrgSlot.At(0);
     own.m_bOwnSlot = 1;
     own.m_vecSlot = {MakeSlot({0, 1}, 1), MakeSlot({0}, 1)};
+}
+
+// One of the story's allies: the events bring it into the party, and the
+// recruit shop never offers it (a new ally record is offered from the start
+// unless told otherwise), so there is only ever one of it.
+cFriend MakeNamedAlly(const char* szName, int nClass, int nAttackList, int nAttackSkill)
+{
+    cFriend unit = MakeUnit<cFriend>(szName, nClass, nAttackList, nAttackSkill);
+    unit.m_bRegistered = 0;
+    unit.m_bHireAgain = 0;
+    return unit;
 }
 
 // An ally whose name is drawn from a random-name list and whose growth,
@@ -311,25 +338,31 @@ TPat AnimPattern(const char* szName, int nGraphic, std::initializer_list<typenam
     return pat;
 }
 
-// The battle animations of the cast: a swordsman's lunge, a caster's spell,
-// a flyer's dive (character sheet 1, rows 1 to 3); slash, fire, healing
-// light and impact (effect sheet 1, whose rows hold those kinds).
+// The battle animations of the cast, on the poses of the character sheets:
+// a lunge that walks up, raises the weapon and strikes; a spell cast with
+// the staff held high; a flyer's dive. Each comes back to where it started.
+// Slash, fire, healing light and impact (effect sheet 1, whose rows hold
+// those kinds).
 void FillAnimationTables()
 {
     typedef cCharaAnim C;
-    cCharaAnim strike = AnimFrame<C>(2, 6, 8);
+    cCharaAnim strike = AnimFrame<C>(POSE_STRIKE, 8);
     strike.m_bEffectStart = 1;
-    cCharaAnim spell = AnimFrame<C>(7, 12);
+    cCharaAnim spell = AnimFrame<C>(POSE_CAST_2, 12);
     spell.m_bEffectStart = 1;
-    cCharaAnim dive = AnimFrame<C>(2, 6, 12, 8, 1);
+    cCharaAnim dive = AnimFrame<C>(POSE_STRIKE, 6, 12, 8, 1);
     dive.m_bEffectStart = 1;
     Database.m_vecCharaAnim.assign(1, cCharaAnimPat());
     Database.m_vecCharaAnim.push_back(AnimPattern<cCharaAnimPat>(
-        "斬りかかる", 1, {AnimFrame<C>(0, 4), AnimFrame<C>(1, 4, 8), strike, AnimFrame<C>(3, 6, -16)}));
-    Database.m_vecCharaAnim.push_back(
-        AnimPattern<cCharaAnimPat>("詠唱", 2, {AnimFrame<C>(5, 6), AnimFrame<C>(6, 6), spell, AnimFrame<C>(5, 4)}));
+        "斬りかかる", FIGURE_SWORDSMAN,
+        {AnimFrame<C>(POSE_WALK, 4, 8), AnimFrame<C>(POSE_WALK_2, 4, 8), AnimFrame<C>(POSE_RAISE, 4), strike,
+         AnimFrame<C>(POSE_WALK, 8, -16)}));
     Database.m_vecCharaAnim.push_back(AnimPattern<cCharaAnimPat>(
-        "急降下", 3, {AnimFrame<C>(0, 4, 0, -8), dive, AnimFrame<C>(3, 8, -12, 0, 1)}));
+        "詠唱", FIGURE_MAGE,
+        {AnimFrame<C>(POSE_CAST, 6), AnimFrame<C>(POSE_CAST_2, 6), AnimFrame<C>(POSE_CAST, 6), spell,
+         AnimFrame<C>(POSE_STAND, 4)}));
+    Database.m_vecCharaAnim.push_back(AnimPattern<cCharaAnimPat>(
+        "急降下", FIGURE_SKY_KNIGHT, {AnimFrame<C>(POSE_RAISE, 4, 0, -8), dive, AnimFrame<C>(POSE_STAND, 8, -12, 0, 1)}));
 
     typedef cEffectAnim E;
     Database.m_vecEffectAnim.assign(1, cEffectAnimPat());
@@ -370,31 +403,36 @@ void FillGameTables()
 
     ClassTable.clear();
     ClassTable.push_back(cClass());
-    ClassTable.push_back(MakeClass("剣士", 1, 5, 0, 0, 1, 30, 12));
-    ClassTable.push_back(MakeClass("魔術師", 2, 4, 0, 1, 2, 22, 6));
-    ClassTable.push_back(MakeClass("飛竜騎士", 3, 6, 1, 0, 1, 34, 11));
+    ClassTable.push_back(MakeClass("剣士", FIGURE_SWORDSMAN, 5, 0, 0, 1, 30, 12));
+    ClassTable.push_back(MakeClass("魔術師", FIGURE_MAGE, 4, 0, 1, 2, 22, 6));
+    ClassTable.push_back(MakeClass("飛竜騎士", FIGURE_SKY_KNIGHT, 6, 1, 0, 1, 34, 11));
     for (cClass& cls : ClassTable)
         cls.FixReferences();
 
     FillPartySettings();
     FillSlotsAndSenses();
+    // The enemies fight by the rules of an ally class, each under a figure of
+    // its own, so that in battle and on the map a foe never looks like a friend.
+    AddFoeClass(CLASS_SWORDSMAN, "ゴブリン", FIGURE_GOBLIN);
+    AddFoeClass(CLASS_SKY_KNIGHT, "飛竜", FIGURE_WYVERN);
+    AddFoeClass(CLASS_MAGE, "ゴブリン術士", FIGURE_GOBLIN_MAGE);
 
     // Named allies keep their names and grow evenly; the last two are
     // recruits with drawn names (men's and women's lists) and drawn growth.
     FriendTable.clear();
     FriendTable.push_back(cFriend());
-    FriendTable.push_back(MakeUnit<cFriend>("アレン", 1, 0, 1));
-    FriendTable.push_back(MakeUnit<cFriend>("リナ", 2, 1, 2));
-    FriendTable.push_back(MakeUnit<cFriend>("ガイル", 3, 0, 1));
-    FriendTable.push_back(MakeRandomAlly("傭兵", 1, 0, 1, 0));
-    FriendTable.push_back(MakeRandomAlly("見習い魔術師", 2, 1, 2, 1));
+    FriendTable.push_back(MakeNamedAlly("アレン", CLASS_SWORDSMAN, 0, 1));
+    FriendTable.push_back(MakeNamedAlly("リナ", CLASS_MAGE, 1, 2));
+    FriendTable.push_back(MakeNamedAlly("ガイル", CLASS_SKY_KNIGHT, 0, 1));
+    FriendTable.push_back(MakeRandomAlly("傭兵", CLASS_SWORDSMAN, 0, 1, 0));
+    FriendTable.push_back(MakeRandomAlly("見習い魔術師", CLASS_MAGE, 1, 2, 1));
     FriendTable.At(3).m_nGrowthTime = 6;   // a late bloomer
     FriendTable.At(3).m_bNoRelease = 1;
     EnemyTable.clear();
     EnemyTable.push_back(cEnemy());
-    EnemyTable.push_back(MakeRewardEnemy("ゴブリン", 1, 0, 1, 30));
-    EnemyTable.push_back(MakeRewardEnemy("ワイバーン", 3, 0, 1, 120));
-    EnemyTable.push_back(MakeRewardEnemy("ゴブリン術士", 2, 1, 2, 50));
+    EnemyTable.push_back(MakeRewardEnemy("ゴブリン", CLASS_GOBLIN, 0, 1, 30));
+    EnemyTable.push_back(MakeRewardEnemy("ワイバーン", CLASS_WYVERN, 0, 1, 120));
+    EnemyTable.push_back(MakeRewardEnemy("ゴブリン術士", CLASS_GOBLIN_MAGE, 1, 2, 50));
     // The goblin mage casts its fire while it has the SP and heals itself when low.
     cEnemy& mage = EnemyTable.At(3);
     mage.m_nLevel = 3;

@@ -11,23 +11,8 @@ namespace {
 
 constexpr RGB8 kClear{};  // the key colour: transparent in every transparent sheet
 constexpr RGB8 kInk = Rgb(250, 250, 250);
-constexpr RGB8 kOutline = Rgb(24, 20, 28);
-constexpr RGB8 kSkin = Rgb(240, 196, 150);
-constexpr RGB8 kSteel = Rgb(200, 206, 214);
-constexpr RGB8 kWood = Rgb(140, 92, 48);
-constexpr RGB8 kGold = Rgb(240, 200, 64);
 
 constexpr double kPi = 3.14159265358979;
-
-// Same inputs, same speckles: the pictures must come out byte for byte alike.
-unsigned Hash(int x, int y, int nSeed)
-{
-    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
-                 static_cast<unsigned>(nSeed) * 83492791u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    return h ^ (h >> 15);
-}
 
 // ---------------------------------------------------------------------------
 // Terrain
@@ -49,7 +34,7 @@ void Speckle(cCanvas& cv, int x0, int y0, int nSize, RGB8 base, int nSeed, int n
 {
     for (int y = 0; y < nSize; ++y)
         for (int x = 0; x < nSize; ++x) {
-            const unsigned h = Hash(x, y, nSeed) % 16;
+            const unsigned h = PixelHash(x, y, nSeed) % 16;
             cv.Plot(x0 + x, y0 + y, h == 0 ? Shade(base, nPercentLight) : h == 1 ? Shade(base, nPercentDark) : base);
         }
 }
@@ -72,9 +57,9 @@ void DrawTerrainTile(cCanvas& cv, int x0, int y0, int nSize, int nKind, int nVar
     switch (nKind) {
     case T_GRASS:
         for (int k = 0; k < 3 + nVariant; ++k) {
-            const int x = x0 + static_cast<int>(Hash(k, 1, nSeed) % (s - 4)) + 2;
-            const int y = y0 + static_cast<int>(Hash(k, 2, nSeed) % (s - 6)) + 4;
-            const RGB8 c = nVariant % 3 == 1 ? HueColour(static_cast<int>(Hash(k, 3, nSeed) % 360), 230) : Shade(base, 70);
+            const int x = x0 + static_cast<int>(PixelHash(k, 1, nSeed) % (s - 4)) + 2;
+            const int y = y0 + static_cast<int>(PixelHash(k, 2, nSeed) % (s - 6)) + 4;
+            const RGB8 c = nVariant % 3 == 1 ? HueColour(static_cast<int>(PixelHash(k, 3, nSeed) % 360), 230) : Shade(base, 70);
             cv.Plot(x, y, c);
             cv.Plot(x - 1, y - 1, Shade(base, 70));
             cv.Plot(x + 1, y - 1, Shade(base, 70));
@@ -134,204 +119,17 @@ void DrawTerrainTile(cCanvas& cv, int x0, int y0, int nSize, int nKind, int nVar
         break;
     case T_LAVA:
         for (int k = 0; k < 5; ++k)
-            cv.Disc(x0 + static_cast<int>(Hash(k, 5, nSeed) % s), y0 + static_cast<int>(Hash(k, 6, nSeed) % s), 2,
+            cv.Disc(x0 + static_cast<int>(PixelHash(k, 5, nSeed) % s), y0 + static_cast<int>(PixelHash(k, 6, nSeed) % s), 2,
                     Rgb(255, 200, 64));
         break;
     case T_SWAMP:
         for (int k = 0; k < 3; ++k)
-            cv.Disc(x0 + 6 + static_cast<int>(Hash(k, 7, nSeed) % (s - 12)), y0 + 6 + static_cast<int>(Hash(k, 8, nSeed) % (s - 12)),
+            cv.Disc(x0 + 6 + static_cast<int>(PixelHash(k, 7, nSeed) % (s - 12)), y0 + 6 + static_cast<int>(PixelHash(k, 8, nSeed) % (s - 12)),
                     3, Rgb(64, 88, 120));
         break;
     default:
         break;
     }
-}
-
-// ---------------------------------------------------------------------------
-// Figures
-// ---------------------------------------------------------------------------
-
-// What a figure holds, by class kind.
-enum FIGURE_KIND
-{
-    F_SWORD, F_SPEAR, F_BOW, F_STAFF, F_KNIGHT, F_AXE, F_THIEF, F_SLIME, F_BEAST, F_GHOST, F_KIND_COUNT
-};
-
-// Pose of the frame in the sheet: 0-1 stand, 2-3 walk, 4-5 attack, 6 hurt, 7 down, 8-9 cast.
-struct POSE
-{
-    int nBob, nStride, nSwing, bHurt, bDown, bCast;
-};
-
-POSE PoseOf(int nFrame)
-{
-    POSE p{};
-    p.nBob = (nFrame == 1 || nFrame == 3 || nFrame == 9) ? 1 : 0;
-    p.nStride = nFrame == 2 ? 1 : nFrame == 3 ? -1 : 0;
-    p.nSwing = nFrame == 4 ? 1 : nFrame == 5 ? 2 : 0;
-    p.bHurt = nFrame == 6;
-    p.bDown = nFrame == 7;
-    p.bCast = nFrame == 8 || nFrame == 9;
-    return p;
-}
-
-// Draws one figure in an S x S cell. With bClothOnly only the recoloured
-// parts (the clothing) are drawn, in cloth, for the sheet's colour image.
-void DrawFigure(cCanvas& cv, int x0, int y0, int S, int nKind, int nFrame, RGB8 cloth, bool bClothOnly)
-{
-    const POSE p = PoseOf(nFrame);
-    auto part = [&](bool bCloth) { return !bClothOnly || bCloth; };
-    const RGB8 body = p.bHurt ? Shade(cloth, 160) : cloth;
-    const int u = std::max(1, S / 16);  // one unit of the figure's grid
-    const int cx = x0 + S / 2;
-    const int by = y0 + S - 2 * u;       // feet line
-
-    if (p.bDown) {
-        if (part(true))
-            cv.Fill(cx - 5 * u, by - 3 * u, 9 * u, 3 * u, body);
-        if (part(false)) {
-            cv.Disc(cx + 6 * u, by - 2 * u, 2 * u, kSkin);
-            cv.Fill(cx - 8 * u, by - 2 * u, 3 * u, 2 * u, kOutline);
-        }
-        return;
-    }
-    if (nKind == F_SLIME) {
-        const int w = 6 * u + (p.nBob ? u : 0), h = 5 * u - (p.nBob ? u : 0);
-        if (part(true))
-            for (int j = 0; j < h; ++j) {
-                const int half = w * std::min(j + 2, h) / h;
-                cv.Fill(cx - half, by - h + j, 2 * half, 1, body);
-            }
-        if (part(false)) {
-            cv.Fill(cx - 2 * u, by - h + 2 * u, u, u, kOutline);
-            cv.Fill(cx + u, by - h + 2 * u, u, u, kOutline);
-            cv.Plot(cx - 3 * u, by - h + u, Rgb(255, 255, 255));
-        }
-        return;
-    }
-    if (nKind == F_BEAST) {
-        const int y = by - 6 * u - p.nBob * u;
-        if (part(true)) {
-            cv.Fill(cx - 6 * u, y, 10 * u, 4 * u, body);
-            cv.Fill(cx + 3 * u, y - 3 * u, 4 * u, 4 * u, body);
-        }
-        if (part(false)) {
-            cv.Fill(cx + 6 * u, y - 2 * u, u, u, kOutline);
-            for (int k = 0; k < 4; ++k)
-                cv.Fill(cx - 6 * u + k * 3 * u + (k % 2 ? p.nStride : -p.nStride) * u, y + 4 * u, u, 2 * u + p.nBob * u,
-                        Shade(cloth, 60));
-            cv.Fill(cx - 8 * u, y - u + p.nSwing * u, 2 * u, u, Shade(cloth, 70));
-        }
-        return;
-    }
-    if (nKind == F_GHOST) {
-        const int y = by - 11 * u - p.nBob * u;
-        if (part(true))
-            for (int j = 0; j < 10 * u; ++j) {
-                const int half = j < 3 * u ? 2 * u + j / 2 : 4 * u;
-                cv.Fill(cx - half, y + j, 2 * half - ((j / u + nFrame) % 2) * u * (j > 8 * u), 1, body);
-            }
-        if (part(false)) {
-            cv.Fill(cx - 2 * u, y + 2 * u, u, 2 * u, kOutline);
-            cv.Fill(cx + u, y + 2 * u, u, 2 * u, kOutline);
-        }
-        return;
-    }
-
-    // Humanoids.
-    const int lean = p.bHurt ? -u : (p.nSwing ? u : 0);
-    const int top = by - 13 * u - p.nBob * u;
-    if (part(false)) {
-        // legs
-        cv.Fill(cx - 2 * u + p.nStride * u, by - 4 * u, 2 * u, 4 * u, kOutline);
-        cv.Fill(cx + p.nStride * -u, by - 4 * u, 2 * u, 4 * u, kOutline);
-        // head
-        cv.Disc(cx + lean, top + 2 * u, 2 * u, kSkin);
-        cv.Fill(cx + lean + u, top + 2 * u, u / 2 + 1, u / 2 + 1, kOutline);
-    }
-    if (part(true)) {
-        // tunic and, for the knight, the helmet plume
-        cv.Fill(cx - 3 * u + lean, top + 4 * u, 6 * u, 6 * u - p.nBob * u, body);
-        cv.Fill(cx - 3 * u + lean, top + 9 * u, 6 * u, u, Shade(body, 70));
-        if (nKind == F_KNIGHT)
-            cv.Fill(cx - u + lean, top - u, 2 * u, u, body);
-        if (nKind == F_STAFF)
-            for (int j = 0; j < 2 * u; ++j)
-                cv.Fill(cx - 2 * u + lean + j / 2, top - 2 * u + j, 4 * u - j, 1, body);
-    }
-    if (!part(false))
-        return;
-    if (nKind == F_KNIGHT) {
-        cv.Fill(cx - 2 * u + lean, top, 4 * u, u, kSteel);
-        cv.Fill(cx - 5 * u + lean, top + 4 * u, 2 * u, 5 * u, kSteel);
-    }
-    if (nKind == F_THIEF)
-        cv.Fill(cx - 2 * u + lean, top + u, 4 * u, u, Rgb(60, 60, 72));
-    // arm and weapon, raised by the swing and the cast
-    const int hx = cx + 3 * u + lean + p.nSwing * u;
-    const int hy = top + 6 * u - (p.bCast ? 4 * u : p.nSwing == 1 ? 3 * u : 0);
-    cv.Fill(hx - u, hy, 2 * u, 2 * u, kSkin);
-    switch (nKind) {
-    case F_SWORD:
-    case F_KNIGHT:
-        if (p.nSwing == 2)
-            cv.Fill(hx, hy, 7 * u, u, kSteel);
-        else
-            cv.Fill(hx, hy - 7 * u, u, 7 * u, kSteel);
-        cv.Fill(hx - u, hy - u, 3 * u, u, kGold);
-        break;
-    case F_SPEAR:
-        cv.Fill(hx, hy - 8 * u + p.nSwing * 2 * u, u, 11 * u, kWood);
-        cv.Fill(hx - u / 2, hy - 9 * u + p.nSwing * 2 * u, u + 1, 2 * u, kSteel);
-        break;
-    case F_BOW:
-        for (int j = -4 * u; j <= 4 * u; ++j)
-            cv.Plot(hx + 2 * u - (j * j) / (4 * u), hy + j, kWood);
-        cv.Line(hx + 2 * u - 4 * u, hy - 4 * u, hx + 2 * u - 4 * u, hy + 4 * u, Rgb(230, 230, 230));
-        break;
-    case F_STAFF:
-        cv.Fill(hx, hy - 6 * u, u, 10 * u, kWood);
-        cv.Disc(hx, hy - 7 * u, u + (p.bCast ? u : 0), p.bCast ? Rgb(255, 240, 120) : Rgb(120, 200, 255));
-        break;
-    case F_AXE:
-        cv.Fill(hx, hy - 6 * u, u, 8 * u, kWood);
-        cv.Fill(hx + u, hy - 6 * u, 3 * u, 3 * u, kSteel);
-        break;
-    default:
-        cv.Fill(hx, hy - 3 * u, u, 3 * u, kSteel);
-        break;
-    }
-    if (p.bCast)
-        for (int k = 0; k < 4; ++k)
-            cv.Plot(hx + static_cast<int>(Hash(k, nFrame, nKind) % (4 * u)) - 2 * u,
-                    hy - 9 * u + static_cast<int>(Hash(k, nFrame + 1, nKind) % (4 * u)), Rgb(255, 255, 160));
-}
-
-// Sheet k, row r: a class figure; kinds run through the rows, colours through the sheets.
-int FigureKind(int nSheet, int nRow) { return (nRow + nSheet * 3) % F_KIND_COUNT; }
-RGB8 FigureCloth(int nSheet, int nRow) { return HueColour(nSheet * 45 + nRow * 37, 200); }
-
-constexpr int CHARA_FRAME = 48;
-constexpr int CHARA_FRAMES = 10;
-constexpr int CHARA_ROWS = 20;
-
-void DrawCharacterSheet(cCanvas& cv, int nSheet, bool bColourImage)
-{
-    for (int r = 0; r < CHARA_ROWS; ++r)
-        for (int f = 0; f < CHARA_FRAMES; ++f) {
-            // The colour image marks what the class colour recolours, in a neutral mid-tone.
-            const RGB8 cloth = bColourImage ? Rgb(200, 72, 72) : FigureCloth(nSheet, r);
-            DrawFigure(cv, f * CHARA_FRAME, r * CHARA_FRAME, CHARA_FRAME, FigureKind(nSheet, r), f, cloth, bColourImage);
-        }
-}
-
-void DrawMapChara(cCanvas& cv)
-{
-    // Eight columns of 64 pixels, one per character sheet; two 32-pixel walking frames per row.
-    for (int k = 0; k < 8; ++k)
-        for (int r = 0; r < CHARA_ROWS; ++r)
-            for (int f = 0; f < 2; ++f)
-                DrawFigure(cv, k * 64 + f * 32, r * 32, 32, FigureKind(k, r), f == 0 ? 2 : 3, FigureCloth(k, r), false);
 }
 
 // ---------------------------------------------------------------------------
@@ -465,12 +263,12 @@ void DrawEffectCell(cCanvas& cv, int x0, int y0, int nKind, int nFrame, int nHue
         break;
     case 2:  // sparkles
         for (int k = 0; k < 6 + nFrame; ++k)
-            cv.Disc(x0 + 8 + static_cast<int>(Hash(k, nFrame, nHue) % 48), y0 + 8 + static_cast<int>(Hash(k, nFrame + 9, nHue) % 48),
+            cv.Disc(x0 + 8 + static_cast<int>(PixelHash(k, nFrame, nHue) % 48), y0 + 8 + static_cast<int>(PixelHash(k, nFrame + 9, nHue) % 48),
                     1 + (k + nFrame) % 2, k % 2 ? c : core);
         break;
     case 3:  // flame column
         for (int j = 0; j < 8 + nFrame * 6 && j < 56; ++j) {
-            const int half = 4 + static_cast<int>(Hash(j, nFrame, nHue) % 6);
+            const int half = 4 + static_cast<int>(PixelHash(j, nFrame, nHue) % 6);
             cv.Fill(cx - half, y0 + 60 - j, 2 * half, 1, j % 3 ? c : core);
         }
         break;
@@ -483,7 +281,7 @@ void DrawEffectCell(cCanvas& cv, int x0, int y0, int nKind, int nFrame, int nHue
     case 5: {  // lightning
         int x = cx, y = y0 + 2;
         for (int k = 0; k < 6; ++k) {
-            const int nx = cx + static_cast<int>(Hash(k, nFrame, nHue) % 21) - 10, ny = y + 10;
+            const int nx = cx + static_cast<int>(PixelHash(k, nFrame, nHue) % 21) - 10, ny = y + 10;
             cv.Line(x, y, nx, ny, core);
             cv.Line(x + 1, y, nx + 1, ny, c);
             x = nx;
@@ -565,9 +363,24 @@ void DrawSymbol(cCanvas& cv, int x0, int y0, int n)
 
 void DrawSymbols(cCanvas& cv)
 {
-    // 16 x 16 cells counted row by row; cell 0 stays empty (no symbol).
-    for (int n = 1; n < (cv.Width() / 16) * (cv.Height() / 16); ++n)
-        DrawSymbol(cv, (n % (cv.Width() / 16)) * 16, (n / (cv.Width() / 16)) * 16, n);
+    // 16 x 16 cells, the text font's pitch, counted row by row; cell 0 stays
+    // empty (no symbol). From SYMBOL_FIRST_LAND on, each terrain's map chip
+    // in small, framed, for texts that speak of the land.
+    const int nColumns = cv.Width() / 16;
+    for (int n = 1; n < nColumns * (cv.Height() / 16); ++n) {
+        const int x = (n % nColumns) * 16, y = (n / nColumns) * 16;
+        const int nLand = n - SYMBOL_FIRST_LAND;
+        if (nLand < 0 || nLand >= T_TERRAIN_COUNT) {
+            DrawSymbol(cv, x, y, n);
+            continue;
+        }
+        cCanvas tile(14, 14);  // kept inside its cell
+        DrawTerrainTile(tile, 0, 0, 14, nLand, 0, 100);
+        for (int j = 0; j < 14; ++j)
+            for (int i = 0; i < 14; ++i)
+                cv.Plot(x + 1 + i, y + 1 + j, tile.At(i, j));
+        cv.Frame(x, y, 16, 16, kOutline);
+    }
 }
 
 void DrawArrow(cCanvas& cv, int x0, int y0, int nSize, RGB8 c)
@@ -679,7 +492,7 @@ void DrawTitle(cCanvas& cv)
 {
     cv.Gradient(0, 0, 640, 300, Rgb(24, 32, 88), Rgb(220, 140, 96));
     for (int k = 0; k < 60; ++k)
-        cv.Plot(static_cast<int>(Hash(k, 1, 7) % 640), static_cast<int>(Hash(k, 2, 7) % 160), Rgb(255, 255, 220));
+        cv.Plot(static_cast<int>(PixelHash(k, 1, 7) % 640), static_cast<int>(PixelHash(k, 2, 7) % 160), Rgb(255, 255, 220));
     // Hills, then a castle on the nearest one.
     for (int x = 0; x < 640; ++x) {
         const int h1 = 250 + static_cast<int>(30 * std::sin(x * 0.012));
@@ -708,8 +521,8 @@ void DrawBackdrop(cCanvas& cv, RGB8 top, RGB8 bottom, int nSeed)
 {
     cv.Gradient(0, 0, cv.Width(), cv.Height(), top, bottom);
     for (int k = 0; k < 24; ++k) {
-        const int x = static_cast<int>(Hash(k, 1, nSeed) % cv.Width()), y = static_cast<int>(Hash(k, 2, nSeed) % cv.Height());
-        cv.Disc(x, y, 6 + static_cast<int>(Hash(k, 3, nSeed) % 18), Shade(cv.At(x, y), 112));
+        const int x = static_cast<int>(PixelHash(k, 1, nSeed) % cv.Width()), y = static_cast<int>(PixelHash(k, 2, nSeed) % cv.Height());
+        cv.Disc(x, y, 6 + static_cast<int>(PixelHash(k, 3, nSeed) % 18), Shade(cv.At(x, y), 112));
     }
 }
 
@@ -718,7 +531,7 @@ void DrawGrassBattleBack(cCanvas& cv)
     cv.Gradient(0, 0, 640, 240, Rgb(96, 160, 232), Rgb(200, 228, 250));
     cv.Gradient(0, 240, 640, 240, Rgb(100, 176, 80), Rgb(56, 120, 48));
     for (int k = 0; k < 300; ++k) {
-        const int x = static_cast<int>(Hash(k, 1, 3) % 640), y = 250 + static_cast<int>(Hash(k, 2, 3) % 226);
+        const int x = static_cast<int>(PixelHash(k, 1, 3) % 640), y = 250 + static_cast<int>(PixelHash(k, 2, 3) % 226);
         cv.Line(x, y, x - 1, y - 3, Rgb(40, 100, 40));
         cv.Line(x, y, x + 1, y - 3, Rgb(40, 100, 40));
     }
@@ -840,7 +653,7 @@ std::vector<IMAGE_JOB> BuildJobs()
         for (int n = 0; n < 256; ++n)
             DrawTerrainTile(cv, (n % 8) * 32, (n / 8) * 32, 32, (n / 8) % T_TERRAIN_COUNT, n % 8, n < 128 ? 100 : 70);
     });
-    add("image\\MapChara.png", 512, 640, DrawMapChara);
+    add("image\\MapChara.png", 512, 640, DrawMapFigures);
     add("image\\Event.png", 1024, 1024, DrawEvents);
     add("image\\Time.png", 640, 32, [](cCanvas& cv) {
         DrawTimeBar(cv);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/Database.h"
+#include "model/System.h"
 
 namespace {
 
@@ -14,15 +15,28 @@ cEdHelpText HelpText(const char* szText)
     return text;
 }
 
-cEdHelp HelpEntry(const char* szParent, const char* szHeading, std::initializer_list<const char*> texts)
+cEdHelp HelpEntry(const char* szParent, const char* szHeading, std::initializer_list<std::string> texts)
 {
     cEdHelp entry;
     entry.m_szParent = szParent;
     entry.m_szHeading = szHeading;
     entry.m_vecText.clear();
-    for (const char* sz : texts)
-        entry.m_vecText.push_back(HelpText(sz));
+    for (const std::string& str : texts)
+        entry.m_vecText.push_back(HelpText(str.c_str()));
     return entry;
+}
+
+// The map menu's entry that ends the player's turn.
+constexpr size_t MAP_CMD_TURN_END = 3;
+
+// The lands of the terrain table (MakeTerrainTable) that no unit crosses.
+constexpr int LAND_WATER = 3;
+constexpr int LAND_WALL = 7;
+
+// The text code that shows a land's map chip in small.
+std::string LandSymbol(int nLand)
+{
+    return "#P" + std::to_string(SYMBOL_FIRST_LAND + nLand) + ".";
 }
 
 }  // namespace
@@ -63,9 +77,14 @@ void FillMediaPages()
     Database.m_vecHelp.clear();
     Database.m_vecHelp.push_back(HelpEntry("基本操作", "ユニットの移動",
         {"自軍のユニットを選ぶと、移動できる範囲が\r\n青く表示されます。\r\n行き先を選ぶと移動します。",
-         "地形によって移動コストが変わります。\r\n#P3.の地形は通れません。"}));
+         "地形によって移動コストが変わります。\r\n" + LandSymbol(LAND_WATER) + "水や" + LandSymbol(LAND_WALL) +
+             "壁は通れません。"}));
     Database.m_vecHelp.push_back(HelpEntry("基本操作", "攻撃とスキル",
         {"移動の後、隣の敵を攻撃できます。\r\nスキルは#P1.のコマンドから選びます。"}));
+    Database.m_vecHelp.push_back(HelpEntry("基本操作", "ターンの終わり",
+        {"仲間が動き終えたら、ユニットのいない\r\nマスで決定キーを押してマップメニューを開き、\r\n"
+         "「" + System.m_MapCmd.At(MAP_CMD_TURN_END).m_szText + "」を選びます。",
+         "ターンを終えると敵が動きます。\r\n敵が動き終えると、次のターンになります。"}));
     Database.m_vecHelp.push_back(HelpEntry("準備", "編成",
         {"出撃するユニットを準備画面で選びます。\r\n所持金で仲間を雇うこともできます。"}));
     Database.m_vecHelp.push_back(HelpEntry("準備", "スカウトと復活",
@@ -77,5 +96,6 @@ void FillMediaPages()
          "ガイルは放出できません。"}));
     Database.m_vecHelp.push_back(HelpEntry("スキル", "ショップとストック",
         {"ショップで買ったスキルはストックに入ります。\r\nスキル設定でユニットに覚えさせます。",
-         "魔法は使える回数が決まっています。\r\n補充で回数を買い戻せます。"}));
+         "魔法は使える回数が決まっています。\r\n補充で回数を買い戻せます。",
+         "外したスキルはストックに戻ります。\r\n使いかけの魔法は、補充してからでないと\r\n入れ替えたり忘れたりできません。"}));
 }

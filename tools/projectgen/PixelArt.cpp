@@ -61,6 +61,15 @@ void WriteLE(std::FILE* fp, uint32_t nValue, int nBytes)
 
 } // namespace
 
+unsigned PixelHash(int x, int y, int nSeed)
+{
+    unsigned h = static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                 static_cast<unsigned>(nSeed) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
 RGB8 Shade(RGB8 c, int nPercent)
 {
     auto f = [nPercent](int v) { return std::clamp(v * nPercent / 100, 0, 255); };

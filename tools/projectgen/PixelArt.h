@@ -17,6 +17,19 @@ constexpr RGB8 Rgb(int r, int g, int b)
     return RGB8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
 }
 
+// Colours the sheets share.
+constexpr RGB8 kOutline = Rgb(24, 20, 28);
+constexpr RGB8 kSkin = Rgb(240, 196, 150);
+constexpr RGB8 kSteel = Rgb(200, 206, 214);
+constexpr RGB8 kWood = Rgb(140, 92, 48);
+constexpr RGB8 kGold = Rgb(240, 200, 64);
+
+// The key colour, transparent in every transparent sheet.
+constexpr bool IsClear(RGB8 c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+
+// Same inputs, same speckles: the pictures must come out byte for byte alike.
+unsigned PixelHash(int x, int y, int nSeed);
+
 // Scales a colour's brightness by nPercent (kept off pure black).
 RGB8 Shade(RGB8 c, int nPercent);
 // A colour of the hue wheel (0 to 359) at the given brightness (0 to 255).

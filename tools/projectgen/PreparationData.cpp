@@ -34,10 +34,11 @@ cEventAct PartyAction(int32_t nKind, std::initializer_list<int32_t> values)
     return act;
 }
 
-// Sword skills cost SP, so their menu has nothing to restore; a replaced or
-// forgotten sword skill goes back to the stock, and forgetting asks first.
-// Magic counts uses, which the restore command buys back; a spell that is
-// replaced or forgotten is gone, so learning one asks first.
+// Sword skills cost SP, so their menu has nothing to restore; forgetting
+// asks first. Magic counts uses, which the restore command buys back, and
+// learning a spell asks first. A replaced or forgotten skill of either list
+// goes back to the stock, so the player loses nothing; a spell goes back
+// only once its uses are restored.
 void FillSkillListMenus()
 {
     cSkillList& sword = SkillListTable.At(LIST_SWORD);
@@ -47,7 +48,7 @@ void FillSkillListMenus()
     sword.m_bConfirmForget = 1;
     sword.m_vecForgetCmd.At(1).m_szText = "やめる";
     cSkillList& magic = SkillListTable.At(LIST_MAGIC);
-    magic.m_bForgetToStock = 0;
+    magic.m_bForgetToStock = 1;
     magic.m_bConfirmLearn = 1;
     magic.m_bConfirmForget = 0;
     magic.m_vecOrgCmd.At(ORG_CMD_RESTORE).m_szText = "補充";

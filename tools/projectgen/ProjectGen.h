@@ -18,10 +18,35 @@ const std::vector<GEN_IMAGE>& GeneratedImages();
 const std::vector<std::string>& SystemSoundFiles();
 // The skills' battle sounds: slash, fire, chime, whoosh.
 const std::vector<std::string>& SkillSoundFiles();
+// The units' figures. A character sheet holds 20 rows of ten 48-pixel
+// frames, one pose each; the colour image beside it holds the parts a class's
+// colour shift recolours, in the sheet's own colours. The map's figure sheet
+// holds each figure at 32 pixels twice: its ally and its enemy variant.
+constexpr int CHARA_FRAME = 48;
+constexpr int CHARA_FRAMES = 10;
+constexpr int CHARA_ROWS = 20;
+enum FIGURE_POSE
+{
+    POSE_STAND, POSE_STAND_BOB, POSE_WALK, POSE_WALK_2, POSE_RAISE, POSE_STRIKE, POSE_HURT, POSE_DOWN, POSE_CAST,
+    POSE_CAST_2
+};
+// The rows of image\Character1 drawn for the cast: the graphic numbers of
+// their classes, one figure for each class of either side.
+enum CAST_FIGURE
+{
+    FIGURE_SWORDSMAN = 1, FIGURE_MAGE = 2, FIGURE_SKY_KNIGHT = 3, FIGURE_GOBLIN = 4, FIGURE_WYVERN = 5,
+    FIGURE_GOBLIN_MAGE = 6
+};
+// Symbol SYMBOL_FIRST_LAND + l of image\Symbol.png is land l's map chip in
+// small (the lands follow the rows of map chips, MakeTerrainTable).
+constexpr int SYMBOL_FIRST_LAND = 32;
+class cCanvas;
+void DrawCharacterSheet(cCanvas& cv, int nSheet, bool bColourImage);
+void DrawMapFigures(cCanvas& cv);
+
 // The battle's pictures: digits and the miss picture (160 x 128), the target
 // cursor, win marks and badges drawn onto the system image, the time bar's
 // markers, and the battle backgrounds of the lands.
-class cCanvas;
 void DrawBattleDigits(cCanvas& cv);
 void DrawBattleMarks(cCanvas& cv);
 void DrawTimeMarkers(cCanvas& cv);

@@ -40,6 +40,7 @@ protected:
             FriendTable[i].m_nNo = static_cast<int32_t>(i);
             FriendTable[i].ApplyClass(0);
         }
+        FriendTable.At(0).m_nClass = 0;  // the empty entry, as the game's load leaves it
         InstallGameUnitRules();
         InstallPartySeams();
         PartyRoster().assign(PARTY_ROSTER_NUM, cFriend());
@@ -113,6 +114,8 @@ TEST_F(NewGameOnTheBundle, ThePreparationOffersLimitedAndUnlimitedGoodsAndOneRen
         }
     }
     EXPECT_EQ(nRecruits, 2);
+    // Only those two: none of the story's allies is offered a second time.
+    EXPECT_EQ(party.m_vecRecruit.size(), 2u);
 }
 
 // Runs every action of the event's first page through the map's handler

@@ -8,10 +8,12 @@
 #include "game/core/GameWindow.h"
 #include "game/event/EventThread.h"
 #include "game/event/PartyActs.h"
+#include "game/event/TextItem.h"
 #include "game/map/MapScene.h"
 #include "game/map/tests/MapWorld.h"
 #include "game/scenes/Party.h"
 #include "game/scenes/TitleScene.h"
+#include "model/Database.h"
 #include "model/EditConfig.h"
 #include "model/Project.h"
 #include "test_support/BoxRecorder.h"
@@ -125,6 +127,45 @@ TEST_F(MainStageGoal, ThePrayerIsASpecialCommandOfTheUnitOnTheStone)
     scene.StateAfterSpecial();
     EXPECT_EQ(lpAlly->m_Param[PARAM_HP].m_nCurrent, 1 + (nMax * 30 + 50) / 100);
     EXPECT_EQ(scene.m_nState, 13);
+}
+
+// On either stage a battle that the ally side won counts one defeat in the
+// party value the save list shows, a lost or drawn one none, and the main
+// stage's turn banner shows the count.
+TEST_F(MainStageGoal, AWonBattleCountsOneDefeatWhichTheTurnBannerShows)
+{
+    constexpr int32_t TIMING_BATTLE_END = 11;
+    constexpr int32_t TIMING_ENEMY_DEFEATED = 12;
+    constexpr int32_t TIMING_ALLY_DEFEATED = 13;
+    int32_t nDefeats = 0;
+    for (const cPtVal& val : Database.m_vecPtVal)
+        if (val.m_szName == "討伐数" && val.m_bShowSaveData)
+            nDefeats = val.m_nGValNo;
+    ASSERT_GT(nDefeats, 0);
+    int32_t& nCount = CurrentParty().m_vecCommonVal.At(static_cast<size_t>(nDefeats));
+    ASSERT_EQ(nCount, 0);
+    for (const char* szPath : {SECOND_STAGE_PATH, MAIN_STAGE_PATH}) {
+        ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+        cMapScene scene;
+        lpMapScene = &scene;
+        scene.SizeCellLayers();
+        cChara* lpAlly = Stand(scene, 1, 5);
+        const int32_t nBefore = nCount;
+        EXPECT_EQ(scene.RunEvents(lpAlly, TIMING_BATTLE_END), 0);
+        EXPECT_EQ(scene.RunEvents(lpAlly, TIMING_ENEMY_DEFEATED), 0);
+        EXPECT_EQ(nCount, nBefore + 1) << szPath;
+        EXPECT_EQ(scene.RunEvents(lpAlly, TIMING_ALLY_DEFEATED), 0);
+        EXPECT_EQ(nCount, nBefore + 1) << szPath;
+        lpMapScene = nullptr;
+    }
+    cEvent* lpBanner = EventNamed("戦況");
+    ASSERT_NE(lpBanner, nullptr);
+    // The second turn, as the end of the enemies' turn numbers it.
+    CurrentParty().m_vecKeyword.At(KEYWORD_TURN) = "2";
+    std::string strBanner = lpBanner->m_vecPage.At(0).m_vecAct.At(0).m_vecText.At(0);
+    ExpandTextCodes(strBanner);
+    EXPECT_EQ(strBanner, "ターン 2 ／ 討伐数  2");
+    EXPECT_TRUE(m_Boxes.Texts().empty());
 }
 
 }  // namespace

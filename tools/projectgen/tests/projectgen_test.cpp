@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -376,15 +377,24 @@ TEST_F(ProjectGen, EveryFileOfTheGamesPictureTableIsThere)
     EXPECT_EQ(nFiles, 63);
 }
 
-TEST_F(ProjectGen, SystemIniGivesEveryKeyItsDefaultAndEnds)
+// A sample game ships without the frame-rate line: System.ini gives every
+// other key its default and ShowFps 0, and so do the system settings'
+// entries that stand when System.ini is missing.
+TEST_F(ProjectGen, SystemIniShipsWithoutTheFrameRateLineAndEnds)
 {
     EXPECT_EQ(TempFolder::ReadAll(File("System.ini")),
-              "WindowMode=2\nColor=0\nVSync=2\nFrameRate=60\nShowFps=2\nEnglish=0\nMidi_DirectMusic=1\nExit\n");
+              "WindowMode=2\nColor=0\nVSync=2\nFrameRate=60\nShowFps=0\nEnglish=0\nMidi_DirectMusic=1\nExit\n");
     cSystem defaults;
     cSystemIni settings;
     EXPECT_TRUE(ReadSystemIni("System.ini", settings, defaults.m_vecIni));
     EXPECT_EQ(settings.WindowMode, 2);
+    EXPECT_EQ(settings.ShowFps, 0);
     EXPECT_EQ(settings.Midi_DirectMusic, 1);
+    ASSERT_EQ(LoadProject(0), 1);
+    cSystemIni fallBack;
+    ApplyIniSettings(fallBack, System.m_vecIni);
+    EXPECT_EQ(fallBack.ShowFps, 0);
+    EXPECT_EQ(fallBack.FrameRate, 60);
 }
 
 // default\ is a fresh project: every file the editor loads, written from the
@@ -797,4 +807,269 @@ TEST_F(ProjectGen, OnlyTheLastStagesClearEndsTheGame)
             nEnding += bLast;
         }
     EXPECT_EQ(nEnding, 1);
+}
+
+namespace {
+
+// The common variable of the party value of that name; 0 when there is none.
+int32_t PartyValueVariable(const char* szName, int32_t* lpbShownWithSaves = nullptr)
+{
+    for (const cPtVal& val : Database.m_vecPtVal)
+        if (val.m_szName == szName) {
+            if (lpbShownWithSaves)
+                *lpbShownWithSaves = val.m_bShowSaveData;
+            return val.m_nGValNo;
+        }
+    return 0;
+}
+
+// Does the action change common variable n (by the status action or the variable action)?
+bool ChangesCommonVariable(const cEventAct& act, int32_t n)
+{
+    if (act.m_nKind == EACT_STATUS)
+        return act.m_vecInt.At(0) == 1 && act.m_vecInt.At(1) == 0 && act.m_vecInt.At(2) == n;
+    return act.m_nKind == EACT_CREASEGVAL && act.m_vecInt.At(0) == n;
+}
+
+}  // namespace
+
+// The defeats the turn banner and the save list show are counted: on both
+// stages one action changes the common variable of the party value "討伐数",
+// on a page run after a battle that the ally side won; the save list shows
+// that value, and the main stage's banner inserts that variable.
+TEST_F(ProjectGen, EveryStageCountsTheEnemiesFelledInBattleForTheBannerAndTheSaveList)
+{
+    constexpr int32_t TIMING_ENEMY_DEFEATED = 12;  // "戦闘で味方が勝利した後(G-4)"
+    constexpr int32_t TIMING_ALLY_TURN_START = 0;
+    EditConfig.SetDefaults();
+    ASSERT_EQ(LoadProject(0), 1);
+    int32_t bShown = 0;
+    const int32_t nDefeats = PartyValueVariable("討伐数", &bShown);
+    ASSERT_GT(nDefeats, 0);
+    EXPECT_EQ(bShown, 1);
+    for (const char* szPath : {MAIN_STAGE_PATH, SECOND_STAGE_PATH}) {
+        ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+        int nCounters = 0;
+        for (const cEvent& event : Stage.m_vecEvent)
+            for (const cEventPage& page : event.m_vecPage)
+                for (const cEventAct& act : page.m_vecAct)
+                    if (ChangesCommonVariable(act, nDefeats)) {
+                        EXPECT_EQ(page.m_nTiming, TIMING_ENEMY_DEFEATED) << szPath << " " << event.m_szName;
+                        ++nCounters;
+                    }
+        EXPECT_EQ(nCounters, 1) << szPath;
+    }
+    ASSERT_EQ(Stage.LoadFile(MAIN_STAGE_PATH), 1);
+    const std::string strCode = "#C" + std::to_string(nDefeats);
+    bool bBanner = false;
+    for (const cEvent& event : Stage.m_vecEvent)
+        for (const cEventPage& page : event.m_vecPage)
+            for (const cEventAct& act : page.m_vecAct)
+                bBanner = bBanner || (page.m_nTiming == TIMING_ALLY_TURN_START && act.m_nKind == EACT_MESSAGE &&
+                                      act.m_vecText.At(0).find(strCode) != std::string::npos &&
+                                      act.m_vecText.At(0).find("討伐数") != std::string::npos);
+    EXPECT_TRUE(bBanner);
+}
+
+// The scout never offers one of the cast: every ally in the recruit list
+// from the start, or put there by the start event, draws its name from a
+// random-name list that holds names, and no name of a list is, or begins as,
+// the name of a named ally or an enemy.
+TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    std::set<size_t> offered;
+    for (size_t i = 1; i < FriendTable.size(); ++i)
+        if (FriendTable[i].m_bRegistered)
+            offered.insert(i);
+    for (const cEventAct& act : StartEvent.m_vecPage.At(0).m_vecAct)
+        if (act.m_nKind == EACT_CHANGEFRIENDSHOP && act.m_vecInt.At(1) > 0)
+            offered.insert(static_cast<size_t>(act.m_vecInt.At(0)));
+    ASSERT_FALSE(offered.empty());
+    std::vector<std::string> vCast;
+    for (size_t i = 1; i < FriendTable.size(); ++i)
+        if (!FriendTable[i].m_bRandomName)
+            vCast.push_back(FriendTable[i].m_szName);
+    for (size_t i = 1; i < EnemyTable.size(); ++i)
+        vCast.push_back(EnemyTable[i].m_szName);
+    ASSERT_GE(vCast.size(), 3u);
+    // The lists as the game reads them: files in numbered order, one name a line.
+    std::vector<std::vector<std::string>> vLists;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\random_name\\RandomName*.txt", &fd);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    std::vector<std::string> vFiles;
+    do
+        vFiles.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    std::sort(vFiles.begin(), vFiles.end());
+    for (const std::string& strFile : vFiles) {
+        std::istringstream text(TempFolder::ReadAll(File("data\\random_name\\" + strFile)));
+        std::vector<std::string>& vNames = vLists.emplace_back();
+        for (std::string strLine; std::getline(text, strLine);) {
+            if (!strLine.empty() && strLine.back() == '\r')
+                strLine.pop_back();
+            if (!strLine.empty())
+                vNames.push_back(strLine);
+        }
+    }
+    for (size_t i : offered) {
+        const cFriend& ally = FriendTable.At(i);
+        ASSERT_EQ(ally.m_bRandomName, 1) << ally.m_szName;
+        ASSERT_LT(static_cast<size_t>(ally.m_nRandomNameSet), vLists.size()) << ally.m_szName;
+        EXPECT_FALSE(vLists[static_cast<size_t>(ally.m_nRandomNameSet)].empty()) << ally.m_szName;
+    }
+    for (const std::vector<std::string>& vNames : vLists)
+        for (const std::string& strName : vNames)
+            for (const std::string& strCast : vCast)
+                EXPECT_NE(strName.substr(0, 2), strCast.substr(0, 2)) << strName << " / " << strCast;
+}
+
+namespace {
+
+// A picture of the project, decoded; empty when unreadable.
+IMAGE_PIXELS ReadPicture(const std::string& szPath)
+{
+    IMAGE_PIXELS image;
+    if (ReadPngFile(szPath.c_str(), image, nullptr, false) != IMAGE_READ_OK)
+        image = IMAGE_PIXELS();
+    return image;
+}
+
+// The pixel at (x, y) as 0xRRGGBB; 0 is the transparent key colour.
+uint32_t PixelAt(const IMAGE_PIXELS& image, int x, int y)
+{
+    const uint8_t* p = image.Row(y) + static_cast<size_t>(x) * image.nChannels;
+    return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+}
+
+// The pixels of a w x h cell, row by row.
+std::vector<uint32_t> Cell(const IMAGE_PIXELS& image, int x0, int y0, int w, int h)
+{
+    std::vector<uint32_t> v;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            v.push_back(PixelAt(image, x, y));
+    return v;
+}
+
+}  // namespace
+
+// Each class, of either side, has a figure of its own: no foe fights under an
+// ally's class, every class names its own row of the character sheets, and
+// the rows' standing frames differ. The colour image holds each figure's
+// recoloured parts in the sheet's own colours, so a class without a colour
+// shift shows its row as drawn. On the map a figure's ally and enemy
+// variants are told apart by their colours.
+TEST_F(ProjectGen, EveryClassHasAFigureOfItsOwnAndTheMapTellsTheSidesApart)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    std::set<int32_t> allyClasses, foeClasses;
+    for (size_t i = 1; i < FriendTable.size(); ++i)
+        allyClasses.insert(FriendTable[i].m_nClass);
+    for (size_t i = 1; i < EnemyTable.size(); ++i)
+        foeClasses.insert(EnemyTable[i].m_nClass);
+    for (int32_t nClass : foeClasses)
+        EXPECT_EQ(allyClasses.count(nClass), 0u) << "class " << nClass;
+
+    std::map<int32_t, std::vector<uint32_t>> standing;
+    const IMAGE_PIXELS map = ReadPicture(File("image\\MapChara.png"));
+    ASSERT_EQ(map.nWidth, 512);
+    for (size_t c = 1; c < ClassTable.size(); ++c) {
+        const cClass& cls = ClassTable[c];
+        const int g = cls.m_nGraphic, nSheet = g / 20, y0 = (g % 20) * 48;
+        const std::string strSheet = "image\\Character" + std::to_string(nSheet + 1);
+        const IMAGE_PIXELS sheet = ReadPicture(File(strSheet + ".png"));
+        const IMAGE_PIXELS colour = ReadPicture(File(strSheet + "_color.png"));
+        ASSERT_EQ(sheet.nWidth, 480) << cls.m_szName;
+        ASSERT_EQ(colour.nWidth, 480) << cls.m_szName;
+        int nInked = 0;
+        for (int y = y0; y < y0 + 48; ++y)
+            for (int x = 0; x < 480; ++x)
+                if (const uint32_t c = PixelAt(colour, x, y)) {
+                    ++nInked;
+                    EXPECT_EQ(c, PixelAt(sheet, x, y)) << cls.m_szName << " at " << x << "," << y;
+                }
+        EXPECT_GT(nInked, 0) << cls.m_szName;
+        const std::vector<uint32_t> frame = Cell(sheet, 0, y0, 48, 48);
+        for (const auto& other : standing)
+            EXPECT_NE(frame, other.second) << cls.m_szName << " looks like " << ClassTable[size_t(other.first)].m_szName;
+        standing[static_cast<int32_t>(c)] = frame;
+
+        const std::vector<uint32_t> ally = Cell(map, nSheet * 64, (g % 20) * 32, 32, 32);
+        const std::vector<uint32_t> foe = Cell(map, nSheet * 64 + 32, (g % 20) * 32, 32, 32);
+        EXPECT_NE(std::set<uint32_t>(ally.begin(), ally.end()), std::set<uint32_t>(foe.begin(), foe.end()))
+            << cls.m_szName;
+    }
+}
+
+// No replaced or forgotten skill is thrown away: every skill list sends it
+// back to the stock.
+TEST_F(ProjectGen, EverySkillListReturnsReplacedAndForgottenSkillsToTheStock)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    ASSERT_GE(SkillListTable.size(), 2u);
+    for (const cSkillList& list : SkillListTable)
+        EXPECT_EQ(list.m_bForgetToStock, 1) << list.m_szName;
+}
+
+// The help says how a turn ends (the map menu's own "ターン終了" on an empty
+// cell), and every symbol it shows is a whole picture in its cell at the
+// help font's 16-pixel pitch, not a sliver; its lines fit the screen.
+TEST_F(ProjectGen, HelpSaysHowATurnEndsAndShowsWholeSymbolsOnLinesThatFit)
+{
+    constexpr int PITCH = 16;  // the help's font
+    ASSERT_EQ(LoadProject(0), 1);
+    const IMAGE_PIXELS symbols = ReadPicture(File("image\\Symbol.png"));
+    ASSERT_GT(symbols.nWidth, 0);
+    const std::string strTurnEnd = "「" + System.m_MapCmd.At(3).m_szText + "」";
+    bool bTurnEnd = false;
+    int nSymbols = 0;
+    for (const cEdHelp& help : Database.m_vecHelp)
+        for (const cEdHelpText& text : help.m_vecText) {
+            const std::string& s = text.m_szText;
+            bTurnEnd = bTurnEnd || (s.find(strTurnEnd) != std::string::npos && s.find("マップメニュー") != std::string::npos &&
+                                    s.find("ユニットのいない") != std::string::npos);
+            int nCells = 0;
+            for (size_t i = 0; i <= s.size(); ++i) {
+                if (i == s.size() || s[i] == '\n') {
+                    EXPECT_LE(nCells * PITCH, 640 - 2 * PITCH) << s;
+                    nCells = 0;
+                    continue;
+                }
+                if (s[i] == '\r')
+                    continue;
+                ++nCells;
+                if (IsDBCSLeadByteEx(932, static_cast<BYTE>(s[i]))) {
+                    ++i;
+                    continue;
+                }
+                if (s[i] != '#' || (s[i + 1] != 'P' && s[i + 1] != 'p') || !std::isdigit(uint8_t(s[i + 2])))
+                    continue;
+                int n = 0;
+                for (i += 2; i < s.size() && std::isdigit(uint8_t(s[i])); ++i)
+                    n = n * 10 + (s[i] - '0');
+                if (i < s.size() && s[i] == '.')
+                    ++i;
+                --i;
+                ++nSymbols;
+                const int nColumns = symbols.nWidth / PITCH;
+                const int x0 = (n % nColumns) * PITCH, y0 = (n / nColumns) * PITCH;
+                ASSERT_LE(y0 + PITCH, symbols.nHeight) << n;
+                int nInk = 0, nLeft = PITCH, nRight = -1, nTop = PITCH, nBottom = -1;
+                for (int y = 0; y < PITCH; ++y)
+                    for (int x = 0; x < PITCH; ++x)
+                        if (PixelAt(symbols, x0 + x, y0 + y)) {
+                            ++nInk;
+                            nLeft = std::min(nLeft, x), nRight = std::max(nRight, x);
+                            nTop = std::min(nTop, y), nBottom = std::max(nBottom, y);
+                        }
+                EXPECT_GE(nRight - nLeft + 1, PITCH / 2) << "symbol " << n;
+                EXPECT_GE(nBottom - nTop + 1, PITCH / 2) << "symbol " << n;
+                EXPECT_GE(nInk, PITCH * PITCH / 5) << "symbol " << n;
+            }
+        }
+    EXPECT_TRUE(bTurnEnd);
+    EXPECT_GE(nSymbols, 2);
 }

@@ -32,6 +32,7 @@ enum
     MAP_MOVE_UNIT = 10,
     MAP_TURN_MENU = 17,
     MAP_TURN_END_CONFIRM = 21,
+    MAP_ENEMY_PHASE = 29,
     MAP_ENEMY_UNIT = 30,
     MAP_STAGE_CLEAR = 34,
     MAP_GAME_OVER = 35,
@@ -245,13 +246,18 @@ protected:
 
     // Plays the battle on the screen to its end: the ally's every command is
     // the attack on its opponent, and every result text is read on. Ends
-    // once the battle scene has gone.
+    // once the battle scene has gone; pictures of the first actions'
+    // animations (as they start, and as their numbers show) are taken on the way.
     void FightTheBattle(DWORD dwTimeoutMs = 120000)
     {
         const DWORD dwStart = GetTickCount();
-        while (m_Game.Scene() == SCENE_BATTLE) {
+        int nShots = 0;
+        for (int nLast = -1; m_Game.Scene() == SCENE_BATTLE;) {
             ASSERT_LT(GetTickCount() - dwStart, dwTimeoutMs) << "the battle goes on at state " << m_Game.State();
             const int nState = m_Game.State();
+            if ((nState == BATTLE_STATE_EFFECT || nState == BATTLE_STATE_NUMBERS) && nLast != nState && nShots < 4)
+                Shot("battle-action-" + std::to_string(++nShots));
+            nLast = nState;
             if (nState == BATTLE_STATE_COMMAND || nState == BATTLE_STATE_ATTACK || nState == BATTLE_STATE_END)
                 Press(BUTTON_1);
             else

@@ -13,6 +13,7 @@
 #include "game/scenes/tests/gui/StageRoad.h"
 #include "model/Chara.h"
 #include "model/Class.h"
+#include "model/Database.h"
 #include "model/EditConfig.h"
 #include "model/Event.h"
 #include "model/Project.h"
@@ -120,6 +121,15 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     ASSERT_TRUE(m_Game.WaitFrames(2));
     Shot("worn-goblin");
     EndTheTurn();
+    // Pictures of the second turn's opening events, which run from the
+    // enemies' phase once no enemy is left to act (the game counts no frames
+    // while they run): the banner shows the turn and the defeat.
+    for (int nShot = 0, nLook = 0; nShot < 16 && nLook < 600 && m_Game.State() != MAP_PLAYER_CURSOR; ++nLook) {
+        const LONG nFrames = m_Game.Frames();
+        Sleep(300);
+        if (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_ENEMY_PHASE && m_Game.Frames() == nFrames)
+            Shot("turn-2-events-" + std::to_string(nShot++));
+    }
     WaitForThePlayersTurn();
     CursorTo(WORN_X, WORN_Y);
     ASSERT_TRUE(m_Game.WaitFrames(2));
@@ -142,6 +152,8 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
     ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitFrames(2));
+    Shot("save-list");
     m_Game.Program().Terminate();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
     EXPECT_EQ(ReportErrors(), "");
@@ -149,6 +161,13 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     ASSERT_NO_FATAL_FAILURE(LoadTheCopy());
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     EXPECT_EQ(CurrentParty().m_vecEnemyMet.At(ENEMY_GOBLIN), 1);
+    // The straggler was the one foe felled: the save counts one defeat.
+    int32_t nDefeats = 0;
+    for (const cPtVal& val : Database.m_vecPtVal)
+        if (val.m_szName == "討伐数" && val.m_bShowSaveData)
+            nDefeats = val.m_nGValNo;
+    ASSERT_GT(nDefeats, 0);
+    EXPECT_EQ(CurrentParty().m_vecCommonVal.At(static_cast<size_t>(nDefeats)), 1);
     // The leader's one battle: the experience of a finishing blow on the
     // level-1 goblin, by the project's own rates.
     const cFriend* lpLeader = nullptr;

@@ -295,8 +295,9 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
 
 // The paid unit commands and the help of a new game: the mercenary hired
 // (he stays on offer), reviving refused with nobody fallen, the mercenary
-// released again, the help read page by page; the save holds the money
-// after the price and the release value, and the emptied slot.
+// released again, the help read page by page (the moves, then the end of a
+// turn); the save holds the money after the price and the release value,
+// and the emptied slot.
 TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
 {
     constexpr int MERCENARY = 4;
@@ -354,6 +355,13 @@ TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
     Press(BUTTON_1);
     Look("help-page-2");
     Press(BUTTON_1);
+    // The third title tells how a turn ends, on two pages.
+    Press(VK_DOWN, 2);
+    Press(BUTTON_1);
+    Look("help-turn-end");
+    Press(BUTTON_1);
+    Look("help-turn-end-2");
+    Press(BUTTON_1);
     Press(BUTTON_2);
     Press(BUTTON_2);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_READY, READY_MAIN_MENU));
@@ -374,8 +382,14 @@ TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
     EXPECT_NE(PartyRoster()[0].m_nClass, 0);
     EXPECT_NE(PartyRoster()[1].m_nClass, 0);
     bool bOffered = false;
-    for (const cFriend& recruit : CurrentParty().m_vecRecruit)
+    for (const cFriend& recruit : CurrentParty().m_vecRecruit) {
         bOffered |= recruit.m_nNo == MERCENARY;
+        // Each recruit bears a name drawn for it, none of the starting units'.
+        EXPECT_NE(recruit.m_szName, FriendTable.At(static_cast<size_t>(recruit.m_nNo)).m_szName);
+        EXPECT_NE(recruit.m_szName.rfind("エラー", 0), 0u) << recruit.m_szName;
+        for (const cFriend& unit : PartyRoster())
+            EXPECT_TRUE(unit.m_nClass == 0 || unit.m_szName != recruit.m_szName) << recruit.m_szName;
+    }
     EXPECT_TRUE(bOffered);
     m_Game.Program().Terminate();
     EXPECT_TRUE(m_Game.Program().BoxTexts().empty()) << m_Game.Program().BoxTexts()[0];
