@@ -188,13 +188,20 @@ protected:
         m_List.SetPopupMenu(IDM_DBPAGE_LIST, DBPAGE_LIST_MENU_IDS);
         m_List.SetMenuIds(DBPAGE_LIST_MENU_IDS);
     }
+    // The record's combos keep what they cannot show, as on every database page.
+    void AttachCombos()
+    {
+        for (CTRL_COMBO_CLASS<int>& combo : m_vCombo)
+            combo.m_bKeepUnmatched = 1;
+        AttachCtrls(m_vCombo);
+    }
     // The frame's control kinds, in their order.
     void AttachFrameCtrls()
     {
         AttachCtrls(m_vEditVal);
         AttachCtrls(m_vEditStr);
         AttachCtrls(m_vCheck);
-        AttachCtrls(m_vCombo);
+        AttachCombos();
         AttachCtrls(m_vPicture);
         AttachCtrls(m_vButton);
     }

@@ -117,9 +117,9 @@ int PROP_DATABASE::MakePages()
 
 int PROP_DATABASE::CreatePages()
 {
+    m_szTitle = DATABASE_SHEET_TITLE;
     if (!MakePages() || !Create())
         return 0;
-    SetWindowTextA(GetSheetWindow(), DATABASE_SHEET_TITLE);
     CentreOnWorkArea(GetSheetWindow());
     return 1;
 }
@@ -213,12 +213,15 @@ PROP_DATABASE* OpenDatabaseSheet(DLG_CLASS* lpMain, WND_LIST_CLASS* lpWndList)
     lpWndList->EnableAll(0);
     DeleteWnd(&lpDatabase);
     lpDatabase = new (std::nothrow) PROP_DATABASE(1, lpMain, lpWndList, &lpDatabase);
-    if (!lpDatabase) {
+    if (lpDatabase && lpDatabase->CreatePages())
+        return lpDatabase;
+    if (!lpDatabase)
         NotifyOutOfMemory();
-        return nullptr;
-    }
-    lpDatabase->CreatePages();
-    return lpDatabase;
+    // Without its sheet the stage editor is back as it was.
+    DeleteWnd(&lpDatabase);
+    lpWndList->ShowAll(1);
+    lpWndList->EnableAll(1);
+    return nullptr;
 }
 
 PROP_CLASS* CreateDatabaseSheet(DLG_CLASS* lpOwner)

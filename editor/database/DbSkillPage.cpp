@@ -417,7 +417,7 @@ void DLG_DBSKILL::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vSlider);
     AttachCtrls(m_vEditStr);
     AttachCtrls(m_vCheck);
-    AttachCtrls(m_vCombo);
+    AttachCombos();
     AttachCtrls(m_vPicture);
     AttachCtrls(m_vButton);
     OnSetActive();
@@ -769,9 +769,9 @@ int PROP_DBSKILL::CreatePages(cSkillList* lpList, int nListIndex)
         return 0;
     }
     AddPage(m_lpPage);
+    m_szTitle = SKILL_SHEET_TITLE;
     if (!Create())
         return 0;
-    SetWindowTextA(GetSheetWindow(), SKILL_SHEET_TITLE);
     CentreSheet(GetSheetWindow());
     return 1;
 }

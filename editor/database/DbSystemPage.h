@@ -9,19 +9,12 @@
 #include "editor/database/DbPage.h"
 #include "editor/stage/ItemBuilders.h"
 
-// A combo box of a database page. With nothing selected (a stored value that
-// none of its items stands for), a combo whose values start at 0 stores
-// nothing: its field keeps its value instead of becoming -1. Combos with a
-// value offset store offset - 1, so the party-variable combos store 0, "none".
+// A combo box of a database page: a stored value that none of its items
+// stands for is kept until the author picks an item.
 class CTRL_DBCOMBO_CLASS : public CTRL_COMBO_CLASS<int>
 {
 public:
-    void Store() override
-    {
-        if (m_lpValue && !m_lpMap && m_nOffset == 0 && m_hWnd && GetCurSel() < 0)
-            return;
-        CTRL_COMBO_CLASS<int>::Store();
-    }
+    CTRL_DBCOMBO_CLASS() { m_bKeepUnmatched = 1; }
 };
 
 // Widens a combo's dropped list so that its widest item shows whole; the

@@ -244,11 +244,20 @@ public:
     }
     void Store() override
     {
-        if (m_lpValue && !IsOwnerLoading())
-            *m_lpValue = static_cast<T>(GetCurValue());
+        if (!m_lpValue || IsOwnerLoading())
+            return;
+        // A stored value that none of the items stands for stays until an
+        // item is picked, instead of becoming -1.
+        if (m_bKeepUnmatched && !m_lpMap && m_nOffset == 0 && m_hWnd && GetCurSel() < 0)
+            return;
+        *m_lpValue = static_cast<T>(GetCurValue());
     }
 
     T* m_lpValue = nullptr;
+    // Set: with nothing selected a combo whose values start at 0 stores
+    // nothing. Combos with an offset store offset - 1 all the same (the
+    // party-variable combos store 0, "none").
+    int32_t m_bKeepUnmatched = 0;
     const char* const* m_lpTable = nullptr;
     const CTRL_STRINGS* m_lpStrings = nullptr;
     int32_t m_nOffset = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
@@ -54,12 +55,12 @@ int PROP_CLASS::CreatePageHandle(int nPage, HINSTANCE hInstance)
     const void* lpData = hData ? LockResource(hData) : nullptr;
     DWORD dwSize = hRes ? SizeofResource(hInstance, hRes) : 0;
     if (!lpData || !dwSize) {
-        Report("ページのテンプレート %u がありません", static_cast<unsigned>(lpPage->m_wTemplateId));
+        FailCreate("ページのテンプレート " + std::to_string(lpPage->m_wTemplateId) + " がありません");
         return 0;
     }
     void* lpCopy = std::malloc(dwSize);
     if (!lpCopy) {
-        NotifyOutOfMemory();
+        FailCreate("メモリが足りません");
         return 0;
     }
     std::memcpy(lpCopy, lpData, dwSize);
@@ -73,7 +74,11 @@ int PROP_CLASS::CreatePageHandle(int nPage, HINSTANCE hInstance)
     psp.pResource = static_cast<LPCDLGTEMPLATEA>(lpCopy);
     psp.pfnDlgProc = lpPage->m_lpfnStaticProc;
     m_lpPageHandles[nPage] = CreatePropertySheetPageA(&psp);
-    return m_lpPageHandles[nPage] ? 1 : 0;
+    if (!m_lpPageHandles[nPage]) {
+        FailCreate("ページ " + std::to_string(lpPage->m_wTemplateId) + " を作れません");
+        return 0;
+    }
+    return 1;
 }
 
 int PROP_CLASS::Create()
@@ -104,7 +109,6 @@ int PROP_CLASS::Create()
             // The pages made so far belong to no sheet yet.
             for (int j = 0; j < i; ++j)
                 DestroyPropertySheetPage(m_lpPageHandles[j]);
-            FailCreate();
             return 0;
         }
     }
@@ -122,23 +126,25 @@ int PROP_CLASS::Create()
     INT_PTR nResult = PropertySheetA(&psh);
     HWND hSheet = (nResult == 0 || nResult == -1) ? nullptr : reinterpret_cast<HWND>(nResult);
     if (!hSheet) {
-        FailCreate();
+        FailCreate("シートのウインドウを作れません");
         return 0;
     }
     m_hSheetWnd = hSheet;
     for (DLG_CLASS* lpPage : m_vPage)
         lpPage->m_hSheetWnd = hSheet;
+    if (!m_szTitle.empty())
+        SetWindowTextA(hSheet, m_szTitle.c_str());
     return 1;
 }
 
-// The editor cannot go on without the sheet: its owner window is closed.
-void PROP_CLASS::FailCreate()
+// Only this sheet is lost: its owner goes on, and the message says which
+// sheet failed and why. The registry deletes the windowless sheet.
+void PROP_CLASS::FailCreate(const std::string& strReason)
 {
     FreeTemplates();
     m_hSheetWnd = nullptr;
-    ErrorBoxText("ウインドウの生成に失敗！");
-    if (m_hOwnerWnd)
-        PostMessageA(m_hOwnerWnd, WM_CLOSE, 0, 0);
+    Report("%s: %s", m_szTitle.c_str(), strReason.c_str());
+    ErrorBoxText(("ウインドウの生成に失敗！\n" + m_szTitle + "（" + strReason + "）").c_str());
 }
 
 int PROP_CLASS::Destroy(int)

@@ -6,6 +6,7 @@
 #include <prsht.h>
 
 #include <cstdint>
+#include <string>
 
 #include "editor/ui/Dlg.h"
 #include "editor/ui/KeyHook.h"
@@ -37,9 +38,10 @@ public:
             m_lpWndList->AddSheet(lpSheet, lplpOwner);
     }
 
-    // Builds the modeless sheet from the pages' templates and shows it. On
-    // failure "ウインドウの生成に失敗！" is shown, WM_CLOSE goes to the owner
-    // window and 0 is returned.
+    // Builds the modeless sheet from the pages' templates, captions it with
+    // m_szTitle and shows it. On failure "ウインドウの生成に失敗！" is shown
+    // with the title and the reason, and 0 is returned; the owner goes on.
+    // The sheet stays without a window, and the registry's filter deletes it.
     int Create();
     // Destroys the sheet window of a modeless sheet: the DestroyWindow result, or 0 without a window.
     int Destroy(int nIgnored);
@@ -63,6 +65,7 @@ public:
     HPROPSHEETPAGE* m_lpPageHandles;
     VECTOR_CLASS<void*> m_vTemplate;
     HWND m_hSheetWnd;
+    std::string m_szTitle;  // the sheet's caption, also named when it cannot be made
     cHook m_Hook;
 
 private:
@@ -70,5 +73,5 @@ private:
     // Heap copy of the page's dialog template and its property page; 0 when either fails.
     int CreatePageHandle(int nPage, HINSTANCE hInstance);
     void FreeTemplates();
-    void FailCreate();
+    void FailCreate(const std::string& strReason);
 };

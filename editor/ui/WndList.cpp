@@ -80,14 +80,16 @@ int WND_LIST_CLASS::TranslateAccelerators(MSG* lpMsg, HWND hActive)
     return 0;
 }
 
-// A sheet closed with OK or Cancel has no current page: its window goes and the sheet is deleted.
+// A sheet closed with OK or Cancel has no current page: its window goes and
+// the sheet is deleted. So is a sheet left without a window (one that could
+// not be made, or whose window was destroyed): nothing else would free it.
 int WND_LIST_CLASS::CloseFinishedSheet()
 {
     for (const SHEET_ENTRY& entry : SnapshotSheets()) {
         if (!HasSheet(entry.lpSheet))
             continue;
         HWND hSheet = entry.lpOps->pfnGetWindow(entry.lpSheet);
-        if (!hSheet || SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0)
+        if (hSheet && SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0)
             continue;
         entry.lpOps->pfnClose(entry.lpSheet, entry.lplpOwner);
         // The sheet's destructor normally leaves the list itself.

@@ -245,6 +245,29 @@ TEST_F(DbSheetWindowTest, ClosingTheSheetShowsAndEnablesTheStageEditorAgain)
     EXPECT_TRUE(IsWindowEnabled(m_lpMain->m_hWnd));
 }
 
+// A sheet whose window cannot be made (here the stage editor's module is
+// one without the pages' templates) is given up: the stage editor comes back
+// shown and enabled and keeps running, and the message names what failed.
+TEST_F(DbSheetWindowTest, ASheetWhoseWindowCannotBeMadeGivesTheStageEditorBackAndSaysWhy)
+{
+    HWND hMain = m_lpMain->m_hWnd;
+    const LONG_PTR nInstance = GetWindowLongPtrA(hMain, GWLP_HINSTANCE);
+    SetWindowLongPtrA(hMain, GWLP_HINSTANCE, reinterpret_cast<LONG_PTR>(GetModuleHandleA("ntdll.dll")));
+    SendMessageA(hMain, WM_COMMAND, CMD_DATABASE, 0);
+    Pump();
+    SetWindowLongPtrA(hMain, GWLP_HINSTANCE, nInstance);
+    EXPECT_EQ(lpDatabase, nullptr);
+    EXPECT_EQ(m_List.GetSheetCount(), 0);
+    EXPECT_EQ(g_Boxes,
+              std::vector<std::string>{"ウインドウの生成に失敗！\nデータベースの設定（ページのテンプレート 111 がありません）"});
+    ASSERT_TRUE(IsWindow(hMain));
+    EXPECT_TRUE(IsWindowVisible(hMain));
+    EXPECT_TRUE(IsWindowEnabled(hMain));
+    // The next try, with the templates there, opens the sheet.
+    Open();
+    EXPECT_FALSE(IsWindowVisible(hMain));
+}
+
 TEST_F(DbSheetWindowTest, EveryListOfTheClassPageHasRowsTwelvePixelsHigh)
 {
     Open();

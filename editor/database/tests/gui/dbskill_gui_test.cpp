@@ -172,6 +172,27 @@ TEST_F(DbSkillSheetTest, TheButtonOpensTheSheetOnTheCurrentListAndDisablesTheDat
     EXPECT_FALSE(IsSkillSheetOpen());
 }
 
+// A skill sheet whose window cannot be made (the skill-list page's module
+// has no skill page template here) is given up with a message that names it;
+// the database sheet is enabled again and goes on.
+TEST_F(DbSkillSheetTest, ASkillSheetWhoseWindowCannotBeMadeGivesTheDatabaseBackAndSaysWhy)
+{
+    Open(3);
+    const LONG_PTR nInstance = GetWindowLongPtrA(m_hPage, GWLP_HINSTANCE);
+    SetWindowLongPtrA(m_hPage, GWLP_HINSTANCE, reinterpret_cast<LONG_PTR>(GetModuleHandleA("ntdll.dll")));
+    m_Boxes.Clear();
+    Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
+    SetWindowLongPtrA(m_hPage, GWLP_HINSTANCE, nInstance);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    EXPECT_EQ(lpDbSkillPage, nullptr);
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{"ウインドウの生成に失敗！\nスキルの設定（ページのテンプレート 124 がありません）"});
+    EXPECT_TRUE(IsWindowEnabled(m_hSheet));
+    ASSERT_NE(lpDatabase, nullptr);
+    TypeText(IDC_DBSKILLLIST_NAME, "剣術");
+    EXPECT_EQ(lpDbSkillListPage->m_vecWork[0].m_szName, "剣術");
+}
+
 TEST_F(DbSkillSheetTest, ListsOfFewerThanTwoSkillsGrowToTwo)
 {
     for (size_t nSkills : {size_t(0), size_t(1)}) {
@@ -295,6 +316,48 @@ TEST_F(DbSkillSheetTest, AnimationPatternZeroShowsNoSelection)
     // Item i stands for pattern i + 1.
     EXPECT_EQ(SendMessageA(Item(IDC_DBSKILL_EFFECTANIM), CB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(Work(1).m_nEffectAnim, 0);
+}
+
+// Values no item stands for (a sound past a sound table that was shortened,
+// codes of a newer file) stay in the skill through the edits of other
+// fields, all the way to Skill.dat; picking an item stores it.
+TEST_F(DbSkillSheetTest, ValuesNoItemStandsForStayInTheSkillUntilAnItemIsPicked)
+{
+    Database.m_vecSound.resize(2);
+    cSkill& stored = SkillListTable[0].m_vecSkill[1];
+    stored.m_nSound = 5;
+    stored.m_nKind = 12;
+    stored.m_nResourceType = 4;
+    stored.m_nWeaponKind = 6;
+    stored.m_nSpecialEffect = 2;
+    OpenSkills(0);
+    const int COMBOS[] = {IDC_DBSKILL_SOUND, IDC_DBSKILL_KIND, IDC_DBSKILL_RESOURCE, IDC_DBSKILL_WEAPON,
+                          IDC_DBSKILL_SPECIAL};
+    for (int nId : COMBOS)
+        EXPECT_EQ(SendMessageA(Item(nId), CB_GETCURSEL, 0, 0), -1) << nId;
+    TypeText(IDC_DBSKILL_NAME, "突貫");
+    Check(IDC_DBSKILL_NOTUSED, 1);
+    PressSkillSheet(PSBTN_OK);
+    Apply();
+    VECTOR_CLASS<cSkillList> vRead;
+    ASSERT_EQ(LoadTableFile(vRead, "data\\database\\Skill.dat"), 1);
+    const cSkill& saved = vRead[0].m_vecSkill[1];
+    EXPECT_EQ(saved.m_szName, "突貫");
+    EXPECT_EQ(saved.m_bNotUsed, 1);
+    EXPECT_EQ(saved.m_nSound, 5);
+    EXPECT_EQ(saved.m_nKind, 12);
+    EXPECT_EQ(saved.m_nResourceType, 4);
+    EXPECT_EQ(saved.m_nWeaponKind, 6);
+    EXPECT_EQ(saved.m_nSpecialEffect, 2);
+
+    Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
+    m_hSkillSheet = lpDbSkillListPage->m_lpSkillSheet->GetSheetWindow();
+    m_hPage = lpDbSkillPage->m_hWnd;
+    Choose(IDC_DBSKILL_SOUND, 1);
+    Choose(IDC_DBSKILL_RESOURCE, 1);
+    EXPECT_EQ(Work(1).m_nSound, 1);
+    EXPECT_EQ(Work(1).m_nResourceType, 1);
+    EXPECT_EQ(Work(1).m_nWeaponKind, 6);
 }
 
 TEST_F(DbSkillSheetTest, TheIconShowsTheChosenSymbolAndNothingFromANarrowPicture)

@@ -108,7 +108,8 @@ BOOL CALLBACK CheckChild(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-class DbSystemLayoutTest : public DbPageWindowTest, public ::testing::WithParamInterface<int>
+// The sheet open on a project with two party variables.
+class DbSystemPagesTest : public DbPageWindowTest
 {
 protected:
     void SetUp() override
@@ -123,6 +124,10 @@ protected:
     }
 };
 
+class DbSystemLayoutTest : public DbSystemPagesTest, public ::testing::WithParamInterface<int>
+{
+};
+
 TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
 {
     ShowPage(GetParam());
@@ -134,7 +139,39 @@ TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
                       << " px)";
 }
 
-// System pages 2 to 9.
-INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(16, 17, 18, 19, 20, 21, 22, 23));
+// System pages 1 to 9.
+INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(15, 16, 17, 18, 19, 20, 21, 22, 23));
+
+BOOL CALLBACK CollectText(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(WindowText(hWnd));
+    return TRUE;
+}
+
+// The notes that explain a page to the author, each one text of its page,
+// line breaks where they break.
+struct PAGE_NOTE
+{
+    int nPage;
+    const char* szText;
+};
+
+const PAGE_NOTE PAGE_NOTES[] = {
+    {15, "＜解説＞\n・ランダム能力値成長・ランダム能力値変化・ランダムセンス上昇を使用すれば、同じキャラデータからでも能力の異なるキャラが生成される\n\n・キャラの設定で「ランダム能力値成長」がONなら、ランダム能力値成長とランダム能力値変化と「能力値の成長時期」が有効\n\n・キャラの設定で「ランダムセンス上昇」がONなら、ランダムセンス上昇が有効"},
+    {15, "・ランダム能力値変化\nランダムで選ばれた能力値が上がるかわりに別のランダムで選ばれた能力値が下がる。キャラの強さ（総合力）を維持しつつ個性を出すための機能。「能力値のレート」は考慮される。変化があるのはLV上限に達するまでに上昇する値"},
+    {15, "・ランダム能力値成長\n「ランダム能力値成長値（合計）」を各能力値へランダムに分配。「能力値のレート」×分配されたランダム能力値成長値が実際の成長値。これはLV上限に達するまでに上昇する値。「能力値のレート」が0なら分配対象外\n\n・ランダムセンス上昇\n「ランダムセンス上昇値（合計）」を各カテゴリーのセンスへランダムに分配。各カテゴリーの「レート」×分配されたランダムセンス上昇値が実際の上昇値。各カテゴリーの「レート」が0なら分配対象外"},
+    {17, "＜解説＞\n「戦闘時間」は、1回の戦闘で行動値を加算する回数になります。\n実際の敏捷　=　（敏捷の基本値＋キャラの敏捷）×敏捷の修正(%)÷100\n行動加算値　=　200×（突撃側の敏捷÷（突撃側の敏捷＋迎撃側の敏捷））\n　　　　　　　　　　※最小値0、最大値200\n行動値が1000に達すると1回行動できます。"},
+};
+
+TEST_F(DbSystemPagesTest, TheNotesOfSystemPagesOneAndThreeReadAsWritten)
+{
+    for (const PAGE_NOTE& note : PAGE_NOTES) {
+        ShowPage(note.nPage);
+        std::vector<std::string> vText;
+        EnumChildWindows(m_hPage, &CollectText, reinterpret_cast<LPARAM>(&vText));
+        EXPECT_NE(std::find(vText.begin(), vText.end(), note.szText), vText.end())
+            << "page " << note.nPage << " lacks \"" << note.szText << "\"";
+    }
+}
 
 }  // namespace

@@ -294,19 +294,24 @@ TEST_F(PropSheetTest, SheetWithModelessFlagZeroIsStillModeless)
     EXPECT_NE(GetDlgItem(g_lpPage2->m_hWnd, IDC_TEST_PROP_EDIT), nullptr);
 }
 
-TEST_F(PropSheetTest, MissingPageTemplateFailsAndClosesTheOwner)
+// Only the sheet is lost: its owner stays open, and the message names the
+// sheet and what was missing.
+TEST_F(PropSheetTest, MissingPageTemplateFailsNamingTheSheetAndLeavesTheOwnerOpen)
 {
     MakeOwner();
     m_lpSheet = new TestSheet(1, g_lpOwner, &m_List, &m_lpSheet, MISSING_TEMPLATE);
+    m_lpSheet->m_szTitle = "テストの設定";
     EXPECT_EQ(m_lpSheet->Create(), 0);
     EXPECT_EQ(m_lpSheet->GetSheetWindow(), nullptr);
     EXPECT_EQ(m_lpSheet->GetCurPageIndex(), -1);
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ウインドウの生成に失敗！"});
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{"ウインドウの生成に失敗！\nテストの設定（ページのテンプレート 2999 がありません）"});
+    // A sheet without a window is closed with the next message, without a further box.
     Pump();
-    EXPECT_EQ(g_lpOwner->nClose, 1);
-    // Still registered: it goes without a further message.
-    EXPECT_NE(m_lpSheet, nullptr);
-    DeleteWnd(&m_lpSheet);
+    EXPECT_EQ(g_lpOwner->nClose, 0);
+    EXPECT_TRUE(IsWindowEnabled(g_lpOwner->m_hWnd));
+    EXPECT_EQ(m_lpSheet, nullptr);
+    EXPECT_EQ(TestSheet::s_nDeleted, 1);
     EXPECT_EQ(m_Boxes.Texts().size(), 1u);
     EXPECT_EQ(m_List.GetSheetCount(), 0);
 }
@@ -348,9 +353,10 @@ TEST_F(PropSheetTest, DestroyTakesTheWindowOnce)
     EXPECT_EQ(m_lpSheet->GetSheetWindow(), nullptr);
     EXPECT_EQ(m_lpSheet->Destroy(-1), 0);
     EXPECT_EQ(m_lpSheet->GetCurPageIndex(), -1);
-    // Without a window the filter leaves it to its owner.
+    // A sheet left without a window is finished: the filter deletes it.
     Pump();
-    EXPECT_NE(m_lpSheet, nullptr);
+    EXPECT_EQ(m_lpSheet, nullptr);
+    EXPECT_EQ(TestSheet::s_nDeleted, 1);
 }
 
 TEST_F(PropSheetTest, RegistryDisablesAndEnablesTheSheet)
