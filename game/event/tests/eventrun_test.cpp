@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/GameWindow.h"
+#include "game/core/Input.h"
 #include "game/core/Sound.h"
 #include "game/ddstub/DDStub.h"
 #include "game/event/EventThread.h"
@@ -242,12 +243,17 @@ TEST_F(EventRun, TheUnitMatchedLastNamesTheTarget)
 TEST_F(EventRun, AnInactiveWindowHoldsThePageUntilItIsActiveAgain)
 {
     AddEvent({Page(TIMING_PLAYER_TURN_END, {AddToVar(1, 1)})});
+    // The first joystick look-up can take longer than the wait below; after
+    // it the thread's reads skip the absent joystick.
+    ReadInputDevice0();
     bActive = 0;
+    // The interpreter clears the step as the first thing it does.
+    Scene().m_nActionStep = -1;
     std::thread caller([this] { Scene().RunEvents(nullptr, TIMING_PLAYER_TURN_END); });
     const DWORD dwStart = GetTickCount();
-    while (!IsEventThreadRunning() && Var(1) == 0 && GetTickCount() - dwStart < 20000)
+    while (Scene().m_nActionStep == -1 && GetTickCount() - dwStart < 20000)
         Sleep(1);
-    const bool bStarted = IsEventThreadRunning();
+    const bool bStarted = Scene().m_nActionStep != -1;
     // Time enough for many frames of actions had the thread not waited.
     Sleep(300);
     const int32_t nWhileInactive = Var(1);
