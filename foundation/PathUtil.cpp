@@ -223,7 +223,10 @@ int StripExtension_String(std::string& strPath)
     return 1;
 }
 
-int ListFiles(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt)
+namespace
+{
+
+int ListFilesFromSystem(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt)
 {
     const std::string strFolder = pszFolder;
     const std::string strPattern = strFolder + "\\*." + pszExt;
@@ -245,4 +248,20 @@ int ListFiles(std::vector<std::string>& vList, const char* pszFolder, const char
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
     return vList.size() > nBefore ? 1 : 0;
+}
+
+FILE_LISTER pfnFileLister = &ListFilesFromSystem;
+
+} // namespace
+
+FILE_LISTER SetFileLister(FILE_LISTER pfnLister)
+{
+    const FILE_LISTER pfnPrevious = pfnFileLister;
+    pfnFileLister = pfnLister ? pfnLister : &ListFilesFromSystem;
+    return pfnPrevious;
+}
+
+int ListFiles(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt)
+{
+    return pfnFileLister(vList, pszFolder, pszExt);
 }

@@ -72,3 +72,10 @@ int StripExtension_String(std::string& strPath);
 // pszExt, in the order the system lists them. 0 when none matches (the list
 // is unchanged), else 1.
 int ListFiles(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt);
+
+// The folder listing behind ListFiles. Tests put in one that lists in an
+// order of their choosing (the system's order differs between file systems);
+// nullptr puts the system's listing back. Returns the previous lister, which
+// a replacement may call for the files themselves.
+typedef int (*FILE_LISTER)(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt);
+FILE_LISTER SetFileLister(FILE_LISTER pfnLister);

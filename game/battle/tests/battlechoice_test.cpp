@@ -565,6 +565,15 @@ TEST_F(ForecastPanelTest, HiddenItemsAndNoAffectedCharaTakeNoLine)
     EXPECT_EQ(TextAt(FONT_TEXT, 320 - 8 * 7, 224, 0, 2), "攻撃\n命中  50%");
 }
 
+TEST_F(ForecastPanelTest, TheWindowIsFramedInTheForecastColour)
+{
+    Forecast(BATTLE_ACT_ATTACK, 0, 85, -5, 12);
+    const std::vector<DD_STUB_CALL> fills = DDStubCallsNamed("DDFillRect");
+    ASSERT_FALSE(fills.empty());
+    for (const DD_STUB_CALL& call : fills)
+        EXPECT_EQ(call.vArgs.back(), int64_t{0xFFFAFAFA}) << call.Describe();
+}
+
 TEST_F(ForecastPanelTest, NothingWithTheWindowOff)
 {
     System.m_bShowForecast = 0;

@@ -237,6 +237,24 @@ TEST_F(BattleSceneTest, NothingToPayFromLeavesEverythingAsItWas)
     EXPECT_EQ(B().m_Param[PARAM_HP].m_nCurrent, 19);
 }
 
+// Hit or miss, the actor then carries the compatibility type of the action
+// it carried out: its normal attack's skill's, or the skill's.
+TEST_F(BattleSceneTest, TheActorTakesTheCompatibilityTypeOfItsAction)
+{
+    SkillAt(LIST_SWORD, PHYSICAL).m_nCompatiType = 2;
+    SkillAt(LIST_SWORD, HEAL).m_nCompatiType = 3;
+    Rates(LIST_SWORD, PHYSICAL, 0, 0);
+    Rates(LIST_SWORD, HEAL, 0, 0);
+    A().m_nCompatiType = 1;
+    B().m_nCompatiType = 1;
+    m_scene.m_nActKind = BATTLE_ACT_ATTACK;
+    m_scene.ExecuteAction();
+    EXPECT_EQ(A().m_nCompatiType, 2);
+    UseSkill(LIST_SWORD, HEAL);
+    EXPECT_EQ(A().m_nCompatiType, 3);
+    EXPECT_EQ(B().m_nCompatiType, 1);
+}
+
 TEST_F(BattleSceneTest, AttackAimedAtNobodyChangesNobody)
 {
     Rates(LIST_SWORD, PHYSICAL, 100, 0);
@@ -407,6 +425,29 @@ TEST_F(BattleTimeTest, TimeSkillMovesTheTickToTheActorsSlots)
     // Simple mode: a time skill always fails.
     System.m_nTurnMode = 1;
     EXPECT_EQ(m_scene.ExecTimeSkill(&A(), skill, nullptr), 0);
+    EXPECT_EQ(m_scene.m_nTick, 20);
+}
+
+// From the skill command (not the quick command) a time skill also fills
+// the actor's gauge by another 1000: planned again from its new tick, it
+// acts there at once.
+TEST_F(BattleTimeTest, TimeSkillFromTheSkillCommandGivesTheActorAnotherAction)
+{
+    // As above: A on ticks 0, 10 and 20 of 30; B on 11 and 21.
+    System.m_nBattleTime = 30;
+    A().m_nActionValue = 1000;
+    Rebuild(m_scene);
+    ASSERT_EQ(m_scene.StepTick(), BATTLE_STEP_A_ACTS);  // tick 0 spends A's 1000
+    ASSERT_EQ(A().m_nActionValue, 0);
+
+    cSkill& skill = SkillAt(LIST_SWORD, TIME);
+    skill.m_nTarget = 2;
+    Rates(LIST_SWORD, TIME, 100, 0);
+    skill.m_nEffectValue = 2;
+    UseSkill(LIST_SWORD, TIME, BATTLE_ACT_SKILL);
+    EXPECT_EQ(m_scene.m_nTick, 20);
+    EXPECT_EQ(A().m_nActionValue, 1000);
+    EXPECT_EQ(m_scene.StepTick(), BATTLE_STEP_A_ACTS);
     EXPECT_EQ(m_scene.m_nTick, 20);
 }
 

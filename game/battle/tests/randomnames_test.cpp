@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "foundation/PathUtil.h"
 #include "test_support/TestFiles.h"
 
 namespace {
@@ -81,6 +84,28 @@ TEST_F(RandomNamesTest, JapaneseTitlesAndNames)
     Write("RandomName000_男性.txt", "アルド\r\nベルン\r\n");
     Write("RandomName001_女性.txt", "アイナ\n");
     EXPECT_EQ(Load(), (RANDOM_NAME_LISTS{Names{"アルド", "ベルン"}, Names{"アイナ"}}));
+}
+
+// The system's files, listed last name first, as a folder may list them.
+FILE_LISTER g_pfnSystemLister = nullptr;
+int ListFilesBackwards(std::vector<std::string>& vList, const char* pszFolder, const char* pszExt)
+{
+    std::vector<std::string> files;
+    const int nFound = g_pfnSystemLister(files, pszFolder, pszExt);
+    std::sort(files.begin(), files.end(), std::greater<>());
+    vList.insert(vList.end(), files.begin(), files.end());
+    return nFound;
+}
+
+TEST_F(RandomNamesTest, ListsFollowTheFileNumbersWhateverOrderTheFolderListsThemIn)
+{
+    Write("RandomName000_A.txt", "a\n");
+    Write("RandomName001_B.txt", "b\n");
+    Write("RandomName002_C.txt", "c\n");
+    g_pfnSystemLister = SetFileLister(&ListFilesBackwards);
+    const RANDOM_NAME_LISTS lists = Load();
+    SetFileLister(g_pfnSystemLister);
+    EXPECT_EQ(lists, (RANDOM_NAME_LISTS{Names{"a"}, Names{"b"}, Names{"c"}}));
 }
 
 TEST_F(RandomNamesTest, NoFilesNoLists)

@@ -375,6 +375,26 @@ TEST_F(UnitParamsTest, EnemyRefreshTakesTheFirstUsableRuleElseTheNormalAttack)
     EXPECT_EQ(GetMainSkill(enemy), &enemy.m_vecAcqSkill.At(LIST_SWORD).At(nStrike));
 }
 
+// Two skill rules the enemy can use: the first in its list is the main skill.
+TEST_F(UnitParamsTest, EnemyRefreshTakesTheFirstOfSeveralUsableRules)
+{
+    System.m_nBattleMode = 1;
+    cEnemy enemy = MakeEnemy(CLASS_FIGHTER, "E");
+    const int nStrike = Give(enemy, LIST_SWORD, STRIKE);
+    const int nSpell = Give(enemy, LIST_MAGIC, SPELL);
+    auto rule = [](int nList, int nSkill, int nSlot) {
+        cBattleAI entry;
+        entry.m_nAction = BATTLEAI_ACTION_SKILL;
+        entry.m_nSkillList = nList;
+        entry.m_nSkill = nSkill;
+        entry.m_nSlot = nSlot;
+        return entry;
+    };
+    enemy.m_vecBattleAI = {rule(LIST_MAGIC, SPELL, nSpell), rule(LIST_SWORD, STRIKE, nStrike)};
+    RefreshMainSkill(enemy);
+    EXPECT_EQ(GetMainSkill(enemy), &enemy.m_vecAcqSkill.At(LIST_MAGIC).At(nSpell));
+}
+
 TEST_F(UnitParamsTest, AllyRefreshFallsBackWhenTheMainSkillCannotBePaid)
 {
     System.m_nBattleMode = 1;

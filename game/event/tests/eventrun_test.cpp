@@ -1,10 +1,12 @@
 // Running the stage's events: passes over the pages of a timing on a real event thread, the stop codes, the requests the thread hands back, waits and the other showing actions.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "game/core/GameWindow.h"
+#include "game/core/Input.h"
 #include "game/core/Sound.h"
 #include "game/ddstub/DDStub.h"
 #include "game/event/EventThread.h"
@@ -224,16 +226,42 @@ TEST_F(EventRun, AStopCodeLeavesLaterEventsUnrunAndSetsTheState)
     }
 }
 
-TEST_F(EventRun, TheMatchedUnitNamesTheTarget)
+TEST_F(EventRun, TheUnitMatchedLastNamesTheTarget)
 {
-    cFriend* lpUnit = AddAlly(0, 0, 1, 1);
-    lpUnit->m_szName = "ガイル";
+    AddAlly(0, 0, 1, 1)->m_szName = "ガイル";
+    AddAlly(1, 1, 4, 3)->m_szName = "ケン";  // the second ally the condition finds
     cEventPage page = Page(TIMING_PLAYER_TURN_END, {AddToVar(1, 1)});
     page.m_nArea = 1;  // whole map
     page.m_nSubject = 1;
     AddEvent({page});
     Scene().RunEvents(nullptr, TIMING_PLAYER_TURN_END);
-    EXPECT_EQ(Keyword(KEYWORD_TARGET), "ガイル");
+    EXPECT_EQ(Keyword(KEYWORD_TARGET), "ケン");
+}
+
+// While the game window is inactive the event thread waits before every
+// action; the page goes on once the window is active again.
+TEST_F(EventRun, AnInactiveWindowHoldsThePageUntilItIsActiveAgain)
+{
+    AddEvent({Page(TIMING_PLAYER_TURN_END, {AddToVar(1, 1)})});
+    // The first joystick look-up can take longer than the wait below; after
+    // it the thread's reads skip the absent joystick.
+    ReadInputDevice0();
+    bActive = 0;
+    // The interpreter clears the step as the first thing it does.
+    Scene().m_nActionStep = -1;
+    std::thread caller([this] { Scene().RunEvents(nullptr, TIMING_PLAYER_TURN_END); });
+    const DWORD dwStart = GetTickCount();
+    while (Scene().m_nActionStep == -1 && GetTickCount() - dwStart < 20000)
+        Sleep(1);
+    const bool bStarted = Scene().m_nActionStep != -1;
+    // Time enough for many frames of actions had the thread not waited.
+    Sleep(300);
+    const int32_t nWhileInactive = Var(1);
+    bActive = 1;
+    caller.join();
+    EXPECT_TRUE(bStarted);
+    EXPECT_EQ(nWhileInactive, 0);
+    EXPECT_EQ(Var(1), 1);
 }
 
 // ---------------------------------------------------------------------------

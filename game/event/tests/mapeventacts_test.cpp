@@ -539,6 +539,30 @@ TEST_F(MapEventActs, OnlyMatchedAlliesLearnAndSkillNamesTheSkill)
     EXPECT_EQ(Keyword(KEYWORD_SKILL), "");
 }
 
+// The action taught twice: a list that forbids a second copy of a skill
+// keeps one, a list that allows several takes the second too.
+TEST_F(MapEventActs, ASecondCopyIsLearnedOnlyWhereTheListAllowsIt)
+{
+    const int nSkill = 3;
+    for (int bSeveral : {0, 1}) {
+        ListAt(LIST_SWORD).m_bSameKind = bSeveral;
+        cFriend* lpUnit = AddAlly(bSeveral, 0, 1 + bSeveral, 1);
+        auto copies = [lpUnit, nSkill] {
+            int n = 0;
+            for (const VECTOR_CLASS<cAcqSkill>* lpEntries :
+                 {&lpUnit->m_vecAcqSkill.At(LIST_SWORD), &lpUnit->m_vecReserve.At(LIST_SWORD)})
+                for (const cAcqSkill& entry : *lpEntries)
+                    n += entry.m_nSkill == nSkill ? 1 : 0;
+            return n;
+        };
+        ASSERT_EQ(copies(), 0);
+        Match({lpUnit});
+        Run(EACT_ACQUIRESKILL, {LIST_SWORD, nSkill});
+        Run(EACT_ACQUIRESKILL, {LIST_SWORD, nSkill});
+        EXPECT_EQ(copies(), bSeveral ? 2 : 1) << "several allowed: " << bSeveral;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Party actions and the stage's end
 // ---------------------------------------------------------------------------

@@ -374,6 +374,51 @@ TEST_F(MapEnemyForecast, AutomaticModeWeighsTheMainSkill)
     System.m_nBattleMode = 0;
 }
 
+// The score multiplies the damage by the attacker's number of actions and
+// takes off the defender's HP. Simple turn mode: one action each, and one
+// more for every 10 points of agility the attacker has over its defender.
+// The two allies take the same damage; the first in the list wins a tie.
+TEST_F(MapEnemyAI, EffectiveTargetWeighsTheAttackersActionsAndTheDefendersHp)
+{
+    System.m_nTurnMode = 1;
+    System.m_nActOrderType = 0;
+    for (int i = 0; i < 2; ++i) {
+        System.m_anBaseActCount[i] = 1;
+        System.m_anAgiDiffPerAct[i] = 10;
+        System.m_anMaxActCount[i] = 9;
+    }
+    struct CASE
+    {
+        const char* szWhat;
+        int anAgility[2];
+        int anHp[2];
+        int nExpected;
+    };
+    const CASE cases[] = {
+        {"five actions against the slower", {50, 10}, {30, 30}, 1},
+        {"the one with less HP", {50, 50}, {60, 20}, 1},
+        {"the one with less HP, first", {50, 50}, {20, 60}, 0},
+    };
+    for (const CASE& c : cases) {
+        SetMap({"......."});
+        m_Scene.m_listAllies.clear();
+        m_Scene.m_listEnemies.clear();
+        cEnemy* lpEnemy = AddEnemy(CLASS_FIGHTER, 3, 0);
+        SetParam(*lpEnemy, PARAM_ATTACK, 100);
+        SetParam(*lpEnemy, PARAM_AGILITY, 50);
+        Give(*lpEnemy, LIST_SWORD, SkillOfKind(SKILL_KIND_PHYSICAL));  // its class's attack
+        cFriend* apAlly[2] = {AddAlly(CLASS_FIGHTER, 1, 0), AddAlly(CLASS_FIGHTER, 5, 0)};
+        for (int i = 0; i < 2; ++i) {
+            SetParam(*apAlly[i], PARAM_DEFENCE, 0);
+            SetParam(*apAlly[i], PARAM_AGILITY, c.anAgility[i]);
+            SetParam(*apAlly[i], PARAM_HP, c.anHp[i]);
+        }
+        EXPECT_EQ(Choose(lpEnemy, Rule(MOVEAI_TARGET_EFFECTIVE_BOTH, MOVEAI_ACTION_BATTLE, MOVEAI_AREA_MAP)),
+                  apAlly[c.nExpected])
+            << c.szWhat;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The unit's own side and destinations
 // ---------------------------------------------------------------------------

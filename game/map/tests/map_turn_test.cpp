@@ -683,6 +683,27 @@ TEST_F(MapTurnClear, AGuestMarkedToJoinJoinsThePartyAndTheNextRoundIsRecorded)
     EXPECT_EQ(CurrentParty().m_nRound, nRound + 1);
 }
 
+// The world-map page of the last stage ends the game with its clear; any
+// other page leaves the game running.
+TEST_F(MapTurnClear, TheClearOfTheLastStageClosesTheGameWindow)
+{
+    Stage.m_bShowClear = 0;
+    const HWND hSavedMain = hMainWnd;
+    for (int nAction : {WORLD_GAME_CLEAR_NONE, WORLD_GAME_CLEAR_END}) {
+        hMainWnd = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(hMainWnd, nullptr);
+        m_Page.m_nGameClear = nAction;
+        Enter(STATE_STAGE_CLEAR);
+        Frames({}, 1);
+        MSG msg;
+        const bool bClosed = PeekMessageA(&msg, hMainWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+        DestroyWindow(hMainWnd);
+        hMainWnd = hSavedMain;
+        EXPECT_EQ(bClosed, nAction == WORLD_GAME_CLEAR_END) << "page action " << nAction;
+        EXPECT_EQ(Scene().m_nState, STATE_FADE_OUT);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Test commands F5 to F7
 // ---------------------------------------------------------------------------

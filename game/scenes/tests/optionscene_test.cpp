@@ -68,6 +68,22 @@ const WRAP_CASE WrapCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, OptionWrapTest, ::testing::ValuesIn(WrapCases),
                          [](const auto& info) { return std::string(info.param.szName); });
 
+// The page fades in from its first frame: the options are on the screen
+// under the fade from the start, not only once the fade is done.
+TEST_F(OptionSceneTest, TheFirstFadeInFrameShowsTheOptions)
+{
+    cOptionScene scene;
+    ClearDrawn();
+    RunSceneFrames(scene, {}, 1);
+    ASSERT_EQ(scene.m_nState, 0);
+    ASSERT_FALSE(scene.m_vecWork.empty());
+    int nPageCopies = 0;
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpDest == DDGetBackBuffer() && call.lpSrc == &scene.m_vecWork[0])
+            ++nPageCopies;
+    EXPECT_EQ(nPageCopies, 1);
+}
+
 TEST_F(OptionSceneTest, CancelRestoresTheValueBeforeTheEdit)
 {
     cOptionScene scene;

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int LIST = PlayWorld::LIST_SWORD;
+constexpr int FONT_TEXT = 2;
 
 class ReadyStatesTest : public MenuSceneWorld
 {
@@ -99,6 +100,28 @@ TEST_F(ReadyStatesTest, LongStockScrollsAndHidesTheFirstChoiceWhileOutOfView)
     Press(scene, CURSOR_KEY_UP, 0);            // scrolls back: row 0 in view again
     EXPECT_EQ(scene.m_nListTop, 0);
     EXPECT_EQ(GameCursor().GetPrevious()->nDrawY, 48 + 16);
+}
+
+// A list whose stock holds no entry at all (its skill list has no skills)
+// shows no skill's description for the row under the cursor.
+TEST_F(ReadyStatesTest, AnEmptyStockListShowsNoDescription)
+{
+    SkillAt(LIST, 4).m_szText = "古い説明";
+    cHasSkill stale;
+    stale.m_nSkillList = LIST;
+    stale.m_nSkill = 4;
+    stale.m_nCount = 1;
+    // Emptied in place: a skill's entry stays behind the end of the list.
+    Stock().assign(1, stale);
+    Stock().clear();
+    cReadyScene scene;
+    Open(scene, 1);
+    ASSERT_EQ(scene.m_nSkillList, LIST);
+    ClearDrawn();
+    RunSceneFrames(scene, {}, 1);
+    EXPECT_EQ(scene.m_nListRows, 0);
+    for (const std::string& line : TextLines(FONT_TEXT))
+        EXPECT_EQ(line.find("古い説明"), std::string::npos) << line;
 }
 
 TEST_F(ReadyStatesTest, ListSwitchWithOneShownListKeepsListAndRow)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "foundation/DataFile.h"
 #include "game/battle/LearnedSkills.h"
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/scenes/TitleScene.h"
 #include "model/WorldMap.h"
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
@@ -209,6 +211,79 @@ TEST_F(SaveDataTest, BytesOfASave)
     EXPECT_NE(st.wYear, 0);
     EXPECT_EQ(SaveFileInfoTable().At(2).m_bExist, 1);
 }
+
+// A save made straight after a new game, by the save table's layout: the
+// start cell, the switches and window colour of a new game, an empty stock
+// entry per skill, goods lists for at least the first three skill lists
+// (and one per skill list beyond), the bound party values, twelve empty
+// keyword texts of 01 00 00 00 each, and 64 free default units.
+class NewGameSaveTable : public SaveDataTest, public testing::WithParamInterface<int> {};
+
+TEST_P(NewGameSaveTable, BytesOfASaveStraightAfterANewGame)
+{
+    const int nLists = GetParam();
+    while (static_cast<int>(SkillListTable.size()) < nLists) {
+        cSkillList list = ListAt(LIST_SWORD);
+        list.m_vecSkill.resize(SkillListTable.size() + 1);
+        SkillListTable.push_back(list);
+    }
+    WorldMap.m_nCursorX = 4;
+    WorldMap.m_nCursorY = 2;
+    System.m_vecBgm = {1, 2, 3, 4, 5};
+    System.m_nInitDifficulty = 3;
+    System.m_nWindowHue = -30;
+    System.m_nWindowBright = 40;
+    System.m_nWindowAlpha = 200;
+    for (cFriend& ally : FriendTable)
+        ally.m_bRegistered = 0;  // nobody waits in the recruit list
+    const cEvent savedStart = StartEvent;
+    StartEvent.m_vecPage.clear();
+    StartNewGame();
+    StartEvent = savedStart;
+    ASSERT_EQ(SaveGame(0), 1);
+
+    ByteBuilder b;
+    b.Int(262);
+    b.Int(4).Int(2).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0);  // start cell .. previous cell
+    b.Int(1).Int(1).Int(0);             // texts and skill icons shown, no HP gauges
+    b.Int(-30).Int(40).Int(200);        // the default window colour
+    b.Ints(5, 0);                       // skill windows, last slot
+    b.Int(5).Int(1).Int(2).Int(3).Int(4).Int(5);
+    b.Int(0).Int(0);                    // no recruits, no fallen
+    b.Int(nLists);
+    for (const cSkillList& list : SkillListTable) {
+        b.Int(static_cast<int32_t>(list.m_vecSkill.size()));
+        b.Ints(3 * static_cast<int>(list.m_vecSkill.size()), 0);
+    }
+    const int nGoods = std::max(nLists, 3);
+    b.Int(nGoods).Ints(nGoods, 0);      // every goods list empty
+    b.Int(1000).Int(1).Ints(999, 0);    // stage number 0 counts as cleared
+    b.Int(1000);
+    for (int i = 0; i < 1000; ++i)
+        b.Int(i == 12 ? 3 : 0);         // money 0, the difficulty
+    b.Int(12);
+    for (int k = 0; k < 12; ++k)
+        b.Int(1);                       // the empty text: its length alone
+    b.Int(static_cast<int32_t>(EnemyTable.size())).Ints(static_cast<int>(EnemyTable.size()), 0);
+    b.Ints(6, 0);                       // training
+    const SYSTEMTIME& st = Party().m_stSaveTime;
+    for (WORD w : {st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond,
+                   st.wMilliseconds})
+        b.Raw(&w, 2);
+    cFriend freeSlot;
+    freeSlot.SetDefaults();
+    freeSlot.m_nClass = 0;
+    const std::string strFree = FriendBody(freeSlot);
+    b.Int(64);
+    for (int i = 0; i < 64; ++i)
+        b.Raw(strFree.data(), strFree.size());
+    EXPECT_EQ(FileBytes("user_data\\SaveData01.dat"), b.Bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(SkillLists, NewGameSaveTable, testing::Values(2, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Lists";
+                         });
 
 TEST_F(SaveDataTest, RoundTripKeepsEverythingWithReserveSkills)
 {
@@ -447,6 +522,21 @@ TEST_F(SaveDataTest, SlotListLinesAlignTheirValues)
     EXPECT_EQ(TextAt(2, 32, 64, 1), "2");
     EXPECT_EQ(TextAt(2, 80, 64), "2026/01/02 03:04    500G 3");
     EXPECT_EQ(TextAt(2, 32, 80), "3");  // no line for a slot the scan found empty
+}
+
+// A separator under the heading and under every row but the last: as many
+// lines as rows, each across the list.
+TEST_F(SaveDataTest, SlotListSeparatesItsRowsWithOneLineEach)
+{
+    VECTOR_CLASS<cSaveFileInfo> slots(4);
+    ClearDrawn();
+    DrawSaveSlotList(Screen(), 16, 32, slots, 0, 3);
+    std::vector<std::vector<int64_t>> lines;  // x, y, colour
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDFillRect"))
+        if (call.vArgs.size() == 5 && call.vArgs[2] == 608 && call.vArgs[3] == 1)
+            lines.push_back({call.vArgs[0], call.vArgs[1], call.vArgs[4]});
+    const int64_t nColour = 0xFFFAFAFA;
+    EXPECT_EQ(lines, (std::vector<std::vector<int64_t>>{{16, 47, nColour}, {16, 63, nColour}, {16, 79, nColour}}));
 }
 
 }  // namespace

@@ -244,6 +244,28 @@ TEST_F(StartNewGameTest, ResetsRosterAndPartyAndRunsTheHandlersThatExist)
     EXPECT_EQ(s_nCalls, 4);
 }
 
+// After a game over the roster still holds the units of the game played;
+// a new game leaves each slot a default unit: no old name, level or skill.
+TEST_F(StartNewGameTest, EverySlotBecomesAFreeDefaultUnit)
+{
+    cFriend played = MakeAlly(CLASS_FIGHTER, "アレン");
+    played.m_nLevel = 12;
+    Give(played, LIST_SWORD, 3);
+    for (cFriend& unit : PartyRoster())
+        unit = played;
+    StartEvent.m_vecPage.clear();
+    StartNewGame();
+    cFriend fresh;
+    fresh.SetDefaults();
+    fresh.m_nClass = 0;
+    for (size_t i = 0; i < PartyRoster().size(); ++i) {
+        const cFriend& unit = PartyRoster()[i];
+        EXPECT_EQ(unit.m_szName, "") << "slot " << i;
+        EXPECT_EQ(unit.m_nLevel, fresh.m_nLevel) << "slot " << i;
+        EXPECT_EQ(cSerial::IsEqual(unit, fresh), 1) << "slot " << i;
+    }
+}
+
 TEST_F(StartNewGameTest, StartEventWithoutPagesRunsNothing)
 {
     StartEvent.m_vecPage.clear();
