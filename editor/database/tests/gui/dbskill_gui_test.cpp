@@ -228,6 +228,18 @@ TEST_F(DbSkillSheetTest, OkReturnsTheEditedSkillsAndCancelDropsThem)
         EXPECT_EQ(vRead[0].m_vecSkill[static_cast<size_t>(i)].m_nNo, i);
 }
 
+// The skill sheet takes typed Japanese as the database sheet does: each
+// double-byte character whole, whichever way it was typed.
+TEST_F(DbSkillSheetTest, AJapaneseSkillNameTypedEitherWayReachesTheSkillInShiftJis)
+{
+    OpenSkills(0);
+    // "ソード": a trail byte can look like a backslash.
+    const std::string strName = "\x83\x5c\x81\x5b\x83\x68";
+    EXPECT_EQ(TypeBothWays(IDC_DBSKILL_NAME, L"\u30bd\u30fc\u30c9", strName.c_str()),
+              (std::vector<std::string>{strName, strName}));
+    EXPECT_EQ(Work(1).m_szName, strName);
+}
+
 TEST_F(DbSkillSheetTest, ApplyReturnsTheSkillsAndKeepsTheSheetOpen)
 {
     OpenSkills(0);
