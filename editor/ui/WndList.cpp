@@ -167,3 +167,16 @@ void WND_LIST_CLASS::EnableAll(int bEnable)
             entry.lpOps->pfnChangeStyle(entry.lpSheet, WS_DISABLED, !bEnable);
     }
 }
+
+void WND_LIST_CLASS::RestoreAll(int bShow, int bEnable, HWND hOpener)
+{
+    if (bShow)
+        ShowAll(1);
+    if (bEnable)
+        EnableAll(1);
+    HWND hTop = hOpener ? GetAncestor(hOpener, GA_ROOT) : nullptr;
+    if (!hTop || !IsWindowVisible(hTop) || !IsWindowEnabled(hTop))
+        return;
+    SetWindowPos(hTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(hTop);
+}

@@ -89,6 +89,13 @@ public:
     void CallIdle();
     void ShowAll(int bShow);
     void EnableAll(int bEnable);
+    // After a window that hid (bShow) or disabled (bEnable) the registered
+    // windows has gone: they are shown or enabled again, then the window it
+    // was opened from (its top-level window) comes back above them and
+    // becomes the active window, unless it is still hidden or disabled.
+    // Showing a registered window activates it, even one that a modal dialog
+    // blocks; the blocking dialog would stay behind it and the editor locked.
+    void RestoreAll(int bShow, int bEnable, HWND hOpener);
 
 private:
     void AddSheetEntry(const SHEET_ENTRY& entry);
