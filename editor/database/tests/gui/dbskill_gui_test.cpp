@@ -16,6 +16,7 @@
 #include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
 #include "test_support/BoxRecorder.h"
+#include "test_support/WindowState.h"
 
 using namespace dbunit_test;
 
@@ -168,7 +169,8 @@ TEST_F(DbSkillSheetTest, TheButtonOpensTheSheetOnTheCurrentListAndDisablesTheDat
     PressSkillSheet(PSBTN_CANCEL);
     EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
     EXPECT_EQ(lpDbSkillPage, nullptr);
-    EXPECT_TRUE(IsWindowEnabled(m_hSheet));
+    // The database sheet is the window in front again.
+    EXPECT_EQ(FrontState(m_hSheet), "visible enabled above-owner active");
     EXPECT_FALSE(IsSkillSheetOpen());
 }
 
