@@ -14,3 +14,15 @@ void HoldKey(WORD wVk, DWORD dwHoldMs, DWORD dwGapMs)
     SendInput(1, &in, sizeof(INPUT));
     PumpFor(dwGapMs);
 }
+
+void PostUnicodeChars(HWND hWnd, const wchar_t* szText)
+{
+    for (const wchar_t* p = szText; *p; ++p)
+        PostMessageW(hWnd, WM_CHAR, static_cast<WPARAM>(*p), 1);
+}
+
+void PostAnsiChars(HWND hWnd, const char* szText)
+{
+    for (const char* p = szText; *p; ++p)
+        PostMessageA(hWnd, WM_CHAR, static_cast<unsigned char>(*p), 1);
+}

@@ -638,8 +638,9 @@ INT_PTR DLG_DBSKILL::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         break;
     case WM_DESTROY:
         m_bInitialised = 0;
+        // The database sheet the skill sheet was opened from is in front again.
         if (m_lpWndList)
-            m_lpWndList->EnableAll(1);
+            m_lpWndList->RestoreAll(0, 1, m_lpParentClass ? m_lpParentClass->m_hWnd : nullptr);
         return TRUE;
     case WM_NOTIFY: {
         const NMHDR* lpHdr = reinterpret_cast<const NMHDR*>(lParam);

@@ -69,15 +69,11 @@ int RunMessageLoop()
 {
     MSG msg;
     for (;;) {
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                return static_cast<int>(msg.wParam);
-            if (!WndList.PreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
+        const int nTaken = WndList.PumpMessage(&msg);
+        if (nTaken < 0)
+            return static_cast<int>(msg.wParam);
+        if (nTaken > 0)
             continue;
-        }
         // While the game plays or another program is in front, the editor only waits.
         if (bTestPlay || !bAppActive)
             WaitMessage();

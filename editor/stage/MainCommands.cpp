@@ -137,10 +137,8 @@ void DLG_MAIN::OpenDatabase()
         m_lpWndList->ShowAll(0);
         m_lpWndList->EnableAll(0);
     }
-    if (!pfnCreate(this) && m_lpWndList) {
-        m_lpWndList->ShowAll(1);
-        m_lpWndList->EnableAll(1);
-    }
+    if (!pfnCreate(this) && m_lpWndList)
+        m_lpWndList->RestoreAll(1, 1, m_hWnd);
 }
 
 void DLG_MAIN::UndoRedoCommand(bool bRedo)

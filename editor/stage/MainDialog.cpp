@@ -379,10 +379,8 @@ void DLG_MAIN::OnDatabaseClosed()
 {
     if (StageEditState.m_bStageOpen)
         Stage.FixReferences();
-    if (m_lpWndList) {
-        m_lpWndList->ShowAll(1);
-        m_lpWndList->EnableAll(1);
-    }
+    if (m_lpWndList)
+        m_lpWndList->RestoreAll(1, 1, m_hWnd);
     if (!StageEditState.m_bStageOpen)
         return;
     if (m_lpChipDlg)
@@ -396,10 +394,8 @@ void DLG_MAIN::LeaveWorldMap(int bFlag)
     if (bFlag != 1)
         return;
     nEditorMode = EDITOR_MODE_STAGE;
-    if (m_lpWndList) {
-        m_lpWndList->ShowAll(1);
-        m_lpWndList->EnableAll(1);
-    }
+    if (m_lpWndList)
+        m_lpWndList->RestoreAll(1, 1, m_hWnd);
 }
 
 void DLG_MAIN::UpdateTitle()

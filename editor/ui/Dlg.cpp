@@ -167,15 +167,21 @@ DLG_CLASS::~DLG_CLASS()
 // Opening and closing
 // ---------------------------------------------------------------------------
 
-// Open flag 2 hides (bOn 0) or shows again every registered window, flag 4 disables or enables them.
+// Open flag 2 hides (bOn 0) or shows again every registered window, flag 4
+// disables or enables them; once they are back, the window this dialog was
+// opened from is in front again.
 void DLG_CLASS::SetOthers(int nFlags, int bOn)
 {
-    if (!m_lpWndList)
+    if (!m_lpWndList || !(nFlags & (DLG_OPEN_HIDE_OTHERS | DLG_OPEN_DISABLE_OTHERS)))
         return;
+    if (bOn) {
+        m_lpWndList->RestoreAll(nFlags & DLG_OPEN_HIDE_OTHERS, nFlags & DLG_OPEN_DISABLE_OTHERS, m_hParentWnd);
+        return;
+    }
     if (nFlags & DLG_OPEN_HIDE_OTHERS)
-        m_lpWndList->ShowAll(bOn);
+        m_lpWndList->ShowAll(0);
     if (nFlags & DLG_OPEN_DISABLE_OTHERS)
-        m_lpWndList->EnableAll(bOn);
+        m_lpWndList->EnableAll(0);
 }
 
 INT_PTR DLG_CLASS::DoModal(int nFlags)

@@ -50,6 +50,24 @@ VECTOR_CLASS<SHEET_ENTRY> WND_LIST_CLASS::SnapshotSheets() const
     return VECTOR_CLASS<SHEET_ENTRY>(m_lSheet.begin(), m_lSheet.end());
 }
 
+// The loop takes every message in its Unicode form. A character typed in
+// Japanese is then one WM_CHAR all the way to the control; taken in the ANSI
+// form it would come as a lead byte and a trail byte, which the system's edit
+// controls store as two characters of their own. Our ANSI window procedures
+// still get the two bytes, one after the other, from the dispatch.
+int WND_LIST_CLASS::PumpMessage(MSG* lpMsg)
+{
+    if (!PeekMessageW(lpMsg, nullptr, 0, 0, PM_REMOVE))
+        return 0;
+    if (lpMsg->message == WM_QUIT)
+        return -1;
+    if (!PreTranslateMessage(lpMsg)) {
+        TranslateMessage(lpMsg);
+        DispatchMessageW(lpMsg);
+    }
+    return 1;
+}
+
 int WND_LIST_CLASS::PreTranslateMessage(MSG* lpMsg)
 {
     HWND hActive = GetActiveWindow();
@@ -73,7 +91,7 @@ int WND_LIST_CLASS::TranslateAccelerators(MSG* lpMsg, HWND hActive)
                 continue;
             if (accel.hTarget != lpWnd->m_hWnd && GetFocus() != accel.hTarget)
                 continue;
-            if (TranslateAcceleratorA(lpWnd->m_hWnd, accel.hAccel, lpMsg))
+            if (TranslateAcceleratorW(lpWnd->m_hWnd, accel.hAccel, lpMsg))
                 return 1;
         }
     }
@@ -102,7 +120,7 @@ int WND_LIST_CLASS::CloseFinishedSheet()
 int WND_LIST_CLASS::DialogMessage(MSG* lpMsg)
 {
     for (WND_CLASS* lpWnd : SnapshotWindows()) {
-        if (HasWindow(lpWnd) && lpWnd->m_hWnd && IsDialogMessageA(lpWnd->m_hWnd, lpMsg))
+        if (HasWindow(lpWnd) && lpWnd->m_hWnd && IsDialogMessageW(lpWnd->m_hWnd, lpMsg))
             return 1;
     }
     for (const SHEET_ENTRY& entry : SnapshotSheets()) {
@@ -150,4 +168,17 @@ void WND_LIST_CLASS::EnableAll(int bEnable)
         if (HasSheet(entry.lpSheet) && entry.lpOps->pfnGetWindow(entry.lpSheet))
             entry.lpOps->pfnChangeStyle(entry.lpSheet, WS_DISABLED, !bEnable);
     }
+}
+
+void WND_LIST_CLASS::RestoreAll(int bShow, int bEnable, HWND hOpener)
+{
+    if (bShow)
+        ShowAll(1);
+    if (bEnable)
+        EnableAll(1);
+    HWND hTop = hOpener ? GetAncestor(hOpener, GA_ROOT) : nullptr;
+    if (!hTop || !IsWindowVisible(hTop) || !IsWindowEnabled(hTop))
+        return;
+    SetWindowPos(hTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(hTop);
 }

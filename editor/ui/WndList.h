@@ -77,12 +77,25 @@ public:
     bool HasSheet(const void* lpSheet) const;
     int GetSheetCount() const { return static_cast<int>(m_lSheet.size()); }
 
-    // 1 when the message was consumed: it is then neither translated nor dispatched.
+    // One pass of the editor's main loop: the next waiting message of this
+    // thread, if any, goes through PreTranslateMessage and then, unless it took
+    // it, is translated and dispatched. 0 when no message waited, -1 for WM_QUIT
+    // (left in *lpMsg, not dispatched), else 1.
+    int PumpMessage(MSG* lpMsg);
+    // 1 when the message (taken with PeekMessageW) was consumed: it is then
+    // neither translated nor dispatched.
     int PreTranslateMessage(MSG* lpMsg);
     // The idle call of every registered window.
     void CallIdle();
     void ShowAll(int bShow);
     void EnableAll(int bEnable);
+    // After a window that hid (bShow) or disabled (bEnable) the registered
+    // windows has gone: they are shown or enabled again, then the window it
+    // was opened from (its top-level window) comes back above them and
+    // becomes the active window, unless it is still hidden or disabled.
+    // Showing a registered window activates it, even one that a modal dialog
+    // blocks; the blocking dialog would stay behind it and the editor locked.
+    void RestoreAll(int bShow, int bEnable, HWND hOpener);
 
 private:
     void AddSheetEntry(const SHEET_ENTRY& entry);

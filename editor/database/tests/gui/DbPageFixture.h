@@ -66,11 +66,7 @@ protected:
         MSG msg;
         for (int nRound = 0; nRound < 3; ++nRound) {
             PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (m_List.PreTranslateMessage(&msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
+            while (m_List.PumpMessage(&msg) != 0) {
             }
         }
     }

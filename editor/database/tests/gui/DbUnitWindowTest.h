@@ -25,6 +25,7 @@
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
 #include "resources/generated/ids_main.h"
+#include "test_support/KeyInput.h"
 
 namespace dbunit_test {
 
@@ -193,11 +194,7 @@ protected:
         MSG msg;
         for (int nRound = 0; nRound < 3; ++nRound) {
             PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (m_List.PreTranslateMessage(&msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
+            while (m_List.PumpMessage(&msg) != 0) {
             }
         }
     }
@@ -211,6 +208,24 @@ protected:
     {
         SetDlgItemTextA(m_hPage, nId, szText);
         Pump();
+    }
+    // Japanese typed into an empty edit of the current page, once as a
+    // keyboard gives it (Unicode characters) and once as an input method gives
+    // it (Shift-JIS bytes), each through the editor's main loop: the edit's
+    // text after each way.
+    std::vector<std::string> TypeBothWays(int nId, const wchar_t* szUnicode, const char* szShiftJis)
+    {
+        std::vector<std::string> vTexts;
+        for (int bAnsi = 0; bAnsi < 2; ++bAnsi) {
+            TypeText(nId, "");
+            if (bAnsi)
+                PostAnsiChars(Item(nId), szShiftJis);
+            else
+                PostUnicodeChars(Item(nId), szUnicode);
+            Pump();
+            vTexts.push_back(ItemText(m_hPage, nId));
+        }
+        return vTexts;
     }
     void Check(int nId, int bCheck)
     {

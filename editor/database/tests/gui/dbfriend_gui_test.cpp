@@ -261,6 +261,23 @@ TEST_F(DbFriendWindowTest, AppliedAlliesAreInFriendDatNumberedByTheirPlaces)
     EXPECT_EQ(Rows(IDC_DBFRIEND_LIST)[2], "3 新人");
 }
 
+// Typed the way a keyboard or an input method gives it, a Japanese name
+// reaches the row, the record and Friend.dat in Shift-JIS, a double-byte
+// character being one character, not its two bytes apart.
+TEST_F(DbFriendWindowTest, AJapaneseNameTypedEitherWayIsStoredInShiftJis)
+{
+    OpenWithAllies();
+    const std::string strName = "\x82\xa0\x82\xa2";  // "あい"
+    EXPECT_EQ(TypeBothWays(IDC_DBUNIT_NAME, L"\u3042\u3044", strName.c_str()),
+              (std::vector<std::string>{strName, strName}));
+    EXPECT_EQ(Rows(IDC_DBFRIEND_LIST)[0], "1 " + strName);
+    Apply();
+    VECTOR_CLASS<cFriend> vFriend;
+    ASSERT_EQ(LoadTableFile(vFriend, "data\\database\\Friend.dat"), 1);
+    ASSERT_EQ(vFriend.size(), 3u);
+    EXPECT_EQ(vFriend[1].m_szName, strName);
+}
+
 TEST_F(DbFriendWindowTest, ARandomNameListNotFoundHereIsKeptThroughEdits)
 {
     // List 5 of the machine the ally was made on; two lists were found here.

@@ -22,6 +22,7 @@
 #include "model/tests/DbTestSupport.h"
 #include "resources/generated/ids_db_class.h"
 #include "resources/generated/ids_main.h"
+#include "test_support/WindowState.h"
 
 namespace {
 
@@ -150,11 +151,7 @@ protected:
         for (int nRound = 0; nRound < 3; ++nRound) {
             // The filter closes a finished sheet when the next message comes.
             PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (m_List.PreTranslateMessage(&msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
+            while (m_List.PumpMessage(&msg) != 0) {
             }
         }
     }
@@ -237,12 +234,14 @@ TEST_F(DbSheetWindowTest, TheDatabaseCommandOpensTheSheetWithItsTitleAndCaptions
 
 TEST_F(DbSheetWindowTest, ClosingTheSheetShowsAndEnablesTheStageEditorAgain)
 {
-    Open();
-    PropSheet_PressButton(m_hSheet, PSBTN_CANCEL);
-    Pump();
-    EXPECT_EQ(lpDatabase, nullptr);
-    EXPECT_TRUE(IsWindowVisible(m_lpMain->m_hWnd));
-    EXPECT_TRUE(IsWindowEnabled(m_lpMain->m_hWnd));
+    for (const int nButton : {PSBTN_CANCEL, PSBTN_OK}) {
+        Open();
+        PropSheet_PressButton(m_hSheet, nButton);
+        Pump();
+        EXPECT_EQ(lpDatabase, nullptr) << nButton;
+        // The stage editor is the window in front again, not a palette.
+        EXPECT_EQ(FrontState(m_lpMain->m_hWnd), "visible enabled above-owner active") << nButton;
+    }
 }
 
 // A sheet whose window cannot be made (here the stage editor's module is

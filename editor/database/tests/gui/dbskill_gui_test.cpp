@@ -16,6 +16,7 @@
 #include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
 #include "test_support/BoxRecorder.h"
+#include "test_support/WindowState.h"
 
 using namespace dbunit_test;
 
@@ -168,7 +169,8 @@ TEST_F(DbSkillSheetTest, TheButtonOpensTheSheetOnTheCurrentListAndDisablesTheDat
     PressSkillSheet(PSBTN_CANCEL);
     EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
     EXPECT_EQ(lpDbSkillPage, nullptr);
-    EXPECT_TRUE(IsWindowEnabled(m_hSheet));
+    // The database sheet is the window in front again.
+    EXPECT_EQ(FrontState(m_hSheet), "visible enabled above-owner active");
     EXPECT_FALSE(IsSkillSheetOpen());
 }
 
@@ -247,6 +249,18 @@ TEST_F(DbSkillSheetTest, OkReturnsTheEditedSkillsAndCancelDropsThem)
     EXPECT_EQ(vRead[0].m_vecSkill[2].m_szName, "突撃");
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(vRead[0].m_vecSkill[static_cast<size_t>(i)].m_nNo, i);
+}
+
+// The skill sheet takes typed Japanese as the database sheet does: each
+// double-byte character whole, whichever way it was typed.
+TEST_F(DbSkillSheetTest, AJapaneseSkillNameTypedEitherWayReachesTheSkillInShiftJis)
+{
+    OpenSkills(0);
+    // "ソード": a trail byte can look like a backslash.
+    const std::string strName = "\x83\x5c\x81\x5b\x83\x68";
+    EXPECT_EQ(TypeBothWays(IDC_DBSKILL_NAME, L"\u30bd\u30fc\u30c9", strName.c_str()),
+              (std::vector<std::string>{strName, strName}));
+    EXPECT_EQ(Work(1).m_szName, strName);
 }
 
 TEST_F(DbSkillSheetTest, ApplyReturnsTheSkillsAndKeepsTheSheetOpen)

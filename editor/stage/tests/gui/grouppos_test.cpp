@@ -11,6 +11,7 @@
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 #include "resources/generated/ids_grouppos.h"
 #include "resources/generated/ids_grouppos_set.h"
+#include "test_support/WindowState.h"
 
 using namespace stage_gui_test;
 
@@ -189,6 +190,29 @@ TEST_F(GroupPosTest, CancelAtEitherLevelLeavesTheStage)
     EXPECT_TRUE(cSerial::IsEqual(Stage, before));
     EXPECT_EQ(StageEditState.m_Undo.Count(), nUndo);
     EXPECT_EQ(StageEditState.m_bStageModified, 0);
+}
+
+// The group editor hides the stage editor and its palette while it runs;
+// when it closes they come back behind the list, which blocks them: the list
+// is in front again, enabled and active, so the editor still answers.
+TEST_F(GroupPosTest, TheListIsInFrontAndActiveAgainAfterTheGroupEditor)
+{
+    for (const int nButton : {IDC_OK, IDC_CANCEL}) {
+        std::string strState;
+        BOOL bMainShown = FALSE;
+        Run({[&](HWND hDlg) { Press(hDlg, IDC_GROUPPOS_EDIT); },
+             [&](HWND hSet) {
+                 ClickCell(hSet, 1, 1);
+                 Press(hSet, nButton);
+             },
+             [&](HWND hDlg) {
+                 strState = FrontState(hDlg);
+                 bMainShown = IsWindowVisible(Main()->m_hWnd);
+                 Press(hDlg, IDC_CANCEL);
+             }});
+        EXPECT_EQ(strState, "visible enabled above-owner active") << nButton;
+        EXPECT_TRUE(bMainShown) << nButton;
+    }
 }
 
 // "ﾃﾞｰﾀ数": the number of shown groups asked for; group 0 stays besides them.

@@ -1,5 +1,7 @@
-// Whole-program test on a copy of the bundled project: the sample stage's settings, one victory description and one position group changed in the editor's dialogs, saved with Ctrl+S and read back from the stage file.
+// Whole-program tests on a copy of the bundled project: the sample stage's settings, one victory description and one position group changed in the editor's dialogs, saved with Ctrl+S and read back from the stage file; the window a dialog was opened from in front again after it.
 #include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
+#include "test_support/WindowState.h"
 
 using namespace bundled_program_test;
 
@@ -33,6 +36,8 @@ constexpr WORD IDC_GROUPPOS_SET_NAME = 1044;
 constexpr WORD IDC_GROUPPOS_SET_X = 1227;
 constexpr WORD IDC_GROUPPOS_SET_Y = 1229;
 constexpr WORD IDC_OK = 1006;
+constexpr WORD IDC_CANCEL = 1007;
+constexpr WORD CMD_DATABASE = 40118;
 
 void PostCommand(HWND hDlg, WORD wId)
 {
@@ -160,6 +165,38 @@ TEST_F(StageSettingsProgram, SettingsADescriptionAndAGroupReachTheStageFile)
     EXPECT_EQ(group.m_nCenterY, 9);
     EXPECT_EQ(group.m_vecPos, vExpected);
     EXPECT_EQ(saved.m_vecGroupPos[0].m_vecPos, original.m_vecGroupPos[0].m_vecPos);
+}
+
+// The group editor hides the stage editor and its palette; after it the
+// group list, which blocks them, is in front and takes a real click, and
+// after the list and the database sheet the stage editor is in front.
+TEST_F(StageSettingsProgram, AfterEachDialogTheWindowItWasOpenedFromIsInFrontAndAnswers)
+{
+    StartEditor();
+    BringStageEditorToFront();
+    Command(CMD_GROUPS);
+    HWND hList = WaitForDialog("位置グループの設定");
+    ASSERT_TRUE(hList);
+    PostCommand(hList, IDC_GROUPPOS_EDIT);
+    HWND hGroup = WaitForDialog("位置グループの編集");
+    ASSERT_TRUE(hGroup);
+    PostCommand(hGroup, IDC_OK);
+    ASSERT_TRUE(WaitGone(hGroup));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hList; }));
+    EXPECT_TRUE(IsAbove(hList, m_hStage));
+    RECT rc{};
+    GetWindowRect(GetDlgItem(hList, IDC_CANCEL), &rc);
+    ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    ASSERT_TRUE(WaitGone(hList));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }));
+
+    Command(CMD_DATABASE);
+    HWND hSheet = WaitForDialog("データベースの設定");
+    ASSERT_TRUE(hSheet);
+    PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(WaitGone(hSheet));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) && GetForegroundWindow() == m_hStage; }));
+    QuitEditor();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/Event.h"
 #include "resources/generated/ids_endcond.h"
 #include "resources/generated/ids_stage_settings.h"
+#include "test_support/KeyInput.h"
 
 using namespace stage_gui_test;
 
@@ -179,6 +180,27 @@ TEST_F(StageSettingsTest, OkStoresEveryControlIntoTheStage)
     EXPECT_EQ(Stage.m_nHeight, 15);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_TRUE(StageEditState.m_Undo.Empty());
+}
+
+// Japanese typed into the stage's name, as a keyboard gives it and as an
+// input method gives it, comes out whole in Shift-JIS: the database sheets'
+// edits take typed text the same way.
+TEST_F(StageSettingsTest, AJapaneseNameTypedEitherWayIsStoredInShiftJis)
+{
+    const std::string strName = "\x83\x5c\x81\x5b\x83\x68";  // "ソード"
+    std::string strByKeyboard;
+    Run({[&](HWND hDlg) {
+             SetDlgItemTextA(hDlg, IDC_STAGE_NAME, "");
+             PostUnicodeChars(GetDlgItem(hDlg, IDC_STAGE_NAME), L"\u30bd\u30fc\u30c9");
+         },
+         [&](HWND hDlg) {
+             strByKeyboard = ItemText(hDlg, IDC_STAGE_NAME);
+             SetDlgItemTextA(hDlg, IDC_STAGE_NAME, "");
+             PostAnsiChars(GetDlgItem(hDlg, IDC_STAGE_NAME), strName.c_str());
+         },
+         [&](HWND hDlg) { Press(hDlg, IDC_OK); }});
+    EXPECT_EQ(strByKeyboard, strName);
+    EXPECT_EQ(Stage.m_szName, strName);
 }
 
 TEST_F(StageSettingsTest, CancelAndClosingLeaveTheStageAndTheHistoryAsTheyWere)

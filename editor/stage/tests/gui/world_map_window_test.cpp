@@ -4,6 +4,7 @@
 #include "editor/stage/WorldMapSettings.h"
 #include "editor/stage/tests/gui/WorldMapFixture.h"
 #include "test_support/Bytes.h"
+#include "test_support/WindowState.h"
 
 namespace stage_gui_test {
 namespace {
@@ -107,8 +108,7 @@ TEST_F(WorldMapWindowTest, SaveAndCloseBringsTheStageEditorBackWithoutAQuestion)
     EXPECT_TRUE(m_Boxes.Texts().empty());
     EXPECT_FALSE(WindowOpen());
     EXPECT_EQ(nEditorMode, EDITOR_MODE_STAGE);
-    EXPECT_TRUE(IsWindowVisible(Main()->m_hWnd));
-    EXPECT_TRUE(IsWindowEnabled(Main()->m_hWnd));
+    EXPECT_EQ(FrontState(Main()->m_hWnd), "visible enabled above-owner active");
     EXPECT_EQ(GetFileAttributesA(m_Folder.File(WORLDMAP_FILE).c_str()) != INVALID_FILE_ATTRIBUTES, true);
 }
 
@@ -340,6 +340,8 @@ TEST_F(WorldEventLayerTest, BesideASmallMapTheCursorStaysOnTheMapAndPasteKeepsTh
 TEST_F(WorldEventLayerTest, InsertingATemplateAndCancellingLeavesTheList)
 {
     EXPECT_EQ(WithSettings(&PressCancel, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 1);
+    // The list the settings were opened from is in front again.
+    EXPECT_EQ(FrontState(List()), "visible enabled above-owner active");
     EXPECT_EQ(WorldMap.m_vecTemplate.size(), 2u);
     EXPECT_EQ(WithSettings(&PressOk, [&] { SendMessageA(List(), WM_COMMAND, IDC_WORLDEVENT_INSERT, 0); }), 1);
     EXPECT_EQ(WorldMap.m_vecTemplate.size(), 3u);
@@ -412,6 +414,7 @@ TEST_F(WorldEventLayerTest, CancelLeavesTheEventAsItWas)
         PressCancel(hDlg);
     };
     EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    EXPECT_EQ(FrontState(World()->m_hWnd), "visible enabled above-owner active");
     EXPECT_EQ(event.m_szName, "keep");
     EXPECT_EQ(event.m_vecPage.size(), 1u);
     EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());

@@ -135,7 +135,9 @@ protected:
     void Pump()
     {
         PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-        PumpMessages([this](MSG& msg) { return m_List.PreTranslateMessage(&msg) != 0; });
+        MSG msg;
+        while (m_List.PumpMessage(&msg) != 0) {
+        }
     }
     void MakeOwner()
     {
