@@ -331,18 +331,28 @@ def places(top, folders):
     return result
 
 
-def draw(all_places, seed):
+def draw(all_places, seed, shard=(0, 1)):
     """The places in the order the seed draws them, each with one of its
     mutations: a generator, so that a place that does not build is followed
-    by the next one of the same draw."""
+    by the next one of the same draw. Shard (k, m) keeps every m-th place
+    from the k-th on, so that m sampler runs in m clones split one draw."""
     rng = random.Random(seed)
     order = list(all_places)
     rng.shuffle(order)
-    for rel, number, muts in order:
+    k, m = shard
+    for at, (rel, number, muts) in enumerate(order):
         # The kind first, so that a line with many numbers is not mostly a
         # constant change.
         kind = rng.choice(sorted({m.kind for m in muts}))
-        yield rel, number, rng.choice([m for m in muts if m.kind == kind])
+        mut = rng.choice([m for m in muts if m.kind == kind])
+        if at % m == k:
+            yield rel, number, mut
+
+
+def shard_count(count, shard):
+    """The mutants shard (k, m) runs of a draw of count: the m counts add up."""
+    k, m = shard
+    return count // m + (1 if k < count % m else 0)
 
 
 # ---------------------------------------------------------------------------
@@ -608,6 +618,11 @@ def first_failure(output):
     return m.group(1) if m.group(2) == "Failed" else "%s (%s)" % (m.group(1), m.group(2).lower())
 
 
+def test_jobs():
+    """ctest's -j: every core, or MUTATE_JOBS when parts of a draw share the machine."""
+    return int(os.environ.get("MUTATE_JOBS") or os.cpu_count() or 2)
+
+
 def run_tests(build, runs, log_path):
     """The test runs of BuildGraph.plan in one test session, each only when
     the one before passed: the name of the first test that failed twice, ""
@@ -615,7 +630,7 @@ def run_tests(build, runs, log_path):
     script = " && ".join(
         "ctest --test-dir '{b}' --resource-spec-file '{b}/desktops.json' --output-on-failure -j{j} "
         "--repeat until-pass:2 --stop-on-failure --no-tests=ignore -R '{r}' {l}".format(
-            b=build, j=os.cpu_count() or 2, r=regex, l=labels)
+            b=build, j=test_jobs(), r=regex, l=labels)
         for regex, labels in runs)
     rc = run(["sh", os.path.join(HERE, "ci-test.sh"), build, "--run", "sh", "-c", script], log_path)
     with open(log_path, encoding="utf-8", errors="replace") as f:
@@ -629,8 +644,9 @@ def run_tests(build, runs, log_path):
 class Run:
     """One run of the sampler: its draw, its figures, what it rebuilt."""
 
-    def __init__(self, build, folders, seed, count):
-        self.build, self.folders, self.seed, self.count = build, folders, seed, count
+    def __init__(self, build, folders, seed, count, shard=(0, 1)):
+        self.build, self.folders, self.seed, self.shard = build, folders, seed, shard
+        self.count = shard_count(count, shard)
         self.logs = state_dir(build)
         self.killed = self.total = 0
         # Targets that may hold a mutant restored since: each build takes
@@ -693,7 +709,7 @@ class Run:
             raise SystemExit("mutate: the unchanged sources do not build (see %s)" % self.log("build.log"))
         graph = BuildGraph(self.build)
         plans = {}
-        for rel, number, mut in draw(all_places, self.seed):
+        for rel, number, mut in draw(all_places, self.seed, self.shard):
             if self.total == self.count:
                 break
             self.one(graph, plans, rel, number, mut)
@@ -711,6 +727,8 @@ def main(argv):
     parser.add_argument("--seed", type=int, help="replays the draw of an earlier run")
     parser.add_argument("-n", type=int, default=8, help="mutants to run (default 8)")
     parser.add_argument("--list", action="store_true", help="prints the first N places drawn, runs nothing")
+    parser.add_argument("--shard", metavar="K/M", help="runs the K-th of M parts of the draw (K from 1), "
+                        "so that M clones share one draw")
     parser.add_argument("--restore", action="store_true", help="restores a file left mutated, then ends")
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args(argv)
@@ -724,13 +742,15 @@ def main(argv):
         parser.error("name at least one folder (e.g. game/map)")
     folders = [f.rstrip("/") for f in args.folders]
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1, 1 << 31)
-    print("mutate: seed %d, %d mutant(s) over %s" % (seed, args.n, " ".join(folders)), flush=True)
+    shard = parse_shard(parser, args.shard)
+    part = " (part %d of %d: %d of them)" % (shard[0] + 1, shard[1], shard_count(args.n, shard)) if shard[1] > 1 else ""
+    print("mutate: seed %d, %d mutant(s)%s over %s" % (seed, args.n, part, " ".join(folders)), flush=True)
     if args.list:
-        for rel, number, mut in list(draw(places(TOP, folders), seed))[:args.n]:
+        for rel, number, mut in list(draw(places(TOP, folders), seed, shard))[:shard_count(args.n, shard)]:
             print("%s:%d  %s" % (rel, number, mut.describe()))
         return 0
 
-    sampler = Run(build, folders, seed, args.n)
+    sampler = Run(build, folders, seed, args.n, shard)
 
     def stopped(name, rel):
         print("\nmutate: stopped by %s%s; score so far %d/%d (seed %d)" % (
@@ -738,6 +758,16 @@ def main(argv):
         if sampler.dirty:
             print("mutate: the build holds mutated objects; rebuild: cmake --build %s -j3" % build)
     return guarded(build, TOP, sampler.sample, stopped)
+
+
+def parse_shard(parser, text):
+    """"K/M" as (K-1, M); no text is the whole draw."""
+    if not text:
+        return (0, 1)
+    m = re.fullmatch(r"(\d+)/(\d+)", text)
+    if not m or not 1 <= int(m.group(1)) <= int(m.group(2)):
+        parser.error("--shard takes K/M with 1 <= K <= M, e.g. 2/3")
+    return (int(m.group(1)) - 1, int(m.group(2)))
 
 
 def guarded(build, top, work, stopped):

@@ -119,6 +119,14 @@ class DrawTest(unittest.TestCase):
             self.assertEqual(take(1234), take(1234))
             self.assertNotEqual(take(1234), take(1235))
 
+            # Three parts of one draw hold its places between them, each once,
+            # with the same mutations, and their counts add up to the draw's.
+            whole = [(rel, n, m.apply()) for rel, n, m in mutate.draw(all_places, 1234)]
+            parts = [[(rel, n, m.apply()) for rel, n, m in mutate.draw(all_places, 1234, (k, 3))] for k in range(3)]
+            self.assertEqual(sorted(sum(parts, [])), sorted(whole))
+            self.assertEqual(parts[1][:3], [whole[1], whole[4], whole[7]])
+            self.assertEqual([mutate.shard_count(8, (k, 3)) for k in range(3)], [3, 3, 2])
+
 
 class RestoreTest(unittest.TestCase):
     def test_restore_puts_back_the_saved_bytes_once(self):
