@@ -18,7 +18,8 @@
 class GameDriver
 {
 public:
-    static constexpr DWORD START_TIMEOUT_MS = 30000;
+    // Generous: eight games may start at once, each making its device on a loaded machine.
+    static constexpr DWORD START_TIMEOUT_MS = 90000;
     static constexpr DWORD WAIT_MS = 20000;
 
     GameDriver() = default;
