@@ -43,6 +43,7 @@ LAYERS = {
     "Vantrel2_ProjectGen": {"projectgen"},
     "game_runner": {"game_core", "test_support"},
     "test_support": {"foundation"},
+    "Vantrel2_BareWindow": {"game_core"},
     "Vantrel2_GameBench": {"game_runner", "projectgen", "test_support", "game_map", "game_event", "game_battle",
                            "game_scenes", "game_core", "game_ddstub"},
 }

@@ -1,4 +1,4 @@
-// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase.
+// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,7 +19,7 @@ const char* const MarkNames[STARTUP_MARK_NUM] = {
     "sound effects",            "keys and main tables", "class textures",  "first frame presented",
 };
 
-// One run: the marks of the game process, or false.
+// One run: the marks of the started process, or false.
 bool RunOnce(cGameRunner& runner, const std::string& strExe, const std::string& strFolder, STARTUP_TIMES& times)
 {
     if (!runner.Start(strExe, strFolder))
@@ -33,6 +33,31 @@ bool RunOnce(cGameRunner& runner, const std::string& strExe, const std::string& 
     return bOk;
 }
 
+// The marks of every run of one program, mark by mark.
+struct STARTUP_SERIES
+{
+    std::vector<std::vector<int>> vecMarks = std::vector<std::vector<int>>(STARTUP_MARK_NUM);
+
+    int Runs() const { return static_cast<int>(vecMarks[STARTUP_FIRST_FRAME].size()); }
+    int MedianAt(int nMark) const { return Median(vecMarks[nMark]); }
+};
+
+// One run of the program into its series; prints its first frame or why there was none.
+void RunInto(cGameRunner& runner, const char* szWhat, const std::string& strExe, const std::string& strFolder,
+             int nRun, STARTUP_SERIES& series)
+{
+    STARTUP_TIMES times = {};
+    if (!RunOnce(runner, strExe, strFolder, times)) {
+        std::printf("run %d, %s: no first frame (%s)\n", nRun, szWhat,
+                    runner.BoxTexts().empty() ? "no box" : runner.BoxTexts()[0].c_str());
+    } else {
+        for (int i = 0; i < STARTUP_MARK_NUM; ++i)
+            series.vecMarks[i].push_back(times.anMs[i]);
+        std::printf("run %d, %s: first frame %d ms after launch\n", nRun, szWhat, times.anMs[STARTUP_FIRST_FRAME]);
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int RunStartupCase(const BENCH_OPTIONS& options)
@@ -42,32 +67,34 @@ int RunStartupCase(const BENCH_OPTIONS& options)
         std::printf("the bundled project could not be written\n");
         return 1;
     }
-    const std::string strExe = ProgramFolder() + "Vantrel2_Game.exe";
+    const std::string strGame = ProgramFolder() + "Vantrel2_Game.exe";
+    const std::string strBare = ProgramFolder() + "Vantrel2_BareWindow.exe";
     cGameRunner runner;
-    std::vector<std::vector<int>> vecMarks(STARTUP_MARK_NUM);
-    int nDone = 0;
+    STARTUP_SERIES game, bare;
+    // Runs alternate, each pair in turn starting with the other program, so
+    // that both see the same load and neither always finds the files warm.
     for (int nRun = 0; nRun < options.nRuns; ++nRun) {
-        STARTUP_TIMES times = {};
-        if (!RunOnce(runner, strExe, project.Folder(), times)) {
-            std::printf("run %d: no first frame (%s)\n", nRun, runner.BoxTexts().empty() ? "no box"
-                                                                                       : runner.BoxTexts()[0].c_str());
-            continue;
+        for (int nTurn = 0; nTurn < 2; ++nTurn) {
+            if ((nRun + nTurn) % 2 == 0)
+                RunInto(runner, "bare window", strBare, project.Folder(), nRun, bare);
+            else
+                RunInto(runner, "game", strGame, project.Folder(), nRun, game);
         }
-        ++nDone;
-        for (int i = 0; i < STARTUP_MARK_NUM; ++i)
-            vecMarks[i].push_back(times.anMs[i]);
-        std::printf("run %d: first frame %d ms after launch\n", nRun, times.anMs[STARTUP_FIRST_FRAME]);
-        std::fflush(stdout);
     }
-    if (nDone == 0)
+    if (game.Runs() == 0 || bare.Runs() == 0)
         return 1;
-    std::printf("median of %d runs, ms after launch and the phase that ends there:\n", nDone);
+    std::printf("game, median of %d runs, ms after launch and the phase that ends there:\n", game.Runs());
     int nPrev = 0;
     for (int i = 0; i < STARTUP_MARK_NUM; ++i) {
-        const int nAt = Median(vecMarks[i]);
+        const int nAt = game.MedianAt(i);
         std::printf("  %-26s at %5d  (+%d)\n", MarkNames[i], nAt, nAt - nPrev);
         nPrev = nAt;
     }
-    std::printf("launch to first presented frame: %d ms (median)\n", Median(vecMarks[STARTUP_FIRST_FRAME]));
+    const int nGame = game.MedianAt(STARTUP_FIRST_FRAME);
+    const int nBare = bare.MedianAt(STARTUP_FIRST_FRAME);
+    std::printf("bare Direct3D 9 window, median of %d runs: device at %d, first frame at %d\n", bare.Runs(),
+                bare.MedianAt(STARTUP_DEVICE), nBare);
+    std::printf("launch to first presented frame (median): game %d ms, bare window %d ms, ratio %.2f\n", nGame,
+                nBare, nBare > 0 ? static_cast<double>(nGame) / nBare : 0.0);
     return 0;
 }
