@@ -42,10 +42,11 @@ check started:3 3 1 0
 check unstarted:0 0 1 0
 check unstarted:5 5 2 1
 check flaky 0 2 1
-# Outside a test session the program runs once, whatever happens.
+# Outside a test session the program runs once, whatever happens (this test
+# itself runs inside one: its settings are taken away).
 log="$tmp/log.plain"; rm -f "$log"
 rc=0
-STAND_IN_LOG=$log WINE64="$tmp/wine64" WINEPREFIX="$tmp/prefix" \
+env -u V2_RETRY_UNSTARTED -u V2_RESTART_LOG STAND_IN_LOG="$log" WINE64="$tmp/wine64" WINEPREFIX="$tmp/prefix" \
   sh "$here/wine-run.sh" unstarted:5 2>/dev/null || rc=$?
 [ "$rc" = 5 ] && [ "$(wc -l <"$log")" = 1 ] || { echo "FAIL plain run: exit $rc"; failed=1; }
 [ "$failed" = 0 ] && echo "wine-run: second start only for programs that never started"
