@@ -242,6 +242,6 @@ void DDKeyedArgbRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dw
     for (int x = 0; x < nCount; ++x, lpSrc += nChannels) {
         const uint32_t a = nChannels == 4 ? lpSrc[3] : 0xFFu;
         const uint32_t dwArgb = a << 24 | uint32_t(lpSrc[2]) << 16 | uint32_t(lpSrc[1]) << 8 | lpSrc[0];
-        lpDest[x] = (dwArgb == dwKey || dwArgb == (dwKey & 0x00FFFFFFu)) ? 0 : dwArgb;
+        lpDest[x] = dwArgb == dwKey ? 0 : dwArgb;
     }
 }

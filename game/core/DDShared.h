@@ -75,6 +75,5 @@ uint16_t DDPackPixel16(uint32_t dwArgb, int nFormat);
 // One row of decoded pixels (blue, green, red and, with 4 channels, alpha;
 // 3 channels are opaque) as A8R8G8B8 texture pixels. A pixel equal to the key
 // colour (0xFF000000 | RGB) becomes transparent black, as the colour key of a
-// file texture makes it, and so does a fully transparent pixel of the key's
-// colour, as the helper library's loaded textures are cleaned.
+// file texture makes it.
 void DDKeyedArgbRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dwKey, uint32_t* lpDest);

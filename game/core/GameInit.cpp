@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "foundation/BgmManager.h"
 #include "foundation/DataFile.h"
@@ -62,19 +61,6 @@ constexpr char TEXTURE_FAILURE_TEXT[] =
 constexpr uint32_t DONE_CHARA_COLOR = 0xFF808080;
 
 STARTUP_DATA_HOOK pfnStartupDataHook = nullptr;
-
-// The pictures decoded ahead while the device is made: the start-up images,
-// then the title's, which the first frame loads (the frame loop ends the
-// prefetch once it is shown).
-const std::vector<int>& FirstFramePictures()
-{
-    static const std::vector<int> vList = [] {
-        std::vector<int> v(StartupSurfaceList, StartupSurfaceList + STARTUP_SURFACE_COUNT);
-        v.insert(v.end(), {SD_TITLE, SD_GAMEMODE});
-        return v;
-    }();
-    return vList;
-}
 
 // The game's music tables; the music manager keeps pointers into them.
 BGM_TABLES g_GameBgmTables;
@@ -254,7 +240,7 @@ bool InitGame(int nCmdShow)
     MarkStartup(STARTUP_DATA);
     // Both run on their own threads while the device is made.
     BeginDisplayReport();
-    DDPrefetchPictures(ImagePathTable, FirstFramePictures().data(), static_cast<int>(FirstFramePictures().size()));
+    DDPrefetchPictures(ImagePathTable, StartupSurfaceList, STARTUP_SURFACE_COUNT);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
@@ -273,7 +259,9 @@ bool InitGame(int nCmdShow)
 
     ReportDisplayMode(1);
     DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);
-    if (!DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT))
+    const bool bLoaded = DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT);
+    DDEndPrefetch();
+    if (!bLoaded)
         return false;
     ApplyWindowColor(CurrentWindowColor());
     DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];

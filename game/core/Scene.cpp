@@ -3,7 +3,6 @@
 
 #include <mmsystem.h>
 
-#include <atomic>
 #include <new>
 #include <string>
 
@@ -35,17 +34,6 @@ const int DeleteOrder[SCENE_TYPE_NUM] = {SCENE_TITLE, SCENE_READY, SCENE_WORLDMA
 bool IsSceneType(int nType)
 {
     return nType >= 0 && nType < SCENE_TYPE_NUM;
-}
-
-// Once the first frame is shown: its time marks go out, and the pictures
-// decoded ahead for it are no longer kept.
-void EndFirstFrame()
-{
-    static std::atomic<bool> bEnded{false};
-    if (bEnded.exchange(true))
-        return;
-    PublishStartupTimes();
-    DDEndPrefetch();
 }
 
 } // namespace
@@ -228,7 +216,7 @@ void cSceneManager::Present()
     if (!DDFlip(m_nFrameRate))
         SendWindowRequest(MSG_RESTORE_DEVICE, 0);
     else
-        EndFirstFrame();
+        PublishStartupTimes();
 }
 
 void cSceneManager::DrawFpsLine()

@@ -251,10 +251,7 @@ int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, i
             return DD_RESULT_CREATESURFACE;
         lpSD->nWidth = nWidth;
         lpSD->nHeight = nHeight;
-        // Pixels filled from our own decoding are keyed already; only the
-        // helper library's loader leaves keyed colours behind.
-        const bool bFilledByUs = lpGiven && lpDTCon->m_TexFormat == D3DFMT_A8R8G8B8;
-        if (bLoad && !bFilledByUs)
+        if (!bRestore || lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM)
             ClearKeyedPixels(lpSD);
         if (bMirror && !MirrorFromFile(lpSD, szFileName, lpGiven, nMirrorWidth, nMirrorHeight)) {
             ReportAndEC("CreateMirror Err");

@@ -303,8 +303,7 @@ TEST(PackPixel, ChannelsScaleIntoTheirFields)
 }
 
 // Decoded file pixels become texture pixels: three channels are opaque, the
-// key colour (magenta here) turns transparent black when fully opaque or fully
-// transparent, and keeps its colour at any alpha between.
+// key colour (magenta here) only when fully opaque turns transparent black.
 TEST(KeyedArgbRow, OpaqueKeyPixelsBecomeTransparentBlack)
 {
     const uint8_t abRgb[] = {0x30, 0x20, 0x10, 0xFF, 0x00, 0xFF};
@@ -312,15 +311,12 @@ TEST(KeyedArgbRow, OpaqueKeyPixelsBecomeTransparentBlack)
     DDKeyedArgbRow(abRgb, 3, 2, 0xFFFF00FF, adwOut);
     EXPECT_EQ(adwOut[0], 0xFF102030u);
     EXPECT_EQ(adwOut[1], 0u);
-    const uint8_t abRgba[] = {0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x00, 0xFF,
-                              0x00, 0x40, 0xFF, 0x00, 0xFF, 0x00, 0xFE, 0x00, 0xFF, 0x00};
-    uint32_t adwAlpha[5] = {};
-    DDKeyedArgbRow(abRgba, 4, 5, 0xFFFF00FF, adwAlpha);
+    const uint8_t abRgba[] = {0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x00, 0xFF, 0x00, 0x40};
+    uint32_t adwAlpha[3] = {};
+    DDKeyedArgbRow(abRgba, 4, 3, 0xFFFF00FF, adwAlpha);
     EXPECT_EQ(adwAlpha[0], 0u);
     EXPECT_EQ(adwAlpha[1], 0x80FF00FFu);
     EXPECT_EQ(adwAlpha[2], 0x4000FF00u);
-    EXPECT_EQ(adwAlpha[3], 0u);
-    EXPECT_EQ(adwAlpha[4], 0x00FF00FEu);
 }
 
 // ---------------------------------------------------------------------------

@@ -307,15 +307,7 @@ struct FAILED_START
     std::function<void(const std::string& strDir)> prepare;
     const char* szReport;  // the line the report log and the box show
     bool bMayShow = false;  // a full-screen device attempt may show the window first
-    const char* szLogged = nullptr;  // when set, the report log's line in place of the box's
 };
-
-// The first bytes of a file overwritten, so that it is no longer of its kind.
-void SpoilSignature(const std::string& strPath)
-{
-    std::fstream file(strPath, std::ios::in | std::ios::out | std::ios::binary);
-    file.write("XXXXXXXX", 8);
-}
 
 void MakeFileTooNew(const std::string& strPath)
 {
@@ -336,14 +328,6 @@ const FAILED_START FailedStarts[] = {
     // Xvfb offers no full-screen mode: the device cannot be made, and the game says so.
     {"FullScreenWithoutADevice", [](const std::string& strDir) { WriteSystemIni(strDir, 0); },
      "画面（Direct3Dデバイス）を作成できません！ゲームを中止します。\n(フルスクリーン ", true},
-    // The start-up images are decoded ahead while the device is made; a damaged
-    // one still refuses at its load, before any main table is read.
-    {"DamagedStartupImageBeforeATooNewTable",
-     [](const std::string& strDir) {
-         SpoilSignature(strDir + "\\image\\Character1.bmp");
-         MakeFileTooNew(strDir + "\\data\\database\\Class.dat");
-     },
-     "image\\Character1.* の読み込みに失敗！", true, "LoadImage Err image\\Character1.png(bmp)"},
 };
 
 class FailedStartTest : public GameProgramTest, public ::testing::WithParamInterface<FAILED_START>
@@ -360,7 +344,7 @@ TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
     if (!c.bMayShow) {
         EXPECT_FALSE(m_bEverVisible);
     }
-    EXPECT_NE(ReportLog().find(c.szLogged ? c.szLogged : c.szReport), std::string::npos) << ReportLog();
+    EXPECT_NE(ReportLog().find(c.szReport), std::string::npos) << ReportLog();
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].find(c.szReport), 0u) << BoxTexts()[0];
     ASSERT_EQ(Notices().size(), 2u);
