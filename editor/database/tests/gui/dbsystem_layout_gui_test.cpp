@@ -169,7 +169,7 @@ TEST_F(DbSystemPagesTest, TheNotesOfSystemPagesOneAndThreeReadAsWritten)
         ShowPage(note.nPage);
         std::vector<std::string> vText;
         EnumChildWindows(m_hPage, &CollectText, reinterpret_cast<LPARAM>(&vText));
-        EXPECT_NE(std::find(vText.begin(), vText.end(), note.szText), vText.end())
+        EXPECT_TRUE(std::find(vText.begin(), vText.end(), note.szText) != vText.end())
             << "page " << note.nPage << " lacks \"" << note.szText << "\"";
     }
 }
