@@ -13,7 +13,8 @@ Sizes are dialog units. A control id "=" takes the shared number of the
 symbol from the common table (lines "id SYMBOL NUMBER"); the symbol "-"
 with id -1 is an unbound static text. Extra STYLE tokens are added to the
 kind's styles; "-WS_TABSTOP" removes one ("NOT WS_TABSTOP"). In a text,
-"\\n" breaks the line (buttons and check boxes need BS_MULTILINE for it).
+"\\n" breaks the line (buttons and check boxes need BS_MULTILINE for it);
+a multi-line edit breaks its lines at "\\r\\n".
 
 Writes OUT/resources/generated/ids_common.h, OUT/resources/generated/ids_NAME.h
 per table and one resource script with every dialog of the tables given.
@@ -188,8 +189,9 @@ def check_symbols(dialogs, common):
 
 
 def rc_string(text):
-    # A backslash stands for itself, except in "\n": the line break of two-line labels.
-    escaped = text.replace("\\", "\\\\").replace("\\\\n", "\\n")
+    # A backslash stands for itself, except in "\n" and "\r": the line breaks of
+    # two-line labels and of multi-line edits.
+    escaped = text.replace("\\", "\\\\").replace("\\\\n", "\\n").replace("\\\\r", "\\r")
     return '"' + escaped.replace('"', '""') + '"'
 
 

@@ -14,6 +14,7 @@ dialog IDD_A 3001 modal "題名 \\"引用\\"" 100 60
 control -      -1  static "名前" 5 5 30 10
 control IDC_A1 3002 check "有効" 5 20 40 10 WS_DISABLED -WS_TABSTOP
 control IDC_A2 3003 button "上\\n下" 5 30 40 20 BS_MULTILINE
+control IDC_A3 3004 medit "一\\r\\n二" 50 5 40 30 ES_READONLY
 control IDC_OK  =   defbutton "OK" 40 40 50 14
 """
 
@@ -61,6 +62,7 @@ class GenDialogsTest(unittest.TestCase):
                       ' | WS_DISABLED | NOT WS_TABSTOP, 5, 20, 40, 10', script)
         self.assertIn('CONTROL "OK", 1006, "Button"', script)
         self.assertIn('CONTROL "上\\n下", 3003,', script)
+        self.assertIn('CONTROL "一\\r\\n二", 3004,', script)
 
     def test_refuses_broken_tables(self):
         cases = {

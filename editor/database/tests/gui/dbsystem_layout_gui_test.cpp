@@ -142,9 +142,13 @@ TEST_P(DbSystemLayoutTest, EveryTextOfThePageShowsWhole)
 // System pages 1 to 9.
 INSTANTIATE_TEST_SUITE_P(SystemPages, DbSystemLayoutTest, ::testing::Values(15, 16, 17, 18, 19, 20, 21, 22, 23));
 
+// A control's text with the "\r\n" line breaks of a multi-line edit read as "\n".
 BOOL CALLBACK CollectText(HWND hWnd, LPARAM lParam)
 {
-    reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(WindowText(hWnd));
+    std::string szText = WindowText(hWnd);
+    for (size_t i = szText.find("\r\n"); i != std::string::npos; i = szText.find("\r\n", i))
+        szText.erase(i, 1);
+    reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(szText);
     return TRUE;
 }
 
@@ -169,7 +173,7 @@ TEST_F(DbSystemPagesTest, TheNotesOfSystemPagesOneAndThreeReadAsWritten)
         ShowPage(note.nPage);
         std::vector<std::string> vText;
         EnumChildWindows(m_hPage, &CollectText, reinterpret_cast<LPARAM>(&vText));
-        EXPECT_NE(std::find(vText.begin(), vText.end(), note.szText), vText.end())
+        EXPECT_TRUE(std::find(vText.begin(), vText.end(), note.szText) != vText.end())
             << "page " << note.nPage << " lacks \"" << note.szText << "\"";
     }
 }
