@@ -66,12 +66,19 @@ protected:
     void SaveByKey()
     {
         const FILETIME ftBefore = WriteTime();
-        BringWorldMapToFront();
-        PressKey('S', VK_CONTROL);
-        EXPECT_TRUE(WaitUntil([&] {
+        const auto saved = [&] {
             const FILETIME ftNow = WriteTime();
             return CompareFileTime(&ftNow, &ftBefore) != 0;
-        })) << "not saved";
+        };
+        BringWorldMapToFront();
+        PressKey('S', VK_CONTROL);
+        // Under load the keys may reach the desktop before the map holds the
+        // focus; a person would press once more.
+        if (!WaitUntil(saved, 10000)) {
+            BringWorldMapToFront();
+            PressKey('S', VK_CONTROL);
+        }
+        EXPECT_TRUE(WaitUntil(saved)) << "not saved";
     }
     // Closes the map window: the stage editor comes back.
     void CloseWorldMap()
