@@ -217,10 +217,9 @@ PROP_DATABASE* OpenDatabaseSheet(DLG_CLASS* lpMain, WND_LIST_CLASS* lpWndList)
         return lpDatabase;
     if (!lpDatabase)
         NotifyOutOfMemory();
-    // Without its sheet the stage editor is back as it was.
+    // Without its sheet the stage editor is back as it was, in front.
     DeleteWnd(&lpDatabase);
-    lpWndList->ShowAll(1);
-    lpWndList->EnableAll(1);
+    lpWndList->RestoreAll(1, 1, lpMain ? lpMain->m_hWnd : nullptr);
     return nullptr;
 }
 

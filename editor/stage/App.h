@@ -77,7 +77,9 @@ struct EDITOR_WINDOW_HOOKS
     DLG_CLASS* (*pfnCreateEventSettings)(DLG_CLASS* lpOwner, cEvent* lpEvent, int bStartEvent);
     // An event copied or cut on the map also goes to the event palette's own clipboard.
     void (*pfnSetEventPaletteClipboard)(const cEvent& event);
-    // The database sheet: the new sheet, or none.
+    // The database sheet: the new sheet, or none. It hides and disables the
+    // registered windows while it is open, and brings them back, the owner in
+    // front, when it cannot be made.
     PROP_CLASS* (*pfnCreateDatabase)(DLG_CLASS* lpOwner);
 };
 // Replaces the window hooks; returns the previous set.

@@ -133,12 +133,9 @@ void DLG_MAIN::OpenDatabase()
         Report("The database editor is not part of this program.");
         return;
     }
-    if (m_lpWndList) {
-        m_lpWndList->ShowAll(0);
-        m_lpWndList->EnableAll(0);
-    }
-    if (!pfnCreate(this) && m_lpWndList)
-        m_lpWndList->RestoreAll(1, 1, m_hWnd);
+    // The opening hides and disables the windows itself, and brings them
+    // back when the sheet cannot be made.
+    pfnCreate(this);
 }
 
 void DLG_MAIN::UndoRedoCommand(bool bRedo)
