@@ -436,6 +436,11 @@ TEST_F(SkillEntryTest, ListWindowWidthTitleAndRows)
         bLine = bLine || (call.vArgs == std::vector<int64_t>{16, 63, 208, 1, 0xFFFAFAFA});
     EXPECT_TRUE(bLine);
 
+    // A title of the caller's (the shop's buy list) stands in the stock's place.
+    ClearDrawn();
+    DrawSkillList_Titled(Screen(), 16, 48, stock, LIST_SWORD, 0, 3, 0, SKILL_PRICE_NONE, "買う>剣技", nullptr);
+    EXPECT_EQ(TextAt(2, 16, 48), "買う>剣技");
+
     ClearDrawn();
     DrawSkillList_Plain(Screen(), 0, 0, stock, LIST_SWORD, 2, 5, 1, SKILL_PRICE_SELL, 0);
     EXPECT_EQ(CallsNamed("DDBltStretch").at(0), "DDBltStretch 0,0,416,96,0,0,416,96,1");

@@ -158,20 +158,37 @@ TEST_F(EnemyPaletteTest, ThePenMovesTheChosenEntryToTheClickedCell)
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_nX, 2);
 }
 
-TEST_F(EnemyPaletteTest, DeleteTakesAnUndoPointAndMarksTheStage)
+// The button, the key and the menu item delete alike; none of them puts the
+// deleted entry on the clipboard.
+class EnemyPaletteDeleteTest : public EnemyPaletteTest, public ::testing::WithParamInterface<WORD>
+{
+};
+
+TEST_P(EnemyPaletteDeleteTest, DeleteTakesAnUndoPointMarksTheStageAndLeavesTheClipboard)
 {
     SelectRow(0);
-    Command(IDC_ENEMY_DELETE);
+    Command(GetParam());
     ASSERT_EQ(Stage.m_vecPutEnemy.size(), 2u);
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_nX, 5);
     EXPECT_EQ(Rows(), 3);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
 
+    // Nothing was cut: a paste adds nothing.
+    Command(CMD_ENEMYPLT_KEY_PASTE);
+    EXPECT_EQ(Stage.m_vecPutEnemy.size(), 2u);
+
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_UNDO_KEY, 0);
     ASSERT_EQ(Stage.m_vecPutEnemy.size(), 3u);
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_nGroup, 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, EnemyPaletteDeleteTest,
+                         ::testing::Values(WORD{IDC_ENEMY_DELETE}, WORD{CMD_ENEMYPLT_KEY_DELETE},
+                                           WORD{CMD_ENEMYPLT_MENU_DELETE}),
+                         [](const ::testing::TestParamInfo<WORD>& info) {
+                             return std::string(info.index == 0 ? "Button" : info.index == 1 ? "Key" : "Menu");
+                         });
 
 TEST_F(EnemyPaletteTest, CopyChangesNothingAndPasteGivesUnplacedEntries)
 {
@@ -192,10 +209,15 @@ TEST_F(EnemyPaletteTest, CopyChangesNothingAndPasteGivesUnplacedEntries)
     EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
 }
 
-TEST_F(EnemyPaletteTest, CutRemovesTheEntryWithAnUndoPointAndPasteBringsItBackUnplaced)
+// The key and the menu item cut alike.
+class EnemyPaletteCutTest : public EnemyPaletteTest, public ::testing::WithParamInterface<WORD>
+{
+};
+
+TEST_P(EnemyPaletteCutTest, CutRemovesTheEntryWithAnUndoPointAndPasteBringsItBackUnplaced)
 {
     SelectRow(1);
-    Command(CMD_ENEMYPLT_KEY_CUT);
+    Command(GetParam());
     ASSERT_EQ(Stage.m_vecPutEnemy.size(), 2u);
     EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
     SelectRow(2);
@@ -205,6 +227,12 @@ TEST_F(EnemyPaletteTest, CutRemovesTheEntryWithAnUndoPointAndPasteBringsItBackUn
     EXPECT_EQ(Stage.m_vecPutEnemy[2].m_nX, -1);
     EXPECT_EQ(StageEditState.m_Undo.Count(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, EnemyPaletteCutTest,
+                         ::testing::Values(WORD{CMD_ENEMYPLT_KEY_CUT}, WORD{CMD_ENEMYPLT_MENU_CUT}),
+                         [](const ::testing::TestParamInfo<WORD>& info) {
+                             return std::string(info.index == 0 ? "Key" : "Menu");
+                         });
 
 TEST_F(EnemyPaletteTest, NothingToDeleteOnTheExtraRowTakesNoUndoPoint)
 {
