@@ -7,6 +7,7 @@
 #include "editor/database/CsvColumn.h"
 #include "editor/database/DbSkillListPage.h"
 #include "editor/database/DbSkillPage.h"
+#include "editor/stage/SelectGraphic.h"
 #include "editor/ui/CtrlList.h"
 #include "foundation/DataFile.h"
 #include "model/Database.h"
@@ -302,6 +303,27 @@ TEST_F(DbSkillSheetTest, ListCommandsCountAndClear)
     EXPECT_EQ(Rows(IDC_DBSKILL_LIST)[0], "1 斬-");
     Command(IDC_DBSKILL_NEW, BN_CLICKED);
     EXPECT_EQ(lpDbSkillPage->m_vecWork.size(), 7u);
+}
+
+// Closes the effect picker without a choice as soon as it shows.
+void CALLBACK CloseThePicker(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_lpSelectGraphicDlg && g_lpSelectGraphicDlg->m_hWnd && IsWindowVisible(g_lpSelectGraphicDlg->m_hWnd))
+        PostMessageA(g_lpSelectGraphicDlg->m_hWnd, WM_CLOSE, 0, 0);
+}
+
+// Pressing a button is no edit by itself: the effect picker closed without
+// a choice leaves nothing for the sheet to ask about when it closes.
+TEST_F(DbSkillSheetTest, TheEffectPickerClosedWithoutAChoiceIsNoEdit)
+{
+    OpenSkills(0);
+    const int32_t nEffect = Work(1).m_nEffectGraphic;
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &CloseThePicker);
+    Command(IDC_DBSKILL_EFFECTLIST, BN_CLICKED);
+    KillTimer(nullptr, nTimer);
+    EXPECT_NE(g_lpSelectGraphicTarget, nullptr);  // the picker did open
+    EXPECT_EQ(Work(1).m_nEffectGraphic, nEffect);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
 }
 
 TEST_F(DbSkillSheetTest, TheDeleteKeyClearsTheSelectedSkillsAndKeepsTheRows)
