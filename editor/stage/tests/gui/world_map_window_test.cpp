@@ -3,6 +3,7 @@
 
 #include "editor/stage/WorldMapSettings.h"
 #include "editor/stage/tests/gui/WorldMapFixture.h"
+#include "model/GValInfo.h"
 #include "test_support/Bytes.h"
 #include "test_support/WindowState.h"
 
@@ -418,6 +419,31 @@ TEST_F(WorldEventLayerTest, CancelLeavesTheEventAsItWas)
     EXPECT_EQ(event.m_szName, "keep");
     EXPECT_EQ(event.m_vecPage.size(), 1u);
     EXPECT_TRUE(WorldMapEditState.m_Undo.Empty());
+}
+
+// The comparison of a variable condition shows the page's operator and
+// stores the one picked.
+TEST_F(WorldEventLayerTest, TheComparisonComboShowsThePagesOperatorAndStoresThePickedOne)
+{
+    const VECTOR_CLASS<cGValInfo> oldGVal = GValInfoTable;
+    GValInfoTable.assign(GVALINFO_NUM, cGValInfo());
+    cWorldEvent event;
+    event.m_vecPage.resize(1);
+    event.m_vecPage[0].m_nGVal = 1;
+    event.m_vecPage[0].m_nGValOp = 2;
+    LRESULT nShown = -1;
+    auto act = [&](HWND hDlg) {
+        nShown = SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_GVAL_OP, CB_GETCURSEL, 0, 0);
+        SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_GVAL_OP, CB_SETCURSEL, 0, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_WORLDEVENTSET_GVAL_OP, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_WORLDEVENTSET_GVAL_OP)));
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    GValInfoTable = oldGVal;
+    EXPECT_EQ(nShown, 2);
+    ASSERT_EQ(event.m_vecPage.size(), 1u);
+    EXPECT_EQ(event.m_vecPage[0].m_nGValOp, 0);
 }
 
 // ---------------------------------------------------------------------------
