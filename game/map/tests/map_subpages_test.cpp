@@ -281,6 +281,8 @@ TEST_F(CommonVars, EditStepsAndCancelOfOneValue)
     Frame(0, DOWN);
     Frame(B1);  // variable 2
     EXPECT_EQ(m_Scene.m_nSubState, 2);
+    ASSERT_FALSE(m_Sounds.Numbers().empty());
+    EXPECT_EQ(m_Sounds.Numbers().back(), SE_DECIDE);
     // The pointer stands beside the value on the row it came from.
     Frame(0, UP | DOWN);
     EXPECT_EQ(Pointer().nDrawX, 144 + 256);
