@@ -8,6 +8,8 @@
 #include "foundation/tests/LogTestSupport.h"
 #include "foundation/tests/MusicTestSupport.h"
 
+namespace bgm_test {
+
 namespace {
 
 class BgmManagerTest : public LogFilesTest
@@ -426,3 +428,5 @@ TEST_F(OggPlayerTest, ResumeChoosesWhereToContinue)
 }
 
 }  // namespace
+
+}  // namespace bgm_test

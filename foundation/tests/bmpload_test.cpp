@@ -8,6 +8,8 @@
 #include <climits>
 #include <functional>
 
+namespace bmpload_test {
+
 namespace {
 
 class BmpLoadTest : public ImageFolderTest
@@ -280,3 +282,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadBmpTest, testing::ValuesIn(aBadBmpCases),
                          [](const testing::TestParamInfo<BAD_BMP_CASE>& i) { return std::string(i.param.szName); });
 
 } // namespace
+
+}  // namespace bmpload_test

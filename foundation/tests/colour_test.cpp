@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace colour_test {
+
 namespace
 {
 
@@ -167,3 +169,5 @@ TEST(Colour, ShiftWrapsTheHueAndHoldsSaturationAndValue)
 }
 
 } // namespace
+
+}  // namespace colour_test

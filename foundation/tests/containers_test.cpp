@@ -6,6 +6,8 @@
 #include <vector>
 #include "test_support/Messages.h"
 
+namespace containers_test {
+
 namespace {
 
 std::vector<int> Items(const VECTOR_CLASS<int>& v)
@@ -331,3 +333,5 @@ TEST_F(BadIndex, DisabledErrorCaptureKeepsReportLine)
 }
 
 } // namespace
+
+}  // namespace containers_test

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <vector>
 
+namespace cursor_move_test {
+
 namespace {
 
 using Entry = std::vector<int>;  // cell x, cell y, draw x, draw y
@@ -195,3 +197,5 @@ TEST(CursorEntry, GridIndexAndCellComparison)
 }
 
 }  // namespace
+
+}  // namespace cursor_move_test

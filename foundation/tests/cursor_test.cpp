@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace cursor_test {
+
 namespace {
 
 using Entry = std::vector<int>;  // cell x, cell y, draw x, draw y
@@ -151,3 +153,5 @@ TEST(CursorClass, EntryIsSixteenBytes)
 }
 
 }  // namespace
+
+}  // namespace cursor_test

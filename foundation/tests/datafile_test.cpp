@@ -7,6 +7,8 @@
 
 #include "foundation/tests/serial_test_records.h"
 
+namespace datafile_test {
+
 namespace {
 
 const std::string VERSION_262 = Bytes({0x06, 0x01, 0x00, 0x00});
@@ -481,3 +483,5 @@ TEST_F(DataFileTest, WholeFileWriteReplacesOnlyWhenAskedAndNeverLeavesAPartialFi
 }
 
 }  // namespace
+
+}  // namespace datafile_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+namespace dibsurface_test {
+
 namespace {
 
 // Key colour of these tests: red 255, green 0, blue 255.
@@ -687,3 +689,5 @@ TEST_F(DibSurfaceTest, TextOutLinesUsesTheColourAndTheBackgroundMode)
 }
 
 } // namespace
+
+}  // namespace dibsurface_test

@@ -9,6 +9,8 @@
 #include "foundation/tests/LogTestSupport.h"
 #include "foundation/tests/MusicTestSupport.h"
 
+namespace ggs_binding_test {
+
 namespace {
 
 std::wstring Widen(const std::string& str)
@@ -217,3 +219,5 @@ TEST_F(BgmWithGgsTest, RefusedDeviceFallsBackToTheOwnPlayer)
 }
 
 }  // namespace
+
+}  // namespace ggs_binding_test

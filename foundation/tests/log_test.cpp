@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace log_test {
+
 namespace {
 
 const std::string A4195(4195, 'a');
@@ -420,3 +422,5 @@ TEST(SystemQueries, MemoryAndCpu)
 }
 
 } // namespace
+
+}  // namespace log_test

@@ -8,6 +8,8 @@
 #include "foundation/tests/LogTestSupport.h"
 #include "foundation/tests/MusicTestSupport.h"
 
+namespace mci_test {
+
 namespace {
 
 class MciPlayerTest : public LogFilesTest
@@ -140,3 +142,5 @@ TEST_F(MciPlayerTest, PauseAndBadSlotsAreHarmless)
 }
 
 }  // namespace
+
+}  // namespace mci_test

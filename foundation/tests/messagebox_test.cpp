@@ -5,6 +5,8 @@
 
 #include "test_support/Messages.h"
 
+namespace messagebox_test {
+
 namespace {
 
 HWND CreateOwnerWindow()
@@ -215,3 +217,5 @@ TEST_F(FullScreenRoute, RemovedRouteIsNotAsked)
 }
 
 } // namespace
+
+}  // namespace messagebox_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace pathutil_test {
+
 namespace
 {
 
@@ -400,3 +402,5 @@ TEST_F(PathFolderTest, ListFilesInAShiftJisFolderRelativeToTheCurrentOne)
 }
 
 } // namespace
+
+}  // namespace pathutil_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+namespace pngload_test {
+
 namespace {
 
 class PngLoadTest : public ImageFolderTest
@@ -317,3 +319,5 @@ TEST_F(PngLoadTest, ManyRefusedReadsInARowLeaveNothingOpen)
 }
 
 } // namespace
+
+}  // namespace pngload_test

@@ -6,6 +6,8 @@
 
 #include "foundation/tests/serial_test_records.h"
 
+namespace serial_test {
+
 namespace {
 
 std::string Hex(const std::string& sz)
@@ -394,3 +396,5 @@ TEST(Normalise, TextVectorsAndVectorsOfRecordVectorsAreNormalised)
 }
 
 }  // namespace
+
+}  // namespace serial_test

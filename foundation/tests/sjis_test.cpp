@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace sjis_test {
+
 namespace
 {
 
@@ -199,3 +201,5 @@ TEST(Sjis, SubstringToGlobalMbcsCountsAsMessageTextIsCounted)
 }
 
 } // namespace
+
+}  // namespace sjis_test

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+namespace smfplayer_test {
+
 namespace {
 
 typedef std::vector<uint8_t> BYTES;
@@ -843,8 +845,6 @@ TEST_F(SmfPlayerTest, PlayListChannelOutsideTheListIsABrokenInvariant)
     EXPECT_EQ(LastReportLine().rfind("err L[3] ( 1 ,", 0), 0u) << LastReportLine();
 }
 
-} // namespace
-
 // Without any MIDI output every piece fails to open, at once: the emulator's
 // mapper failed the first open and never returned from the next, which froze
 // the game at its second piece of music.
@@ -873,3 +873,7 @@ TEST_F(SmfPlayerTest, WithoutAMidiOutputEveryPieceFailsToOpenAtOnce)
     worker.join();
     EXPECT_EQ(nOpened, 0);
 }
+
+}  // namespace
+
+}  // namespace smfplayer_test

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace textutil_test {
+
 namespace
 {
 
@@ -254,3 +256,5 @@ TEST(TextUtil, PercentChanceWideRollIsFair)
 }
 
 } // namespace
+
+}  // namespace textutil_test

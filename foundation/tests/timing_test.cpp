@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timing_test {
+
 namespace
 {
 
@@ -135,3 +137,5 @@ TEST(Timing, DefaultClockIsTheMultimediaTimer)
 }
 
 } // namespace
+
+}  // namespace timing_test

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <cstring>
 
+namespace toolchain_test {
+
 TEST(Environment, AnsiCodePageIsShiftJis)
 {
     EXPECT_EQ(GetACP(), 932u);
@@ -16,3 +18,5 @@ TEST(Environment, LiteralsAreShiftJis)
     EXPECT_EQ(static_cast<unsigned char>(sz[0]), 0x95);
     EXPECT_EQ(static_cast<unsigned char>(sz[1]), 0x5C);
 }
+
+}  // namespace toolchain_test

@@ -8,6 +8,8 @@
 
 #include "foundation/tests/MusicTestSupport.h"
 
+namespace vox_test {
+
 namespace {
 
 class VoxTest : public testing::Test
@@ -213,3 +215,5 @@ TEST_F(VoxTest, WithoutSoundDevicePlayStaysSilent)
 }
 
 }  // namespace
+
+}  // namespace vox_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace animplayer_test {
+
 namespace {
 
 ANIM_STEPS Steps(std::initializer_list<cAnimStep> steps)
@@ -106,3 +108,5 @@ TEST(AnimPlayer, UnlockedStepAllowsStartWithoutForce)
 }
 
 }  // namespace
+
+}  // namespace animplayer_test

@@ -10,6 +10,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace battleai_test {
+
 namespace {
 
 // The fields of a battle-AI entry, written down from the record layout.
@@ -188,3 +190,5 @@ TEST_F(BattleAITest, DamagedEntryFileIsRefused)
 }
 
 }  // namespace
+
+}  // namespace battleai_test

@@ -14,6 +14,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace chara_test {
+
 namespace {
 
 const char* const kFriendPath = "data\\database\\Friend.dat";
@@ -809,3 +811,5 @@ TEST_F(CharaTest, DamagedOrNewerUnitTablesAreRefusedAndTheTablesKept)
 }
 
 }  // namespace
+
+}  // namespace chara_test

@@ -14,6 +14,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace class_test {
+
 namespace {
 
 const std::vector<StoredField>& ClassFields()
@@ -462,3 +464,5 @@ TEST_F(ClassTest, NewerClassTableIsRefused)
 }
 
 }  // namespace
+
+}  // namespace class_test

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace cmd_test {
+
 namespace {
 
 // A menu from (text, enabled) pairs.
@@ -85,3 +87,5 @@ TEST(CmdWidth, LongestEnabledTextInCellsPlusOne)
 }
 
 }  // namespace
+
+}  // namespace cmd_test

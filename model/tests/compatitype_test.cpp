@@ -9,6 +9,8 @@
 
 #include "model/tests/DbTestSupport.h"
 
+namespace compatitype_test {
+
 namespace {
 
 const char* const kCompatiPath = "data\\database\\CompatiType.dat";
@@ -129,3 +131,5 @@ TEST_F(CompatiTypeTest, SavingAfterCuttingTheTableDropsInfluences)
 }
 
 }  // namespace
+
+}  // namespace compatitype_test

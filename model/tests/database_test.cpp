@@ -13,6 +13,8 @@
 #include "model/Skill.h"
 #include "model/tests/DbTestSupport.h"
 
+namespace database_test {
+
 namespace {
 
 const std::string kDir = "data\\database\\";
@@ -500,3 +502,5 @@ INSTANTIATE_TEST_SUITE_P(Database, SkillClassRef,
                          [](const ::testing::TestParamInfo<ClassRefCase>& info) { return info.param.szName; });
 
 }  // namespace
+
+}  // namespace database_test

@@ -13,6 +13,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace editconfig_test {
+
 namespace {
 
 const char* const kPath = "e_data\\EditConfig.dat";
@@ -262,3 +264,5 @@ TEST_F(EditConfigTest, DamagedOrNewerFileIsRefused)
 }
 
 }  // namespace
+
+}  // namespace editconfig_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace editorpictures_test {
+
 namespace {
 
 struct COLOUR
@@ -162,3 +164,5 @@ TEST_F(EditorPicturesTest, WorkSheetsPlaceTheStackedHalvesSideBySide)
 }
 
 } // namespace
+
+}  // namespace editorpictures_test

@@ -11,6 +11,8 @@
 #include "model/tests/EventTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace event_test {
+
 namespace {
 
 const char* const kPltPath = "data\\EventPlt.dat";
@@ -459,3 +461,5 @@ TEST_F(EventTest, DamagedStartEventIsRefusedAndTheEventKept)
 }
 
 }  // namespace
+
+}  // namespace event_test

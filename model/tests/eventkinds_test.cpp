@@ -13,6 +13,8 @@
 #include "foundation/DataFile.h"
 #include "model/tests/EventTestSupport.h"
 
+namespace eventkinds_test {
+
 namespace {
 
 // The kind table as the data format lists it: name, ints, texts, start event.
@@ -418,3 +420,5 @@ TEST_F(EventKindTest, SaveFitsEveryActionToItsKindFirst)
 }
 
 }  // namespace
+
+}  // namespace eventkinds_test

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace labels_test {
+
 namespace {
 
 struct LabelTableCase {
@@ -45,6 +47,7 @@ const LabelTableCase kLabelTables[] = {
     LABEL_CASE(BattleTimeModeLabels, 2),    LABEL_CASE(BattleTurnOrderLabels, 2),
     LABEL_CASE(BgmSlotLabels, 5),           LABEL_CASE(FontNames, 122),
 };
+#undef LABEL_CASE
 
 // Every table holds its labels, all non-empty, then exactly one empty end text.
 TEST(LabelTables, EachEndsWithExactlyOneEmptyText)
@@ -105,3 +108,5 @@ TEST(OtherStaticTables, Contents)
 }
 
 }  // namespace
+
+}  // namespace labels_test

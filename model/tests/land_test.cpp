@@ -13,6 +13,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace land_test {
+
 namespace {
 
 const char* const kLandPath = "data\\database\\Land.dat";
@@ -262,3 +264,5 @@ TEST_F(LandTest, DamagedOrNewerTableIsRefusedAndTheTableKept)
 }
 
 }  // namespace
+
+}  // namespace land_test

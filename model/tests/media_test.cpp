@@ -10,6 +10,8 @@
 
 #include "model/tests/DbTestSupport.h"
 
+namespace media_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -306,3 +308,5 @@ TEST(MediaDefaults, ResetRestoresConstructorValues)
 }
 
 }  // namespace
+
+}  // namespace media_test

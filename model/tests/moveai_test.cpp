@@ -11,6 +11,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace moveai_test {
+
 namespace {
 
 const char* const kTemplatePath = "data\\MoveAITemplate.dat";
@@ -343,3 +345,5 @@ TEST_F(MoveAITest, TemplateFileKeepsDestinationsTheOpenStageLacks)
 }
 
 }  // namespace
+
+}  // namespace moveai_test

@@ -32,6 +32,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "test_support/ImageBytes.h"
 
+namespace project_test {
+
 namespace {
 
 const char* const SAVED = "saved";    // marker of what the fixture files hold
@@ -1006,3 +1008,5 @@ INSTANTIATE_TEST_SUITE_P(Project, FailedCopy,
                          });
 
 }  // namespace
+
+}  // namespace project_test

@@ -12,6 +12,8 @@
 #include "test_support/TestFiles.h"
 #include "test_support/BoxRecorder.h"
 
+namespace projectpaths_test {
+
 namespace {
 
 TEST(ProjectPathTable, HoldsTheThirtySevenPathsInOrder)
@@ -146,3 +148,5 @@ TEST_F(LoadFailureReport, ALaterGoodFileTurnsTheReasonBackToTheMissingText)
 }
 
 }  // namespace
+
+}  // namespace projectpaths_test

@@ -13,6 +13,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace skill_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -818,3 +820,5 @@ TEST_F(SkillTest, NewerSkillTableIsRefusedAndMarkedTooNew)
 }
 
 }  // namespace
+
+}  // namespace skill_test

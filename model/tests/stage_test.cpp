@@ -14,6 +14,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace stage_test {
+
 namespace {
 
 const char* const kStagePath = "data\\stg\\Test.stg2";
@@ -707,3 +709,5 @@ TEST_F(StageTest, EventCellOperations)
 }
 
 }  // namespace
+
+}  // namespace stage_test

@@ -13,6 +13,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace system_test {
+
 namespace
 {
 
@@ -623,3 +625,5 @@ TEST(SystemDefaults, NewRecordHasTwoAttributesAndOneCategory)
 }
 
 } // namespace
+
+}  // namespace system_test

@@ -13,6 +13,8 @@
 #include "test_support/TestFiles.h"
 #include "test_support/BoxRecorder.h"
 
+namespace systemini_test {
+
 namespace
 {
 
@@ -381,3 +383,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColourDepthTest, ::testing::ValuesIn(kDepthCases
                          [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.szName); });
 
 } // namespace
+
+}  // namespace systemini_test

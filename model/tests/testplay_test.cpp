@@ -11,6 +11,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/StoredFieldTable.h"
 
+namespace testplay_test {
+
 namespace {
 
 const char* const kPath = "e_data\\Testplay.dat";
@@ -117,3 +119,5 @@ TEST_F(TestPlayTest, DamagedMissingOrNewerFileLeavesTheSettings)
 }
 
 }  // namespace
+
+}  // namespace testplay_test

@@ -11,6 +11,8 @@
 #include "model/Chara.h"
 #include "model/tests/UnitTestSupport.h"
 
+namespace unitcreate_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -759,3 +761,5 @@ TEST_F(SlotTest, ListWithoutDefaultSlotsAndAClassPastTheTable)
 }
 
 }  // namespace
+
+}  // namespace unitcreate_test

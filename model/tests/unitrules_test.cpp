@@ -13,6 +13,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "model/tests/UnitTestSupport.h"
 
+namespace unitrules_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -900,3 +902,5 @@ TEST(SwapStringsTest, ExchangesContents)
 }
 
 }  // namespace
+
+}  // namespace unitrules_test

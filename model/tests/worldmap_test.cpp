@@ -10,6 +10,8 @@
 #include "foundation/DataFile.h"
 #include "model/tests/DbTestSupport.h"
 
+namespace worldmap_test {
+
 namespace {
 
 const char* const kWorldPath = "data\\database\\WorldMap.dat";
@@ -440,3 +442,5 @@ TEST_F(WorldMapTest, NumberEventPagesGivesStagePagesOneNumber)
 }
 
 }  // namespace
+
+}  // namespace worldmap_test

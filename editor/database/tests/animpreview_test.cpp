@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace animpreview_test {
+
 namespace {
 
 struct StepsCase {
@@ -107,3 +109,5 @@ TEST_F(AnimPreviewPlay, PatternWithoutFramesPlaysOnlyTheBlank)
 }
 
 }  // namespace
+
+}  // namespace animpreview_test

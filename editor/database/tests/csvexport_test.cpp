@@ -5,6 +5,8 @@
 #include "foundation/DataFile.h"
 #include "test_support/TestFiles.h"
 
+namespace csvexport_test {
+
 namespace {
 
 TEST(SkillCsvColumns, HoldTheFormatsFortyTwoColumnsInOrder)
@@ -305,3 +307,5 @@ TEST_F(CsvWriteFile, AFailedWriteLeavesNoFileAtAll)
 }
 
 }  // namespace
+
+}  // namespace csvexport_test

@@ -5,6 +5,8 @@
 #include "foundation/Sjis.h"
 #include "test_support/TestFiles.h"
 
+namespace csvimport_test {
+
 namespace {
 
 // The line of data row nNo in an exported text, split at its commas (no quoted cells in it).
@@ -596,3 +598,5 @@ TEST_F(SkillCsvImport, LineFeedsAloneReadLikeCrLf)
 }
 
 }  // namespace
+
+}  // namespace csvimport_test

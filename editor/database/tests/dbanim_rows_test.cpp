@@ -6,6 +6,8 @@
 
 #include "editor/database/DbCharaAnimPage.h"
 
+namespace dbanim_rows_test {
+
 namespace {
 
 struct FrameRowCase {
@@ -54,3 +56,5 @@ TEST(AnimPatRow, IsThePatternsName)
 }
 
 }  // namespace
+
+}  // namespace dbanim_rows_test

@@ -5,6 +5,8 @@
 
 #include "editor/database/DbPicturePage.h"
 
+namespace dbmedia_name_test {
+
 namespace {
 
 struct NAME_CASE
@@ -41,3 +43,5 @@ TEST(DbMediaName, ThePathGivesTheFileNameWithoutFolderAndExtension)
 }
 
 }  // namespace
+
+}  // namespace dbmedia_name_test

@@ -7,6 +7,8 @@
 #include "editor/database/DbBackPage.h"
 #include "editor/database/DbHelpPage.h"
 
+namespace dbmedia_rules_test {
+
 namespace {
 
 TEST(DbBackRules, EachDisplayTypeEnablesOnlyItsOwnControls)
@@ -45,3 +47,5 @@ TEST(DbHelpRows, ABodyTextShowsOnOneRowWithItsLineBreaksAsBlanks)
 }
 
 }  // namespace
+
+}  // namespace dbmedia_rules_test

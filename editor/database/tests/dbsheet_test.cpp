@@ -15,6 +15,8 @@
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
 
+namespace dbsheet_test {
+
 namespace {
 
 std::vector<std::string> g_Steps;
@@ -315,3 +317,5 @@ TEST_F(ClassRowTest, ASlotCategoryPastTheListShowsAndBecomesCategoryZero)
 }
 
 }  // namespace
+
+}  // namespace dbsheet_test

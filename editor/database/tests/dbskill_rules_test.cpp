@@ -6,6 +6,8 @@
 #include "editor/database/DbSkillPage.h"
 #include "resources/generated/ids_db_skill.h"
 
+namespace dbskill_rules_test {
+
 namespace {
 
 SKILL_PAGE_RULES RulesFor(const SKILL_PAGE_STATE& state)
@@ -229,3 +231,5 @@ TEST(DbSkillRules, CsvNamesCountListsFromOne)
     EXPECT_EQ(strFile, "csv\\Skill12.csv");
     EXPECT_EQ(strType, "スキル12");
 }
+
+}  // namespace dbskill_rules_test

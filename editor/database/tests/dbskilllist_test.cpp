@@ -8,6 +8,8 @@
 #include "editor/ui/ListCommands.h"
 #include "model/Skill.h"
 
+namespace dbskilllist_test {
+
 namespace {
 
 VECTOR_CLASS<cCateg> Categs(std::initializer_list<const char*> names)
@@ -205,3 +207,5 @@ TEST(DbSkillListRulesTest, ConditionKeysRunOneCommandEach)
 }
 
 }  // namespace
+
+}  // namespace dbskilllist_test

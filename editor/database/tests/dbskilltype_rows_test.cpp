@@ -6,6 +6,8 @@
 #include "editor/database/DbSkillTypePage.h"
 #include "model/Database.h"
 
+namespace dbskilltype_rows_test {
+
 namespace {
 
 // Types 0 (none), 1 "炎", 2 "水" in the project's table.
@@ -81,3 +83,5 @@ TEST_F(DbSkillTypeRowsTest, TypeRowIsTheName)
 }
 
 }  // namespace
+
+}  // namespace dbskilltype_rows_test

@@ -3,6 +3,8 @@
 
 #include "editor/database/DbSystem3Page.h"
 
+namespace dbsystem_test {
+
 namespace {
 
 struct COUNT_CASE
@@ -57,3 +59,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageActionCountTest, ::testing::ValuesIn(COUNT_C
                          [](const ::testing::TestParamInfo<COUNT_CASE>& info) { return info.param.szName; });
 
 }  // namespace
+
+}  // namespace dbsystem_test

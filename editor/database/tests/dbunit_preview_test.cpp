@@ -10,6 +10,8 @@
 #include "model/Skill.h"
 #include "model/System.h"
 
+namespace dbunit_preview_test {
+
 namespace {
 
 using PARAMS = std::array<int32_t, cChara::PARAM_NUM>;
@@ -256,3 +258,5 @@ TEST_F(StatPreviewTest, AnEnemyWithoutOwnValuesShowsEqualColumns)
 }
 
 }  // namespace
+
+}  // namespace dbunit_preview_test

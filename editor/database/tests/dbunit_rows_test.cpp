@@ -6,6 +6,8 @@
 #include "editor/database/DbUnitCommon.h"
 #include "model/Skill.h"
 
+namespace dbunit_rows_test {
+
 namespace {
 
 // Skill list 0 "剣技": categories 斬 (0); skills 1 突き (斬), 2 払い (category 5, past the end).
@@ -137,3 +139,5 @@ TEST_F(DbUnitRowsTest, ConditionRowsWithAndWithoutPercent)
 }
 
 }  // namespace
+
+}  // namespace dbunit_rows_test

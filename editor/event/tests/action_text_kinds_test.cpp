@@ -11,6 +11,8 @@
 #include "model/Land.h"
 #include "model/Skill.h"
 
+namespace action_text_kinds_test {
+
 namespace {
 
 class KindTextTest : public ::testing::Test
@@ -157,3 +159,5 @@ TEST_F(KindTextTest, ReferencesOutsideTheirTablesAreMarked)
 }
 
 }  // namespace
+
+}  // namespace action_text_kinds_test

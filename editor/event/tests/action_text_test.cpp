@@ -13,6 +13,8 @@
 #include "model/Database.h"
 #include "model/Event.h"
 
+namespace action_text_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -268,3 +270,5 @@ TEST(ChooserOfferTest, EveryKindButTheFirstAndTheLastHasAButton)
 }
 
 }  // namespace
+
+}  // namespace action_text_test

@@ -18,6 +18,8 @@
 #include "model/tests/DbTestSupport.h"
 #include "test_support/Messages.h"
 
+namespace app_test {
+
 using namespace stage_test;
 
 namespace {
@@ -390,3 +392,5 @@ TEST_F(ShellTest, EveryProjectFolderIsMade)
 }
 
 }  // namespace
+
+}  // namespace app_test

@@ -10,6 +10,8 @@
 #include "editor/stage/tests/GraphicFixture.h"
 #include "foundation/Colour.h"
 
+namespace celldraw_test {
+
 namespace {
 
 using namespace graphic_test;
@@ -326,3 +328,5 @@ TEST_F(RecolourTest, AMaskedSurfaceCopiesOnlyTheGraphic)
 }
 
 }  // namespace
+
+}  // namespace celldraw_test

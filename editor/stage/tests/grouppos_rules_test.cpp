@@ -3,6 +3,8 @@
 
 #include "editor/stage/GroupPos.h"
 
+namespace grouppos_rules_test {
+
 namespace {
 
 TEST(GroupPosRulesTest, StripPositionsAreSevenQuartersTruncated)
@@ -59,3 +61,5 @@ TEST(GroupPosRulesTest, RowTextPadsTheNameToEightBytes)
 }
 
 }  // namespace
+
+}  // namespace grouppos_rules_test

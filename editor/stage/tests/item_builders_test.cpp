@@ -10,6 +10,8 @@
 #include "model/EditorPictures.h"
 #include "model/Skill.h"
 
+namespace item_builders_test {
+
 namespace {
 
 std::vector<std::string> Items(const CTRL_STRINGS& v) { return std::vector<std::string>(v.begin(), v.end()); }
@@ -248,3 +250,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, SymbolItems, testing::Values(
     [](const testing::TestParamInfo<SymbolCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace
+
+}  // namespace item_builders_test

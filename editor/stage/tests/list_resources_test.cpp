@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace list_resources_test {
+
 namespace {
 
 std::string EditorExePath()
@@ -112,3 +114,5 @@ TEST_F(ListResources, PopupMenusListTheirCommandsInOrder)
 }
 
 }  // namespace
+
+}  // namespace list_resources_test

@@ -11,6 +11,8 @@
 #include "model/Stage.h"
 #include "resources/generated/ids_moveai.h"
 
+namespace moveai_rules_test {
+
 namespace {
 
 cMoveAI MakeRule(int32_t nArea, int32_t nTarget, int32_t nAction)
@@ -150,3 +152,5 @@ TEST(MoveAIDestinationTest, GroupsOfFiveCellsOrMoreAndGroupZeroAreNeverOffered)
 }
 
 }  // namespace
+
+}  // namespace moveai_rules_test

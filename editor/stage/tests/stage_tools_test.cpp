@@ -10,6 +10,8 @@
 #include "editor/stage/StageTools.h"
 #include "model/Stage.h"
 
+namespace stage_tools_test {
+
 namespace {
 
 constexpr int CHIPS = 10;  // terrain records 0..9 are valid chips
@@ -329,3 +331,5 @@ TEST(StageLayerTest, EachLayerKeepsItsToolAndSelectionAcrossSwitches)
 }
 
 }  // namespace
+
+}  // namespace stage_tools_test

@@ -6,6 +6,8 @@
 #include "model/EditConfig.h"
 #include "model/Stage.h"
 
+namespace stage_undo_test {
+
 namespace {
 
 uint64_t s_nAvailable = 0;
@@ -143,3 +145,5 @@ TEST_F(StageUndoTest, TheEstimateCountsCellsEnemiesRulesEventsAndPages)
 }
 
 }  // namespace
+
+}  // namespace stage_undo_test

@@ -11,6 +11,8 @@
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 
+namespace testplay_test {
+
 namespace {
 
 // A folder of candidate programs as the current folder; the settings are put back at the end.
@@ -118,3 +120,5 @@ TEST_F(GameSearchTest, AConfiguredPathCountsOnlyWhenAFileIsThere)
 }
 
 }  // namespace
+
+}  // namespace testplay_test

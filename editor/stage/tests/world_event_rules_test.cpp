@@ -5,6 +5,8 @@
 
 #include "editor/stage/WorldEventSettings.h"
 
+namespace world_event_rules_test {
+
 namespace {
 
 std::map<WORD, int> AsMap(const WORLD_PAGE_ENABLES& enables)
@@ -58,3 +60,5 @@ TEST(WorldPageEnablesTest, AnUnknownTypeOnlyFollowsTheVariable)
 }
 
 }  // namespace
+
+}  // namespace world_event_rules_test

@@ -6,6 +6,8 @@
 #include "model/MapGrid.h"
 #include "model/WorldMap.h"
 
+namespace world_map_edit_test {
+
 namespace {
 
 uint64_t s_nAvailable = 0;
@@ -209,3 +211,5 @@ TEST_F(WorldMapEditTest, ResetChoosesTheFirstTemplateOrNoneWithAnEmptyList)
 }
 
 }  // namespace
+
+}  // namespace world_map_edit_test

@@ -8,6 +8,8 @@
 
 #include "editor/ui/tests/list_test_record.h"
 
+namespace listcommands_test {
+
 namespace {
 
 int g_nBeeps = 0;
@@ -544,3 +546,5 @@ TEST(ListCommandIds, FindTheFirstEntryAndNeverZero)
 }
 
 }  // namespace
+
+}  // namespace listcommands_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+namespace numparse_test {
+
 namespace {
 
 struct NUM_CASE
@@ -195,3 +197,5 @@ TEST(NumberSteps, ClampValueChangesTheVariableInPlace)
 }
 
 }  // namespace
+
+}  // namespace numparse_test

@@ -4,6 +4,8 @@
 #include "editor/ui/PreviewPlayer.h"
 #include "foundation/tests/LogTestSupport.h"
 
+namespace previewplayer_test {
+
 namespace {
 
 class PreviewPlayerTest : public LogFilesTest
@@ -26,3 +28,5 @@ TEST_F(PreviewPlayerTest, EditorSoundsOpenIntoFiveSlots)
 }
 
 }  // namespace
+
+}  // namespace previewplayer_test

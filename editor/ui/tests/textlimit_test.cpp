@@ -7,6 +7,8 @@
 
 #include "foundation/Sjis.h"
 
+namespace textlimit_test {
+
 namespace {
 
 // True when no double-byte character of the text is cut off at its end.
@@ -139,3 +141,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextLimits, testing::ValuesIn(s_LimitCases),
                          [](const testing::TestParamInfo<LIMIT_CASE>& info) { return std::string(info.param.szName); });
 
 }  // namespace
+
+}  // namespace textlimit_test

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace wnd_rules_test {
+
 namespace {
 
 TEST(MessageName, StandardMessagesByNameOthersByNumber)
@@ -175,3 +177,5 @@ TEST(WndClass, MissingAcceleratorResourceAddsAnEmptyEntry)
 }
 
 } // namespace
+
+}  // namespace wnd_rules_test

@@ -9,6 +9,8 @@
 #include "foundation/tests/LogTestSupport.h"
 #include "foundation/tests/MusicTestSupport.h"
 
+namespace vox_audio_test {
+
 namespace {
 
 bool AudioExpected()
@@ -183,3 +185,5 @@ TEST_F(VoxAudioTest, ManagerPlaysOggAndHandsOverToMidi)
 }
 
 }  // namespace
+
+}  // namespace vox_audio_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dibsurface_window_test {
+
 namespace {
 
 TEST(DibSurfaceWindow, WindowDcSurfaceTakesTheClientSizeAndGivesTheDcBack)
@@ -26,3 +28,5 @@ TEST(DibSurfaceWindow, WindowDcSurfaceTakesTheClientSizeAndGivesTheDcBack)
 }
 
 } // namespace
+
+}  // namespace dibsurface_window_test

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace acttime_test {
+
 namespace {
 
 class ActTimeTest : public PlayWorld
@@ -283,3 +285,5 @@ TEST_F(ShiftTest, AFullGaugeUsesTheFirstOpenSlotOnTheTick)
 }
 
 }  // namespace
+
+}  // namespace acttime_test

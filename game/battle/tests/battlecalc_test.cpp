@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+namespace battlecalc_test {
+
 namespace {
 
 // Factors: hit 2, critical 1, attack 1, defence 0.5; no spread; heal rate
@@ -360,3 +362,5 @@ TEST_F(BattleCalcTest, SubEffectsFollowTheAttributeRates)
 }
 
 }  // namespace
+
+}  // namespace battlecalc_test

@@ -13,6 +13,8 @@
 #include <climits>
 #include <ostream>
 
+namespace battlechara_test {
+
 namespace {
 
 class BattleCharaTest : public GameUnitWorld
@@ -547,3 +549,5 @@ TEST_F(RenewMapCharaTest, TrainingChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace battlechara_test

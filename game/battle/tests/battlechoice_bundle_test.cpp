@@ -18,6 +18,8 @@
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
+namespace battlechoice_bundle_test {
+
 namespace {
 
 constexpr int ENEMY_GOBLIN = 1;
@@ -138,3 +140,5 @@ TEST_F(BattleChoiceOnTheBundle, GoblinDashesFirstThenPressesLateInTheBattle)
 }
 
 }  // namespace
+
+}  // namespace battlechoice_bundle_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace battlechoice_test {
+
 namespace {
 
 constexpr int FONT_TEXT = 2;
@@ -583,3 +585,5 @@ TEST_F(ForecastPanelTest, NothingWithTheWindowOff)
 }
 
 }  // namespace
+
+}  // namespace battlechoice_test

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace battleflow_test {
+
 namespace {
 
 constexpr uint16_t BUTTON_DECIDE = 0x01;
@@ -852,3 +854,5 @@ TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
 }
 
 }  // namespace
+
+}  // namespace battleflow_test

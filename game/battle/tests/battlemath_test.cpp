@@ -12,6 +12,8 @@
 #include <ostream>
 #include <vector>
 
+namespace battlemath_test {
+
 namespace {
 
 struct ValueOpCase
@@ -368,3 +370,5 @@ TEST_F(ModifierTest, HealingRaisesHpUpToTheMaximum)
 }
 
 }  // namespace
+
+}  // namespace battlemath_test

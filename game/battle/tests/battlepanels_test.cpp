@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace battlepanels_test {
+
 namespace {
 
 constexpr int FONT_TEXT = 2;
@@ -170,3 +172,5 @@ TEST_F(BattlePanelsTest, NothingWithoutBothCharasOrWithTheWindowOff)
 }
 
 }  // namespace
+
+}  // namespace battlepanels_test

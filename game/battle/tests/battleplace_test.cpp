@@ -5,6 +5,8 @@
 
 #include <ostream>
 
+namespace battleplace_test {
+
 namespace {
 
 struct PlaceCase
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(Table, BattlePlaceTest, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<PlaceCase>& info) { return info.param.szName; });
 
 }  // namespace
+
+}  // namespace battleplace_test

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace battlescene_test {
+
 namespace {
 
 std::vector<int> g_vSounds;
@@ -612,3 +614,5 @@ TEST_F(BattleSceneTest, TimelineBarMarksEverySlotAndTheBlinkingTick)
 }
 
 }  // namespace
+
+}  // namespace battlescene_test

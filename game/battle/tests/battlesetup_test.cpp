@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <set>
 
+namespace battlesetup_test {
+
 namespace {
 
 class BattleSetupTest : public ::testing::Test
@@ -106,3 +108,5 @@ TEST_F(BattleSetupTest, TrainingFormWithOnlyTheMarkerTakesLandZero)
 }
 
 }  // namespace
+
+}  // namespace battlesetup_test

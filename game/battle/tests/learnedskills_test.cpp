@@ -9,6 +9,8 @@
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/map/MapScene.h"
 
+namespace learnedskills_test {
+
 namespace {
 
 class LearnedSkillsTest : public GameUnitWorld
@@ -409,3 +411,5 @@ TEST_F(LearnedSkillsTest, EnemyUnitsOnTheMapScene)
 }
 
 }  // namespace
+
+}  // namespace learnedskills_test

@@ -11,6 +11,8 @@
 
 #include <ostream>
 
+namespace mapsupport_test {
+
 namespace {
 
 constexpr int HEAL = SKILL_KIND_RECOVERY + 1;
@@ -304,3 +306,5 @@ TEST_F(MapSupportTest, BattleSkillSearchLooksForAnySkillUsableHere)
 }
 
 }  // namespace
+
+}  // namespace mapsupport_test

@@ -12,6 +12,8 @@
 #include "foundation/PathUtil.h"
 #include "test_support/TestFiles.h"
 
+namespace randomnames_test {
+
 namespace {
 
 class RandomNamesTest : public ::testing::Test
@@ -133,3 +135,5 @@ TEST_F(RandomNamesTest, PickTakesANameOrWritesTheError)
 }
 
 }  // namespace
+
+}  // namespace randomnames_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace skillentry_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -488,3 +490,5 @@ TEST_F(SkillEntryTest, PreviewShowsTheNextListOnlyWhenThereIsOne)
 }
 
 }  // namespace
+
+}  // namespace skillentry_test

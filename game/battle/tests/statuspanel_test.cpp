@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace statuspanel_test {
+
 namespace {
 
 // Descriptions "HP", "SP", "ATK", "DEF", "MAG", "RES", "SKL", "REA", "AGIL"
@@ -54,3 +56,5 @@ TEST_F(StatusPanelTest, TheLevelIsOneDigitNarrowerAndTheMapValueStandsInBrackets
 }
 
 }  // namespace
+
+}  // namespace statuspanel_test

@@ -11,6 +11,8 @@
 #include "game/battle/UnitParams.h"
 #include "game/battle/tests/GameUnitWorld.h"
 
+namespace unitcreate_test {
+
 namespace {
 
 class UnitCreateTest : public GameUnitWorld
@@ -643,3 +645,5 @@ TEST_F(UnitCreateTest, AnAllyReadAfterStartUpIsRebuiltKeepingItsDraws)
 }
 
 }  // namespace
+
+}  // namespace unitcreate_test

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <vector>
 
+namespace unitparams_test {
+
 namespace {
 
 class UnitParamsTest : public PlayWorld
@@ -488,3 +490,5 @@ TEST_F(UnitParamsTest, StageStartDropsAMainSkillTheUnitCannotPay)
 }
 
 }  // namespace
+
+}  // namespace unitparams_test

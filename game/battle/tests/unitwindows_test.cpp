@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace unitwindows_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -442,3 +444,5 @@ TEST_F(UnitWindowsTest, PositionConditions)
 }
 
 }  // namespace
+
+}  // namespace unitwindows_test

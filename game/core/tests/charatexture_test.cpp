@@ -3,6 +3,8 @@
 
 #include "game/core/CharaTexture.h"
 
+namespace charatexture_test {
+
 namespace
 {
 
@@ -22,3 +24,5 @@ TEST(CharaGraphic, SheetColourImageAndRow)
 }
 
 } // namespace
+
+}  // namespace charatexture_test

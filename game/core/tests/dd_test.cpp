@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace dd_test {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -586,3 +588,5 @@ TEST(DisplayReport, WithoutDeviceNothingIsWritten)
 }
 
 } // namespace
+
+}  // namespace dd_test

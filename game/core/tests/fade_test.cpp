@@ -4,6 +4,8 @@
 #include "foundation/Colour.h"
 #include "game/core/Fade.h"
 
+namespace fade_test {
+
 namespace
 {
 
@@ -153,3 +155,5 @@ TEST(WindowColour, LowBitsAreTheSignedShiftsAndTheOpacity)
 }
 
 } // namespace
+
+}  // namespace fade_test

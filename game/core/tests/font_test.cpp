@@ -7,6 +7,8 @@
 
 #include "game/core/Font.h"
 
+namespace font_test {
+
 namespace
 {
 
@@ -186,3 +188,5 @@ TEST(FontMeasure, WindowTextMeasureMatchesTextMeasure)
 }
 
 } // namespace
+
+}  // namespace font_test

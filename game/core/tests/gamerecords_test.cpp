@@ -10,6 +10,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace gamerecords_test {
+
 namespace
 {
 
@@ -322,3 +324,5 @@ TEST(SmallGameRecords, StartUpValuesOfTheInstances)
 }
 
 }  // namespace
+
+}  // namespace gamerecords_test

@@ -9,6 +9,8 @@
 #include "game/core/GameRecords.h"
 #include "game/core/Input.h"
 
+namespace gametables_test {
+
 namespace
 {
 
@@ -91,3 +93,5 @@ TEST(StartupInstances, HoldTheirStartValues)
 }
 
 }  // namespace
+
+}  // namespace gametables_test

@@ -13,6 +13,8 @@
 #include "test_support/TestFiles.h"
 #include "test_support/Messages.h"
 
+namespace gameutil_test {
+
 namespace
 {
 
@@ -211,3 +213,5 @@ TEST(CloseOnError, WritesTheFormattedTextOnceWhenCaptureIsOn)
 }
 
 } // namespace
+
+}  // namespace gameutil_test

@@ -12,6 +12,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace input_test {
+
 namespace
 {
 
@@ -588,3 +590,5 @@ TEST(KeyConfigFile, MissingFileGivesDefaultsWithMappingOff)
 }
 
 }  // namespace
+
+}  // namespace input_test

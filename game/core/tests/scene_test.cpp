@@ -13,6 +13,8 @@
 #include "model/SystemIni.h"
 #include "test_support/BoxRecorder.h"
 
+namespace scene_test {
+
 namespace {
 
 // Scenes that count their lives per type.
@@ -327,3 +329,5 @@ TEST(FrameLoopPacing, SixtyFramesTakeFiftyNineIntervalsAndTheNextGroupStartsAtOn
 }
 
 } // namespace
+
+}  // namespace scene_test

@@ -5,6 +5,8 @@
 
 #include "game/core/ScrollBack.h"
 
+namespace scrollback_test {
+
 namespace
 {
 
@@ -151,3 +153,5 @@ TEST(BackTiles, OnePixelPictureStopsAtTheTileLimit)
 }
 
 } // namespace
+
+}  // namespace scrollback_test

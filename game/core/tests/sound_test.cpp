@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+namespace sound_test {
+
 namespace {
 
 class WaveLoadTest : public LogFilesTest {
@@ -188,3 +190,5 @@ TEST(SoundSeam, RecordsEveryPlayWithoutADevice)
 }
 
 } // namespace
+
+}  // namespace sound_test

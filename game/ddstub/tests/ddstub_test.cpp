@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace ddstub_test {
+
 namespace {
 
 std::vector<int64_t> Args(std::initializer_list<int64_t> l)
@@ -346,3 +348,5 @@ TEST_F(StubTest, BoxesGoThroughTheLayerOnlyInFullScreen)
 }
 
 } // namespace
+
+}  // namespace ddstub_test

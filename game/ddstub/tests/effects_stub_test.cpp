@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace effects_stub_test {
+
 namespace {
 
 class EffectsStubTest : public LogFilesTest
@@ -430,3 +432,5 @@ TEST_F(EffectsStubTest, LoadBackSurfaceLoadsOnlyPictures)
 }
 
 } // namespace
+
+}  // namespace effects_stub_test

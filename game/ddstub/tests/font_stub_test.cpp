@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace font_stub_test {
+
 namespace {
 
 class FontStubTest : public LogFilesTest
@@ -222,3 +224,5 @@ TEST_F(FontStubTest, CreateFontsTakesTheFixedSurfacesOfTheDescriptors)
 }
 
 } // namespace
+
+}  // namespace font_stub_test

@@ -13,6 +13,8 @@
 #include "game/event/tests/EventWorld.h"
 #include "model/Database.h"
 
+namespace eventpicture_test {
+
 namespace {
 
 constexpr const char* PICTURE_FILE = "image\\picture\\Test.png";
@@ -163,3 +165,5 @@ TEST_F(EventPictures, APictureIdReplacesOrErasesItsPicture)
 }
 
 } // namespace
+
+}  // namespace eventpicture_test

@@ -14,6 +14,8 @@
 #include "game/core/GameUtil.h"
 #include "game/scenes/MenuCmd.h"
 
+namespace eventrun_test {
+
 namespace {
 
 std::vector<std::pair<int, int>> g_Sounds;       // (sound, direct)
@@ -362,3 +364,5 @@ TEST_F(EventRun, TheCursorMovesToTheEventTheLeaderAGroupOrACell)
 }
 
 } // namespace
+
+}  // namespace eventrun_test

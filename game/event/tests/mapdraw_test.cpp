@@ -11,6 +11,8 @@
 #include "model/Land.h"
 #include "model/System.h"
 
+namespace mapdraw_test {
+
 namespace {
 
 std::vector<int> g_Played;
@@ -159,3 +161,5 @@ TEST_F(MapDraw, SkillIconsFollowTheSixthButtonOnlyInAutomaticBattles)
 }
 
 } // namespace
+
+}  // namespace mapdraw_test

@@ -11,6 +11,8 @@
 #include "game/event/tests/EventWorld.h"
 #include "game/scenes/MenuCmd.h"
 
+namespace mapeventacts_test {
+
 namespace {
 
 class MapEventActs : public EventWorld
@@ -618,3 +620,5 @@ TEST_F(MapEventActs, StageEndActionsLeaveTheirStopCodes)
 }
 
 }  // namespace
+
+}  // namespace mapeventacts_test

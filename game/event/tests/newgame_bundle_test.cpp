@@ -21,6 +21,8 @@
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
+namespace newgame_bundle_test {
+
 namespace {
 
 // The project as the generator writes it, loaded as the game loads it: the
@@ -180,3 +182,5 @@ TEST_F(NewGameOnTheBundle, TheFortsGuestAndLeverDoWhatTheStageMeans)
 }
 
 }  // namespace
+
+}  // namespace newgame_bundle_test

@@ -13,6 +13,8 @@
 #include "game/scenes/TitleScene.h"
 #include "model/Event.h"
 
+namespace partyacts_test {
+
 namespace {
 
 class PartyActs : public GameUnitWorld
@@ -429,3 +431,5 @@ TEST_F(PartyActs, TheStartEventKindsGetTheirHandlersAndNoOtherKindDoes)
 }
 
 }  // namespace
+
+}  // namespace partyacts_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace playworld_event_test {
+
 namespace {
 
 // Waits for button 1, plays the decide sound through the window thread and
@@ -40,3 +42,5 @@ TEST_F(PlayWorldEvent, ScriptedKeysDriveTheSceneAndEverySoundIsRecorded)
 }
 
 }  // namespace
+
+}  // namespace playworld_event_test

@@ -9,6 +9,8 @@
 
 #include "game/event/tests/EventWorld.h"
 
+namespace statusop_test {
+
 namespace {
 
 class StatusOp : public EventWorld
@@ -270,3 +272,5 @@ TEST_F(StatusOp, ARandomOperandIsUsedAsDrawn)
 }
 
 }  // namespace
+
+}  // namespace statusop_test

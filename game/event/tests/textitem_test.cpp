@@ -11,6 +11,8 @@
 #include "game/event/TextItem.h"
 #include "game/event/tests/EventWorld.h"
 
+namespace textitem_test {
+
 namespace {
 
 class TextItems : public EventWorld
@@ -229,3 +231,5 @@ TEST_F(TextItems, AMessageIdReusesReplacesOrErasesItsItem)
 }
 
 } // namespace
+
+}  // namespace textitem_test

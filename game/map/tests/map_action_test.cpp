@@ -6,6 +6,8 @@
 #include "game/map/tests/MapPlayWorld.h"
 #include "model/System.h"
 
+namespace map_action_test {
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -370,3 +372,5 @@ TEST_F(MapAction, AutomaticModeWaitOpensTheMainSkillChoiceFirst)
 }
 
 }  // namespace
+
+}  // namespace map_action_test

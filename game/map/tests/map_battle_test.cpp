@@ -12,6 +12,8 @@
 #include "game/scenes/SaveData.h"
 #include "model/Class.h"
 
+namespace map_battle_test {
+
 namespace {
 
 class MapBattleTest : public MapWorld
@@ -132,3 +134,5 @@ TEST_F(MapBattleTest, TheFallenEnemyLeavesTheCellsAndTheSaveKeepsItsDefeatAndThe
 }
 
 }  // namespace
+
+}  // namespace map_battle_test

@@ -5,6 +5,8 @@
 #include "game/ddstub/DDStub.h"
 #include "game/map/tests/MapWorld.h"
 
+namespace map_cells_test {
+
 namespace {
 
 class MapCells : public MapWorld
@@ -426,3 +428,5 @@ TEST_F(MapCells, CellListOverlayDrawsEveryListedCellFromTheView)
 }
 
 }  // namespace
+
+}  // namespace map_cells_test

@@ -12,6 +12,8 @@
 #include "model/Class.h"
 #include "model/MoveAI.h"
 
+namespace map_enemyai_test {
+
 namespace {
 
 using ROWS = std::vector<std::string>;
@@ -695,3 +697,5 @@ TEST_F(MapEnemyTurn, UnitWithoutRulesStaysAndEndsItsAction)
 }
 
 }  // namespace
+
+}  // namespace map_enemyai_test

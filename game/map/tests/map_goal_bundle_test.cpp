@@ -20,6 +20,8 @@
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
+namespace map_goal_bundle_test {
+
 namespace {
 
 class MainStageGoal : public ::testing::Test
@@ -169,3 +171,5 @@ TEST_F(MainStageGoal, AWonBattleCountsOneDefeatWhichTheTurnBannerShows)
 }
 
 }  // namespace
+
+}  // namespace map_goal_bundle_test

@@ -7,6 +7,8 @@
 #include "game/event/tests/EventWorld.h"
 #include "game/scenes/ReadyScene.h"
 
+namespace map_menus_test {
+
 namespace {
 
 enum
@@ -369,3 +371,5 @@ TEST_F(MapMenus, TheStockViewShowsTwentyRowsSwitchesListsAndReturnsToTheMapMenu)
 }
 
 }  // namespace
+
+}  // namespace map_menus_test

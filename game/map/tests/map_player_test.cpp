@@ -6,6 +6,8 @@
 #include "game/map/tests/MapPlayWorld.h"
 #include "model/System.h"
 
+namespace map_player_test {
+
 namespace {
 
 constexpr int FONT_TEXT = 2;
@@ -413,3 +415,5 @@ TEST_F(MapForecast, TargetChoiceShowsTheForecastOnlyInAutomaticMode)
 }
 
 }  // namespace
+
+}  // namespace map_player_test

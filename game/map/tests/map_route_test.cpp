@@ -5,6 +5,8 @@
 #include "model/Class.h"
 #include "model/MapGrid.h"
 
+namespace map_route_test {
+
 namespace {
 
 using ROWS = std::vector<std::string>;
@@ -309,3 +311,5 @@ TEST_F(MapRoute, ApproachCellIsFoundAcrossTheLargestStage)
 }
 
 }  // namespace
+
+}  // namespace map_route_test

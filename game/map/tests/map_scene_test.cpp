@@ -10,6 +10,8 @@
 #include "model/WorldMap.h"
 #include "test_support/TestFiles.h"
 
+namespace map_scene_test {
+
 namespace {
 
 class MapScene : public MapWorld
@@ -400,3 +402,5 @@ TEST_F(MapScene, FadeOutHandsOverByTheRequestedScene)
 }
 
 }  // namespace
+
+}  // namespace map_scene_test

@@ -7,6 +7,8 @@
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/MenuScene.h"
 
+namespace map_skillwindows_test {
+
 namespace {
 
 constexpr int STATE_ACTION_MENU = 10;
@@ -372,3 +374,5 @@ TEST_F(StockWindow, AnItemThatDoesNotHealIsRefused)
 }
 
 }  // namespace
+
+}  // namespace map_skillwindows_test

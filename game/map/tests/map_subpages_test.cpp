@@ -7,6 +7,8 @@
 #include "game/scenes/MenuScene.h"
 #include "model/GValInfo.h"
 
+namespace map_subpages_test {
+
 namespace {
 
 constexpr int FONT_MAIN = 2;
@@ -455,3 +457,5 @@ TEST_F(GameOver, ButtonOneStopsTheWaveAndTheWaveKeepsItsTimeAtLowerFrameRates)
 }
 
 }  // namespace
+
+}  // namespace map_subpages_test

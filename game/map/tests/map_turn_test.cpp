@@ -14,6 +14,8 @@
 #include "game/event/tests/EventWorld.h"
 #include "model/WorldMap.h"
 
+namespace map_turn_test {
+
 namespace {
 
 // Every recorder page plays database sound RECORD_BASE + its timing, which
@@ -738,3 +740,5 @@ TEST_F(MapTurn, TheTestCommandsActOnTheAlliesOfTheStageOnly)
 }
 
 }  // namespace
+
+}  // namespace map_turn_test

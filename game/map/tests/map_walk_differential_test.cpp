@@ -10,6 +10,8 @@
 #include "model/Class.h"
 #include "model/Land.h"
 
+namespace map_walk_differential_test {
+
 namespace {
 
 // The rules of the walks, word for word: recursive, with the stated visiting
@@ -642,3 +644,5 @@ TEST_F(MapWalkDifferential, RepeatedFillsAnswerAsFreshOnesWhileTheLandChanges)
 }
 
 }  // namespace
+
+}  // namespace map_walk_differential_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace playworld_map_test {
+
 namespace {
 
 class PlayWorldMap : public PlayWorld {};
@@ -33,3 +35,5 @@ TEST_F(PlayWorldMap, UnitsHaveClassesSlotsAndSenses)
 }
 
 }  // namespace
+
+}  // namespace playworld_map_test

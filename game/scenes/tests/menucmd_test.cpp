@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+namespace menucmd_test {
+
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -120,3 +122,5 @@ TEST_F(MenuCmdTest, RunnerDrivesASceneWithScriptedButtons)
 }
 
 }  // namespace
+
+}  // namespace menucmd_test

@@ -6,6 +6,8 @@
 #include "foundation/BgmManager.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace optionscene_test {
+
 namespace {
 
 class OptionSceneTest : public MenuSceneWorld
@@ -165,3 +167,5 @@ TEST_F(OptionSceneTest, ToggleTitleBgmReleasesAndSetsUpTheMusic)
 }
 
 }  // namespace
+
+}  // namespace optionscene_test

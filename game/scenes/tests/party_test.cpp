@@ -14,6 +14,8 @@
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "model/WorldMap.h"
 
+namespace party_test {
+
 namespace {
 
 class PartyTest : public GameUnitWorld
@@ -461,3 +463,5 @@ TEST_F(PartyTest, KeywordsOfVersion241GainInc)
 }
 
 }  // namespace
+
+}  // namespace party_test

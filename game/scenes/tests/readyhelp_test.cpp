@@ -6,6 +6,8 @@
 #include "game/scenes/ReadyScene.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace readyhelp_test {
+
 namespace {
 
 constexpr int CMD_HELP = 11;
@@ -186,3 +188,5 @@ TEST_F(ReadyHelpTest, MoreThanTwentyCategoriesScroll)
 }
 
 } // namespace
+
+}  // namespace readyhelp_test

@@ -9,6 +9,8 @@
 #include "game/battle/LearnedSkills.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace readyrecruit_test {
+
 namespace {
 
 constexpr int SWORD = PlayWorld::LIST_SWORD;
@@ -362,3 +364,5 @@ TEST_F(ReadyRecruitTest, ReleaseGoesAheadWhenTheStockIsFull)
 }
 
 } // namespace
+
+}  // namespace readyrecruit_test

@@ -8,6 +8,8 @@
 #include "model/TestPlay.h"
 #include "test_support/Bytes.h"
 
+namespace readyscene_test {
+
 namespace {
 
 class ReadySceneTest : public MenuSceneWorld
@@ -273,3 +275,5 @@ TEST_F(ReadySceneTest, EndQuestionOpensOnItsSecondLine)
 }
 
 }  // namespace
+
+}  // namespace readyscene_test

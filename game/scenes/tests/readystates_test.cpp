@@ -5,6 +5,8 @@
 
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace readystates_test {
+
 namespace {
 
 constexpr int LIST = PlayWorld::LIST_SWORD;
@@ -164,3 +166,5 @@ TEST_F(ReadyStatesTest, LeaderIsChangedAndAnEmptySlotIsRefused)
 }
 
 } // namespace
+
+}  // namespace readystates_test

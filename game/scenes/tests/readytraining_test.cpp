@@ -12,6 +12,8 @@
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "model/TestPlay.h"
 
+namespace readytraining_test {
+
 namespace {
 
 enum
@@ -585,3 +587,5 @@ TEST_F(TrainingTest, WithoutTrainingLandsTheRandomLandIsLandZero)
 }
 
 } // namespace
+
+}  // namespace readytraining_test

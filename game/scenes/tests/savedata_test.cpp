@@ -17,6 +17,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace savedata_test {
+
 namespace {
 
 // Keyword text k of the built party.
@@ -540,3 +542,5 @@ TEST_F(SaveDataTest, SlotListSeparatesItsRowsWithOneLineEach)
 }
 
 }  // namespace
+
+}  // namespace savedata_test

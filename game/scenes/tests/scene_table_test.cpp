@@ -11,6 +11,8 @@
 #include "game/scenes/TitleScene.h"
 #include "game/scenes/WorldMapScene.h"
 
+namespace scene_table_test {
+
 namespace {
 
 TEST(SceneTable, EveryTypeBuildsItsOwnSceneStartingBeforeInit)
@@ -33,3 +35,5 @@ TEST(SceneTable, EveryTypeBuildsItsOwnSceneStartingBeforeInit)
 }
 
 }  // namespace
+
+}  // namespace scene_table_test

@@ -5,6 +5,8 @@
 
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace skillsetting_test {
+
 namespace {
 
 constexpr int MAGIC = PlayWorld::LIST_MAGIC;
@@ -414,3 +416,5 @@ TEST_F(SkillSettingTest, AnEmptyCommandMenuIgnoresTheChoice)
 }
 
 } // namespace
+
+}  // namespace skillsetting_test

@@ -7,6 +7,8 @@
 #include "game/scenes/ReadyScene.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
+namespace skillshop_test {
+
 namespace {
 
 constexpr int LIST = PlayWorld::LIST_SWORD;
@@ -270,3 +272,5 @@ TEST_F(SkillShopTest, ListSwitchIsDirectAndOtherSoundsGoToARunningEvent)
 }
 
 } // namespace
+
+}  // namespace skillshop_test

@@ -6,6 +6,8 @@
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "test_support/Bytes.h"
 
+namespace titlescene_test {
+
 namespace {
 
 SYSTEMTIME Time(WORD wDay, WORD wHour)
@@ -291,3 +293,5 @@ TEST_F(StartNewGameTest, NewGameFromTheTitleGoesToThePreparation)
 }
 
 }  // namespace
+
+}  // namespace titlescene_test

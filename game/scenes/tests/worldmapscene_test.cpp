@@ -7,6 +7,8 @@
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "model/Stage.h"
 
+namespace worldmapscene_test {
+
 namespace {
 
 constexpr int CHIP_GRASS = 0;
@@ -290,3 +292,5 @@ TEST_F(WorldMapSceneTest, CursorImageAlternatesEvery40Frames)
 }
 
 }  // namespace
+
+}  // namespace worldmapscene_test

@@ -39,6 +39,8 @@
 #include "test_support/FileTree.h"
 #include "test_support/TestFiles.h"
 
+namespace projectgen_test {
+
 namespace {
 
 std::string FreshFolder(const char* szTag)
@@ -657,8 +659,6 @@ TEST_F(ProjectGen, BattlePicturesSoundsAndBackgroundsAreWhereTheBattleReadsThem)
         EXPECT_EQ(cmd.m_bEnable, 1) << cmd.m_szText;
 }
 
-} // namespace
-
 // What the media and help pages edit: a picture named after its file that is
 // there, a background of every display type, a quieter tune, and help texts
 // within the text dialog's 29 lines of 39 characters.
@@ -809,8 +809,6 @@ TEST_F(ProjectGen, OnlyTheLastStagesClearEndsTheGame)
     EXPECT_EQ(nEnding, 1);
 }
 
-namespace {
-
 // The common variable of the party value of that name; 0 when there is none.
 int32_t PartyValueVariable(const char* szName, int32_t* lpbShownWithSaves = nullptr)
 {
@@ -830,8 +828,6 @@ bool ChangesCommonVariable(const cEventAct& act, int32_t n)
         return act.m_vecInt.At(0) == 1 && act.m_vecInt.At(1) == 0 && act.m_vecInt.At(2) == n;
     return act.m_nKind == EACT_CREASEGVAL && act.m_vecInt.At(0) == n;
 }
-
-}  // namespace
 
 // The defeats the turn banner and the save list show are counted: on both
 // stages one action changes the common variable of the party value "討伐数",
@@ -926,8 +922,6 @@ TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
                 EXPECT_NE(strName.substr(0, 2), strCast.substr(0, 2)) << strName << " / " << strCast;
 }
 
-namespace {
-
 // A picture of the project, decoded; empty when unreadable.
 IMAGE_PIXELS ReadPicture(const std::string& szPath)
 {
@@ -953,8 +947,6 @@ std::vector<uint32_t> Cell(const IMAGE_PIXELS& image, int x0, int y0, int w, int
             v.push_back(PixelAt(image, x, y));
     return v;
 }
-
-}  // namespace
 
 // Each class, of either side, has a figure of its own: no foe fights under an
 // ally's class, every class names its own row of the character sheets, and
@@ -1073,3 +1065,7 @@ TEST_F(ProjectGen, HelpSaysHowATurnEndsAndShowsWholeSymbolsOnLinesThatFit)
     EXPECT_TRUE(bTurnEnd);
     EXPECT_GE(nSymbols, 2);
 }
+
+}  // namespace
+
+}  // namespace projectgen_test

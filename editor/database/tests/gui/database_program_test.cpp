@@ -36,6 +36,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace database_program_test {
+
 using namespace stage_test;
 using namespace db_program_test;
 
@@ -377,3 +379,5 @@ TEST_F(DatabaseProgram, AnimationPatternsAndFramesEditedAndAppliedAreInTheirFile
 }
 
 }  // namespace
+
+}  // namespace database_program_test

@@ -14,6 +14,8 @@
 #include "resources/generated/ids_db_effectanim.h"
 #include "resources/generated/ids_db_effectanim_anim.h"
 
+namespace dbanim_gui_test {
+
 using namespace dbunit_test;
 using namespace graphic_test;
 
@@ -354,3 +356,5 @@ TEST_F(DbAnimWindowTest, APatternWithoutFramesPreviewsNothing)
 }
 
 }  // namespace
+
+}  // namespace dbanim_gui_test

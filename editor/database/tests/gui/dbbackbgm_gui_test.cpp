@@ -12,6 +12,8 @@
 #include "resources/generated/ids_db_back.h"
 #include "resources/generated/ids_db_bgm.h"
 
+namespace dbbackbgm_gui_test {
+
 using namespace dbmedia_test;
 
 namespace {
@@ -255,3 +257,5 @@ TEST_F(DbBackBgmTest, TheMusicChooserNamesTheRecordAndPlayShowsAFailure)
 }
 
 }  // namespace
+
+}  // namespace dbbackbgm_gui_test

@@ -11,6 +11,8 @@
 #include "resources/generated/ids_db_sense.h"
 #include "resources/generated/ids_db_slot.h"
 
+namespace dbclassdialogs_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -262,3 +264,5 @@ TEST_F(DbClassDialogTest, SensesAndOwnSlotsFromTheDialogsReachClassDat)
 }
 
 }  // namespace
+
+}  // namespace dbclassdialogs_gui_test

@@ -10,6 +10,8 @@
 #include "resources/generated/ids_db_battleai_cond.h"
 #include "resources/generated/ids_db_enemy.h"
 
+namespace dbenemy_gui_test {
+
 using namespace dbunit_test;
 using namespace graphic_test;
 
@@ -586,3 +588,5 @@ TEST_F(DbEnemyWindowTest, InsertingAtNinetyNineEntriesIsRefusedWithABeepAndOpens
 }
 
 }  // namespace
+
+}  // namespace dbenemy_gui_test

@@ -6,6 +6,8 @@
 #include "resources/generated/ids_db_friend.h"
 #include "resources/generated/ids_db_learnskill.h"
 
+namespace dbfriend_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -292,3 +294,5 @@ TEST_F(DbFriendWindowTest, ARandomNameListNotFoundHereIsKeptThroughEdits)
 }
 
 }  // namespace
+
+}  // namespace dbfriend_gui_test

@@ -11,6 +11,8 @@
 #include "resources/generated/ids_db_help.h"
 #include "resources/generated/ids_db_text.h"
 
+namespace dbhelp_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -260,3 +262,5 @@ TEST_F(DbHelpPageTest, EditedEntriesReachHelpDat)
 }
 
 }  // namespace
+
+}  // namespace dbhelp_gui_test

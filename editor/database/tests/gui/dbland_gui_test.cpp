@@ -13,6 +13,8 @@
 #include "model/System.h"
 #include "resources/generated/ids_db_land.h"
 
+namespace dbland_gui_test {
+
 namespace {
 
 using namespace graphic_test;
@@ -243,3 +245,5 @@ TEST_F(DbLandPageTest, NothingIsDrawnPastThePictures)
 }
 
 }  // namespace
+
+}  // namespace dbland_gui_test

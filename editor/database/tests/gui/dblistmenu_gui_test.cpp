@@ -12,6 +12,8 @@
 #include "resources/generated/ids_db_friend.h"
 #include "resources/generated/ids_db_land.h"
 
+namespace dblistmenu_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -166,3 +168,5 @@ INSTANTIATE_TEST_SUITE_P(Menus, DbListMenuTest, ::testing::ValuesIn(MENU_CASES),
                          [](const ::testing::TestParamInfo<MENU_CASE>& info) { return info.param.szName; });
 
 }  // namespace
+
+}  // namespace dblistmenu_gui_test

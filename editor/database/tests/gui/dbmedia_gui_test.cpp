@@ -9,6 +9,8 @@
 #include "resources/generated/ids_db_picture.h"
 #include "resources/generated/ids_db_sound.h"
 
+namespace dbmedia_gui_test {
+
 using namespace dbmedia_test;
 
 namespace {
@@ -230,3 +232,5 @@ TEST_F(DbMediaPagesTest, PlayingAMissingSoundShowsItsBoxAndAnEmptyPathNothing)
 }
 
 }  // namespace
+
+}  // namespace dbmedia_gui_test

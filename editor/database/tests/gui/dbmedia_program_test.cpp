@@ -18,6 +18,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace dbmedia_program_test {
+
 using namespace stage_test;
 using namespace db_program_test;
 
@@ -105,3 +107,5 @@ TEST_F(DbMediaProgram, EveryMediaAndHelpPageEditedAndAppliedReachesItsFile)
 }
 
 }  // namespace
+
+}  // namespace dbmedia_program_test

@@ -26,6 +26,8 @@
 #include "resources/generated/ids_db_bgm.h"
 #include "test_support/BoxRecorder.h"
 
+namespace dbpreview_gui_test {
+
 using namespace dbunit_test;
 using namespace graphic_test;
 
@@ -384,3 +386,5 @@ INSTANTIATE_TEST_SUITE_P(Pages, DbMusicPreviewTest, ::testing::ValuesIn(MUSIC_CA
                          [](const ::testing::TestParamInfo<MUSIC_CASE>& info) { return info.param.szName; });
 
 }  // namespace
+
+}  // namespace dbpreview_gui_test

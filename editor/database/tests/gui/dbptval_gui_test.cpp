@@ -6,6 +6,8 @@
 #include "model/GValInfo.h"
 #include "resources/generated/ids_db_ptval.h"
 
+namespace dbptval_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(DbPtValWindowTest, ACancelledRenameChangesNothingAndNoChosenVariableBeeps
 }
 
 }  // namespace
+
+}  // namespace dbptval_gui_test

@@ -24,6 +24,8 @@
 #include "resources/generated/ids_main.h"
 #include "test_support/WindowState.h"
 
+namespace dbsheet_gui_test {
+
 namespace {
 
 const char* const TAB_CAPTIONS[DATABASE_PAGE_COUNT] = {
@@ -472,3 +474,5 @@ TEST_F(DbSheetWindowTest, EveryPageShowsWithoutItsBuiltInPictureAndAnUneditedApp
 }
 
 }  // namespace
+
+}  // namespace dbsheet_gui_test

@@ -19,6 +19,8 @@
 #include "test_support/BoxRecorder.h"
 #include "test_support/WindowState.h"
 
+namespace dbskill_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -641,3 +643,5 @@ TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)
 }
 
 }  // namespace
+
+}  // namespace dbskill_gui_test

@@ -13,6 +13,8 @@
 #include "resources/generated/ids_db_ptval.h"
 #include "resources/generated/ids_db_slot.h"
 
+namespace dbskilllist_gui_test {
+
 using namespace dbunit_test;
 using namespace graphic_test;
 
@@ -622,3 +624,5 @@ TEST_F(DbSkillListWindowTest, AnEmptySkillTableGetsOneNewList)
 }
 
 }  // namespace
+
+}  // namespace dbskilllist_gui_test

@@ -7,6 +7,8 @@
 #include "resources/generated/ids_db_skilltype.h"
 #include "resources/generated/ids_db_infl.h"
 
+namespace dbskilltype_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -312,3 +314,5 @@ TEST_F(DbSkillTypeWindowTest, ANameAndAClearReachTheFileAtApply)
 }
 
 }  // namespace
+
+}  // namespace dbskilltype_gui_test

@@ -18,6 +18,8 @@
 #include "resources/generated/ids_db_elem.h"
 #include "resources/generated/ids_db_system4.h"
 
+namespace dbsystem4_gui_test {
+
 using namespace dbunit_test;
 
 namespace {
@@ -332,3 +334,5 @@ TEST_F(DbSystem4Test, AChosenSoundFileBecomesTheRowsPathRelativeToTheProject)
 }
 
 }  // namespace
+
+}  // namespace dbsystem4_gui_test

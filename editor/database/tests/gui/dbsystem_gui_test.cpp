@@ -14,6 +14,8 @@
 #include "resources/generated/ids_db_system2.h"
 #include "resources/generated/ids_db_system3.h"
 
+namespace dbsystem_gui_test {
+
 namespace {
 
 constexpr int PAGE_SYSTEM1 = 15;
@@ -320,3 +322,5 @@ TEST_F(DbSystemPageTest, AnEditOnASystemPageMakesCancelAskAndASelectionOfAPageDo
 }
 
 }  // namespace
+
+}  // namespace dbsystem_gui_test

@@ -10,6 +10,8 @@
 #include "editor/database/tests/gui/DbPageFixture.h"
 #include "model/System.h"
 
+namespace dbsystem_layout_gui_test {
+
 namespace {
 
 // A text cut by its control, for the failure message.
@@ -179,3 +181,5 @@ TEST_F(DbSystemPagesTest, TheNotesOfSystemPagesOneAndThreeReadAsWritten)
 }
 
 }  // namespace
+
+}  // namespace dbsystem_layout_gui_test

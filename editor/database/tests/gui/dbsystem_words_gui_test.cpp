@@ -17,6 +17,8 @@
 #include "resources/generated/ids_db_system8.h"
 #include "resources/generated/ids_db_system9.h"
 
+namespace dbsystem_words_gui_test {
+
 namespace {
 
 constexpr int PAGE_SYSTEM5 = 19;
@@ -484,3 +486,5 @@ TEST_F(DbSystemWordsTest, ARenamedSystemIniKeyIsTheOneTheReaderTakes)
 }
 
 }  // namespace
+
+}  // namespace dbsystem_words_gui_test

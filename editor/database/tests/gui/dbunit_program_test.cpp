@@ -15,6 +15,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace dbunit_program_test {
+
 using namespace stage_test;
 using namespace db_program_test;
 
@@ -124,3 +126,5 @@ TEST_F(DbUnitProgram, AnAllyAndAnEnemyEditedThereShowTheirPreviewsAndReachTheirF
 }
 
 }  // namespace
+
+}  // namespace dbunit_program_test

@@ -13,6 +13,8 @@
 
 #include "resources/generated/ids_db_worldchip.h"
 
+namespace dbworldchip_gui_test {
+
 namespace {
 
 using namespace graphic_test;
@@ -203,3 +205,5 @@ TEST_F(DbWorldChipPageTest, AClearedChipKeepsItsPlaceWithEveryFieldEmpty)
 }
 
 }  // namespace
+
+}  // namespace dbworldchip_gui_test

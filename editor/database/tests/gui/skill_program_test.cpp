@@ -16,6 +16,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace skill_program_test {
+
 using namespace stage_test;
 using namespace db_program_test;
 
@@ -114,3 +116,5 @@ TEST_F(SkillSheetProgram, TheSheetHoldsTheEditorUntilItClosesAndOnlyConfirmedEdi
 }
 
 }  // namespace
+
+}  // namespace skill_program_test

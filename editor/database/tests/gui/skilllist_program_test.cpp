@@ -22,6 +22,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace skilllist_program_test {
+
 using namespace stage_test;
 using namespace db_program_test;
 
@@ -205,3 +207,5 @@ TEST_F(SkillListProgram, SkillListsCategoriesSlotsSensesAndOwnSlotsReachTheirFil
 }
 
 }  // namespace
+
+}  // namespace skilllist_program_test

@@ -12,6 +12,8 @@
 #include "resources/generated/ids_event_set.h"
 #include "resources/generated/ids_eventactplt.h"
 
+namespace action_palette_test {
+
 using namespace event_gui_test;
 
 namespace {
@@ -245,3 +247,5 @@ TEST_F(ActionPaletteTest, ReorderingInTheListDialogMovesWholeEntries)
 }
 
 }  // namespace
+
+}  // namespace action_palette_test

@@ -8,6 +8,8 @@
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
 
+namespace edit_end_to_end_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -148,3 +150,5 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
 }
 
 }  // namespace
+
+}  // namespace edit_end_to_end_program_test

@@ -17,6 +17,8 @@
 #include "resources/generated/ids_eact_playsound.h"
 #include "resources/generated/ids_select_graphic.h"
 
+namespace event_editor_gui_test {
+
 using namespace event_gui_test;
 
 namespace {
@@ -885,3 +887,5 @@ INSTANTIATE_TEST_SUITE_P(Options, PenTest, ::testing::ValuesIn(kPenCases),
                          [](const ::testing::TestParamInfo<PenCase>& info) { return std::string(info.param.szName); });
 
 }  // namespace
+
+}  // namespace event_editor_gui_test

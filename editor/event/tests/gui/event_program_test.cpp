@@ -9,6 +9,8 @@
 #include "model/EditConfig.h"
 #include "model/Stage.h"
 
+namespace event_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -80,3 +82,5 @@ TEST_F(EventProgram, AnEventWithASoundActionIsPlacedSavedAndOpenedAgain)
 }
 
 }  // namespace
+
+}  // namespace event_program_test

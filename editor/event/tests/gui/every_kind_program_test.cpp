@@ -8,6 +8,8 @@
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Event.h"
 
+namespace every_kind_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -103,3 +105,5 @@ TEST_F(EveryKindProgram, EachActionOpensInItsEditorAndThePaletteIsSavedUnchanged
 }
 
 }  // namespace
+
+}  // namespace every_kind_program_test

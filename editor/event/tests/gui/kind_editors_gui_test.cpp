@@ -18,6 +18,8 @@
 #include "resources/generated/ids_eact_wait.h"
 #include "resources/generated/ids_eact_warp.h"
 
+namespace kind_editors_gui_test {
+
 namespace {
 
 using namespace event_gui_test;
@@ -471,3 +473,5 @@ TEST_F(KindEditorTest, DISABLED_ShowAnEditor)
 }
 
 }  // namespace
+
+}  // namespace kind_editors_gui_test

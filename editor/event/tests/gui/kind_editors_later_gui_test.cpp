@@ -23,6 +23,8 @@
 #include "resources/generated/ids_eact_status.h"
 #include "resources/generated/ids_eact_stock.h"
 
+namespace kind_editors_later_gui_test {
+
 namespace {
 
 using namespace event_gui_test;
@@ -666,3 +668,5 @@ TEST_F(LaterKindTest, EveryChooserButtonOpensItsEditorOrAddsAtOnce)
 }
 
 }  // namespace
+
+}  // namespace kind_editors_later_gui_test

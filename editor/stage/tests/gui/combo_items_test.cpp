@@ -21,6 +21,8 @@
 #include "model/Database.h"
 #include "model/Skill.h"
 
+namespace combo_items_test {
+
 namespace {
 
 constexpr WORD IDC_LIST = 1127;
@@ -313,3 +315,5 @@ TEST_F(PreviewTest, PresentMusicFileAnswersOne)
 }
 
 }  // namespace
+
+}  // namespace combo_items_test

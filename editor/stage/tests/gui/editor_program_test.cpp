@@ -15,6 +15,8 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 
+namespace editor_program_test {
+
 using namespace stage_test;
 
 namespace {
@@ -223,3 +225,5 @@ TEST_F(EditorProgram, FreshProjectFromDefaultAsksForTheBattleMode)
 }
 
 }  // namespace
+
+}  // namespace editor_program_test

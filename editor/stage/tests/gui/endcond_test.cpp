@@ -11,6 +11,8 @@
 #include "model/Stage.h"
 #include "resources/generated/ids_endcond.h"
 
+namespace endcond_test {
+
 namespace {
 
 std::vector<std::function<void(HWND)>> g_vSteps;
@@ -159,3 +161,5 @@ TEST(EndCondEnablesTest, NoSelectionChangesNothing)
 }
 
 }  // namespace
+
+}  // namespace endcond_test

@@ -12,6 +12,8 @@
 #include "model/Chara.h"
 #include "resources/generated/ids_stage_settings.h"
 
+namespace enemy_palette_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -359,3 +361,5 @@ TEST_F(EnemyPaletteTest, AnUndoBringingBackAnEnemyTheDatabaseLostShowsItMarkedAn
 }
 
 }  // namespace
+
+}  // namespace enemy_palette_test

@@ -8,6 +8,8 @@
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
 
+namespace enemy_set_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -136,3 +138,5 @@ TEST_F(EnemySetProgram, AnEnemyWithTwoRulesPlacedSavedAndShownAgain)
 }
 
 }  // namespace
+
+}  // namespace enemy_set_program_test

@@ -23,6 +23,8 @@
 #include "resources/generated/ids_moveai_template.h"
 #include "test_support/Bytes.h"
 
+namespace enemy_set_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -716,3 +718,5 @@ TEST_F(EnemySetTest, ARightDoubleClickOnAnEnemyOpensItsPlacementDialog)
 }
 
 }  // namespace
+
+}  // namespace enemy_set_test

@@ -13,6 +13,8 @@
 #include "resources/generated/ids_grouppos_set.h"
 #include "test_support/WindowState.h"
 
+namespace grouppos_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -231,10 +233,6 @@ TEST_F(GroupPosTest, TheCountButtonAtOneKeepsGroupsZeroAndOne)
     EXPECT_EQ(Stage.m_vecGroupPos[1].m_szName, "start");
 }
 
-}  // namespace
-
-namespace {
-
 void TapKeys(std::initializer_list<WORD> keys)
 {
     std::vector<INPUT> vIn;
@@ -274,8 +272,6 @@ std::vector<std::string> GroupNames()
     return v;
 }
 
-}  // namespace
-
 // The list's keys: Ctrl+X cuts a group and Ctrl+V puts it back before the
 // current one; Delete resets a group (the list has no delete) and never
 // removes it; group 0 stays out of reach.
@@ -299,3 +295,7 @@ TEST_F(GroupPosTest, KeysCutPasteAndClearGroups)
     EXPECT_EQ(vAfterCut, (std::vector<std::string>{"zero", "start", "east"}));
     EXPECT_EQ(GroupNames(), (std::vector<std::string>{"zero", "north", "start", ""}));
 }
+
+}  // namespace
+
+}  // namespace grouppos_test

@@ -10,6 +10,8 @@
 #include "editor/stage/EnemyPalette.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 
+namespace main_dialog_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -273,3 +275,5 @@ TEST_F(MainDialogTest, CancelAtTheSaveQuestionKeepsTheWindowOpen)
 }
 
 }  // namespace
+
+}  // namespace main_dialog_test

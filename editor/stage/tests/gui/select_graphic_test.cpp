@@ -12,6 +12,8 @@
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
 #include "resources/generated/ids_select_graphic.h"
 
+namespace select_graphic_test {
+
 namespace {
 
 using namespace graphic_test;
@@ -296,3 +298,5 @@ TEST(SelectGraphicGeometry, EveryCellIsFoundAtItsOwnPlace)
 }
 
 }  // namespace
+
+}  // namespace select_graphic_test

@@ -15,6 +15,8 @@
 #include "model/Event.h"
 #include "resources/generated/ids_input.h"
 
+namespace stage_commands_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -264,3 +266,5 @@ TEST_F(StageCommandsTest, ScrolledToTheEndTheViewShowsTheLastColumnAndRowAtItsEd
 }
 
 }  // namespace
+
+}  // namespace stage_commands_test

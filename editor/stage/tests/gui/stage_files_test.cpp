@@ -13,6 +13,8 @@
 #include "model/ProjectPaths.h"
 #include "test_support/Bytes.h"
 
+namespace stage_files_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -468,3 +470,5 @@ TEST_F(StageFilesTest, TheDefaultStageIsChosenRelativeAndStoredInTheConfiguratio
 }
 
 }  // namespace
+
+}  // namespace stage_files_test

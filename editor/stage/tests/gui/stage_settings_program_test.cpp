@@ -12,6 +12,8 @@
 #include "model/Stage.h"
 #include "test_support/WindowState.h"
 
+namespace stage_settings_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -200,3 +202,5 @@ TEST_F(StageSettingsProgram, AfterEachDialogTheWindowItWasOpenedFromIsInFrontAnd
 }
 
 }  // namespace
+
+}  // namespace stage_settings_program_test

@@ -17,6 +17,8 @@
 #include "resources/generated/ids_stage_settings.h"
 #include "test_support/KeyInput.h"
 
+namespace stage_settings_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -419,10 +421,6 @@ TEST_F(StageSettingsTest, TheTargetKindEnablesExactlyItsFields)
     EXPECT_EQ(Stage.m_vecWinCond[0].m_nX, 19);
 }
 
-}  // namespace
-
-namespace {
-
 int s_nBeeps = 0;
 void CountBeep() { ++s_nBeeps; }
 
@@ -466,8 +464,6 @@ VECTOR_CLASS<cEndCond> Conds(std::vector<std::string> vText)
     return v;
 }
 
-}  // namespace
-
 // The keys of the defeat list act on the defeat list alone, though the
 // victory list holds a selection too; a paste into a full list is refused.
 TEST_F(StageSettingsTest, CtrlKeysCutCopyAndPasteOnlyInTheFocusedList)
@@ -503,8 +499,6 @@ TEST_F(StageSettingsTest, CtrlKeysCutCopyAndPasteOnlyInTheFocusedList)
     EXPECT_EQ(vLose, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
-namespace {
-
 int s_nMenuTicks = 0;
 bool s_bMenuSeen = false;
 
@@ -525,8 +519,6 @@ void CALLBACK AnswerPopupMenu(HWND, UINT, UINT_PTR, DWORD)
         EndMenu();  // never leave a test hanging in a menu
     }
 }
-
-}  // namespace
 
 // A right click on a row of the defeat list selects that row alone and shows
 // the list's own menu, whose delete acts on the defeat list only.
@@ -555,3 +547,7 @@ TEST_F(StageSettingsTest, RightClickMenuDeletesTheClickedRowOfItsList)
     EXPECT_EQ(Texts(Stage.m_vecLoseCond), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(Texts(Stage.m_vecWinCond), std::vector<std::string>{"win"});
 }
+
+}  // namespace
+
+}  // namespace stage_settings_test

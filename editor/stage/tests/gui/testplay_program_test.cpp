@@ -10,6 +10,8 @@
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
 
+namespace testplay_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -221,3 +223,5 @@ TEST_F(TestPlayProgram, APaintedChipSavedByCtrlSChangesOnlyThatCell)
 }
 
 }  // namespace
+
+}  // namespace testplay_program_test

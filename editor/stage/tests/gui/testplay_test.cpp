@@ -14,6 +14,8 @@
 #include "model/TestPlay.h"
 #include "test_support/Bytes.h"
 
+namespace testplay_test {
+
 using namespace stage_gui_test;
 
 namespace {
@@ -282,3 +284,5 @@ TEST_F(TestPlayDialogTest, BrowseSetsTheChosenProgramRelativeToTheProject)
 }
 
 }  // namespace
+
+}  // namespace testplay_test

@@ -14,6 +14,8 @@
 #include "test_support/Messages.h"
 #include "test_support/BoxRecorder.h"
 
+namespace view_main_test {
+
 namespace {
 
 // Takes every waiting message of the thread away; true when one of them was uMsg for hWnd.
@@ -234,3 +236,5 @@ TEST_F(ViewMainTest, DeletingTheTopLevelObjectDeletesTheStageEditor)
 }
 
 }  // namespace
+
+}  // namespace view_main_test

@@ -10,6 +10,7 @@
 #include "editor/stage/tests/gui/WorldMapFixture.h"
 
 namespace stage_gui_test {
+namespace world_map_commands_test {
 namespace {
 
 // What the author sees of the world map: the chips and the placed events by cell.
@@ -282,4 +283,5 @@ TEST_F(WorldMapWindowTest, ScrolledToTheEndTheViewShowsTheLastColumnAndRowAtItsE
 }
 
 }  // namespace
+}  // namespace world_map_commands_test
 }  // namespace stage_gui_test

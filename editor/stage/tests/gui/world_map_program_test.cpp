@@ -15,6 +15,8 @@
 #include "resources/generated/ids_worldevent_set.h"
 #include "resources/generated/ids_worldmap.h"
 
+namespace world_map_program_test {
+
 using namespace bundled_program_test;
 
 namespace {
@@ -179,3 +181,5 @@ TEST_F(WorldMapProgram, APaintedChipAndARenamedEventAreSavedAndOpenAgainUnchange
 }
 
 }  // namespace
+
+}  // namespace world_map_program_test

@@ -8,6 +8,7 @@
 #include "test_support/WindowState.h"
 
 namespace stage_gui_test {
+namespace world_map_window_test {
 namespace {
 
 TEST_F(WorldMapWindowTest, OpeningHidesAndDisablesTheStageEditorInModeTwo)
@@ -534,4 +535,5 @@ TEST_F(WorldMapWindowTest, CancelChangesNothingOfTheMap)
 }
 
 }  // namespace
+}  // namespace world_map_window_test
 }  // namespace stage_gui_test

@@ -10,6 +10,8 @@
 #include "editor/ui/WndList.h"
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
 
+namespace ctrl_test {
+
 namespace {
 
 class CtrlTest : public ::testing::Test
@@ -386,3 +388,5 @@ TEST(CtrlWindowClass, TypesAcceptTheirWindowClasses)
 }
 
 }  // namespace
+
+}  // namespace ctrl_test

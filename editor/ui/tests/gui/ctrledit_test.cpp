@@ -14,6 +14,8 @@
 #include "editor/ui/tests/gui/dlg_test_dialogs.h"
 #include "resources/generated/ids_test_ctrledit.h"
 
+namespace ctrledit_test {
+
 namespace {
 
 struct CE_RECORD
@@ -430,3 +432,5 @@ TEST_F(CtrlEditTest, ProgramTextIsCutToTheLimits)
 }
 
 }  // namespace
+
+}  // namespace ctrledit_test

@@ -13,6 +13,8 @@
 #include "editor/ui/tests/list_test_record.h"
 #include "resources/generated/ids_test_ctrllist.h"
 
+namespace ctrllist_test {
+
 namespace {
 
 // The second list's ids, as a second list of one dialog takes them.
@@ -621,3 +623,5 @@ TEST_F(CtrlListTest, AListBoxDestroyedFirstUnhooksItself)
 }
 
 }  // namespace
+
+}  // namespace ctrllist_test

@@ -15,6 +15,8 @@
 #include "test_support/BoxRecorder.h"
 #include "test_support/Messages.h"
 
+namespace dlg_test {
+
 namespace {
 
 // Pumps the thread's queue (posted keys and scroll messages) for a moment.
@@ -462,3 +464,5 @@ TEST_F(DlgTest, DeleteWndEmptiesTheVariable)
 }
 
 }  // namespace
+
+}  // namespace dlg_test

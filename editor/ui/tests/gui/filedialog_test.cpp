@@ -11,6 +11,8 @@
 #include "editor/ui/FileDialog.h"
 #include "foundation/PathUtil.h"
 
+namespace filedialog_test {
+
 namespace {
 
 // What the hook types into the file-name field once the dialog is ready ("" leaves it); null cancels.
@@ -167,3 +169,5 @@ TEST(ChosenFiles, FolderAndNamesOrOneFullPath)
 }
 
 }  // namespace
+
+}  // namespace filedialog_test

@@ -11,6 +11,8 @@
 #include "resources/generated/ids_input.h"
 #include "resources/generated/ids_input_str.h"
 
+namespace inputdialog_test {
+
 namespace {
 
 std::string WindowText(HWND hWnd)
@@ -176,3 +178,5 @@ TEST_F(InputDialogTest, CancelledTextIsUnchangedEvenWhenItWasTooLong)
 }
 
 }  // namespace
+
+}  // namespace inputdialog_test

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace keyhook_test {
+
 namespace {
 
 const char* const TEST_CLASS = "KeyHookTestWnd";
@@ -478,3 +480,5 @@ TEST_F(KeyHookDialog, CtrlCombinationInModelessDialogIsNotCopied)
 }
 
 }  // namespace
+
+}  // namespace keyhook_test

@@ -19,6 +19,8 @@
 #include "model/Stage.h"
 #include "resources/generated/ids_test_ctrledit.h"
 
+namespace namelist_test {
+
 namespace {
 
 template <class T>
@@ -156,3 +158,5 @@ TEST(NumberedNameCombo, PicksTheRecordByNumberAndName)
 }
 
 }  // namespace
+
+}  // namespace namelist_test

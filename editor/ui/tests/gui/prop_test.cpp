@@ -16,6 +16,8 @@
 #include "test_support/Messages.h"
 #include "test_support/BoxRecorder.h"
 
+namespace prop_test {
+
 namespace {
 
 // A template id that no resource has.
@@ -376,3 +378,5 @@ TEST_F(PropSheetTest, RegistryDisablesAndEnablesTheSheet)
 }
 
 }  // namespace
+
+}  // namespace prop_test

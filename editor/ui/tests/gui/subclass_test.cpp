@@ -7,6 +7,8 @@
 
 #include "editor/ui/Subclass.h"
 
+namespace subclass_test {
+
 namespace {
 
 const char TEST_CLASS[] = "V2_SUBCLASS_TEST";
@@ -116,3 +118,5 @@ TEST(Subclass, NoWindowIsLeftAlone)
 }
 
 }  // namespace
+
+}  // namespace subclass_test

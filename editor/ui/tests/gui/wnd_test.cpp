@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace wnd_test {
+
 namespace {
 
 const char* const TEST_VIEW_CLASS = "WndTestView";
@@ -1115,3 +1117,5 @@ TEST(WndSheet, PageAcceleratorsWorkWhileThePageIsCurrentAndAClosedSheetIsDeleted
 }
 
 } // namespace
+
+}  // namespace wnd_test

@@ -13,6 +13,8 @@
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
+namespace battle_program_test {
+
 namespace {
 
 const WORD BUTTON_1 = 'Z';
@@ -120,3 +122,5 @@ TEST_F(BattleProgram, AutomaticTrainingFightsByMainSkillsWithStatusPanels)
 }
 
 }  // namespace
+
+}  // namespace battle_program_test

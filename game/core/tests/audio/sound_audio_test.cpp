@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+namespace sound_audio_test {
+
 namespace {
 
 BOOL CALLBACK CountDevice(LPGUID, LPCSTR, LPCSTR, LPVOID lpContext)
@@ -273,3 +275,5 @@ TEST_F(NoSoundDeviceTest, SetUpSucceedsAndLeavesTheGameSilent)
 }
 
 } // namespace
+
+}  // namespace sound_audio_test

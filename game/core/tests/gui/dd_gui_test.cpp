@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <list>
 
+namespace dd_gui_test {
+
 namespace {
 
 constexpr uint32_t KEY = 0xFFFF00FF;   // transparent colour of these tests: magenta
@@ -990,3 +992,5 @@ TEST_F(DeviceTest, DisplayLinesGatheredEarlyAreTheLinesAskedLate)
 }
 
 } // namespace
+
+}  // namespace dd_gui_test

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+namespace effects_gui_test {
+
 namespace {
 
 class EffectsDevice : public EffectsDeviceTest
@@ -155,3 +157,5 @@ TEST_F(EffectsDevice, WindowColourOfNoShiftCopiesTheWindowImage)
 }
 
 } // namespace
+
+}  // namespace effects_gui_test

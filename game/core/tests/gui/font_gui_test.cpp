@@ -3,6 +3,8 @@
 #include "game/core/Font.h"
 #include "game/core/tests/gui/EffectsDeviceFixture.h"
 
+namespace font_gui_test {
+
 namespace {
 
 class FontDevice : public EffectsDeviceTest
@@ -132,3 +134,5 @@ TEST_F(FontDevice, FontSurvivesADeviceRestore)
 }
 
 } // namespace
+
+}  // namespace font_gui_test

@@ -31,6 +31,8 @@
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 
+namespace game_program_gui_test {
+
 namespace {
 
 constexpr DWORD RUN_TIMEOUT_MS = 60000;
@@ -360,3 +362,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedStartTest, ::testing::ValuesIn(FailedStart
                          });
 
 } // namespace
+
+}  // namespace game_program_gui_test

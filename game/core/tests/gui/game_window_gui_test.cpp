@@ -14,6 +14,8 @@
 #include "test_support/Messages.h"
 #include "test_support/BoxRecorder.h"
 
+namespace game_window_gui_test {
+
 namespace {
 
 class GameWindowTest : public ::testing::Test
@@ -207,3 +209,5 @@ TEST_F(GameWindowTest, NoToTheCloseAfterAFailedSceneTriesItAgain)
 }
 
 } // namespace
+
+}  // namespace game_window_gui_test

@@ -8,6 +8,8 @@
 #include "game/core/GameWindow.h"
 #include "test_support/Messages.h"
 
+namespace thread_gui_test {
+
 namespace {
 
 constexpr UINT MSG_TEST_REQUEST = WM_APP + 7;
@@ -216,3 +218,5 @@ TEST_F(WorkerThreadTest, NoThreadMeansNothingToDo)
 }
 
 } // namespace
+
+}  // namespace thread_gui_test

@@ -23,6 +23,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace map_fight_program_test {
+
 namespace {
 
 using namespace stage_road;
@@ -257,3 +259,5 @@ TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTit
 }
 
 }  // namespace
+
+}  // namespace map_fight_program_test

@@ -9,6 +9,8 @@
 #include "model/Event.h"
 #include "model/Stage.h"
 
+namespace mapwindows_program_test {
+
 namespace {
 
 using namespace stage_road;
@@ -126,3 +128,5 @@ TEST_F(MapWindowsProgram, AStageLostAtOnceShowsTheGameOverPictureThenTheTitle)
 }
 
 }  // namespace
+
+}  // namespace mapwindows_program_test

@@ -20,6 +20,8 @@
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
 
+namespace scenes_program_test {
+
 namespace {
 
 const WORD BUTTON_1 = 'Z';
@@ -396,3 +398,5 @@ TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
 }
 
 }  // namespace
+
+}  // namespace scenes_program_test

@@ -7,6 +7,8 @@
 
 #include "game/scenes/tests/gui/StageRoad.h"
 
+namespace stage_program_test {
+
 namespace {
 
 using namespace stage_road;
@@ -71,3 +73,5 @@ TEST_F(StageProgram, TheLeaderMarchesToTheBridgeAndTheFirstFightThereOpensTheBat
 }
 
 }  // namespace
+
+}  // namespace stage_program_test

@@ -18,6 +18,8 @@
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
 
+namespace whole_game_program_test {
+
 namespace {
 
 using namespace stage_road;
@@ -273,3 +275,5 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
 }
 
 }  // namespace
+
+}  // namespace whole_game_program_test
