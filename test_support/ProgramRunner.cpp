@@ -112,6 +112,20 @@ HWND ProgramRunner::WaitForWindow(const char* szClass, const char* szTitle, DWOR
     }
 }
 
+HWND ProgramRunner::WaitForShownWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const
+{
+    const DWORD dwStart = GetTickCount();
+    for (;;) {
+        for (HWND hWnd : Windows(szClass, szTitle)) {
+            if (IsWindowVisible(hWnd))
+                return hWnd;
+        }
+        if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)
+            return nullptr;
+        Sleep(20);
+    }
+}
+
 int ProgramRunner::AnswerBoxes(int nButton)
 {
     int nAnswered = 0;

@@ -37,6 +37,9 @@ public:
     HWND FindWindow(const char* szClass, const char* szTitle = nullptr) const;
     // Waits for such a window; null after the timeout or once the program ended.
     HWND WaitForWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const;
+    // Waits for such a window to show. A dialog shows only once its
+    // initialisation has run: what a test sets in it then is not overwritten.
+    HWND WaitForShownWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const;
 
     // Every visible message box of the process not answered yet: its text is
     // recorded (BoxTexts) and the button nButton pressed. Returns how many.

@@ -159,7 +159,7 @@ TEST_F(DatabaseProgram, CancelAfterAnEditAsksAndDiscardingLeavesEveryDataFileAsI
 // A modal dialog of the editor opened by a posted command: its window once it shows.
 HWND WaitForDialog(const ProgramRunner& editor, const char* szCaption)
 {
-    return editor.WaitForWindow("#32770", szCaption, WAIT_MS);
+    return editor.WaitForShownWindow("#32770", szCaption, WAIT_MS);
 }
 
 void ChooseInDialog(HWND hDlg, int nId, int nItem)

@@ -66,7 +66,7 @@ protected:
     {
         PostMessageA(m_hListPage, WM_COMMAND, MAKEWPARAM(IDC_DBSKILLLIST_SKILLS, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(m_hListPage, IDC_DBSKILLLIST_SKILLS)));
-        m_hSkillSheet = m_Editor.WaitForWindow("#32770", "スキルの設定", WAIT_MS);
+        m_hSkillSheet = m_Editor.WaitForShownWindow("#32770", "スキルの設定", WAIT_MS);
         ASSERT_TRUE(m_hSkillSheet);
         m_hSkillPage = reinterpret_cast<HWND>(SendMessageA(m_hSkillSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         ASSERT_TRUE(m_hSkillPage);

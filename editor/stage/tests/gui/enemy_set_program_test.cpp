@@ -49,11 +49,8 @@ class EnemySetProgram : public BundledProgramFixture
 protected:
     HWND WaitForDialog(const char* szCaption)
     {
-        HWND hDlg = Editor().WaitForWindow("#32770", szCaption, WAIT_MS);
+        HWND hDlg = Editor().WaitForShownWindow("#32770", szCaption, WAIT_MS);
         EXPECT_TRUE(hDlg) << szCaption;
-        if (hDlg) {
-            EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(hDlg) != 0; })) << szCaption;
-        }
         return hDlg;
     }
     bool WaitGone(HWND hDlg) { return WaitUntil([&] { return !IsWindow(hDlg); }); }

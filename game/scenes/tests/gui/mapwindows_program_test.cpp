@@ -115,10 +115,15 @@ TEST_F(MapWindowsProgram, AStageLostAtOnceShowsTheGameOverPictureThenTheTitle)
     Press(VK_UP);
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_GAME_OVER, 30000)) << m_Game.Scene() << "/" << m_Game.State();
+    const LONG nWaveStart = m_Game.Frames();
     Sleep(300);
     m_Game.Shot("g10b-game-over-wave");
-    // The wave dies out by itself in under two seconds; the picture then waits.
-    Sleep(3000);
+    // The wave dies out by itself within two seconds' worth of frames (40 at
+    // this folder's 20 frames a second); the picture then waits. Counted in
+    // frames, not time: on a loaded machine a press during a wave that still
+    // runs only ends the wave.
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Frames() >= nWaveStart + 40; }, 60000));
+    Sleep(1000);
     EXPECT_EQ(m_Game.State(), MAP_GAME_OVER);
     m_Game.Shot("g10b-game-over-still");
     Press(BUTTON_1);
