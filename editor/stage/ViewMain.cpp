@@ -153,8 +153,11 @@ void VIEW_MAIN::OnCopyData(HWND, const COPYDATASTRUCT* lpData)
         return;
     }
     ReportText("テストプレイ: ゲームの終了通知");
+    // The game's window was in front: activating the stage editor within
+    // this process alone would leave no window in front once the game's
+    // window is gone. Brought to the foreground, it is also the active one.
     if (DLG_MAIN* lpDlg = LiveMainDialog())
-        SetActiveWindow(lpDlg->m_hWnd);
+        SetForegroundWindow(lpDlg->m_hWnd);
     ECSP("bTestPlay = FALSE;");
     bTestPlay = 0;
 }
