@@ -1,8 +1,10 @@
-# Read by ctest before it runs: one test per GoogleTest suite of a plain test
+# Read by ctest before it runs: one test per GoogleTest suite of a test
 # executable, so that a suite's cases share one Wine process start.
-# Set by the caller (see v2_test in CMakeLists.txt): V2_EXE, V2_RUNNER,
-# V2_NAME, V2_LIST, V2_DIR, V2_PROPS. The suites are listed again only when
-# the executable is newer than the last list.
+# Set by the caller (see v2_register_tests in CMakeLists.txt): V2_EXE,
+# V2_RUNNER, V2_NAME, V2_LIST, V2_DIR, V2_PROPS, and for window tests
+# V2_CASE_COST and V2_CASE_TIMEOUT (per case: a suite's cost and time limit
+# are its cases' sum; 0: none and the props' own). The suites are listed
+# again only when the executable is newer than the last list.
 cmake_policy(VERSION 3.25)
 
 if(NOT EXISTS "${V2_EXE}")
@@ -30,23 +32,45 @@ if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
     string(REPLACE ";" "\\;" v2_out "${v2_out}")
     string(REPLACE "\n" ";" v2_lines "${v2_out}")
     set(v2_suite "")
-    set(v2_has_case FALSE)
+    set(v2_counts "")
     foreach(v2_line IN LISTS v2_lines)
       if(v2_line MATCHES "^([^ #][^ ]*)\\.( |$)")
         # "Suite." or "Prefix/Suite/0.  # TypeParam = ...": a suite begins.
         set(v2_suite "${CMAKE_MATCH_1}")
       elseif(v2_line MATCHES "^  ([^ ]+)" AND NOT v2_suite STREQUAL "")
-        # A case line; a suite is added once, at its first enabled case.
+        # A case line; a suite is added at its first enabled case.
         set(v2_case "${CMAKE_MATCH_1}")
-        if(NOT v2_case MATCHES "^DISABLED_" AND NOT v2_suite MATCHES "^(.*/)?DISABLED_" AND
-           NOT "${v2_suite}" IN_LIST v2_added)
-          list(APPEND v2_added "${v2_suite}")
-          set(v2_test "${V2_NAME}.${v2_suite}")
-          string(APPEND v2_script
-            "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_suite}.*]==])\n"
-            "set_tests_properties([==[${v2_test}]==] PROPERTIES ${v2_props} WORKING_DIRECTORY [==[${V2_DIR}]==])\n")
+        if(NOT v2_case MATCHES "^DISABLED_" AND NOT v2_suite MATCHES "^(.*/)?DISABLED_")
+          list(FIND v2_added "${v2_suite}" v2_at)
+          if(v2_at EQUAL -1)
+            list(APPEND v2_added "${v2_suite}")
+            list(APPEND v2_counts 1)
+          else()
+            list(GET v2_counts ${v2_at} v2_count)
+            math(EXPR v2_count "${v2_count} + 1")
+            list(REMOVE_AT v2_counts ${v2_at})
+            list(INSERT v2_counts ${v2_at} ${v2_count})
+          endif()
         endif()
       endif()
+    endforeach()
+    set(v2_at 0)
+    foreach(v2_suite IN LISTS v2_added)
+      list(GET v2_counts ${v2_at} v2_count)
+      math(EXPR v2_at "${v2_at} + 1")
+      set(v2_test "${V2_NAME}.${v2_suite}")
+      set(v2_more "")
+      if(V2_CASE_COST GREATER 0)
+        math(EXPR v2_cost "${v2_count} * ${V2_CASE_COST}")
+        string(APPEND v2_more " COST ${v2_cost}")
+      endif()
+      if(V2_CASE_TIMEOUT GREATER 0)
+        math(EXPR v2_timeout "${v2_count} * ${V2_CASE_TIMEOUT}")
+        string(APPEND v2_more " TIMEOUT ${v2_timeout}")
+      endif()
+      string(APPEND v2_script
+        "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_suite}.*]==])\n"
+        "set_tests_properties([==[${v2_test}]==] PROPERTIES ${v2_props}${v2_more} WORKING_DIRECTORY [==[${V2_DIR}]==])\n")
     endforeach()
     file(WRITE "${V2_LIST}" "${v2_script}")
   endif()

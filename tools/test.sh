@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the tests: a private Xvfb, warm Wine sessions, a PulseAudio null sink,
-# then ctest (plain tests one process per suite, window tests one process per
-# case on desktops of their own, everything in parallel).
+# then ctest (one process per GoogleTest suite, window tests on desktops of
+# their own, everything in parallel).
 #   tools/test.sh                        every test: the whole suite, then the
 #                                        stress tests alone
 #   tools/test.sh [ctest args...]        a subset (-R Pattern, -L gui); stress
