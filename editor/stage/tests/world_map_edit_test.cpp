@@ -90,6 +90,23 @@ TEST_F(WorldMapEditTest, UndoBringsBackThePlacedEventsWithTheChips)
     EXPECT_EQ(m_Map.m_vecEvent[0].m_vecPage[0].m_nStageNo, 5);
 }
 
+// Two edits back and forth: each step brings the events of its own point.
+TEST_F(WorldMapEditTest, EachUndoAndRedoStepsTheEventsOnePointAtATime)
+{
+    m_State.RecordUndoPoint(m_Map);
+    PlaceStage(1, 1, 5);
+    m_State.RecordUndoPoint(m_Map);
+    PlaceStage(3, 2, 6);
+    for (size_t nEvents : {1u, 0u}) {
+        ASSERT_TRUE(UndoOnce());
+        EXPECT_EQ(m_Map.m_vecEvent.size(), nEvents);
+    }
+    for (size_t nEvents : {1u, 2u}) {
+        ASSERT_TRUE(RedoOnce());
+        EXPECT_EQ(m_Map.m_vecEvent.size(), nEvents);
+    }
+}
+
 TEST_F(WorldMapEditTest, SnapshotSizeCountsFourBytesACellAndEventsWithTheirPages)
 {
     PlaceStage(0, 0, 1);

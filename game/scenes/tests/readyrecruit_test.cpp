@@ -247,6 +247,18 @@ TEST_F(ReadyRecruitTest, ListShowsTwoUnitsAPageWithTheirPrices)
     RunSceneFrames(scene, {}, 1);
     EXPECT_EQ(PriceY(1), -1);
     EXPECT_EQ(PriceY(3) - PriceY(2), 200);
+
+    // Left and opened again, the list starts at its first unit once more.
+    Press(scene, 0, SCENE_BUTTON_2);
+    RunUntilState(scene, READY_MAIN_MENU);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nState, CMD_SCOUT + 2);
+    ClearDrawn();
+    RunSceneFrames(scene, {}, 1);
+    EXPECT_EQ(scene.m_nListTop, 0);
+    EXPECT_EQ(PriceY(3), -1);
+    EXPECT_EQ(PriceY(2) - PriceY(1), 200);
+    EXPECT_EQ(Cursor().nDrawY, 128);
 }
 
 // The unit's skills: its slots, the reserve view on button 4, and the list
