@@ -87,6 +87,18 @@ TEST_F(EventPictures, ZoomRoundsHalfAwayFromZeroAndMirrorsFlipTheSource)
     }
 }
 
+// At its own size a picture is copied as it is, its transparent colour left out as when zoomed.
+TEST_F(EventPictures, APictureAtItsOwnSizeIsCopiedWithItsTransparentColour)
+{
+    EventPicture plain = Picture(9, 100, 0, 0);
+    ASSERT_EQ(plain.m_bStretch, 0);
+    DDStubClearCalls();
+    plain.Draw(DDGetBackBuffer(), plain.m_lpSurface);
+    const std::vector<DD_STUB_CALL> calls = DDStubCallsNamed("DDBltStretch");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].vArgs, (std::vector<int64_t>{0, 0, 65, 40, 0, 0, 65, 40, 1}));
+}
+
 TEST_F(EventPictures, AMessagesPictureSitsBesideItByItsRelativePosition)
 {
     // A message 200 x 40 at (100, 300), a picture 65 x 40 (w2 = 32).
