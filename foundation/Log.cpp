@@ -30,14 +30,9 @@ std::string ECName()
     return g_strECName;
 }
 
-// Appends go one at a time; while the log is held they wait in g_strHeld.
-std::mutex g_appendLock;
-bool g_bHeld = false;
-std::string g_strHeld;
-
 // Appends one block of text to the existing report log (text mode, so
-// "\n" becomes "\r\n" on disk); the caller holds g_appendLock.
-int AppendLocked(const std::string& strText)
+// "\n" becomes "\r\n" on disk).
+int AppendToReport(const std::string& strText)
 {
     std::string strName = ReportName();
     if (strName.empty())
@@ -45,20 +40,10 @@ int AppendLocked(const std::string& strText)
     FILE* fp = std::fopen(strName.c_str(), "r+t");
     if (!fp)
         return 0;
-    if (g_bHeld) {
-        g_strHeld += strText;
-    } else {
-        std::fseek(fp, 0, SEEK_END);
-        std::fwrite(strText.data(), 1, strText.size(), fp);
-    }
+    std::fseek(fp, 0, SEEK_END);
+    std::fwrite(strText.data(), 1, strText.size(), fp);
     std::fclose(fp);
     return 1;
-}
-
-int AppendToReport(const std::string& strText)
-{
-    std::lock_guard<std::mutex> lock(g_appendLock);
-    return AppendLocked(strText);
 }
 
 bool WriteLineTo(HANDLE hFile, const char* szText)
@@ -195,24 +180,6 @@ int ReportAndShow(const char* szFormat, ...)
         return 0;
     ErrorBoxText(strText.c_str());
     return 1;
-}
-
-void HoldReport()
-{
-    std::lock_guard<std::mutex> lock(g_appendLock);
-    g_bHeld = true;
-}
-
-void ReleaseReport(const std::string& strFirst)
-{
-    std::lock_guard<std::mutex> lock(g_appendLock);
-    if (!g_bHeld)
-        return;
-    g_bHeld = false;
-    std::string strText = strFirst;
-    strText += g_strHeld;
-    g_strHeld.clear();
-    AppendLocked(strText);
 }
 
 int ReportSystemInfo()

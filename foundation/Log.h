@@ -41,13 +41,6 @@ int ReportAndEC(const char* szFormat, ...) V2_PRINTF(1, 2);
 int ReportAndShow(const char* szFormat, ...) V2_PRINTF(1, 2);
 // Appends the seven system lines (OS, CPU, memory, virtual memory, disk): 1, or 0 when the log cannot be opened.
 int ReportSystemInfo();
-// Holds the report log: what is appended from now on waits in memory, in
-// order (each call still opens the file to give its usual answer), until
-// ReleaseReport writes strFirst and then what waited, and the log goes
-// straight to the file again. So a part of the report that is slow to gather
-// keeps its place in the file while the program goes on. Any thread.
-void HoldReport();
-void ReleaseReport(const std::string& strFirst);
 
 // ---------------------------------------------------------------------------
 // Error-capture log (debugging channel; both programs keep it disabled).

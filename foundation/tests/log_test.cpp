@@ -116,31 +116,6 @@ TEST_F(ReportLog, CreateTruncatesAndRefusesBadName)
     EXPECT_EQ(GetReportFileName(), ReportPath());  // the good name stays in use
 }
 
-TEST_F(ReportLog, HeldLinesWaitThenFollowTheReleasedLinesInOrder)
-{
-    Report("before");
-    HoldReport();
-    EXPECT_EQ(Report("held %d", 1), 1);
-    EXPECT_EQ(ReportText("held two"), 1);
-    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before"}));
-    ReleaseReport("slow one\nslow two\n");
-    EXPECT_EQ(Report("after"), 1);
-    ReleaseReport("a release without a hold writes nothing\n");
-    EXPECT_EQ(ReportLines(),
-              (std::vector<std::string>{"before", "slow one", "slow two", "held 1", "held two", "after"}));
-}
-
-TEST_F(ReportLog, HeldLogStillAnswersZeroWhenItsFileIsGone)
-{
-    HoldReport();
-    ASSERT_TRUE(DeleteFileA(ReportPath().c_str()));
-    EXPECT_EQ(Report("x"), 0);
-    EXPECT_EQ(ReportAndEC("x"), 0);
-    EXPECT_FALSE(ECFileExists());
-    ReleaseReport("");
-    EXPECT_EQ(GetFileAttributesA(ReportPath().c_str()), INVALID_FILE_ATTRIBUTES);
-}
-
 TEST_F(ReportLog, ReportAndECCutsAt1023AndWritesBoth)
 {
     std::string strLong = Repeat('e', 2000);

@@ -238,11 +238,8 @@ bool InitGame(int nCmdShow)
         ViewMain.AddStyle(WS_THICKFRAME);
 
     MarkStartup(STARTUP_DATA);
-    // The system's description for the report is asked once the first frame
-    // is shown: asked beside the device and the textures, it slowed them by
-    // as much as it took.
-    DeferDisplayReport();
-    // The pictures are decoded on their own threads while the device is made.
+    // Both run on their own threads while the device is made.
+    BeginDisplayReport();
     DDPrefetchPictures(ImagePathTable, StartupSurfaceList, STARTUP_SURFACE_COUNT);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);

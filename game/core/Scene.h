@@ -153,7 +153,6 @@ public:
     const void* m_lpLastBgmSource = nullptr;
     int32_t m_bLastBgmKeep = 0;
     FRAME_STATS m_Stats;
-    bool m_bFirstFrameShown = false;  // the start-up's deferred work has begun
 
 private:
     void DeleteScene(int nType);

@@ -10,7 +10,6 @@
 #include "game/d3d/DDD3D.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
@@ -227,138 +226,52 @@ DXDIAG_ANSWER AskDxDiag()
     return answer;
 }
 
-// What Direct3D 9 says for the display lines, asked of the device at hand.
-DISPLAY_REPORT GatherDisplayReport(LPDIRECT3DDEVICE9 lpDevice)
-{
-    DISPLAY_REPORT report;
-    report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
-    GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
-    return report;
-}
-
-// The display lines of a report once DxDiag has answered (none when it could not be asked).
-std::string DisplayLines(const DXDIAG_ANSWER& answer, DISPLAY_REPORT report, bool bFormatTable)
-{
-    if (answer.nState != DXDIAG_ANSWERED)
-        return std::string();
-    report.strDirectXVersion = answer.strVersion;
-    return FormatDisplayReport(report, bFormatTable);
-}
-
 // DxDiag gathers the whole machine's description before it answers, a
-// second or more, and while it does, it slows every Direct3D call of the
-// program. So the start-up defers it: the report of the start-up is handed
-// over with what Direct3D said, the report log is held meanwhile (its lines
-// keep their order and their place in the file), and the question is asked
-// on a thread of its own once the first frame is shown, or at the end at the
-// latest. The thread touches its own COM objects, the handed report and the log.
+// second or more: start-up asks it on a thread of its own while the device
+// is made, and the report waits only for what is left. The thread touches
+// nothing but its own COM objects.
 class DXDIAG_QUERY
 {
 public:
-    void Defer()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_bDeferred = true;
-    }
-    bool IsDeferred()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_bDeferred;
-    }
     void Start()
     {
         if (m_hThread)
             return;
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            m_Answer = {};
-            m_bAnswered = false;
-        }
         m_hThread = CreateThread(nullptr, 0, &DXDIAG_QUERY::ThreadProc, this, 0, nullptr);
     }
-    // The rest of a deferred report: held until the answer comes (written
-    // now when it is there already).
-    void HandOver(const DISPLAY_REPORT& report, bool bFormatTable)
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        HoldReport();
-        m_Handed = report;
-        m_bHandedFormatTable = bFormatTable;
-        m_bHanded = true;
-        if (m_bAnswered)
-            WriteHandedLocked(TakeAnswerLocked());
-    }
-    // The answer of the thread when one was started (waited for) and not yet
-    // used, else asked now.
+    // The answer of the thread when one was started (waited for), else asked now.
     DXDIAG_ANSWER Take()
     {
         if (!m_hThread)
             return AskDxDiag();
         if (!Finish())
             return DXDIAG_ANSWER{DXDIAG_NO_PROVIDER, {}};
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_bAnswered ? TakeAnswerLocked() : AskDxDiag();
+        DXDIAG_ANSWER answer = m_Answer;
+        m_Answer = {};
+        return answer;
     }
     // Waits for a started thread; false when it did not end in time (it is
-    // then left running: ending it could leave a lock of the loader held,
-    // and a handed report is let go without its display lines). A handed
-    // report that no thread was started for is answered now.
+    // then left running: ending it could leave a lock of the loader held).
     bool Finish()
     {
-        bool bEnded = true;
-        if (m_hThread) {
-            bEnded = WaitForSingleObject(m_hThread, QUERY_LIMIT_MS) == WAIT_OBJECT_0;
-            if (bEnded) {
-                CloseHandle(m_hThread);
-                m_hThread = nullptr;
-            }
-        }
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (m_bHanded)
-            WriteHandedLocked(bEnded ? AskDxDiag() : DXDIAG_ANSWER{DXDIAG_NO_PROVIDER, {}});
-        m_bDeferred = false;
-        return bEnded;
+        if (!m_hThread)
+            return true;
+        if (WaitForSingleObject(m_hThread, QUERY_LIMIT_MS) != WAIT_OBJECT_0)
+            return false;
+        CloseHandle(m_hThread);
+        m_hThread = nullptr;
+        return true;
     }
 
 private:
     static constexpr DWORD QUERY_LIMIT_MS = 30000;
     static DWORD WINAPI ThreadProc(LPVOID lpParam)
     {
-        auto* lpQuery = static_cast<DXDIAG_QUERY*>(lpParam);
-        const DXDIAG_ANSWER answer = AskDxDiag();
-        std::lock_guard<std::mutex> lock(lpQuery->m_Lock);
-        lpQuery->m_Answer = answer;
-        lpQuery->m_bAnswered = true;
-        if (lpQuery->m_bHanded)
-            lpQuery->WriteHandedLocked(lpQuery->TakeAnswerLocked());
+        static_cast<DXDIAG_QUERY*>(lpParam)->m_Answer = AskDxDiag();
         return 0;
     }
-    // Each answer serves one report; the next one asks again.
-    DXDIAG_ANSWER TakeAnswerLocked()
-    {
-        DXDIAG_ANSWER answer = m_Answer;
-        m_Answer = {};
-        m_bAnswered = false;
-        return answer;
-    }
-    // The handed report's lines, then what the log held meanwhile.
-    void WriteHandedLocked(const DXDIAG_ANSWER& answer)
-    {
-        ReleaseReport(DisplayLines(answer, m_Handed, m_bHandedFormatTable));
-        m_bHanded = false;
-        m_bDeferred = false;
-    }
-
-    // The thread that asks: started by the game-loop thread after the first
-    // frame, waited for by the window thread after that thread has ended.
     HANDLE m_hThread = nullptr;
-    std::mutex m_Lock;           // the fields below
     DXDIAG_ANSWER m_Answer;
-    bool m_bAnswered = false;
-    bool m_bDeferred = false;
-    bool m_bHanded = false;
-    DISPLAY_REPORT m_Handed;
-    bool m_bHandedFormatTable = false;
 };
 
 DXDIAG_QUERY s_DxDiagQuery;
@@ -418,16 +331,17 @@ int ReportDxDiag(std::FILE* fp, int bFormatTable)
     if (!fp || !lpDevice || !lpDTCon->m_lpD3D)
         return 0;
     const DXDIAG_ANSWER answer = s_DxDiagQuery.Take();
-    if (answer.nState != DXDIAG_ANSWERED)
-        return answer.nState == DXDIAG_NO_COM ? 0 : 1;
-    const std::string str = DisplayLines(answer, GatherDisplayReport(lpDevice), bFormatTable != 0);
+    if (answer.nState == DXDIAG_NO_COM)
+        return 0;
+    if (answer.nState == DXDIAG_NO_PROVIDER)
+        return 1;
+    DISPLAY_REPORT report;
+    report.strDirectXVersion = answer.strVersion;
+    report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
+    GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
+    const std::string str = FormatDisplayReport(report, bFormatTable != 0);
     std::fwrite(str.data(), 1, str.size(), fp);
     return 1;
-}
-
-void DeferDisplayReport()
-{
-    s_DxDiagQuery.Defer();
 }
 
 void BeginDisplayReport()
@@ -451,15 +365,7 @@ int ReportDisplayMode(int bFormatTable)
     const DD_SETTINGS& settings = DDGetSettings();
     std::fputs(settings.bWindowed ? "Mode : Window\n" : "Mode : Fullscreen\n", fp);
     std::fprintf(fp, "Bpp : %d\n", settings.nBpp);
-    LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
-    if (lpDevice && lpDTCon->m_lpD3D && s_DxDiagQuery.IsDeferred()) {
-        // Direct3D is asked now; DxDiag's lines and what follows them come later.
-        const DISPLAY_REPORT report = GatherDisplayReport(lpDevice);
-        std::fclose(fp);
-        s_DxDiagQuery.HandOver(report, bFormatTable != 0);
-        return 1;
-    }
-    if (lpDevice)
+    if (DDGetDevice())
         ReportDxDiag(fp, bFormatTable);
     std::fclose(fp);
     return 1;

@@ -991,31 +991,6 @@ TEST_F(DeviceTest, DisplayLinesGatheredEarlyAreTheLinesAskedLate)
                             [](const std::string& s) { return s.rfind("DirectX 9", 0) == 0; }));
 }
 
-TEST_F(DeviceTest, DeferredDisplayLinesKeepTheirPlaceBeforeWhatFollows)
-{
-    const size_t nBefore = ReportLines().size();
-    ASSERT_EQ(ReportDisplayMode(1), 1);
-    const auto vAskedNow = ReportLines();
-    std::vector<std::string> expect(vAskedNow.begin() + nBefore, vAskedNow.end());
-    ASSERT_GT(expect.size(), 2u);
-    expect.push_back("reported after the display lines");
-    // Asked on the thread after the report, or at the end without one.
-    for (const bool bBegin : {true, false}) {
-        const size_t nStart = ReportLines().size();
-        DeferDisplayReport();
-        ASSERT_EQ(ReportDisplayMode(1), 1);
-        Report("reported after the display lines");
-        const auto vHeld = ReportLines();
-        EXPECT_EQ(std::vector<std::string>(vHeld.begin() + nStart, vHeld.end()),
-                  (std::vector<std::string>{"Mode : Window", "Bpp : 32"}));
-        if (bBegin)
-            BeginDisplayReport();
-        EndDisplayReport();
-        const auto vAll = ReportLines();
-        EXPECT_EQ(std::vector<std::string>(vAll.begin() + nStart, vAll.end()), expect) << bBegin;
-    }
-}
-
 } // namespace
 
 }  // namespace dd_gui_test
