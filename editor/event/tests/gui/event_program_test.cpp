@@ -36,10 +36,12 @@ protected:
 TEST_F(EventProgram, AnEventWithASoundActionIsPlacedSavedAndOpenedAgain)
 {
     StartEditor();
-    HWND hPalette = Editor().WaitForWindow("#32770", "イベントパレット", WAIT_MS);
+    HWND hPalette = Editor().WaitForShownWindow("#32770", "イベントパレット", WAIT_MS);
     ASSERT_TRUE(hPalette);
     // The second template of the bundled palette: a chest that plays a sound.
+    // Chosen once the palette holds its templates: a choice made before is lost.
     HWND hList = GetDlgItem(hPalette, IDC_EVENT_LIST);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(hList, LB_GETCOUNT, 0, 0) > 1; }));
     SendMessageA(hList, LB_SETSEL, FALSE, -1);
     SendMessageA(hList, LB_SETSEL, TRUE, 1);
     SendMessageA(hList, LB_SETCARETINDEX, 1, 0);
