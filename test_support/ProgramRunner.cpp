@@ -102,22 +102,20 @@ HWND ProgramRunner::FindWindow(const char* szClass, const char* szTitle) const
 
 HWND ProgramRunner::WaitForWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const
 {
-    const DWORD dwStart = GetTickCount();
-    for (;;) {
-        if (HWND hWnd = FindWindow(szClass, szTitle))
-            return hWnd;
-        if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)
-            return nullptr;
-        Sleep(50);
-    }
+    return WaitForMatch(szClass, szTitle, dwTimeoutMs, false);
 }
 
 HWND ProgramRunner::WaitForShownWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const
 {
+    return WaitForMatch(szClass, szTitle, dwTimeoutMs, true);
+}
+
+HWND ProgramRunner::WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown) const
+{
     const DWORD dwStart = GetTickCount();
     for (;;) {
         for (HWND hWnd : Windows(szClass, szTitle)) {
-            if (IsWindowVisible(hWnd))
+            if (!bShown || IsWindowVisible(hWnd))
                 return hWnd;
         }
         if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)

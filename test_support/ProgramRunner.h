@@ -58,6 +58,9 @@ public:
     void Terminate(UINT nCode = 99);
 
 private:
+    // The first such window (shown ones only with bShown), waited for.
+    HWND WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown) const;
+
     PROCESS_INFORMATION m_pi{};
     std::set<HWND> m_setAnswered;
     std::vector<std::string> m_vecBoxTexts;
