@@ -674,11 +674,14 @@ TEST_F(SmfPlayerTest, RealTimePlayNeverRunsDryAndKeepsItsLength)
     ASSERT_TRUE(WaitUntil([&] { return m_stream.PlayedMs() >= 0; }));
     m_stream.StopClock();
     EXPECT_EQ(m_stream.Gaps(), 0);
-    EXPECT_EQ(m_stream.Count("Out"), 4u) << "three blocks, and the first again after the end";
     const int nExpected = int(5002 * MS_PER_TICK);
     EXPECT_GE(m_stream.PlayedMs(), nExpected - 20);
     EXPECT_LE(m_stream.PlayedMs(), nExpected + 150);
-    ASSERT_TRUE(WaitUntil([&] { return play.GetState() == cSmfPlay::STATE_STOP; }));
+    // The player's thread hears of the end after the clock does: wait for its stop.
+    ASSERT_TRUE(WaitUntil([&] {
+        return play.GetState() == cSmfPlay::STATE_STOP && m_stream.Count("Out") >= 4;
+    }));
+    EXPECT_EQ(m_stream.Count("Out"), 4u) << "three blocks, and the first again after the end";
 }
 
 TEST_F(SmfPlayerTest, EndOfTrackStopsAtTheBeginningWithoutLoop)
