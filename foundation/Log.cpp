@@ -30,17 +30,28 @@ std::string ECName()
     return g_strECName;
 }
 
+// Appends go one at a time, so that a pending part is written once and
+// before whatever comes after it.
+std::mutex g_appendLock;
+PENDING_REPORT g_pfnPending = nullptr;
+
 // Appends one block of text to the existing report log (text mode, so
-// "\n" becomes "\r\n" on disk).
+// "\n" becomes "\r\n" on disk), after the pending part if there is one.
 int AppendToReport(const std::string& strText)
 {
     std::string strName = ReportName();
     if (strName.empty())
         return 0;
+    std::lock_guard<std::mutex> lock(g_appendLock);
     FILE* fp = std::fopen(strName.c_str(), "r+t");
     if (!fp)
         return 0;
     std::fseek(fp, 0, SEEK_END);
+    if (PENDING_REPORT pfnLines = g_pfnPending) {
+        g_pfnPending = nullptr;
+        const std::string strLines = pfnLines();
+        std::fwrite(strLines.data(), 1, strLines.size(), fp);
+    }
     std::fwrite(strText.data(), 1, strText.size(), fp);
     std::fclose(fp);
     return 1;
@@ -180,6 +191,23 @@ int ReportAndShow(const char* szFormat, ...)
         return 0;
     ErrorBoxText(strText.c_str());
     return 1;
+}
+
+void SetPendingReport(PENDING_REPORT pfnLines)
+{
+    WritePendingReport();
+    std::lock_guard<std::mutex> lock(g_appendLock);
+    g_pfnPending = pfnLines;
+}
+
+void WritePendingReport()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_appendLock);
+        if (!g_pfnPending)
+            return;
+    }
+    AppendToReport(std::string());
 }
 
 int ReportSystemInfo()

@@ -41,6 +41,15 @@ int ReportAndEC(const char* szFormat, ...) V2_PRINTF(1, 2);
 int ReportAndShow(const char* szFormat, ...) V2_PRINTF(1, 2);
 // Appends the seven system lines (OS, CPU, memory, virtual memory, disk): 1, or 0 when the log cannot be opened.
 int ReportSystemInfo();
+// A part of the log whose lines are slow to gather keeps its place without
+// holding up what follows: the next append (any thread) first calls
+// pfnLines, which may wait for them, and writes its text, once. So the file
+// is always the start of the log in its order, and nothing else waits in
+// memory. A part set while another is pending comes after it.
+using PENDING_REPORT = std::string (*)();
+void SetPendingReport(PENDING_REPORT pfnLines);
+// Writes the pending part now, if there is one and the log can be opened.
+void WritePendingReport();
 
 // ---------------------------------------------------------------------------
 // Error-capture log (debugging channel; both programs keep it disabled).

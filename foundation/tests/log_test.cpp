@@ -116,6 +116,37 @@ TEST_F(ReportLog, CreateTruncatesAndRefusesBadName)
     EXPECT_EQ(GetReportFileName(), ReportPath());  // the good name stays in use
 }
 
+int g_nSlowAsked = 0;
+std::string SlowLines()
+{
+    ++g_nSlowAsked;
+    return "slow one\nslow two\n";
+}
+std::string LaterLines() { return "later\n"; }
+
+TEST_F(ReportLog, APendingPartIsAskedForOnceAndWrittenBeforeTheNextLine)
+{
+    g_nSlowAsked = 0;
+    Report("before");
+    SetPendingReport(&SlowLines);
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before"}));
+    EXPECT_EQ(g_nSlowAsked, 0) << "asked for only when something follows it";
+    EXPECT_EQ(Report("after %d", 1), 1);
+    EXPECT_EQ(ReportText("last"), 1);
+    WritePendingReport();
+    EXPECT_EQ(g_nSlowAsked, 1);
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before", "slow one", "slow two", "after 1", "last"}));
+}
+
+TEST_F(ReportLog, PendingPartsKeepTheirOrderWhenWrittenWithoutAnotherLine)
+{
+    SetPendingReport(&SlowLines);
+    SetPendingReport(&LaterLines);
+    WritePendingReport();
+    WritePendingReport();
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"slow one", "slow two", "later"}));
+}
+
 TEST_F(ReportLog, ReportAndECCutsAt1023AndWritesBoth)
 {
     std::string strLong = Repeat('e', 2000);

@@ -4,9 +4,13 @@
 // Appends the mode and depth lines and, with the device set up, the display
 // lines to the report log; 0 when the log cannot be opened.
 int ReportDisplayMode(int bFormatTable);
-// The slow part of the display lines (the system's own description) starts
-// being gathered here, early in start-up, so that ReportDisplayMode waits
-// less; the lines and their order stay the same.
-void BeginDisplayReport();
-// Waits for that gathering when start-up ended before the report used it.
+// From now on a report leaves its display lines pending in the report log
+// (they keep their place; the next line reported writes them first): the
+// system's own description, which slows every Direct3D call while it is
+// gathered, is asked only once frames are shown.
+void DeferDisplayReport();
+// Each frame: asks for the pending lines' description on a thread of its
+// own, and writes the lines once it has answered.
+void UpdateDisplayReport();
+// Writes lines still pending and waits for the question to end.
 void EndDisplayReport();

@@ -238,8 +238,11 @@ bool InitGame(int nCmdShow)
         ViewMain.AddStyle(WS_THICKFRAME);
 
     MarkStartup(STARTUP_DATA);
-    // Both run on their own threads while the device is made.
-    BeginDisplayReport();
+    // The system's description for the report is asked once frames are
+    // shown: asked beside the device or the textures, it slowed them by as
+    // much as it took.
+    DeferDisplayReport();
+    // The pictures are decoded on their own threads while the device is made.
     DDPrefetchPictures(ImagePathTable, StartupSurfaceList, STARTUP_SURFACE_COUNT);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);

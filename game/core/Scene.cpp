@@ -10,6 +10,7 @@
 #include "foundation/MessageBox.h"
 #include "game/core/CharaTexture.h"
 #include "game/core/DD.h"
+#include "game/core/DisplayReport.h"
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
 #include "game/core/GameProbe.h"
@@ -213,10 +214,12 @@ LRESULT cSceneManager::RequestBgm(const void* lpSource, int bKeep, int nSlot)
 
 void cSceneManager::Present()
 {
-    if (!DDFlip(m_nFrameRate))
+    if (!DDFlip(m_nFrameRate)) {
         SendWindowRequest(MSG_RESTORE_DEVICE, 0);
-    else
-        PublishStartupTimes();
+        return;
+    }
+    PublishStartupTimes();
+    UpdateDisplayReport();
 }
 
 void cSceneManager::DrawFpsLine()

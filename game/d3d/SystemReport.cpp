@@ -10,6 +10,7 @@
 #include "game/d3d/DDD3D.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 
@@ -227,32 +228,90 @@ DXDIAG_ANSWER AskDxDiag()
 }
 
 // DxDiag gathers the whole machine's description before it answers, a
-// second or more: start-up asks it on a thread of its own while the device
-// is made, and the report waits only for what is left. The thread touches
-// nothing but its own COM objects.
+// second or more, and every Direct3D call of the process waits behind it
+// meanwhile. So the start-up defers the question: the report gathers what
+// Direct3D says at once and leaves its lines pending in the log; the first
+// frame asks DxDiag on a thread of its own, and the lines are written when
+// it has answered, or sooner, when anything else is reported first (the
+// report log's pending part). The thread touches nothing but its own COM
+// objects. Any thread may take the answer; the lock keeps the state whole.
 class DXDIAG_QUERY
 {
 public:
-    void Start()
+    // A report from now on leaves its lines pending until asked for.
+    void Defer()
     {
-        if (m_hThread)
-            return;
-        m_hThread = CreateThread(nullptr, 0, &DXDIAG_QUERY::ThreadProc, this, 0, nullptr);
+        std::lock_guard<std::mutex> lock(m_mtx);
+        m_bDeferred = true;
     }
-    // The answer of the thread when one was started (waited for), else asked now.
-    DXDIAG_ANSWER Take()
+    bool Deferred()
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        return m_bDeferred;
+    }
+    // The report's lines are pending: what Direct3D said, waiting for the answer.
+    void Pend(const DISPLAY_REPORT& report, bool bFormatTable)
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        m_Report = report;
+        m_bFormatTable = bFormatTable;
+        m_bPending = true;
+    }
+    // Each frame: starts the question when lines are pending, and says
+    // whether the answer is in for them.
+    bool Update()
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        if (!m_bPending)
+            return false;
+        if (!m_hThread) {
+            m_hThread = CreateThread(nullptr, 0, &DXDIAG_QUERY::ThreadProc, this, 0, nullptr);
+            return !m_hThread;  // no thread: asked in place by the lines
+        }
+        return WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
+    }
+    // The pending lines, the answer waited for (or asked now, when never
+    // started); empty when DxDiag cannot be asked.
+    std::string TakeLines()
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        if (!m_bPending)
+            return {};
+        m_bPending = false;
+        m_bDeferred = false;
+        const DXDIAG_ANSWER answer = TakeAnswerLocked();
+        if (answer.nState != DXDIAG_ANSWERED)
+            return {};
+        m_Report.strDirectXVersion = answer.strVersion;
+        return FormatDisplayReport(m_Report, m_bFormatTable);
+    }
+    // Waits for a started thread; false when it did not end in time (it is
+    // then left running: ending it could leave a lock of the loader held).
+    bool Finish()
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        return FinishLocked();
+    }
+
+private:
+    static constexpr DWORD QUERY_LIMIT_MS = 30000;
+    static DWORD WINAPI ThreadProc(LPVOID lpParam)
+    {
+        // Only the thread writes the answer, and only before it ends.
+        static_cast<DXDIAG_QUERY*>(lpParam)->m_Answer = AskDxDiag();
+        return 0;
+    }
+    DXDIAG_ANSWER TakeAnswerLocked()
     {
         if (!m_hThread)
             return AskDxDiag();
-        if (!Finish())
+        if (!FinishLocked())
             return DXDIAG_ANSWER{DXDIAG_NO_PROVIDER, {}};
         DXDIAG_ANSWER answer = m_Answer;
         m_Answer = {};
         return answer;
     }
-    // Waits for a started thread; false when it did not end in time (it is
-    // then left running: ending it could leave a lock of the loader held).
-    bool Finish()
+    bool FinishLocked()
     {
         if (!m_hThread)
             return true;
@@ -262,19 +321,21 @@ public:
         m_hThread = nullptr;
         return true;
     }
-
-private:
-    static constexpr DWORD QUERY_LIMIT_MS = 30000;
-    static DWORD WINAPI ThreadProc(LPVOID lpParam)
-    {
-        static_cast<DXDIAG_QUERY*>(lpParam)->m_Answer = AskDxDiag();
-        return 0;
-    }
+    std::mutex m_mtx;
     HANDLE m_hThread = nullptr;
     DXDIAG_ANSWER m_Answer;
+    bool m_bDeferred = false;
+    bool m_bPending = false;
+    DISPLAY_REPORT m_Report;
+    bool m_bFormatTable = false;
 };
 
 DXDIAG_QUERY s_DxDiagQuery;
+
+std::string PendingDisplayLines()
+{
+    return s_DxDiagQuery.TakeLines();
+}
 
 } // namespace
 
@@ -330,7 +391,7 @@ int ReportDxDiag(std::FILE* fp, int bFormatTable)
     LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
     if (!fp || !lpDevice || !lpDTCon->m_lpD3D)
         return 0;
-    const DXDIAG_ANSWER answer = s_DxDiagQuery.Take();
+    const DXDIAG_ANSWER answer = AskDxDiag();
     if (answer.nState == DXDIAG_NO_COM)
         return 0;
     if (answer.nState == DXDIAG_NO_PROVIDER)
@@ -344,18 +405,27 @@ int ReportDxDiag(std::FILE* fp, int bFormatTable)
     return 1;
 }
 
-void BeginDisplayReport()
+void DeferDisplayReport()
 {
-    s_DxDiagQuery.Start();
+    s_DxDiagQuery.Defer();
+}
+
+void UpdateDisplayReport()
+{
+    if (s_DxDiagQuery.Update())
+        WritePendingReport();
 }
 
 void EndDisplayReport()
 {
+    WritePendingReport();
     s_DxDiagQuery.Finish();
 }
 
 int ReportDisplayMode(int bFormatTable)
 {
+    // Lines left pending by an earlier report keep their place.
+    WritePendingReport();
     const std::string strName = GetReportFileName();
     std::FILE* fp = strName.empty() ? nullptr : std::fopen(strName.c_str(), "r+t");
     if (!fp)
@@ -365,9 +435,19 @@ int ReportDisplayMode(int bFormatTable)
     const DD_SETTINGS& settings = DDGetSettings();
     std::fputs(settings.bWindowed ? "Mode : Window\n" : "Mode : Fullscreen\n", fp);
     std::fprintf(fp, "Bpp : %d\n", settings.nBpp);
-    if (DDGetDevice())
+    LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
+    const bool bPend = lpDevice && lpDTCon->m_lpD3D && s_DxDiagQuery.Deferred();
+    if (bPend) {
+        DISPLAY_REPORT report;
+        report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
+        GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
+        s_DxDiagQuery.Pend(report, bFormatTable != 0);
+    } else if (lpDevice) {
         ReportDxDiag(fp, bFormatTable);
+    }
     std::fclose(fp);
+    if (bPend)
+        SetPendingReport(&PendingDisplayLines);
     return 1;
 }
 

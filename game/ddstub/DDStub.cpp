@@ -239,7 +239,8 @@ int ReportDisplayMode(int bFormatTable)
 }
 
 // Nothing to gather without a display; not recorded, as it changes nothing.
-void BeginDisplayReport() {}
+void DeferDisplayReport() {}
+void UpdateDisplayReport() {}
 void EndDisplayReport() {}
 // The stand-in loads no files: nothing to decode ahead.
 void DDPrefetchPictures(const DD_SURFACE_INFO*, const int*, int) {}

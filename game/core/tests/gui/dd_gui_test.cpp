@@ -970,25 +970,47 @@ TEST_F(DeviceTest, ReportAddsModeDepthAndDisplayLines)
     EXPECT_EQ(GetDisplayDdiVersion(), 9);
 }
 
-TEST_F(DeviceTest, DisplayLinesGatheredEarlyAreTheLinesAskedLate)
+// How deferred display lines come to be written.
+enum DEFERRED_END { BY_NEXT_LINE, BY_FRAMES, BY_END };
+
+TEST_F(DeviceTest, DeferredDisplayLinesAreTheLinesAskedAtOnceInTheirPlace)
 {
     const size_t nBefore = ReportLines().size();
     ASSERT_EQ(ReportDisplayMode(1), 1);
-    const auto vLate = ReportLines();
-    BeginDisplayReport();
-    BeginDisplayReport();  // a second start asks nothing more
-    ASSERT_EQ(ReportDisplayMode(1), 1);
-    const auto vEarly = ReportLines();
-    ASSERT_GT(vLate.size(), nBefore + 2);
-    const std::vector<std::string> late(vLate.begin() + nBefore, vLate.end());
-    const std::vector<std::string> early(vEarly.begin() + vLate.size(), vEarly.end());
-    EXPECT_EQ(early, late);
-    // The answer was used up: the next report asks again and still has its DirectX line.
-    ASSERT_EQ(ReportDisplayMode(0), 1);
-    EndDisplayReport();
-    const auto vAgain = ReportLines();
-    EXPECT_TRUE(std::any_of(vAgain.begin() + vEarly.size(), vAgain.end(),
+    const auto vAtOnce = ReportLines();
+    const std::vector<std::string> expect(vAtOnce.begin() + nBefore, vAtOnce.end());
+    ASSERT_GT(expect.size(), 3u);
+    ASSERT_TRUE(std::any_of(expect.begin(), expect.end(),
                             [](const std::string& s) { return s.rfind("DirectX 9", 0) == 0; }));
+    for (const DEFERRED_END nEnd : {BY_NEXT_LINE, BY_FRAMES, BY_END}) {
+        const size_t nStart = ReportLines().size();
+        DeferDisplayReport();
+        ASSERT_EQ(ReportDisplayMode(1), 1);
+        const auto vPending = ReportLines();
+        EXPECT_EQ(std::vector<std::string>(vPending.begin() + nStart, vPending.end()),
+                  (std::vector<std::string>{"Mode : Window", "Bpp : 32"})) << nEnd;
+        std::vector<std::string> want = expect;
+        if (nEnd == BY_NEXT_LINE) {
+            Report("reported before the answer");
+            want.push_back("reported before the answer");
+        } else if (nEnd == BY_FRAMES) {
+            // The first frame asks; a later one writes the lines once answered.
+            const DWORD dwStart = GetTickCount();
+            while (ReportLines().size() == vPending.size() && GetTickCount() - dwStart < 30000) {
+                UpdateDisplayReport();
+                Sleep(10);
+            }
+            EXPECT_GT(ReportLines().size(), vPending.size()) << "written by a frame once answered";
+        }
+        EndDisplayReport();
+        const auto vAll = ReportLines();
+        EXPECT_EQ(std::vector<std::string>(vAll.begin() + nStart, vAll.end()), want) << nEnd;
+    }
+    // The deferral ends with its report: the next one writes its lines at once.
+    const size_t nLast = ReportLines().size();
+    ASSERT_EQ(ReportDisplayMode(1), 1);
+    const auto vLast = ReportLines();
+    EXPECT_EQ(std::vector<std::string>(vLast.begin() + nLast, vLast.end()), expect);
 }
 
 } // namespace

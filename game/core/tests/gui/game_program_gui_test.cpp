@@ -186,6 +186,13 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+    // The display lines follow the depth line, however late their description came.
+    const std::string strEnded = ReportLog();
+    const size_t nBpp = strEnded.find("Bpp : 32\n");
+    ASSERT_NE(nBpp, std::string::npos) << strEnded;
+    const size_t nNext = strEnded.find('\n', nBpp) + 1;
+    EXPECT_EQ(strEnded.compare(nNext, 9, "DirectX 9"), 0) << strEnded;
+    EXPECT_NE(strEnded.find("\nTextureMem : ", nNext), std::string::npos) << strEnded;
 
     // Start, then the end notice from the window's destruction and once more after the pump.
     ASSERT_EQ(Notices().size(), 3u);
