@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -128,7 +129,7 @@ int StartProgramLogs(LOG_PROGRAM program)
     if (!CreateReportFile(szReport))
         return 0;
     Report("App : ver %s", "262");
-    ReportSystemInfo();
+    ReportSystemInfoWhileStarting();
     return 1;
 }
 
@@ -219,6 +220,61 @@ int ReportSystemInfo()
     SYSTEM_FIGURES fig;
     GatherSystemFigures(&fig);
     return AppendToReport(FormatSystemReport(fig));
+}
+
+namespace {
+
+// The system lines of a program's start-up, gathered on a thread of their
+// own: the clock is a tenth of a second of busy waiting, which the program
+// spends making its window instead. g_hSystemGathered is set once
+// g_SystemFigures is filled.
+HANDLE g_hSystemGathered = nullptr;
+SYSTEM_FIGURES g_SystemFigures;
+
+std::string GatheredSystemLines()
+{
+    WaitForSingleObject(g_hSystemGathered, INFINITE);
+    return FormatSystemReport(g_SystemFigures);
+}
+
+DWORD WINAPI GatherSystemProc(LPVOID)
+{
+    GatherSystemFigures(&g_SystemFigures);
+    SetEvent(g_hSystemGathered);
+    WritePendingReport();
+    return 0;
+}
+
+// A program that ends at once still leaves its system lines.
+void WritePendingReportAtExit()
+{
+    WritePendingReport();
+}
+
+} // namespace
+
+int ReportSystemInfoWhileStarting()
+{
+    if (!AppendToReport(std::string()))
+        return 0;
+    static const bool bAtExit = std::atexit(&WritePendingReportAtExit) == 0;
+    (void)bAtExit;
+    // Waits for a gathering still under way, so that its figures stay whole.
+    WritePendingReport();
+    if (!g_hSystemGathered)
+        g_hSystemGathered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!g_hSystemGathered)
+        return ReportSystemInfo();
+    ResetEvent(g_hSystemGathered);
+    SetPendingReport(&GatheredSystemLines);
+    if (HANDLE hThread = CreateThread(nullptr, 0, &GatherSystemProc, nullptr, 0, nullptr)) {
+        CloseHandle(hThread);
+        return 1;
+    }
+    GatherSystemFigures(&g_SystemFigures);
+    SetEvent(g_hSystemGathered);
+    WritePendingReport();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -41,6 +41,11 @@ int ReportAndEC(const char* szFormat, ...) V2_PRINTF(1, 2);
 int ReportAndShow(const char* szFormat, ...) V2_PRINTF(1, 2);
 // Appends the seven system lines (OS, CPU, memory, virtual memory, disk): 1, or 0 when the log cannot be opened.
 int ReportSystemInfo();
+// The same lines as the log's pending part (below), gathered on a thread of
+// their own while the program starts: they keep their place before anything
+// reported later and reach the file by themselves once gathered, or at the
+// program's end. 1, or 0 when the log cannot be opened.
+int ReportSystemInfoWhileStarting();
 // A part of the log whose lines are slow to gather keeps its place without
 // holding up what follows: the next append (any thread) first calls
 // pfnLines, which may wait for them, and writes its text, once. So the file

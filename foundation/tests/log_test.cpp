@@ -300,7 +300,13 @@ TEST_F(StartupLogs, GameTruncatesAndWritesVersionAndSystemReport)
     ASSERT_TRUE(TempFolder::WriteAll(m_dir.File("Report_Game.txt"), "previous run\r\n"));
     ASSERT_EQ(StartProgramLogs(LOG_GAME), 1);
     EXPECT_EQ(GetReportFileName(), "Report_Game.txt");
-    ExpectStartupLines(SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Game.txt"))));
+    // A line reported while the system lines are gathered comes after them.
+    Report("next");
+    std::vector<std::string> v = SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Game.txt")));
+    ASSERT_FALSE(v.empty());
+    EXPECT_EQ(v.back(), "next");
+    v.pop_back();
+    ExpectStartupLines(v);
     // Error capture is named but off: its log is neither created nor touched.
     EXPECT_FALSE(IsECEnabled());
     ECWriteLine("silent");
@@ -312,6 +318,11 @@ TEST_F(StartupLogs, EditorStoresFullPathOfStartFolder)
     ASSERT_EQ(StartProgramLogs(LOG_EDITOR), 1);
     EXPECT_EQ(lstrcmpiA(GetReportFileName().c_str(), m_dir.File("Report_Editor.txt").c_str()), 0)
         << GetReportFileName();
+    // The system lines reach the file by themselves once gathered.
+    const DWORD dwStart = GetTickCount();
+    while (SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Editor.txt"))).size() < 8 &&
+           GetTickCount() - dwStart < 10000)
+        Sleep(10);
     ExpectStartupLines(SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Editor.txt"))));
     // Later writes reach the same file from any working folder.
     ASSERT_TRUE(m_current.Leave());

@@ -92,7 +92,9 @@ int RunStartupCase(const BENCH_OPTIONS& options)
     }
     const int nGame = game.MedianAt(STARTUP_FIRST_FRAME);
     const int nBare = bare.MedianAt(STARTUP_FIRST_FRAME);
-    std::printf("bare Direct3D 9 window, median of %d runs: device at %d, first frame at %d\n", bare.Runs(),
+    std::printf("bare Direct3D 9 window, median of %d runs: WinMain at %d, window at %d, device at %d, "
+                "first frame at %d\n",
+                bare.Runs(), bare.MedianAt(STARTUP_ENTRY), bare.MedianAt(STARTUP_WINDOW),
                 bare.MedianAt(STARTUP_DEVICE), nBare);
     std::printf("launch to first presented frame (median): game %d ms, bare window %d ms, ratio %.2f\n", nGame,
                 nBare, nBare > 0 ? static_cast<double>(nGame) / nBare : 0.0);
