@@ -119,7 +119,9 @@ bool DecodeTexturePixels(const std::string& strPath, IMAGE_PIXELS& pix)
     return TakePrefetchedPicture(strPath, pix) || DecodePictureFile(strPath, pix, false);
 }
 
-// The pixels into level 0, unscaled in its top left, the rest transparent black.
+// The pixels into level 0, unscaled in its top left, the rest transparent
+// black; keyed pixels become transparent black here, as ClearKeyedPixels
+// would make them, so the texture needs no second lock for it.
 HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
 {
     D3DSURFACE_DESC desc = {};
@@ -133,8 +135,10 @@ HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
     for (int y = 0; y < static_cast<int>(desc.Height); ++y) {
         auto* lpRow = reinterpret_cast<uint32_t*>(static_cast<char*>(lock.pBits) + static_cast<size_t>(y) * lock.Pitch);
         const int nDone = y < pix.nHeight ? nWidth : 0;
-        if (nDone > 0)
+        if (nDone > 0) {
             DDKeyedArgbRow(pix.Row(y), pix.nChannels, nDone, lpDTCon->m_dwKeyColor, lpRow);
+            std::replace(lpRow, lpRow + nDone, static_cast<uint32_t>(lpDTCon->m_dwKeyColor & 0x00FFFFFF), 0u);
+        }
         std::fill(lpRow + nDone, lpRow + desc.Width, 0u);
     }
     return lpTexture->UnlockRect(0);
@@ -142,9 +146,11 @@ HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
 
 // A texture of the file's picture: from the decoded pixels when there are
 // any, else through the helper library's loader, which reads every form.
+// bKeysCleared tells whether the keyed pixels are cleared already.
 HRESULT LoadFileTexture(const std::string& strPath, const IMAGE_PIXELS* lpPixels, int nTexWidth, int nTexHeight,
-                        DWORD dwUsage, D3DPOOL pool, LPDIRECT3DTEXTURE9* lplpTexture)
+                        DWORD dwUsage, D3DPOOL pool, LPDIRECT3DTEXTURE9* lplpTexture, bool& bKeysCleared)
 {
+    bKeysCleared = false;
     if (!lpPixels || lpDTCon->m_TexFormat != D3DFMT_A8R8G8B8)
         return D3DXCreateTextureFromFileExA(lpDTCon->m_lpDevice, strPath.c_str(), static_cast<UINT>(nTexWidth),
                                             static_cast<UINT>(nTexHeight), 1, dwUsage, lpDTCon->m_TexFormat, pool,
@@ -154,6 +160,7 @@ HRESULT LoadFileTexture(const std::string& strPath, const IMAGE_PIXELS* lpPixels
                                    1, dwUsage, lpDTCon->m_TexFormat, pool, lplpTexture);
     if (SUCCEEDED(hr))
         hr = FillTexture(*lplpTexture, *lpPixels);
+    bKeysCleared = SUCCEEDED(hr);
     if (FAILED(hr) && *lplpTexture) {
         (*lplpTexture)->Release();
         *lplpTexture = nullptr;
@@ -163,7 +170,7 @@ HRESULT LoadFileTexture(const std::string& strPath, const IMAGE_PIXELS* lpPixels
 
 // The file's picture into the record's texture; 0, or the refusing call's result.
 HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, const IMAGE_PIXELS* lpPixels, int nTexWidth,
-                          int nTexHeight)
+                          int nTexHeight, bool& bKeysCleared)
 {
     DD_TEXTURE* lpDT = lpSD->lpDT;
     if (lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -172,7 +179,8 @@ HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, const IM
         lpDT->nMemoryType = DTMEMORYTYPE_VIDEO_RT;
     }
     if (lpDT->nMemoryType == DTMEMORYTYPE_VIDEO_RT) {
-        HRESULT hr = LoadFileTexture(strPath, lpPixels, nTexWidth, nTexHeight, 0, D3DPOOL_MANAGED, &lpDT->lpTexture);
+        HRESULT hr = LoadFileTexture(strPath, lpPixels, nTexWidth, nTexHeight, 0, D3DPOOL_MANAGED, &lpDT->lpTexture,
+                                     bKeysCleared);
         if (hr == D3DERR_OUTOFVIDEOMEMORY) {
             ReportAndEC("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)", lpSD->szFileName);
             lpDT->nMemoryType = DTMEMORYTYPE_SYSTEM;
@@ -184,7 +192,7 @@ HRESULT CreateFileTexture(DD_SURFACE* lpSD, const std::string& strPath, const IM
     }
     if (lpDT->nMemoryType == DTMEMORYTYPE_SYSTEM && !lpDT->lpTexture) {
         HRESULT hr = LoadFileTexture(strPath, lpPixels, nTexWidth, nTexHeight, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM,
-                                     &lpDT->lpTexture);
+                                     &lpDT->lpTexture, bKeysCleared);
         if (FAILED(hr)) {
             lpDT->lpTexture = nullptr;
             ReportAndEC("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), lpSD->szFileName);
@@ -240,10 +248,11 @@ int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, i
         const bool bLoad = !(bRestore && lpDT->lpTexture);
         if (!lpGiven && (bLoad || bMirror) && DecodeTexturePixels(strPath, own))
             lpGiven = &own;
+        bool bKeysCleared = false;
         if (bLoad) {
             int nTexWidth = 0, nTexHeight = 0;
             RoundSize(nWidth, nHeight, lpSD->szFileName, nTexWidth, nTexHeight);
-            hr = CreateFileTexture(lpSD, strPath, lpGiven, nTexWidth, nTexHeight);
+            hr = CreateFileTexture(lpSD, strPath, lpGiven, nTexWidth, nTexHeight, bKeysCleared);
             if (FAILED(hr))
                 return static_cast<int>(hr);
         }
@@ -251,7 +260,7 @@ int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, i
             return DD_RESULT_CREATESURFACE;
         lpSD->nWidth = nWidth;
         lpSD->nHeight = nHeight;
-        if (!bRestore || lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM)
+        if ((!bRestore || lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM) && !bKeysCleared)
             ClearKeyedPixels(lpSD);
         if (bMirror && !MirrorFromFile(lpSD, szFileName, lpGiven, nMirrorWidth, nMirrorHeight)) {
             ReportAndEC("CreateMirror Err");
