@@ -245,19 +245,14 @@ DWORD WINAPI GatherSystemProc(LPVOID)
     return 0;
 }
 
-// A program that ends at once still leaves its system lines.
-void WritePendingReportAtExit()
-{
-    WritePendingReport();
-}
-
 } // namespace
 
 int ReportSystemInfoWhileStarting()
 {
     if (!AppendToReport(std::string()))
         return 0;
-    static const bool bAtExit = std::atexit(&WritePendingReportAtExit) == 0;
+    // A program that ends at once still leaves its system lines.
+    static const bool bAtExit = std::atexit(&WritePendingReport) == 0;
     (void)bAtExit;
     // Waits for a gathering still under way, so that its figures stay whole.
     WritePendingReport();
@@ -271,9 +266,7 @@ int ReportSystemInfoWhileStarting()
         CloseHandle(hThread);
         return 1;
     }
-    GatherSystemFigures(&g_SystemFigures);
-    SetEvent(g_hSystemGathered);
-    WritePendingReport();
+    GatherSystemProc(nullptr);  // no thread: gathered here
     return 1;
 }
 

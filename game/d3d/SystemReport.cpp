@@ -386,6 +386,19 @@ std::string FormatDisplayReport(const DISPLAY_REPORT& report, bool bFormatTable)
     return str;
 }
 
+namespace {
+
+// What Direct3D says for the display lines: all but the DxDiag line.
+DISPLAY_REPORT GatherDirect3DPart(LPDIRECT3DDEVICE9 lpDevice)
+{
+    DISPLAY_REPORT report;
+    report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
+    GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
+    return report;
+}
+
+} // namespace
+
 int ReportDxDiag(std::FILE* fp, int bFormatTable)
 {
     LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
@@ -396,10 +409,8 @@ int ReportDxDiag(std::FILE* fp, int bFormatTable)
         return 0;
     if (answer.nState == DXDIAG_NO_PROVIDER)
         return 1;
-    DISPLAY_REPORT report;
+    DISPLAY_REPORT report = GatherDirect3DPart(lpDevice);
     report.strDirectXVersion = answer.strVersion;
-    report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
-    GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
     const std::string str = FormatDisplayReport(report, bFormatTable != 0);
     std::fwrite(str.data(), 1, str.size(), fp);
     return 1;
@@ -438,10 +449,7 @@ int ReportDisplayMode(int bFormatTable)
     LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
     const bool bPend = lpDevice && lpDTCon->m_lpD3D && s_DxDiagQuery.Deferred();
     if (bPend) {
-        DISPLAY_REPORT report;
-        report.dwTextureMemMB = lpDevice->GetAvailableTextureMem() >> 20;
-        GatherAdapters(lpDTCon->m_lpD3D, lpDTCon->m_DevType, report);
-        s_DxDiagQuery.Pend(report, bFormatTable != 0);
+        s_DxDiagQuery.Pend(GatherDirect3DPart(lpDevice), bFormatTable != 0);
     } else if (lpDevice) {
         ReportDxDiag(fp, bFormatTable);
     }
