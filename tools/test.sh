@@ -2,8 +2,7 @@
 # Runs the tests: a private Xvfb, warm Wine sessions, a PulseAudio null sink,
 # then ctest (one process per GoogleTest suite, window tests on desktops of
 # their own, everything in parallel).
-#   tools/test.sh                        every test: the whole suite, then the
-#                                        stress tests alone
+#   tools/test.sh                        every test, the stress tests among them
 #   tools/test.sh [ctest args...]        a subset (-R Pattern, -L gui); stress
 #                                        tests only when the arguments name them
 #   tools/test.sh -L stress              the stress tests alone
@@ -19,18 +18,11 @@ fi
 if [ "$*" = "-L stress" ]; then
   exec "$here/ci-test.sh" "$build" --output-on-failure -L stress
 fi
-# Every test: the suite first, then the stress tests on their own (they load
-# every core, so nothing else may run beside them).
-if [ $# -eq 0 ]; then
-  rc=0
-  sh "$0" -LE stress || rc=$?
-  sh "$0" -L stress || rc=$?
-  exit $rc
-fi
-# Tests labelled stress run for minutes and alone: a run leaves them out
-# (one more -LE alternative) unless its arguments name them.
+# Tests labelled stress run for minutes: a run with arguments leaves them out
+# (one more -LE alternative) unless its arguments name them; a run without
+# arguments runs every test.
 case " $* " in
-  *stress*) ;;
+  "  "|*stress*) ;;
   *)
     n=$#; state=
     for a in "$@"; do

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,7 +20,43 @@ constexpr DWORD START_TIMEOUT_MS = 120000;  // generous: start-up under full loa
 constexpr DWORD CLOSE_LIMIT_MS = 10000;     // the game must have ended this soon after the close request
 constexpr char BUSY_ARG[] = "--busy";
 
-// One process per core, spinning until this test process ends.
+// The share of the machine's time that was idle between two readings.
+class IdleShare
+{
+public:
+    IdleShare() { Read(m_qwIdle, m_qwTotal); }
+    double Next()
+    {
+        unsigned long long qwIdle = 0, qwTotal = 0;
+        Read(qwIdle, qwTotal);
+        const double dShare = qwTotal > m_qwTotal ? double(qwIdle - m_qwIdle) / double(qwTotal - m_qwTotal) : 0.0;
+        m_qwIdle = qwIdle;
+        m_qwTotal = qwTotal;
+        return dShare;
+    }
+
+private:
+    static unsigned long long Ticks(const FILETIME& ft)
+    {
+        return (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    }
+    // Kernel time holds the idle time.
+    static void Read(unsigned long long& qwIdle, unsigned long long& qwTotal)
+    {
+        FILETIME ftIdle = {}, ftKernel = {}, ftUser = {};
+        GetSystemTimes(&ftIdle, &ftKernel, &ftUser);
+        qwIdle = Ticks(ftIdle);
+        qwTotal = Ticks(ftKernel) + Ticks(ftUser);
+    }
+    unsigned long long m_qwIdle = 0;
+    unsigned long long m_qwTotal = 0;
+};
+
+// One spinning process per core, until this test process ends, and a
+// governor that keeps every core busy without taking the cores from other
+// work: each second it stops the spinners for a tenth, sees how much of the
+// machine stood idle, and lets as many spinners run for the rest as fill it.
+// Alone, nearly all of them spin; beside a suite that fills the cores, few.
 class BusyCores
 {
 public:
@@ -34,24 +72,71 @@ public:
             STARTUPINFOA startup = {};
             startup.cb = sizeof(startup);
             PROCESS_INFORMATION pi = {};
-            if (CreateProcessA(szExe, strCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &pi)) {
-                CloseHandle(pi.hThread);
+            if (CreateProcessA(szExe, strCmd.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                               &startup, &pi)) {
                 m_vecProcesses.push_back(pi.hProcess);
+                m_vecThreads.push_back(pi.hThread);
             }
         }
+        m_hStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (m_hStop && !m_vecThreads.empty())
+            m_hGovernor = CreateThread(nullptr, 0, &Govern, this, 0, nullptr);
     }
     ~BusyCores()
     {
+        if (m_hGovernor) {
+            SetEvent(m_hStop);
+            WaitForSingleObject(m_hGovernor, INFINITE);
+            CloseHandle(m_hGovernor);
+        }
+        if (m_hStop)
+            CloseHandle(m_hStop);
+        for (HANDLE hThread : m_vecThreads)
+            CloseHandle(hThread);
         for (HANDLE hProcess : m_vecProcesses) {
             TerminateProcess(hProcess, 0);
             WaitForSingleObject(hProcess, 5000);
             CloseHandle(hProcess);
         }
     }
-    size_t Count() const { return m_vecProcesses.size(); }
+    size_t Count() const { return m_hGovernor ? m_vecProcesses.size() : 0; }
 
 private:
+    static constexpr DWORD MEASURE_MS = 100;
+    static constexpr DWORD SPIN_MS = 900;
+
+    static DWORD WINAPI Govern(void* lpParam)
+    {
+        static_cast<BusyCores*>(lpParam)->Govern();
+        return 0;
+    }
+    void Govern()
+    {
+        size_t nRunning = 0;
+        for (;;) {
+            SetRunning(nRunning, 0);
+            IdleShare idle;
+            if (WaitForSingleObject(m_hStop, MEASURE_MS) != WAIT_TIMEOUT)
+                return;
+            const double dSpinners = idle.Next() * static_cast<double>(m_vecThreads.size());
+            SetRunning(nRunning, std::min(m_vecThreads.size(), static_cast<size_t>(std::ceil(dSpinners))));
+            if (WaitForSingleObject(m_hStop, SPIN_MS) != WAIT_TIMEOUT)
+                return;
+        }
+    }
+    // Spinners [0, nWanted) run, the rest wait.
+    void SetRunning(size_t& nRunning, size_t nWanted)
+    {
+        for (; nRunning < nWanted; ++nRunning)
+            ResumeThread(m_vecThreads[nRunning]);
+        for (; nRunning > nWanted; --nRunning)
+            SuspendThread(m_vecThreads[nRunning - 1]);
+    }
+
     std::vector<HANDLE> m_vecProcesses;
+    std::vector<HANDLE> m_vecThreads;
+    HANDLE m_hStop = nullptr;
+    HANDLE m_hGovernor = nullptr;
 };
 
 // The spinning child: ends by itself when its parent is gone.
