@@ -20,19 +20,16 @@ constexpr DWORD START_TIMEOUT_MS = 120000;  // generous: start-up under full loa
 constexpr DWORD CLOSE_LIMIT_MS = 10000;     // the game must have ended this soon after the close request
 constexpr char BUSY_ARG[] = "--busy";
 
-// The share of the machine's time that was idle between two readings.
+// The share of the machine's time that stood idle since it was made.
 class IdleShare
 {
 public:
     IdleShare() { Read(m_qwIdle, m_qwTotal); }
-    double Next()
+    double SinceStart() const
     {
         unsigned long long qwIdle = 0, qwTotal = 0;
         Read(qwIdle, qwTotal);
-        const double dShare = qwTotal > m_qwTotal ? double(qwIdle - m_qwIdle) / double(qwTotal - m_qwTotal) : 0.0;
-        m_qwIdle = qwIdle;
-        m_qwTotal = qwTotal;
-        return dShare;
+        return qwTotal > m_qwTotal ? double(qwIdle - m_qwIdle) / double(qwTotal - m_qwTotal) : 0.0;
     }
 
 private:
@@ -118,7 +115,7 @@ private:
             IdleShare idle;
             if (WaitForSingleObject(m_hStop, MEASURE_MS) != WAIT_TIMEOUT)
                 return;
-            const double dSpinners = idle.Next() * static_cast<double>(m_vecThreads.size());
+            const double dSpinners = idle.SinceStart() * static_cast<double>(m_vecThreads.size());
             SetRunning(nRunning, std::min(m_vecThreads.size(), static_cast<size_t>(std::ceil(dSpinners))));
             if (WaitForSingleObject(m_hStop, SPIN_MS) != WAIT_TIMEOUT)
                 return;
