@@ -35,10 +35,20 @@ std::string ECName()
 // before whatever comes after it.
 std::mutex g_appendLock;
 PENDING_REPORT g_pfnPending = nullptr;
+PENDING_READY g_pfnPendingReady = nullptr;
+// Lines that came while the pending part was still being gathered: they
+// follow it into the file.
+std::string g_strHeld;
+
+enum APPEND_MODE
+{
+    APPEND_MAY_HOLD,  // behind a part still being gathered, the text waits in memory
+    APPEND_NOW,       // the pending part is waited for, the text written
+};
 
 // Appends one block of text to the existing report log (text mode, so
 // "\n" becomes "\r\n" on disk), after the pending part if there is one.
-int AppendToReport(const std::string& strText)
+int AppendToReport(const std::string& strText, APPEND_MODE mode = APPEND_MAY_HOLD)
 {
     std::string strName = ReportName();
     if (strName.empty())
@@ -47,10 +57,17 @@ int AppendToReport(const std::string& strText)
     FILE* fp = std::fopen(strName.c_str(), "r+t");
     if (!fp)
         return 0;
+    if (g_pfnPending && mode == APPEND_MAY_HOLD && g_pfnPendingReady && !g_pfnPendingReady()) {
+        std::fclose(fp);
+        g_strHeld += strText;
+        return 1;
+    }
     std::fseek(fp, 0, SEEK_END);
     if (PENDING_REPORT pfnLines = g_pfnPending) {
         g_pfnPending = nullptr;
-        const std::string strLines = pfnLines();
+        g_pfnPendingReady = nullptr;
+        const std::string strLines = pfnLines() + g_strHeld;
+        g_strHeld.clear();
         std::fwrite(strLines.data(), 1, strLines.size(), fp);
     }
     std::fwrite(strText.data(), 1, strText.size(), fp);
@@ -190,15 +207,18 @@ int ReportAndShow(const char* szFormat, ...)
     FORMAT_VARGS(strText, REPORT_LINE_BUFFER_SIZE - 1, szFormat);
     if (!ReportAndECText(strText))
         return 0;
+    // The box may be the program's last moment: the line is on disk first.
+    WritePendingReport();
     ErrorBoxText(strText.c_str());
     return 1;
 }
 
-void SetPendingReport(PENDING_REPORT pfnLines)
+void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady)
 {
     WritePendingReport();
     std::lock_guard<std::mutex> lock(g_appendLock);
     g_pfnPending = pfnLines;
+    g_pfnPendingReady = pfnReady;
 }
 
 void WritePendingReport()
@@ -208,7 +228,7 @@ void WritePendingReport()
         if (!g_pfnPending)
             return;
     }
-    AppendToReport(std::string());
+    AppendToReport(std::string(), APPEND_NOW);
 }
 
 int ReportSystemInfo()
@@ -237,6 +257,11 @@ std::string GatheredSystemLines()
     return FormatSystemReport(g_SystemFigures);
 }
 
+bool SystemLinesGathered()
+{
+    return WaitForSingleObject(g_hSystemGathered, 0) == WAIT_OBJECT_0;
+}
+
 DWORD WINAPI GatherSystemProc(LPVOID)
 {
     GatherSystemFigures(&g_SystemFigures);
@@ -261,7 +286,7 @@ int ReportSystemInfoWhileStarting()
     if (!g_hSystemGathered)
         return ReportSystemInfo();
     ResetEvent(g_hSystemGathered);
-    SetPendingReport(&GatheredSystemLines);
+    SetPendingReport(&GatheredSystemLines, &SystemLinesGathered);
     if (HANDLE hThread = CreateThread(nullptr, 0, &GatherSystemProc, nullptr, 0, nullptr)) {
         CloseHandle(hThread);
         return 1;

@@ -47,13 +47,18 @@ int ReportSystemInfo();
 // program's end. 1, or 0 when the log cannot be opened.
 int ReportSystemInfoWhileStarting();
 // A part of the log whose lines are slow to gather keeps its place without
-// holding up what follows: the next append (any thread) first calls
-// pfnLines, which may wait for them, and writes its text, once. So the file
-// is always the start of the log in its order, and nothing else waits in
-// memory. A part set while another is pending comes after it.
+// holding up what follows. pfnLines gives its lines, waiting for them if
+// need be. While pfnReady (when given) says they are not in yet, what is
+// reported waits in memory behind the part, so that no caller waits for it;
+// otherwise the next append (any thread) writes the part, the lines held
+// and its own text, in that order. So the file is always the start of the
+// log in its order. A part set while another is pending comes after it; an
+// error box (ReportAndShow) and the program's end write everything first.
 using PENDING_REPORT = std::string (*)();
-void SetPendingReport(PENDING_REPORT pfnLines);
-// Writes the pending part now, if there is one and the log can be opened.
+using PENDING_READY = bool (*)();
+void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady = nullptr);
+// Writes the pending part and the lines held behind it now, waiting for the
+// part if need be, when there is one and the log can be opened.
 void WritePendingReport();
 
 // ---------------------------------------------------------------------------

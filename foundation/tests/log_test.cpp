@@ -138,6 +138,45 @@ TEST_F(ReportLog, APendingPartIsAskedForOnceAndWrittenBeforeTheNextLine)
     EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before", "slow one", "slow two", "after 1", "last"}));
 }
 
+bool g_bSlowReady = false;
+bool SlowReady() { return g_bSlowReady; }
+
+TEST_F(ReportLog, LinesWaitBehindAPartNotGatheredYetAndFollowItIntoTheFile)
+{
+    g_nSlowAsked = 0;
+    g_bSlowReady = false;
+    Report("before");
+    SetPendingReport(&SlowLines, &SlowReady);
+    EXPECT_EQ(Report("held %d", 1), 1);
+    EXPECT_EQ(ReportText("held 2"), 1);
+    EXPECT_EQ(g_nSlowAsked, 0) << "nobody waits for a part not gathered yet";
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before"}));
+    g_bSlowReady = true;
+    EXPECT_EQ(Report("once gathered"), 1);
+    EXPECT_EQ(g_nSlowAsked, 1);
+    EXPECT_EQ(ReportLines(),
+              (std::vector<std::string>{"before", "slow one", "slow two", "held 1", "held 2", "once gathered"}));
+}
+
+TEST_F(ReportLog, HeldLinesAreWrittenByTheProgramsEndOrBeforeAnErrorBox)
+{
+    g_bSlowReady = false;
+    SetPendingReport(&SlowLines, &SlowReady);
+    Report("held");
+    WritePendingReport();  // what the end of the program does
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"slow one", "slow two", "held"}));
+
+    BoxRecorder boxes;
+    SetPendingReport(&LaterLines, &SlowReady);
+    Report("held again");
+    EXPECT_EQ(ReportAndShow("shown"), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(ReportLines(),
+              (std::vector<std::string>{"slow one", "slow two", "held", "later", "held again", "shown"}));
+    EXPECT_EQ(Report("x"), 1) << "nothing pending any more: written at once";
+    EXPECT_EQ(ReportLines().back(), "x");
+}
+
 TEST_F(ReportLog, PendingPartsKeepTheirOrderWhenWrittenWithoutAnotherLine)
 {
     SetPendingReport(&SlowLines);
@@ -300,8 +339,10 @@ TEST_F(StartupLogs, GameTruncatesAndWritesVersionAndSystemReport)
     ASSERT_TRUE(TempFolder::WriteAll(m_dir.File("Report_Game.txt"), "previous run\r\n"));
     ASSERT_EQ(StartProgramLogs(LOG_GAME), 1);
     EXPECT_EQ(GetReportFileName(), "Report_Game.txt");
-    // A line reported while the system lines are gathered comes after them.
+    // A line reported while the system lines are gathered comes after them
+    // (once gathered, or at the program's end at the latest).
     Report("next");
+    WritePendingReport();
     std::vector<std::string> v = SplitCrLfLines(TempFolder::ReadAll(m_dir.File("Report_Game.txt")));
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(v.back(), "next");

@@ -270,6 +270,12 @@ public:
         }
         return WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
     }
+    // Whether the answer for the pending lines is in (taking them would not wait).
+    bool AnswerIn()
+    {
+        std::lock_guard<std::mutex> lock(m_mtx);
+        return m_bPending && m_hThread && WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
+    }
     // The pending lines, the answer waited for (or asked now, when never
     // started); empty when DxDiag cannot be asked.
     std::string TakeLines()
@@ -335,6 +341,14 @@ DXDIAG_QUERY s_DxDiagQuery;
 std::string PendingDisplayLines()
 {
     return s_DxDiagQuery.TakeLines();
+}
+
+// Until DxDiag has answered, what is reported waits behind the display
+// lines: a line on the first frames (a music file that cannot be opened)
+// would otherwise wait the whole question out on the game's threads.
+bool DisplayLinesReady()
+{
+    return s_DxDiagQuery.AnswerIn();
 }
 
 } // namespace
@@ -455,7 +469,7 @@ int ReportDisplayMode(int bFormatTable)
     }
     std::fclose(fp);
     if (bPend)
-        SetPendingReport(&PendingDisplayLines);
+        SetPendingReport(&PendingDisplayLines, &DisplayLinesReady);
     return 1;
 }
 

@@ -970,8 +970,10 @@ TEST_F(DeviceTest, ReportAddsModeDepthAndDisplayLines)
     EXPECT_EQ(GetDisplayDdiVersion(), 9);
 }
 
-// How deferred display lines come to be written.
-enum DEFERRED_END { BY_NEXT_LINE, BY_FRAMES, BY_END };
+// How deferred display lines come to be written: a line reported before
+// the answer waits behind them (it never asks DxDiag itself) and frames
+// write both once answered; frames alone; the end alone.
+enum DEFERRED_END { LINE_THEN_FRAMES, BY_FRAMES, BY_END };
 
 TEST_F(DeviceTest, DeferredDisplayLinesAreTheLinesAskedAtOnceInTheirPlace)
 {
@@ -982,7 +984,7 @@ TEST_F(DeviceTest, DeferredDisplayLinesAreTheLinesAskedAtOnceInTheirPlace)
     ASSERT_GT(expect.size(), 3u);
     ASSERT_TRUE(std::any_of(expect.begin(), expect.end(),
                             [](const std::string& s) { return s.rfind("DirectX 9", 0) == 0; }));
-    for (const DEFERRED_END nEnd : {BY_NEXT_LINE, BY_FRAMES, BY_END}) {
+    for (const DEFERRED_END nEnd : {LINE_THEN_FRAMES, BY_FRAMES, BY_END}) {
         const size_t nStart = ReportLines().size();
         DeferDisplayReport();
         ASSERT_EQ(ReportDisplayMode(1), 1);
@@ -990,10 +992,12 @@ TEST_F(DeviceTest, DeferredDisplayLinesAreTheLinesAskedAtOnceInTheirPlace)
         EXPECT_EQ(std::vector<std::string>(vPending.begin() + nStart, vPending.end()),
                   (std::vector<std::string>{"Mode : Window", "Bpp : 32"})) << nEnd;
         std::vector<std::string> want = expect;
-        if (nEnd == BY_NEXT_LINE) {
+        if (nEnd == LINE_THEN_FRAMES) {
             Report("reported before the answer");
             want.push_back("reported before the answer");
-        } else if (nEnd == BY_FRAMES) {
+            EXPECT_EQ(ReportLines(), vPending) << "the line waits behind the display lines";
+        }
+        if (nEnd != BY_END) {
             // The first frame asks; a later one writes the lines once answered.
             const DWORD dwStart = GetTickCount();
             while (ReportLines().size() == vPending.size() && GetTickCount() - dwStart < 30000) {
