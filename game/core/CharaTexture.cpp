@@ -13,6 +13,8 @@ DD_SURFACE_INFO_VECTOR ClassCharaTextureInfos;
 namespace
 {
 
+bool g_bClassTexturesDeferred = false;
+
 DD_SURFACE_INFO ClassTextureInfo(int nWidth, bool bTwin)
 {
     DD_SURFACE_INFO info = {};
@@ -63,6 +65,7 @@ bool GetCharaGraphicSource(int nGraphic, int& nSheet, int& nColorSheet, int& nRo
 
 void CreateClassCharaTextures()
 {
+    g_bClassTexturesDeferred = false;
     DDReleaseSurfaces(ClassCharaTextures);
     ClassCharaTextures.clear();
     ClassCharaTextureInfos.clear();
@@ -102,6 +105,19 @@ void CreateClassCharaTextures()
     DDReleaseSurface(&sdWork);
 }
 
+void DeferClassCharaTextures()
+{
+    g_bClassTexturesDeferred = true;
+}
+
+bool BuildDeferredClassCharaTextures(bool bSceneMayDrawThem)
+{
+    if (!g_bClassTexturesDeferred || !bSceneMayDrawThem)
+        return false;
+    CreateClassCharaTextures();
+    return true;
+}
+
 bool RestoreClassCharaTexturesIfLost()
 {
     if (ClassCharaTextures.empty() || !DDIsSurfaceLost(&ClassCharaTextures[0]))
@@ -114,6 +130,7 @@ bool RestoreClassCharaTexturesIfLost()
 
 void ReleaseClassCharaTextures()
 {
+    g_bClassTexturesDeferred = false;
     DDReleaseSurfaces(ClassCharaTextures);
     ClassCharaTextures.clear();
     ClassCharaTextureInfos.clear();

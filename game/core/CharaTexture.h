@@ -21,6 +21,13 @@ bool GetCharaGraphicSource(int nGraphic, int& nSheet, int& nColorSheet, int& nRo
 
 // (Re)builds both vectors from the class table.
 void CreateClassCharaTextures();
+// The start-up leaves the textures to the frame loop, which builds them
+// before the first frame whose scene may draw them: the title never does,
+// so the first picture is on the screen a good deal sooner.
+void DeferClassCharaTextures();
+// Builds deferred textures when the frame's scene may draw them; true when
+// it built them.
+bool BuildDeferredClassCharaTextures(bool bSceneMayDrawThem);
 // When the device restore emptied the textures: builds them again and clears
 // every lost flag; true when it rebuilt them.
 bool RestoreClassCharaTexturesIfLost();

@@ -293,7 +293,7 @@ bool InitGame(int nCmdShow)
         pfnStartupDataHook();
     MarkStartup(STARTUP_TABLES);
     ResetSaveFileInfoTable();
-    CreateClassCharaTextures();
+    DeferClassCharaTextures();
     SetWindowTextA(hWnd, System.m_szGameName.c_str());
     MarkStartup(STARTUP_READY);
     return true;

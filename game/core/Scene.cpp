@@ -218,6 +218,7 @@ void cSceneManager::Present()
         SendWindowRequest(MSG_RESTORE_DEVICE, 0);
         return;
     }
+    m_bFramePresented = true;
     PublishStartupTimes();
     UpdateDisplayReport();
 }
@@ -248,6 +249,7 @@ int cSceneManager::Frame()
     }
     // Run may name the next type; the probe tells the scene that ran and its state.
     const int nType = m_nCurrentType;
+    BuildDeferredClassCharaTextures(nType != SCENE_TITLE || m_bFramePresented);
     cScene* lpScene = GetScene(nType);
     if (lpScene)
         lpScene->Run();

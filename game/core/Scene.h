@@ -160,6 +160,7 @@ private:
     void DrawFpsLine();
     // A type whose creation failed is not tried again: the window is closing.
     int32_t m_nFailedType = -1;
+    bool m_bFramePresented = false;
 };
 
 extern cSceneManager SceneManager;

@@ -124,6 +124,23 @@ TEST_F(ClassTextureDevice, ColourImageRecoloursOnlyItsVisibleParts)
     ExpectNear(PixelAt(lpTexture, 60, 10), 0xFFFF0000, 2);
 }
 
+TEST_F(ClassTextureDevice, DeferredTexturesAreBuiltOnceForTheFirstSceneThatMayDrawThem)
+{
+    DeferClassCharaTextures();
+    EXPECT_FALSE(BuildDeferredClassCharaTextures(false)) << "the title's first frame";
+    EXPECT_TRUE(ClassCharaTextures.empty());
+    EXPECT_TRUE(BuildDeferredClassCharaTextures(true));
+    ASSERT_EQ(ClassCharaTextures.size(), 2u);
+    ExpectNear(PixelAt(&ClassCharaTextures[0], 10, 10), 0xFF00FF00, 2);
+    EXPECT_FALSE(BuildDeferredClassCharaTextures(true)) << "built once";
+
+    // Released (the program's end), nothing is built again.
+    DeferClassCharaTextures();
+    ReleaseClassCharaTextures();
+    EXPECT_FALSE(BuildDeferredClassCharaTextures(true));
+    EXPECT_TRUE(ClassCharaTextures.empty());
+}
+
 TEST_F(ClassTextureDevice, TexturesComeBackAfterALostDevice)
 {
     CreateClassCharaTextures();
