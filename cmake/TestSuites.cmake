@@ -1,10 +1,12 @@
 # Read by ctest before it runs: one test per GoogleTest suite of a test
-# executable, so that a suite's cases share one Wine process start.
+# executable (several suites without windows share one), so that a suite's
+# cases share one Wine process start.
 # Set by the caller (see v2_register_tests in CMakeLists.txt): V2_EXE,
-# V2_RUNNER, V2_NAME, V2_LIST, V2_DIR, V2_PROPS, and for window tests
-# V2_CASE_COST and V2_CASE_TIMEOUT (per case: a suite's cost and time limit
-# are its cases' sum; 0: none and the props' own). The suites are listed
-# again only when the executable is newer than the last list.
+# V2_RUNNER, V2_NAME, V2_LIST, V2_DIR, V2_PROPS, V2_SUITES_PER_TEST, and for
+# window tests V2_CASE_COST and V2_CASE_TIMEOUT (per case: a suite's cost and
+# time limit are its cases' sum; 0: none and the props' own). The suites are
+# listed again only when the executable or these settings are newer than the
+# last list.
 cmake_policy(VERSION 3.25)
 
 if(NOT EXISTS "${V2_EXE}")
@@ -13,7 +15,8 @@ if(NOT EXISTS "${V2_EXE}")
 endif()
 
 if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
-   "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${V2_LIST}")
+   "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${V2_LIST}" OR
+   "${CMAKE_PARENT_LIST_FILE}" IS_NEWER_THAN "${V2_LIST}")
   execute_process(COMMAND ${V2_RUNNER} "${V2_EXE}" --gtest_list_tests
     WORKING_DIRECTORY "${V2_DIR}" TIMEOUT 120
     OUTPUT_VARIABLE v2_out ERROR_VARIABLE v2_err RESULT_VARIABLE v2_rc)
@@ -54,11 +57,33 @@ if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
         endif()
       endif()
     endforeach()
+    # Suites without windows mostly take less than their Wine start (about
+    # half a second of the machine each): V2_SUITES_PER_TEST of them share
+    # one test, named after all of them ("model_tests.A+B+C"). Window suites
+    # keep a test each (their own desktop, cost and time limit).
+    set(v2_group_size 1)
+    if(V2_SUITES_PER_TEST GREATER 1 AND NOT V2_CASE_COST GREATER 0)
+      set(v2_group_size ${V2_SUITES_PER_TEST})
+    endif()
+    list(LENGTH v2_added v2_suite_count)
     set(v2_at 0)
-    foreach(v2_suite IN LISTS v2_added)
-      list(GET v2_counts ${v2_at} v2_count)
-      math(EXPR v2_at "${v2_at} + 1")
-      set(v2_test "${V2_NAME}.${v2_suite}")
+    while(v2_at LESS v2_suite_count)
+      set(v2_names "")
+      set(v2_filter "")
+      set(v2_count 0)
+      set(v2_in 0)
+      while(v2_in LESS v2_group_size AND v2_at LESS v2_suite_count)
+        list(GET v2_added ${v2_at} v2_suite)
+        list(GET v2_counts ${v2_at} v2_cases)
+        math(EXPR v2_count "${v2_count} + ${v2_cases}")
+        list(APPEND v2_names "${v2_suite}")
+        list(APPEND v2_filter "${v2_suite}.*")
+        math(EXPR v2_at "${v2_at} + 1")
+        math(EXPR v2_in "${v2_in} + 1")
+      endwhile()
+      list(JOIN v2_names "+" v2_names)
+      list(JOIN v2_filter ":" v2_filter)
+      set(v2_test "${V2_NAME}.${v2_names}")
       set(v2_more "")
       if(V2_CASE_COST GREATER 0)
         math(EXPR v2_cost "${v2_count} * ${V2_CASE_COST}")
@@ -69,9 +94,9 @@ if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
         string(APPEND v2_more " TIMEOUT ${v2_timeout}")
       endif()
       string(APPEND v2_script
-        "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_suite}.*]==])\n"
+        "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_filter}]==])\n"
         "set_tests_properties([==[${v2_test}]==] PROPERTIES ${v2_props}${v2_more} WORKING_DIRECTORY [==[${V2_DIR}]==])\n")
-    endforeach()
+    endwhile()
     file(WRITE "${V2_LIST}" "${v2_script}")
   endif()
 endif()
