@@ -22,8 +22,9 @@ bool GetCharaGraphicSource(int nGraphic, int& nSheet, int& nColorSheet, int& nRo
 // (Re)builds both vectors from the class table.
 void CreateClassCharaTextures();
 // The start-up leaves the textures to the frame loop, which builds them
-// before the first frame whose scene may draw them: the title never does,
-// so the first picture is on the screen a good deal sooner.
+// before the first frame of the first scene after the title: the title
+// never draws them, so it comes up sooner and its fade-in never waits for
+// them.
 void DeferClassCharaTextures();
 // Builds deferred textures when the frame's scene may draw them; true when
 // it built them.

@@ -218,7 +218,6 @@ void cSceneManager::Present()
         SendWindowRequest(MSG_RESTORE_DEVICE, 0);
         return;
     }
-    m_bFramePresented = true;
     PublishStartupTimes();
     UpdateDisplayReport();
 }
@@ -236,6 +235,8 @@ int cSceneManager::Frame()
 {
     m_Stats.dwFrameStart = SceneClock();
     RestoreClassCharaTexturesIfLost();
+    // Before the scene is made: its constructor may draw them already.
+    BuildDeferredClassCharaTextures(m_nCurrentType != SCENE_TITLE);
     RestoreWindowColorIfLost(CurrentWindowColor());
     ReadInputDevice0();
     const cInputDevice& input = InputDevices().At(0);
@@ -249,7 +250,6 @@ int cSceneManager::Frame()
     }
     // Run may name the next type; the probe tells the scene that ran and its state.
     const int nType = m_nCurrentType;
-    BuildDeferredClassCharaTextures(nType != SCENE_TITLE || m_bFramePresented);
     cScene* lpScene = GetScene(nType);
     if (lpScene)
         lpScene->Run();

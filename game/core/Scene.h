@@ -160,7 +160,6 @@ private:
     void DrawFpsLine();
     // A type whose creation failed is not tried again: the window is closing.
     int32_t m_nFailedType = -1;
-    bool m_bFramePresented = false;
 };
 
 extern cSceneManager SceneManager;

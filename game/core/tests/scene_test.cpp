@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "foundation/MessageBox.h"
+#include "game/core/CharaTexture.h"
 #include "game/core/DDShared.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Scene.h"
+#include "model/Class.h"
 #include "model/SystemIni.h"
 #include "test_support/BoxRecorder.h"
 
@@ -154,6 +156,39 @@ TEST_F(SceneManagerTest, AFrameCreatesAndRunsTheCurrentScene)
     EXPECT_EQ(g_anRun[SCENE_OPTION], 2);
     for (int i = 0; i < SCENE_OPTION; ++i)
         EXPECT_EQ(g_anCreated[i], 0) << i;
+}
+
+// Scenes that note how many class textures there were when they were made.
+size_t g_nTexturesAtMaking = 0;
+cScene* MakeNotingTextures()
+{
+    g_nTexturesAtMaking = ClassCharaTextures.size();
+    return new CountingScene<SCENE_TITLE>();
+}
+
+TEST_F(SceneManagerTest, DeferredClassTexturesAreBuiltBeforeTheFirstSceneAfterTheTitleIsMade)
+{
+    const int32_t nOldFps = IniSettings.ShowFps;
+    IniSettings.ShowFps = 0;
+    const VECTOR_CLASS<cClass> savedClasses = ClassTable;
+    ClassTable.clear();
+    ClassTable.resize(3);
+    SetSceneFactory(SCENE_TITLE, &MakeNotingTextures);
+    SetSceneFactory(SCENE_WORLDMAP, &MakeNotingTextures);
+    DeferClassCharaTextures();
+
+    manager.m_nCurrentType = SCENE_TITLE;
+    manager.Frame();
+    manager.Frame();
+    EXPECT_EQ(g_nTexturesAtMaking, 0u) << "the title is made and runs without them";
+    EXPECT_TRUE(ClassCharaTextures.empty());
+    manager.m_nCurrentType = SCENE_WORLDMAP;
+    manager.Frame();
+    EXPECT_EQ(g_nTexturesAtMaking, 6u) << "a texture and its twin per class, before the scene is made";
+
+    ReleaseClassCharaTextures();
+    ClassTable = savedClasses;
+    IniSettings.ShowFps = nOldFps;
 }
 
 // ---------------------------------------------------------------------------
