@@ -16,7 +16,7 @@ constexpr DWORD CLOSE_TIMEOUT_MS = 30000;
 const char* const MarkNames[STARTUP_MARK_NUM] = {
     "process start to WinMain", "window created", "tables and System.dat", "Direct3D device",
     "window shown",             "start-up images", "fonts",                "music manager",
-    "sound effects",            "keys and main tables", "class textures",  "first frame presented",
+    "sound effects",            "keys and main tables", "start-up done",   "first frame presented",
 };
 
 // One run: the marks of the started process, or false.

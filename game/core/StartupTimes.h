@@ -19,7 +19,7 @@ enum STARTUP_MARK
     STARTUP_MUSIC,          // music manager set up
     STARTUP_SOUNDS,         // sound device and sound effects made
     STARTUP_TABLES,         // key configuration and main tables read
-    STARTUP_READY,          // class textures made: start-up done
+    STARTUP_READY,          // save slots reset, window titled: start-up done
     STARTUP_FIRST_FRAME,    // first frame presented
     STARTUP_MARK_NUM
 };
