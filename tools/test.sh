@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the tests: a private Xvfb, warm Wine sessions, a PulseAudio null sink,
-# then ctest (one process per GoogleTest suite, window tests on desktops of
-# their own, everything in parallel).
+# then ctest (one process per window suite and per eight other GoogleTest
+# suites, window tests on desktops of their own, everything in parallel).
 #   tools/test.sh                        every test, the stress tests among them
 #   tools/test.sh [ctest args...]        a subset (-R Pattern, -L gui); stress
 #                                        tests only when the arguments name them
