@@ -1,5 +1,7 @@
-// Where a top-level window stands among the others.
+// Where a top-level window stands among the others, and bringing one to the front.
 #include "test_support/WindowState.h"
+
+#include "test_support/Messages.h"
 
 bool IsAbove(HWND hWnd, HWND hOther)
 {
@@ -26,4 +28,34 @@ std::string FrontState(HWND hWnd)
     add(!hOwner || IsAbove(hWnd, hOwner), "above-owner");
     add(GetActiveWindow() == hWnd, "active");
     return s;
+}
+
+bool BringToFront(HWND hWnd, DWORD dwTimeoutMs)
+{
+    constexpr DWORD ASK_AGAIN_MS = 500;
+    constexpr DWORD STAYED_MS = 250;
+    const DWORD dwStart = GetTickCount();
+    DWORD dwAsked = 0;
+    DWORD dwInFront = 0;
+    bool bAsked = false;
+    bool bInFront = false;
+    for (;;) {
+        const DWORD dwNow = GetTickCount();
+        if (GetForegroundWindow() != hWnd) {
+            bInFront = false;
+            if (!bAsked || dwNow - dwAsked >= ASK_AGAIN_MS) {
+                SetForegroundWindow(hWnd);
+                bAsked = true;
+                dwAsked = dwNow;
+            }
+        } else if (!bInFront) {
+            bInFront = true;
+            dwInFront = dwNow;
+        } else if (dwNow - dwInFront >= STAYED_MS) {
+            return true;
+        }
+        if (dwNow - dwStart >= dwTimeoutMs)
+            return false;
+        PumpFor(20);
+    }
 }

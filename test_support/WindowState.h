@@ -1,4 +1,4 @@
-// Test helper for windows that must come back in front: where a top-level window stands among the others.
+// Test helpers for windows that must come back in front: where a top-level window stands among the others, and bringing one to the front.
 #pragma once
 
 #include <windows.h>
@@ -12,3 +12,10 @@ bool IsAbove(HWND hWnd, HWND hOther);
 // above-owner active" when it is shown, enabled, above the window that owns
 // it and this thread's active window; each word missing where it is not.
 std::string FrontState(HWND hWnd);
+
+// Makes hWnd (of this or another program) the foreground window and true
+// once it has stayed there for a moment. A loaded program may handle an
+// earlier click only after the ask and take the foreground back, as a
+// person sees a window jump back and clicks it again: asked again while
+// another window is in front. False when it never stayed within dwTimeoutMs.
+bool BringToFront(HWND hWnd, DWORD dwTimeoutMs = 5000);

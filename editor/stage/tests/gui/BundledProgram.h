@@ -13,6 +13,7 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
+#include "test_support/WindowState.h"
 #include "tools/projectgen/ProjectGen.h"
 
 namespace bundled_program_test {
@@ -114,8 +115,7 @@ protected:
     }
     void BringStageEditorToFront()
     {
-        SetForegroundWindow(m_hStage);
-        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, 5000));
+        ASSERT_TRUE(BringToFront(m_hStage));
     }
     void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
     // The screen point of the centre of map cell (x, y) of the unscrolled view.

@@ -105,8 +105,7 @@ TEST_F(StageSettingsProgram, SettingsADescriptionAndAGroupReachTheStageFile)
     PostCommand(hList, IDC_GROUPPOS_EDIT);
     HWND hGroup = WaitForDialog("位置グループの編集");
     ASSERT_TRUE(hGroup);
-    SetForegroundWindow(hGroup);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hGroup; }, 5000));
+    ASSERT_TRUE(BringToFront(hGroup));
     const std::pair<int, int> aClicked[] = {{12, 9}, {13, 9}};
     for (const auto& cell : aClicked) {
         POINT pt{cell.first * 32 + 16, cell.second * 32 + 16};

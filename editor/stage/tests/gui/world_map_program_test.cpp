@@ -61,8 +61,7 @@ protected:
     }
     void BringWorldMapToFront()
     {
-        SetForegroundWindow(m_hWorld);
-        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hWorld; }, 5000));
+        ASSERT_TRUE(BringToFront(m_hWorld));
     }
     // Ctrl+S in the map window; waits until the file is written anew.
     void SaveByKey()
