@@ -18,7 +18,7 @@ namespace {
 constexpr int COND_MAX = 99;
 constexpr int CATEG_PREVIEW = 32;  // pixels
 constexpr int SLOT_PREVIEW = 16;
-const COLORREF PREVIEW_BACK = RGB(0, 0, 0);
+const COLORREF SLOT_PREVIEW_BACK = RGB(0, 0, 0);
 
 // The dialog catalogue opens every template with its class: stand-in records.
 cCateg s_CatalogCateg;
@@ -44,7 +44,7 @@ void DrawSymbolPicture(VECTOR_CLASS<CTRL_PICTURE_CLASS>& vPicture, int nSymbol, 
     CTRL_PICTURE_CLASS& picture = vPicture[0];
     if (picture.m_DrawSurface.IsEmpty())
         return;
-    picture.m_DrawSurface.Clear(PREVIEW_BACK);
+    picture.m_DrawSurface.Clear(SLOT_PREVIEW_BACK);
     DrawSymbolEnlarged(&picture.m_DrawSurface, 0, 0, nSymbol, nSize);
     picture.Present();
 }

@@ -31,7 +31,7 @@ namespace {
 DBCLASS_NUMBER_ASKER s_pfnAsker = &AskDbPageNumber;
 
 // The colour the preview shows around the character.
-const COLORREF PREVIEW_BACK = RGB(0, 0, 66);
+const COLORREF CLASS_PREVIEW_BACK = RGB(0, 0, 66);
 
 const char* SkillListName(int nList)
 {
@@ -350,7 +350,7 @@ void DLG_DBCLASS::DrawPreview()
     CTRL_PICTURE_CLASS& picture = m_vPicture[0];
     if (picture.m_DrawSurface.IsEmpty())
         return;
-    picture.m_DrawSurface.Clear(PREVIEW_BACK);
+    picture.m_DrawSurface.Clear(CLASS_PREVIEW_BACK);
     DrawPicture36Cells(&picture.m_DrawSurface, 0, 0, 0, 1);
     picture.Present();
 }

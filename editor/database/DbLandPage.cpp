@@ -29,7 +29,7 @@ const WORD PARAM_SPIN_IDS[cLand::PARAM_NUM] = {
     IDC_DBLAND_PARAM9_SPIN};
 
 constexpr int PREVIEW_SIZE = 32;
-const COLORREF PREVIEW_BACK = RGB(0, 0, 0);
+const COLORREF LAND_PREVIEW_BACK = RGB(0, 0, 0);
 
 CTRL_STRINGS s_vSpecialItems;
 
@@ -162,13 +162,13 @@ void DLG_DBLAND::OnPaint()
         return;
     CTRL_PICTURE_CLASS& symbol = m_vPicture[1];
     if (!symbol.m_DrawSurface.IsEmpty()) {
-        symbol.m_DrawSurface.Clear(PREVIEW_BACK);
+        symbol.m_DrawSurface.Clear(LAND_PREVIEW_BACK);
         DrawSymbolEnlarged(&symbol.m_DrawSurface, 0, 0, m_vLandCombo[2].GetCurValue(), PREVIEW_SIZE);
         symbol.Present();
     }
     CTRL_PICTURE_CLASS& chip = m_vPicture[0];
     if (!chip.m_DrawSurface.IsEmpty()) {
-        chip.m_DrawSurface.Clear(PREVIEW_BACK);
+        chip.m_DrawSurface.Clear(LAND_PREVIEW_BACK);
         // The number as typed so far, before the edit stores it.
         DrawMapChip(&chip.m_DrawSurface, 0, 0, FindCtrlById(m_vEditVal, IDC_DBLAND_GRAPHIC)->ParseText());
         chip.Present();

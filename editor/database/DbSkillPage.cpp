@@ -859,6 +859,6 @@ DLG_CLASS* MakeCatalogueSkillPage(WND_LIST_CLASS* lpWndList)
     static cSkillList s_List;
     return new (std::nothrow) DLG_DBSKILL(IDD_DB_SKILL, nullptr, lpWndList, &s_List, 0);
 }
-DLG_CATALOG_ENTRY s_Entry(IDD_DB_SKILL, "DLG_DBSKILL", &MakeCatalogueSkillPage);
+DLG_CATALOG_ENTRY s_DbSkillPageEntry(IDD_DB_SKILL, "DLG_DBSKILL", &MakeCatalogueSkillPage);
 
 }  // namespace

@@ -11,10 +11,10 @@ DLG_DBSYSTEM_2* lpDbSystem2Page = nullptr;
 namespace {
 
 // The enemies' class correction, in the order HP, SP, 攻撃, 守備, 魔力, 抵抗, 技能, 反応, 敏捷.
-const WORD RATE_IDS[SYSTEM_STAT_COUNT] = {IDC_DBSYS2_RATE1, IDC_DBSYS2_RATE2, IDC_DBSYS2_RATE3,
+const WORD SYS2_RATE_IDS[SYSTEM_STAT_COUNT] = {IDC_DBSYS2_RATE1, IDC_DBSYS2_RATE2, IDC_DBSYS2_RATE3,
                                           IDC_DBSYS2_RATE4, IDC_DBSYS2_RATE5, IDC_DBSYS2_RATE6,
                                           IDC_DBSYS2_RATE7, IDC_DBSYS2_RATE8, IDC_DBSYS2_RATE9};
-const WORD RATE_SPIN_IDS[SYSTEM_STAT_COUNT] = {
+const WORD SYS2_RATE_SPIN_IDS[SYSTEM_STAT_COUNT] = {
     IDC_DBSYS2_RATE1_SPIN, IDC_DBSYS2_RATE2_SPIN, IDC_DBSYS2_RATE3_SPIN, IDC_DBSYS2_RATE4_SPIN, IDC_DBSYS2_RATE5_SPIN,
     IDC_DBSYS2_RATE6_SPIN, IDC_DBSYS2_RATE7_SPIN, IDC_DBSYS2_RATE8_SPIN, IDC_DBSYS2_RATE9_SPIN};
 
@@ -34,7 +34,7 @@ DLG_DBSYSTEM_2::DLG_DBSYSTEM_2(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_C
     m_lpfnStaticProc = &DlgStaticProc<DLG_DBSYSTEM_2, &lpDbSystem2Page>;
     cSystem& s = System;
     for (int i = 0; i < SYSTEM_STAT_COUNT; ++i)
-        BindInt(RATE_IDS[i], &s.m_anEnemyClassRate[i], 0, 999, RATE_SPIN_IDS[i]);
+        BindInt(SYS2_RATE_IDS[i], &s.m_anEnemyClassRate[i], 0, 999, SYS2_RATE_SPIN_IDS[i]);
     BindInt(IDC_DBSYS2_EXPBASE, &s.m_nExpBase, 0, 1000, IDC_DBSYS2_EXPBASE_SPIN);
     BindReal(IDC_DBSYS2_EXPLEVEL, &s.m_dExpLevelRate, 0, 100, IDC_DBSYS2_EXPLEVEL_SPIN, 0.1);
     BindReal(IDC_DBSYS2_EXPDIFF, &s.m_dExpDifficultyRate, -100, 100, IDC_DBSYS2_EXPDIFF_SPIN, 0.1);

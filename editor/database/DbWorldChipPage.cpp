@@ -13,7 +13,7 @@ namespace {
 
 constexpr int CHIP_MAX = 999;
 constexpr int GRAPHIC_MAX = 255;
-const COLORREF PREVIEW_BACK = RGB(0, 0, 0);
+const COLORREF CHIP_PREVIEW_BACK = RGB(0, 0, 0);
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void DLG_DBWORLDCHIP::DrawChipPreview()
     CTRL_PICTURE_CLASS& preview = m_vPicture[0];
     if (preview.m_DrawSurface.IsEmpty())
         return;
-    preview.m_DrawSurface.Clear(PREVIEW_BACK);
+    preview.m_DrawSurface.Clear(CHIP_PREVIEW_BACK);
     // The number as typed so far, before the edit stores it.
     DrawWorldChip(&preview.m_DrawSurface, 0, 0, FindCtrlById(m_vEditVal, IDC_DBWORLDCHIP_GRAPHIC)->ParseText());
     preview.Present();

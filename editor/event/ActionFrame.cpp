@@ -110,7 +110,7 @@ DLG_CLASS* MakeEventActChooser(WND_LIST_CLASS* lpWndList)
     return new DLG_EVENTACT(nullptr, lpWndList, nullptr);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_EVENTACT, "DLG_EVENTACT", &MakeEventActChooser);
+DLG_CATALOG_ENTRY s_ActionFrameEntry(IDD_EVENTACT, "DLG_EVENTACT", &MakeEventActChooser);
 
 }  // namespace
 

@@ -49,7 +49,7 @@ DLG_CLASS* MakePaletteDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_EVENTACTPLT(nullptr, lpWndList, ACTION_PALETTE_MANAGE, &s_vecWorkTable);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_EVENTACTPLT, "DLG_EVENTACTPLT", &MakePaletteDialog);
+DLG_CATALOG_ENTRY s_ActionPaletteEntry(IDD_EVENTACTPLT, "DLG_EVENTACTPLT", &MakePaletteDialog);
 
 void EmptyMenu(HMENU hMenu)
 {

@@ -37,7 +37,7 @@ DLG_CLASS* MakeEventPalette(WND_LIST_CLASS* lpWndList)
     return new DLG_EVENT(nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_EVENT, "DLG_EVENT", &MakeEventPalette);
+DLG_CATALOG_ENTRY s_EventPaletteEntry(IDD_EVENT, "DLG_EVENT", &MakeEventPalette);
 
 }  // namespace
 

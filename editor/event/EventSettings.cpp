@@ -54,7 +54,7 @@ DLG_CLASS* MakeEventSettings(WND_LIST_CLASS* lpWndList)
     return new DLG_EVENT_SET(nullptr, lpWndList, nullptr, 0);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_EVENTSET, "DLG_EVENT_SET", &MakeEventSettings);
+DLG_CATALOG_ENTRY s_EventSettingsEntry(IDD_EVENTSET, "DLG_EVENT_SET", &MakeEventSettings);
 
 }  // namespace
 

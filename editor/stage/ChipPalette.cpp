@@ -40,7 +40,7 @@ DLG_CLASS* MakeChipPalette(WND_LIST_CLASS* lpWndList)
     return new DLG_CHIP(IDD_CHIP, nullptr, WND_KIND_DIALOG, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_CHIP, "DLG_CHIP", &MakeChipPalette);
+DLG_CATALOG_ENTRY s_ChipPaletteEntry(IDD_CHIP, "DLG_CHIP", &MakeChipPalette);
 
 }  // namespace
 

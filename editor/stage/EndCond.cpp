@@ -20,7 +20,7 @@ DLG_CLASS* MakeEndCondDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_ENDCOND(nullptr, lpWndList, &s_CatalogCond, &Stage.m_vecGroupPos);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_ENDCOND, "DLG_ENDCOND", &MakeEndCondDialog);
+DLG_CATALOG_ENTRY s_EndCondEntry(IDD_ENDCOND, "DLG_ENDCOND", &MakeEndCondDialog);
 
 }  // namespace
 

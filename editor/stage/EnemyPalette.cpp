@@ -18,9 +18,6 @@ DLG_ENEMY* lpDlgEnemy = nullptr;
 
 namespace {
 
-constexpr int MIN_SIZE = 100;
-constexpr int MAX_WIDTH = 640;
-constexpr int MAX_HEIGHT = 480;
 constexpr int MAX_ENTRIES = 999;
 // Below the stage editor window's top edge.
 constexpr int FIRST_PLACE_DROP = 10;
@@ -40,7 +37,7 @@ DLG_CLASS* MakeEnemyPalette(WND_LIST_CLASS* lpWndList)
     return new DLG_ENEMY(nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_ENEMY, "DLG_ENEMY", &MakeEnemyPalette);
+DLG_CATALOG_ENTRY s_EnemyPaletteEntry(IDD_ENEMY, "DLG_ENEMY", &MakeEnemyPalette);
 
 void RepaintStage()
 {
@@ -85,7 +82,7 @@ DLG_ENEMY::DLG_ENEMY(DLG_MAIN* lpOwner, WND_LIST_CLASS* lpWndList)
     lpDlgEnemy = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_ENEMY, &lpDlgEnemy>;
     SetWindowName("DLG_ENEMY");
-    SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
+    SetLayout(0, 0, PALETTE_MIN_SIZE, PALETTE_MIN_SIZE, PALETTE_MAX_WIDTH, PALETTE_MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
     PlacePalette(this, EditConfig.m_WndPos[WNDPOS_ENEMY], lpOwner, FIRST_PLACE_DROP);
     m_vButton.resize(4);
     m_vButton[0].m_Setup.wId = IDC_ENEMY_INSERT;

@@ -38,7 +38,7 @@ DLG_CLASS* MakeEnemySetDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_ENEMY_SET(nullptr, lpWndList, &s_CatalogEntry, &Stage.m_vecGroupPos, nullptr);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_ENEMY_SET, "DLG_ENEMY_SET", &MakeEnemySetDialog);
+DLG_CATALOG_ENTRY s_EnemySetEntry(IDD_ENEMY_SET, "DLG_ENEMY_SET", &MakeEnemySetDialog);
 
 void TemplateNames(CTRL_STRINGS* lpItems)
 {

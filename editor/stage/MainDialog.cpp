@@ -71,7 +71,7 @@ DLG_CLASS* MakeMainDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_MAIN(IDD_MAIN, nullptr, nullptr, WND_KIND_DIALOG, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_MAIN, "DLG_MAIN", &MakeMainDialog);
+DLG_CATALOG_ENTRY s_MainDialogEntry(IDD_MAIN, "DLG_MAIN", &MakeMainDialog);
 
 }  // namespace
 

@@ -48,7 +48,7 @@ DLG_CLASS* MakeMoveAIDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_MOVEAI(nullptr, lpWndList, nullptr, &s_CatalogRule, &Stage.m_vecGroupPos);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_MOVEAI, "DLG_MOVEAI", &MakeMoveAIDialog);
+DLG_CATALOG_ENTRY s_MoveAIEditorEntry(IDD_MOVEAI, "DLG_MOVEAI", &MakeMoveAIDialog);
 
 }  // namespace
 

@@ -39,7 +39,7 @@ DLG_CLASS* MakeSelectGraphicDlg(WND_LIST_CLASS* lpWndList)
     return g_lpSelectGraphicDlg;
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_SELECTGRAPHIC, "DLG_SELECTGRAPHIC", &MakeSelectGraphicDlg);
+DLG_CATALOG_ENTRY s_SelectGraphicEntry(IDD_SELECTGRAPHIC, "DLG_SELECTGRAPHIC", &MakeSelectGraphicDlg);
 
 INT_PTR RunPicker(int nMode, int* lpTarget, DLG_CLASS* lpOwner, WND_CLASS* lpAnchor)
 {

@@ -29,7 +29,7 @@ DLG_CLASS* MakeStageDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_STAGE(nullptr, lpWndList, &Stage);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_STAGE, "DLG_STAGE", &MakeStageDialog);
+DLG_CATALOG_ENTRY s_StageSettingsEntry(IDD_STAGE, "DLG_STAGE", &MakeStageDialog);
 
 // Per list: box, buttons (insert, edit, delete), accelerator table, popup menu,
 // and the list command ids of the keys and of the menu (cut, copy, paste, add,

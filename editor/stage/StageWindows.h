@@ -26,6 +26,10 @@ HWND CreateSimpleStatusBar(DLG_CLASS* lpDlg, const char* szText);
 void SetStatusText(HWND hStatusBar, const char* szText);
 // The view picture takes the view's place and size, its back surface too.
 void FitViewToClient(DLG_CLASS* lpDlg);
+// The size range of the resizable palettes and settings windows.
+constexpr int PALETTE_MIN_SIZE = 100;
+constexpr int PALETTE_MAX_WIDTH = 640;
+constexpr int PALETTE_MAX_HEIGHT = 480;
 // n limited to nLow .. nHigh.
 inline int ClampTo(int n, int nLow, int nHigh)
 {

@@ -220,7 +220,7 @@ DLG_CLASS* MakeTestPlayDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_TESTPLAY(nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_TESTPLAY, "DLG_TESTPLAY", &MakeTestPlayDialog);
+DLG_CATALOG_ENTRY s_TestPlayEntry(IDD_TESTPLAY, "DLG_TESTPLAY", &MakeTestPlayDialog);
 
 }  // namespace
 

@@ -24,7 +24,7 @@ DLG_CLASS* MakeWorldChipPalette(WND_LIST_CLASS* lpWndList)
     return new DLG_WORLDCHIP(IDD_WORLDCHIP, nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_WORLDCHIP, "DLG_WORLDCHIP", &MakeWorldChipPalette);
+DLG_CATALOG_ENTRY s_WorldChipPaletteEntry(IDD_WORLDCHIP, "DLG_WORLDCHIP", &MakeWorldChipPalette);
 
 }  // namespace
 

@@ -16,9 +16,6 @@ DLG_WORLDEVENT* lpDlgWorldEvent = nullptr;
 
 namespace {
 
-constexpr int MIN_SIZE = 100;
-constexpr int MAX_WIDTH = 640;
-constexpr int MAX_HEIGHT = 480;
 constexpr int PALETTE_DROP = 10;
 constexpr WORD IDA_TEMPLATE_LIST = 117;
 constexpr WORD IDM_TEMPLATE_LIST = 116;
@@ -44,7 +41,7 @@ DLG_CLASS* MakeWorldEventList(WND_LIST_CLASS* lpWndList)
     return new DLG_WORLDEVENT(nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_WORLDEVENT, "DLG_WORLDEVENT", &MakeWorldEventList);
+DLG_CATALOG_ENTRY s_WorldEventListEntry(IDD_WORLDEVENT, "DLG_WORLDEVENT", &MakeWorldEventList);
 
 }  // namespace
 
@@ -60,7 +57,7 @@ DLG_WORLDEVENT::DLG_WORLDEVENT(DLG_WORLDMAP* lpOwner, WND_LIST_CLASS* lpWndList)
     lpDlgWorldEvent = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_WORLDEVENT, &lpDlgWorldEvent>;
     SetWindowName("DLG_WORLDEVENT");
-    SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
+    SetLayout(0, 0, PALETTE_MIN_SIZE, PALETTE_MIN_SIZE, PALETTE_MAX_WIDTH, PALETTE_MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
     const cWndPosInfo& pos = EditConfig.m_WndPos[WNDPOS_WORLDEVENT];
     if (pos.m_bStored) {
         SetSavedPos(pos.m_nX, pos.m_nY);

@@ -21,9 +21,6 @@ DLG_WORLDEVENT_SET* lpDlgWorldEventSet = nullptr;
 
 namespace {
 
-constexpr int MIN_SIZE = 100;
-constexpr int MAX_WIDTH = 640;
-constexpr int MAX_HEIGHT = 480;
 constexpr int PREVIEW_SIZE = 32;
 constexpr int MAX_PAGES = 99;
 constexpr int STAGE_NO_LIMIT = 999;
@@ -49,7 +46,7 @@ DLG_CLASS* MakeWorldEventSettings(WND_LIST_CLASS* lpWndList)
     return new DLG_WORLDEVENT_SET(nullptr, lpWndList, nullptr);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_WORLDEVENTSET, "DLG_WORLDEVENT_SET", &MakeWorldEventSettings);
+DLG_CATALOG_ENTRY s_WorldEventSettingsEntry(IDD_WORLDEVENTSET, "DLG_WORLDEVENT_SET", &MakeWorldEventSettings);
 
 }  // namespace
 
@@ -89,7 +86,7 @@ DLG_WORLDEVENT_SET::DLG_WORLDEVENT_SET(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWn
     lpDlgWorldEventSet = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_WORLDEVENT_SET, &lpDlgWorldEventSet>;
     SetWindowName("DLG_WORLDEVENT_SET");
-    SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
+    SetLayout(0, 0, PALETTE_MIN_SIZE, PALETTE_MIN_SIZE, PALETTE_MAX_WIDTH, PALETTE_MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
     if (lpEvent)
         m_Work = *lpEvent;
     BuildGraphicItems();

@@ -47,7 +47,7 @@ DLG_CLASS* MakeWorldMapDialog(WND_LIST_CLASS* lpWndList)
     return new DLG_WORLDMAP(IDD_WORLDMAP, nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_WORLDMAP, "DLG_WORLDMAP", &MakeWorldMapDialog);
+DLG_CATALOG_ENTRY s_WorldMapDialogEntry(IDD_WORLDMAP, "DLG_WORLDMAP", &MakeWorldMapDialog);
 
 const char* WorldMapPath()
 {

@@ -18,9 +18,6 @@ DLG_WORLDMAP_SET* lpDlgWorldMapSet = nullptr;
 
 namespace {
 
-constexpr int MIN_SIZE = 100;
-constexpr int MAX_WIDTH = 640;
-constexpr int MAX_HEIGHT = 480;
 const char IMAGE_FILTER[] = "ImageFile ( *.png;*.bmp )\0*.png;*.bmp\0";
 
 DLG_CLASS* MakeWorldMapSettings(WND_LIST_CLASS* lpWndList)
@@ -28,7 +25,7 @@ DLG_CLASS* MakeWorldMapSettings(WND_LIST_CLASS* lpWndList)
     return new DLG_WORLDMAP_SET(nullptr, lpWndList);
 }
 
-DLG_CATALOG_ENTRY s_Entry(IDD_WORLDMAPSET, "DLG_WORLDMAP_SET", &MakeWorldMapSettings);
+DLG_CATALOG_ENTRY s_WorldMapSettingsEntry(IDD_WORLDMAPSET, "DLG_WORLDMAP_SET", &MakeWorldMapSettings);
 
 }  // namespace
 
@@ -49,7 +46,7 @@ DLG_WORLDMAP_SET::DLG_WORLDMAP_SET(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndLis
     lpDlgWorldMapSet = this;
     m_lpfnStaticProc = &DlgStaticProc<DLG_WORLDMAP_SET, &lpDlgWorldMapSet>;
     SetWindowName("DLG_WORLDMAP_SET");
-    SetLayout(0, 0, MIN_SIZE, MIN_SIZE, MAX_WIDTH, MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
+    SetLayout(0, 0, PALETTE_MIN_SIZE, PALETTE_MIN_SIZE, PALETTE_MAX_WIDTH, PALETTE_MAX_HEIGHT, 0, 0, 0, 0, 0, 0);
     BuildBackItemTexts(&m_vBackItems, &Database.m_vecBack, nullptr, 1, 1, 3, 0);
     const int nMaxWidth = WorldSettingsMaxWidth(m_nWidth);
     const int nMaxHeight = WorldSettingsMaxHeight(m_nHeight);

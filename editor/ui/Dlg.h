@@ -157,7 +157,8 @@ int DeleteWnd(T** lplpWnd)
 // Catalogue of the editor's dialog classes: one entry per template id with a
 // function that makes an object of the class (held nowhere else; the caller
 // deletes it). A dialog class registers itself in its own .cpp with
-//   static DLG_CATALOG_ENTRY s_Entry(IDD_X, "DLG_X", &MakeDlgX);
+//   static DLG_CATALOG_ENTRY s_DlgXEntry(IDD_X, "DLG_X", &MakeDlgX);
+// (named after its file: library sources build in batches).
 // The dialog-family test opens every template of the program with its class.
 // ---------------------------------------------------------------------------
 typedef DLG_CLASS* (*DLG_MAKER)(WND_LIST_CLASS* lpWndList);
