@@ -59,9 +59,11 @@ ProgramRunner::~ProgramRunner()
 {
     if (!m_pi.hProcess)
         return;
-    Terminate();
+    if (!m_bWatched)
+        Terminate();
     CloseHandle(m_pi.hProcess);
-    CloseHandle(m_pi.hThread);
+    if (m_pi.hThread)
+        CloseHandle(m_pi.hThread);
 }
 
 bool ProgramRunner::Start(const std::string& szExe, const std::string& szFolder, int nShow)
@@ -79,6 +81,18 @@ bool ProgramRunner::Start(const std::string& szExe, const std::string& szFolder,
         return true;
     m_pi = PROCESS_INFORMATION{};
     return false;
+}
+
+bool ProgramRunner::Watch(DWORD dwProcessId)
+{
+    if (m_pi.hProcess)
+        return false;
+    m_pi.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcessId);
+    if (!m_pi.hProcess)
+        return false;
+    m_pi.dwProcessId = dwProcessId;
+    m_bWatched = true;
+    return true;
 }
 
 bool ProgramRunner::IsRunning() const
@@ -110,12 +124,13 @@ HWND ProgramRunner::WaitForShownWindow(const char* szClass, const char* szTitle,
     return WaitForMatch(szClass, szTitle, dwTimeoutMs, true);
 }
 
-HWND ProgramRunner::WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown) const
+HWND ProgramRunner::WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown,
+                                 const std::set<HWND>* lpSkip) const
 {
     const DWORD dwStart = GetTickCount();
     for (;;) {
         for (HWND hWnd : Windows(szClass, szTitle)) {
-            if (!bShown || IsWindowVisible(hWnd))
+            if ((!bShown || IsWindowVisible(hWnd)) && !(lpSkip && lpSkip->count(hWnd)))
                 return hWnd;
         }
         if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)
@@ -139,7 +154,7 @@ int ProgramRunner::AnswerBoxes(int nButton)
 
 std::string ProgramRunner::AnswerBox(const char* szCaption, int nButton, DWORD dwTimeoutMs)
 {
-    HWND hBox = WaitForWindow(BOX_CLASS, szCaption, dwTimeoutMs);
+    HWND hBox = WaitForMatch(BOX_CLASS, szCaption, dwTimeoutMs, true, &m_setAnswered);
     if (!hBox)
         return "(no box \"" + std::string(szCaption) + "\")";
     std::string szText = BoxText(hBox);

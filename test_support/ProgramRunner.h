@@ -25,6 +25,9 @@ public:
     // Starts szExe with szFolder as its current folder; nShow (an SW_ value)
     // is the show command it receives, -1 for the default. True when it started.
     bool Start(const std::string& szExe, const std::string& szFolder, int nShow = -1);
+    // Watches a running process this runner did not start (the test's own
+    // for tests of the runner); it is never ended by force.
+    bool Watch(DWORD dwProcessId);
 
     bool IsStarted() const { return m_pi.hProcess != nullptr; }
     DWORD Id() const { return m_pi.dwProcessId; }
@@ -44,8 +47,10 @@ public:
     // Every visible message box of the process not answered yet: its text is
     // recorded (BoxTexts) and the button nButton pressed. Returns how many.
     int AnswerBoxes(int nButton);
-    // Waits for a box with the caption, presses the button and returns its
-    // text; "(no box \"caption\")" when none came in time.
+    // Waits for a shown box with the caption not answered yet, presses the
+    // button and returns its text; "(no box \"caption\")" when none came in
+    // time. (A box answered a moment ago may still be there, textless, while
+    // a loaded program takes it down.)
     std::string AnswerBox(const char* szCaption, int nButton, DWORD dwTimeoutMs);
     const std::vector<std::string>& BoxTexts() const { return m_vecBoxTexts; }
 
@@ -58,10 +63,12 @@ public:
     void Terminate(UINT nCode = 99);
 
 private:
-    // The first such window (shown ones only with bShown), waited for.
-    HWND WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown) const;
+    // The first such window (shown ones only with bShown; none of lpSkip), waited for.
+    HWND WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown,
+                      const std::set<HWND>* lpSkip = nullptr) const;
 
     PROCESS_INFORMATION m_pi{};
+    bool m_bWatched = false;
     std::set<HWND> m_setAnswered;
     std::vector<std::string> m_vecBoxTexts;
 };
