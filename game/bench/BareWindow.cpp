@@ -1,6 +1,7 @@
 // A bare Direct3D 9 window, the yardstick of the benchmark's start-up case:
 // the game's window, its device made with the game's parameters, one cleared
-// frame presented. Its time marks go through the same shared block as the
+// frame presented (with V2_BARE_PICTURE set in its environment, one picture
+// drawn on it first). Its time marks go through the same shared block as the
 // game's, so the benchmark times both the same way. It reads nothing of the
 // project but the screen keys of System.ini, and writes nothing.
 #include <windows.h>
@@ -144,6 +145,50 @@ IDirect3DDevice9* CreateDevice(IDirect3D9* lpD3D, HWND hWnd, const SCREEN_KEYS& 
     return nullptr;
 }
 
+// One picture the size of the screen, drawn as the game draws its pictures:
+// a textured quad, alpha blended. A first frame that shows anything pays the
+// renderer's first texture upload and first shaders; this one pays no more.
+void DrawOnePicture(IDirect3DDevice9* lpDevice)
+{
+    constexpr UINT TEX_WIDTH = 1024;
+    constexpr UINT TEX_HEIGHT = 512;
+    IDirect3DTexture9* lpTexture = nullptr;
+    if (FAILED(lpDevice->CreateTexture(TEX_WIDTH, TEX_HEIGHT, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &lpTexture,
+                                       nullptr)))
+        return;
+    D3DLOCKED_RECT lock = {};
+    if (SUCCEEDED(lpTexture->LockRect(0, &lock, nullptr, 0))) {
+        for (UINT y = 0; y < TEX_HEIGHT; ++y) {
+            auto* lpRow = reinterpret_cast<DWORD*>(static_cast<char*>(lock.pBits) + y * lock.Pitch);
+            for (UINT x = 0; x < TEX_WIDTH; ++x)
+                lpRow[x] = D3DCOLOR_ARGB(255, x * 255 / TEX_WIDTH, 64, y * 255 / TEX_HEIGHT);
+        }
+        lpTexture->UnlockRect(0);
+    }
+    struct VERTEX
+    {
+        float x, y, z, rhw;
+        D3DCOLOR dwColor;
+        float u, v;
+    };
+    const float u = static_cast<float>(SCREEN_WIDTH) / TEX_WIDTH;
+    const float v = static_cast<float>(SCREEN_HEIGHT) / TEX_HEIGHT;
+    const VERTEX aQuad[4] = {{0, 0, 0, 1, 0xFFFFFFFF, 0, 0},
+                             {SCREEN_WIDTH, 0, 0, 1, 0xFFFFFFFF, u, 0},
+                             {0, SCREEN_HEIGHT, 0, 1, 0xFFFFFFFF, 0, v},
+                             {SCREEN_WIDTH, SCREEN_HEIGHT, 0, 1, 0xFFFFFFFF, u, v}};
+    lpDevice->BeginScene();
+    lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    lpDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    lpDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    lpDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    lpDevice->SetTexture(0, lpTexture);
+    lpDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, aQuad, sizeof(VERTEX));
+    lpDevice->EndScene();
+    lpDevice->SetTexture(0, nullptr);
+    lpTexture->Release();
+}
+
 } // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
@@ -166,6 +211,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     ShowWindow(hWnd, nCmdShow);
     MarkStartup(STARTUP_SHOWN);
     lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 0), 1.0f, 0);
+    if (GetEnvironmentVariableA("V2_BARE_PICTURE", nullptr, 0) != 0)
+        DrawOnePicture(lpDevice);
     lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
     PublishStartupTimes();
 

@@ -1,4 +1,4 @@
-// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way.
+// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way (cleared, and with one picture drawn).
 #include <windows.h>
 
 #include <cstdio>
@@ -70,18 +70,24 @@ int RunStartupCase(const BENCH_OPTIONS& options)
     const std::string strGame = ProgramFolder() + "Vantrel2_Game.exe";
     const std::string strBare = ProgramFolder() + "Vantrel2_BareWindow.exe";
     cGameRunner runner;
-    STARTUP_SERIES game, bare;
-    // Runs alternate, each pair in turn starting with the other program, so
-    // that both see the same load and neither always finds the files warm.
+    STARTUP_SERIES game, bare, picture;
+    // Runs alternate, each round in turn starting with the next program, so
+    // that all see the same load and none always finds the files warm. The
+    // bare window also runs with one picture drawn on its first frame.
     for (int nRun = 0; nRun < options.nRuns; ++nRun) {
-        for (int nTurn = 0; nTurn < 2; ++nTurn) {
-            if ((nRun + nTurn) % 2 == 0)
-                RunInto(runner, "bare window", strBare, project.Folder(), nRun, bare);
-            else
-                RunInto(runner, "game", strGame, project.Folder(), nRun, game);
+        for (int nTurn = 0; nTurn < 3; ++nTurn) {
+            switch ((nRun + nTurn) % 3) {
+            case 0: RunInto(runner, "bare window", strBare, project.Folder(), nRun, bare); break;
+            case 1: RunInto(runner, "game", strGame, project.Folder(), nRun, game); break;
+            default:
+                SetEnvironmentVariableA("V2_BARE_PICTURE", "1");
+                RunInto(runner, "bare window with a picture", strBare, project.Folder(), nRun, picture);
+                SetEnvironmentVariableA("V2_BARE_PICTURE", nullptr);
+                break;
+            }
         }
     }
-    if (game.Runs() == 0 || bare.Runs() == 0)
+    if (game.Runs() == 0 || bare.Runs() == 0 || picture.Runs() == 0)
         return 1;
     std::printf("game, median of %d runs, ms after launch and the phase that ends there:\n", game.Runs());
     int nPrev = 0;
@@ -96,7 +102,12 @@ int RunStartupCase(const BENCH_OPTIONS& options)
                 "first frame at %d\n",
                 bare.Runs(), bare.MedianAt(STARTUP_ENTRY), bare.MedianAt(STARTUP_WINDOW),
                 bare.MedianAt(STARTUP_DEVICE), nBare);
+    const int nPicture = picture.MedianAt(STARTUP_FIRST_FRAME);
+    std::printf("bare window with one picture drawn, median of %d runs: device at %d, first frame at %d\n",
+                picture.Runs(), picture.MedianAt(STARTUP_DEVICE), nPicture);
     std::printf("launch to first presented frame (median): game %d ms, bare window %d ms, ratio %.2f\n", nGame,
                 nBare, nBare > 0 ? static_cast<double>(nGame) / nBare : 0.0);
+    std::printf("against the bare window with one picture: %d ms, ratio %.2f\n", nPicture,
+                nPicture > 0 ? static_cast<double>(nGame) / nPicture : 0.0);
     return 0;
 }
