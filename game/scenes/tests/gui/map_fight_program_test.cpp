@@ -17,6 +17,7 @@
 #include "model/EditConfig.h"
 #include "model/Event.h"
 #include "model/Project.h"
+#include "model/Skill.h"
 #include "model/Stage.h"
 #include "model/System.h"
 #include "model/UnitRules.h"
@@ -85,6 +86,19 @@ protected:
 
 TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveKeepsTheFight)
 {
+    // On this copy every blow hits and none strikes hard, so that the
+    // leader's first blow fells the straggler. By the project's own rates he
+    // hits 86 times in 100 and strikes hard 3, the goblin 94 and 7, 13 HP of
+    // his 30 a blow: now and then the goblin felled him first.
+    ASSERT_NO_FATAL_FAILURE(LoadTheCopy([] {
+        for (cSkillList& list : SkillListTable)
+            for (cSkill& skill : list.m_vecSkill) {
+                skill.m_bWeaponHitRate = 0;
+                skill.m_nHitRate = 200;
+                skill.m_bAddWeaponCritical = 0;
+                skill.m_nCritical = 0;
+            }
+    }));
     ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart());
     // The straggler stands at 1 HP above the leader, who attacks it from
     // where he stands: the action menu beside an enemy opens on the attack.
