@@ -35,17 +35,16 @@ bool BringToFront(HWND hWnd, DWORD dwTimeoutMs)
     constexpr DWORD ASK_AGAIN_MS = 500;
     constexpr DWORD STAYED_MS = 250;
     const DWORD dwStart = GetTickCount();
-    DWORD dwAsked = 0;
-    DWORD dwInFront = 0;
-    bool bAsked = false;
+    SetForegroundWindow(hWnd);
+    DWORD dwAsked = dwStart;
     bool bInFront = false;
+    DWORD dwInFront = 0;
     for (;;) {
         const DWORD dwNow = GetTickCount();
         if (GetForegroundWindow() != hWnd) {
             bInFront = false;
-            if (!bAsked || dwNow - dwAsked >= ASK_AGAIN_MS) {
+            if (dwNow - dwAsked >= ASK_AGAIN_MS) {
                 SetForegroundWindow(hWnd);
-                bAsked = true;
                 dwAsked = dwNow;
             }
         } else if (!bInFront) {
