@@ -10,7 +10,7 @@ top=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 
 pkgs="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth locales-all
-      fonts-ipafont-gothic googletest cmake ninja-build make dpkg-dev pulseaudio imagemagick fonts-wine"
+      fonts-ipafont-gothic googletest cmake ninja-build make dpkg-dev pulseaudio imagemagick fonts-wine xdotool"
 missing=
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
