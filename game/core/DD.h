@@ -182,6 +182,9 @@ const DD_SETTINGS& DDGetSettings();
 // Back-end: device
 // ---------------------------------------------------------------------------
 
+// Starts making the Direct3D object on a worker thread, so that it is (nearly)
+// ready when DDInit takes it; without this call DDInit makes it itself.
+void DDBeginDirect3D();
 // Stores the settings and sets the device up; true on success (the
 // initialised flag is then set and full-screen message boxes go to DDMesBox).
 bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVSync, DD_SURFACE* lpSurfaces,
@@ -358,3 +361,6 @@ void InitImagePathTable(DD_SURFACE_INFO* lpTable);
 // The entries the game's start-up loads, in order.
 constexpr int STARTUP_SURFACE_COUNT = 48;
 extern const int StartupSurfaceList[STARTUP_SURFACE_COUNT];
+// The entries the title loads (the first scene of every run).
+constexpr int TITLE_SURFACE_COUNT = 2;
+extern const int TitleSurfaceList[TITLE_SURFACE_COUNT];

@@ -18,6 +18,8 @@ const int StartupSurfaceList[STARTUP_SURFACE_COUNT] = {
     11, 10, 6, 7, 62, 1,
 };
 
+const int TitleSurfaceList[TITLE_SURFACE_COUNT] = {SD_TITLE, SD_GAMEMODE};
+
 namespace {
 
 // Flags of one table row.

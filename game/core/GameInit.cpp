@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "foundation/BgmManager.h"
 #include "foundation/DataFile.h"
@@ -161,12 +163,24 @@ void CreateGameFonts()
     Fonts[FONT_TEXT].m_bCenter = System.m_bEvenSpacing;
 }
 
-bool InitSounds(HWND hWnd)
+// The pictures decoded on worker threads while the device is made: the
+// start-up's, then the title's, in the order they are loaded.
+const std::vector<int>& PicturesAhead()
+{
+    static const std::vector<int> vList = [] {
+        std::vector<int> v(std::begin(StartupSurfaceList), std::end(StartupSurfaceList));
+        v.insert(v.end(), std::begin(TitleSurfaceList), std::end(TitleSurfaceList));
+        return v;
+    }();
+    return vList;
+}
+
+bool InitSounds()
 {
     BuildSoundDescs(GameSoundDescs, 0);
     GameSounds.clear();
     GameSounds.resize(GameSoundDescs.size());
-    if (!DS_Init(hWnd, 22050, 8, 1)) {
+    if (!DS_EndInit()) {
         ECSP("DS_Init失敗！");
         return false;
     }
@@ -243,7 +257,10 @@ bool InitGame(int nCmdShow)
     // much as it took.
     DeferDisplayReport();
     // The pictures are decoded on their own threads while the device is made.
-    DDPrefetchPictures(ImagePathTable, StartupSurfaceList, STARTUP_SURFACE_COUNT);
+    DDPrefetchPictures(ImagePathTable, PicturesAhead().data(), static_cast<int>(PicturesAhead().size()));
+    // The sound device is made beside it too; the sounds are still made,
+    // and a device that failed still ends the start-up, in their place.
+    DS_BeginInit(hWnd, 22050, 8, 1);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
@@ -262,9 +279,8 @@ bool InitGame(int nCmdShow)
 
     ReportDisplayMode(1);
     DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);
-    const bool bLoaded = DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT);
-    DDEndPrefetch();
-    if (!bLoaded)
+    // The title's pictures are still being decoded: the title takes them.
+    if (!DDReloadSurfaces(FixedSurfaces, StartupSurfaceList, STARTUP_SURFACE_COUNT))
         return false;
     ApplyWindowColor(CurrentWindowColor());
     DD_SURFACE& sdMapChara = FixedSurfaces[SD_MAPCHARA];
@@ -281,7 +297,7 @@ bool InitGame(int nCmdShow)
     if (GameOption().m_bBgm)
         InitGameBgm();
     MarkStartup(STARTUP_MUSIC);
-    if (!InitSounds(hWnd))
+    if (!InitSounds())
         return false;
     MarkStartup(STARTUP_SOUNDS);
     // A missing or damaged KeyConfig.dat gives the default keys.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <thread>
 
 #include "foundation/Log.h"
 
@@ -32,6 +33,22 @@ struct SOUND_DEVICE {
     const SOUND_DESC_TABLE* lpDescs = nullptr;
 };
 SOUND_DEVICE Device;
+
+// DS_Init begun on a worker thread (DS_BeginInit). A worker still running
+// at the end is waited for, never left to a destroyed thread object.
+struct SOUND_INIT_AHEAD {
+    std::thread worker;
+    bool bBegun = false;
+    bool bResult = false;
+
+    ~SOUND_INIT_AHEAD() { Join(); }
+    void Join()
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+};
+SOUND_INIT_AHEAD InitAhead;
 
 // Plays come from the game-loop thread and the window thread; one lock keeps a
 // buffer's stop-rewind-play and the ring step together.
@@ -169,6 +186,28 @@ bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChanne
     Device.lpSounds = nullptr;
     Device.lpDescs = nullptr;
     return true;
+}
+
+void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels)
+{
+    if (InitAhead.bBegun)
+        return;
+    InitAhead.bBegun = true;
+    try {
+        InitAhead.worker = std::thread(
+            [=] { InitAhead.bResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels); });
+    } catch (const std::exception&) {
+        InitAhead.bResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels);
+    }
+}
+
+bool DS_EndInit()
+{
+    if (!InitAhead.bBegun)
+        return false;
+    InitAhead.Join();
+    InitAhead.bBegun = false;
+    return InitAhead.bResult;
 }
 
 bool DS_IsReady()
@@ -353,6 +392,7 @@ void ReleaseSoundData(cSoundData* lpEntry)
 
 void ReleaseAllSoundData()
 {
+    DS_EndInit();
     std::lock_guard<std::mutex> hold(SoundLock);
     if (Device.lpSounds) {
         for (cSoundData& entry : *Device.lpSounds)

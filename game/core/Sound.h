@@ -58,6 +58,11 @@ typedef VECTOR_CLASS<SOUND_DESC> SOUND_DESC_TABLE;
 // Creates the device with a primary buffer of the given format. Without any sound device
 // in the system the game runs silent: the device stays absent and the result is true.
 bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels);
+// DS_Init on a worker thread, for a start-up that has other work to do
+// meanwhile; DS_EndInit waits for it and gives DS_Init's result (false when
+// none was begun). ReleaseAllSoundData waits for one still running.
+void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels);
+bool DS_EndInit();
 // True while a DirectSound device is set up.
 bool DS_IsReady();
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 cD3DDevice* lpDTCon = nullptr;
 
@@ -27,6 +28,58 @@ RGBTRIPLE g_PendingTransmit = {};
 // Why the set-up failed, shown once the half-made device is gone (a full-screen
 // device would hide the box); empty when the failing step has shown its own.
 std::string g_strInitFailure;
+
+// The Direct3D object made on a worker thread. Making it is most of the
+// device's time and needs nothing of the game, so it can run while the
+// window and the tables are made; DDInit takes it, or makes its own when
+// none was started. Whatever was not taken is released at the end.
+class DIRECT3D_AHEAD
+{
+public:
+    ~DIRECT3D_AHEAD()
+    {
+        Join();
+        if (m_lpD3D)
+            m_lpD3D->Release();
+    }
+
+    void Begin()
+    {
+        if (m_bStarted)
+            return;
+        try {
+            m_Worker = std::thread([this] { m_lpD3D = Direct3DCreate9(D3D_SDK); });
+            m_bStarted = true;
+        } catch (const std::exception&) {
+            // No worker: DDInit makes the object itself.
+        }
+    }
+
+    // The worker's object (null when it could not make one), else a new one.
+    IDirect3D9* Take()
+    {
+        if (!m_bStarted)
+            return Direct3DCreate9(D3D_SDK);
+        Join();
+        m_bStarted = false;
+        IDirect3D9* lpD3D = m_lpD3D;
+        m_lpD3D = nullptr;
+        return lpD3D;
+    }
+
+private:
+    void Join()
+    {
+        if (m_Worker.joinable())
+            m_Worker.join();
+    }
+
+    std::thread m_Worker;
+    IDirect3D9* m_lpD3D = nullptr;
+    bool m_bStarted = false;
+};
+
+DIRECT3D_AHEAD s_Direct3DAhead;
 
 bool InitFailed(const std::string& strReason)
 {
@@ -202,7 +255,7 @@ bool DDInitD3D()
     lpDTCon = new cD3DDevice;
     lpDTCon->rgbTransmit = g_PendingTransmit;
     DDSetTransmit(g_PendingTransmit.rgbtRed, g_PendingTransmit.rgbtGreen, g_PendingTransmit.rgbtBlue);
-    lpDTCon->m_lpD3D = Direct3DCreate9(D3D_SDK);
+    lpDTCon->m_lpD3D = s_Direct3DAhead.Take();
     if (!lpDTCon->m_lpD3D) {
         ReportAndShow("ビデオカードがDirectX9をサポートしていません！");
         return false;
@@ -326,6 +379,11 @@ void RebuildCreatedSurfaces()
 LPDIRECT3DDEVICE9 DDGetDevice()
 {
     return lpDTCon ? lpDTCon->m_lpDevice : nullptr;
+}
+
+void DDBeginDirect3D()
+{
+    s_Direct3DAhead.Begin();
 }
 
 bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVSync, DD_SURFACE* lpSurfaces,

@@ -86,6 +86,8 @@ public:
         for (std::thread& worker : m_vWorkers)
             worker.join();
         m_vWorkers.clear();
+        // A load on another thread may be looking through the entries.
+        std::lock_guard<std::mutex> lock(m_Lock);
         m_vEntries.clear();
     }
 

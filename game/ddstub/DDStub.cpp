@@ -243,6 +243,7 @@ void DeferDisplayReport() {}
 void UpdateDisplayReport() {}
 void EndDisplayReport() {}
 // The stand-in loads no files: nothing to decode ahead.
+void DDBeginDirect3D() {}
 void DDPrefetchPictures(const DD_SURFACE_INFO*, const int*, int) {}
 void DDEndPrefetch() {}
 

@@ -5,6 +5,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "game/core/DD.h"
 #include "game/core/GameInit.h"
 #include "game/core/GameTables.h"
 #include "game/core/GameWindow.h"
@@ -155,6 +156,9 @@ int HandShopSoundToEvent(int nSound)
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
 {
     MarkStartup(STARTUP_ENTRY);
+    // Most of the device's time is making the Direct3D object: it is made
+    // while the logs, the window and the tables are.
+    DDBeginDirect3D();
     if (!StartProgramLogs(LOG_GAME))
         return 0;
     bTestPlay = nCmdShow == TEST_PLAY_SHOW_COMMAND ? 1 : 0;

@@ -41,8 +41,6 @@ constexpr char NEWER_SLOT_TEXT[] = "セーブデータ %02d は新しいバー�
 constexpr char DAMAGED_SLOT_TEXT[] = "セーブデータ %02d は壊れているため読み込めません。";
 constexpr char LOAD_FAILED_TEXT[] = "セーブデータ %02d を読み込めませんでした。";
 
-const int TitleSurfaces[] = {SD_TITLE, SD_GAMEMODE};
-
 COMMON_ACT_HANDLER g_apfnCommonAct[EVENTACT_KIND_NUM + 1] = {};
 
 VECTOR_CLASS<cCmd>& TitleCommands()
@@ -165,7 +163,7 @@ cTitleScene::cTitleScene()
 
 cTitleScene::~cTitleScene()
 {
-    for (int n : TitleSurfaces)
+    for (int n : TitleSurfaceList)
         DDReleaseSurface(&FixedSurfaces[n]);
     DDReleaseSurfaces(m_vecWork);
 }
@@ -178,7 +176,10 @@ void cTitleScene::Run()
 void cTitleScene::Init()
 {
     RequestSceneBgm(SystemBgm(BGM_SLOT_TITLE), KeepFlag(BGM_SLOT_TITLE), BGM_SLOT_TITLE);
-    if (!DDReloadSurfaces(FixedSurfaces, TitleSurfaces, static_cast<int>(std::size(TitleSurfaces))))
+    const bool bLoaded = DDReloadSurfaces(FixedSurfaces, TitleSurfaceList, TITLE_SURFACE_COUNT);
+    // The start-up decoded these pictures ahead; nothing more is read ahead.
+    DDEndPrefetch();
+    if (!bLoaded)
         PostClose();
     TakeDefaultWindowColor(CurrentParty());
     if (System.m_bTitleImage)

@@ -261,6 +261,29 @@ TEST_F(SoundDeviceTest, ReleaseEndsTheDevice)
     m_sounds[0].Play(0);
 }
 
+// The device begun on a worker is the device the sounds are made on.
+TEST_F(SoundDeviceTest, ADeviceBegunOnAWorkerServesTheSounds)
+{
+    ReleaseAllSoundData();
+    ASSERT_FALSE(DS_IsReady());
+    DS_BeginInit(m_hWnd, 22050, 8, 1);
+    ASSERT_TRUE(DS_EndInit());
+    ASSERT_TRUE(DS_IsReady());
+    CreateTable({Write("a.wav", PcmWave8(2205))}, 1, 0, 0);
+    EXPECT_EQ(m_sounds[0].m_nCount, 1);
+    EXPECT_FALSE(DS_EndInit()) << "nothing begun any more";
+}
+
+// A start-up that fails before it needs the device still releases it.
+TEST_F(SoundDeviceTest, ReleaseWaitsForADeviceBegunAndNeverTaken)
+{
+    ReleaseAllSoundData();
+    DS_BeginInit(m_hWnd, 22050, 8, 1);
+    ReleaseAllSoundData();
+    EXPECT_FALSE(DS_IsReady());
+    EXPECT_FALSE(DS_EndInit());
+}
+
 class NoSoundDeviceTest : public LogFilesTest {};
 
 // Without any sound device the game runs silent: the set-up succeeds and nothing plays.

@@ -1,5 +1,6 @@
 // Window tests of the graphics layer on a real Direct3D 9 device: copies, fills, mirrored frames, texture sizes, device loss, report lines.
 #include "game/d3d/DDD3D.h"
+#include "game/d3d/PicturePrefetch.h"
 #include "game/core/DDShared.h"
 #include "game/d3d/SystemReport.h"
 #include "test_support/ImageBytes.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <list>
+#include <thread>
 
 namespace dd_gui_test {
 
@@ -543,6 +545,38 @@ INSTANTIATE_TEST_SUITE_P(
                     PICTURE_FILE_CASE{"PngWithGamma", "pic.png", PngWithGamma}),
     [](const testing::TestParamInfo<PICTURE_FILE_CASE>& info) { return std::string(info.param.szName); });
 
+// The start-up reads the title's pictures ahead with its own; the title
+// takes them later, on the game loop's thread, and ends the read-ahead there.
+TEST_P(PictureFiles, APictureReadAheadForALaterLoadIsTakenOnAnotherThread)
+{
+    ASSERT_TRUE(WriteBytes(Path(GetParam().szFile), GetParam().Bytes()));
+    ASSERT_TRUE(WriteBytes(Path("later.bmp"), Bmp24(4, 2, [](int, int) { return BGR{1, 2, 3}; })));
+    DD_SURFACE_INFO infos[2] = {};
+    std::snprintf(infos[0].szName, sizeof(infos[0].szName), "%s", Path(GetParam().szFile).c_str());
+    std::snprintf(infos[1].szName, sizeof(infos[1].szName), "%s", Path("later.bmp").c_str());
+    const int anIndices[] = {0, 1};
+    DDPrefetchPictures(infos, anIndices, 2);
+    DD_SURFACE& first = New();
+    Load(first, infos[0].szName);
+    IMAGE_PIXELS later;
+    bool bTaken = false;
+    bool bTakenAfterEnd = true;
+    std::thread loop([&] {
+        bTaken = TakePrefetchedPicture(infos[1].szName, later);
+        DDEndPrefetch();
+        IMAGE_PIXELS again;
+        bTakenAfterEnd = TakePrefetchedPicture(infos[1].szName, again);
+    });
+    loop.join();
+    ASSERT_TRUE(bTaken);
+    EXPECT_FALSE(bTakenAfterEnd);
+    ASSERT_EQ(later.nWidth, 4);
+    ASSERT_EQ(later.nHeight, 2);
+    const uint8_t* lpPixel = later.Row(1);
+    EXPECT_EQ((BGR{lpPixel[0], lpPixel[1], lpPixel[2]}), (BGR{1, 2, 3}));
+    EXPECT_EQ(ReadPixels(&first).At(0, 0), PictureTexel(0, 0));
+}
+
 // A png with an alpha channel keeps it; only a fully opaque key pixel is cleared.
 TEST_F(DeviceTest, PngAlphaIsKeptAndOnlyAnOpaqueKeyPixelCleared)
 {
@@ -578,6 +612,20 @@ TEST_F(DeviceTest, APngRefusedAheadIsReportedOnceByItsLoad)
     const auto nLibPng = std::count_if(ec.begin() + static_cast<std::ptrdiff_t>(std::min(nBefore, ec.size())),
                                        ec.end(), [](const std::string& s) { return s.rfind("libpng: ", 0) == 0; });
     EXPECT_EQ(nLibPng, 1);
+}
+
+// The Direct3D object made ahead on a worker is the one the device is made
+// from; a later set-up without one makes its own.
+TEST_F(DeviceTest, TheDirect3DObjectMadeAheadServesTheNextSetUpOnly)
+{
+    DDUnInit();
+    DDBeginDirect3D();
+    ASSERT_TRUE(Init(DD_TEST_OVERRIDES()));
+    ASSERT_NE(lpDTCon->m_lpD3D, nullptr);
+    EXPECT_NE(DDGetDevice(), nullptr);
+    DDUnInit();
+    ASSERT_TRUE(Init(DD_TEST_OVERRIDES()));
+    EXPECT_NE(DDGetDevice(), nullptr);
 }
 
 TEST_F(DeviceTest, EffectCopyDarkensAndTheStateComesBack)
