@@ -7,9 +7,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "foundation/Log.h"
+#include "foundation/WorkAhead.h"
 
 static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is stored packed");
 
@@ -34,21 +34,9 @@ struct SOUND_DEVICE {
 };
 SOUND_DEVICE Device;
 
-// DS_Init begun on a worker thread (DS_BeginInit). A worker still running
-// at the end is waited for, never left to a destroyed thread object.
-struct SOUND_INIT_AHEAD {
-    std::thread worker;
-    bool bBegun = false;
-    bool bResult = false;
-
-    ~SOUND_INIT_AHEAD() { Join(); }
-    void Join()
-    {
-        if (worker.joinable())
-            worker.join();
-    }
-};
-SOUND_INIT_AHEAD InitAhead;
+// DS_Init begun on a worker thread (DS_BeginInit), and its result.
+cWorkAhead InitAhead;
+bool bInitAheadResult = false;
 
 // Plays come from the game-loop thread and the window thread; one lock keeps a
 // buffer's stop-rewind-play and the ring step together.
@@ -190,24 +178,12 @@ bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChanne
 
 void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels)
 {
-    if (InitAhead.bBegun)
-        return;
-    InitAhead.bBegun = true;
-    try {
-        InitAhead.worker = std::thread(
-            [=] { InitAhead.bResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels); });
-    } catch (const std::exception&) {
-        InitAhead.bResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels);
-    }
+    InitAhead.Start([=] { bInitAheadResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels); });
 }
 
 bool DS_EndInit()
 {
-    if (!InitAhead.bBegun)
-        return false;
-    InitAhead.Join();
-    InitAhead.bBegun = false;
-    return InitAhead.bResult;
+    return InitAhead.Wait() && bInitAheadResult;
 }
 
 bool DS_IsReady()

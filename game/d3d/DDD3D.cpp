@@ -3,6 +3,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
+#include "foundation/WorkAhead.h"
 #include "game/core/DDShared.h"
 #include "game/d3d/SystemReport.h"
 
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 cD3DDevice* lpDTCon = nullptr;
 
@@ -38,45 +38,29 @@ class DIRECT3D_AHEAD
 public:
     ~DIRECT3D_AHEAD()
     {
-        Join();
+        m_Work.Wait();
         if (m_lpD3D)
             m_lpD3D->Release();
     }
 
     void Begin()
     {
-        if (m_bStarted)
-            return;
-        try {
-            m_Worker = std::thread([this] { m_lpD3D = Direct3DCreate9(D3D_SDK); });
-            m_bStarted = true;
-        } catch (const std::exception&) {
-            // No worker: DDInit makes the object itself.
-        }
+        m_Work.Start([this] { m_lpD3D = Direct3DCreate9(D3D_SDK); });
     }
 
     // The worker's object (null when it could not make one), else a new one.
     IDirect3D9* Take()
     {
-        if (!m_bStarted)
+        if (!m_Work.Wait())
             return Direct3DCreate9(D3D_SDK);
-        Join();
-        m_bStarted = false;
         IDirect3D9* lpD3D = m_lpD3D;
         m_lpD3D = nullptr;
         return lpD3D;
     }
 
 private:
-    void Join()
-    {
-        if (m_Worker.joinable())
-            m_Worker.join();
-    }
-
-    std::thread m_Worker;
+    cWorkAhead m_Work;
     IDirect3D9* m_lpD3D = nullptr;
-    bool m_bStarted = false;
 };
 
 DIRECT3D_AHEAD s_Direct3DAhead;
