@@ -276,6 +276,10 @@ bool InitGame(int nCmdShow)
         PlaceWindowFromFile(nCmdShow);
     ShowWindow(hWnd, nCmdShow);
     MarkStartup(STARTUP_SHOWN);
+    // The joystick driver loads beside the textures: beside the device or
+    // the window's first showing, which load libraries too, it slowed them
+    // (the loader takes one library at a time).
+    BeginJoystickWarmUp();
 
     ReportDisplayMode(1);
     DDSetTransmit(System.m_byTransR, System.m_byTransG, System.m_byTransB);

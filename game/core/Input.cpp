@@ -1,3 +1,4 @@
+#include "game/core/StartupTimes.h"
 // Keyboard and joystick reading, key repeat, button latch and the key configuration file.
 #include "game/core/Input.h"
 
@@ -8,6 +9,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Log.h"
+#include "foundation/WorkAhead.h"
 
 KEYCONFIG KeyConfig = {};
 
@@ -363,6 +365,19 @@ VECTOR_CLASS<cInputDevice>& InputDevices()
 {
     static VECTOR_CLASS<cInputDevice> devices(1);
     return devices;
+}
+
+void BeginJoystickWarmUp()
+{
+    static cWorkAhead s_WarmUp;
+    // The system's own read, whatever source the game reads through: it is
+    // the system's driver that is loaded.
+    s_WarmUp.Start([] {
+        JOYINFOEX info = {};
+        info.dwSize = sizeof(info);
+        info.dwFlags = JOY_RETURNALL;
+        joyGetPosEx(JOYSTICKID1, &info);
+    });
 }
 
 void InitInputDevices(const char* szKeyConfigPath)

@@ -160,6 +160,10 @@ VECTOR_CLASS<cInputDevice>& InputDevices();
 
 // Start-up: every device reset, then the key configuration from szPath or the defaults.
 void InitInputDevices(const char* szKeyConfigPath);
+// The first joystick read of a process loads the system's joystick driver,
+// which takes a while: reading once on a worker during the start-up spares
+// the first frame that wait.
+void BeginJoystickWarmUp();
 // Repeat delays from the frame rate: first int(rate / 60 × 18), interval max(1, int(rate / 60 × 6)).
 int RepeatFirstForFrameRate(int nFrameRate);
 int RepeatIntervalForFrameRate(int nFrameRate);
