@@ -24,6 +24,9 @@ struct IMAGE_PIXELS
     int nHeight = 0;
     int nChannels = 0;
     std::vector<uint8_t> vData;
+    // Not 0: the rows are already texture pixels keyed against this opaque
+    // colour (4 channels), and a texture of that key copies them as they are.
+    uint32_t dwKeyedWith = 0;
 
     size_t RowBytes() const { return size_t(nWidth) * size_t(nChannels); }
     const uint8_t* Row(int y) const { return vData.data() + size_t(y) * RowBytes(); }
@@ -34,6 +37,7 @@ struct IMAGE_PIXELS
     {
         vData.clear();
         nWidth = nHeight = nChannels = 0;
+        dwKeyedWith = 0;
         if (!IsImageSizeAcceptable(nW, nH) || nChan < 1 || nChan > 4)
             return false;
         nWidth = int(nW);

@@ -192,9 +192,11 @@ bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVS
 // Releases the fixed surfaces, the device's own three surfaces and the device.
 void DDUnInit();
 // Starts decoding the files of the listed records on worker threads, ahead
-// of their loads (which take the pixels, or decode themselves as always);
-// DDEndPrefetch waits for the workers and drops what no load took.
-void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount);
+// of their loads (which take the pixels, or decode themselves as always),
+// and keys them for the transparent colour dwKeyColor (DDKeyColorOf), which
+// the loads will use; DDEndPrefetch waits for the workers and drops what no
+// load took.
+void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount, uint32_t dwKeyColor);
 void DDEndPrefetch();
 // The box text shown when a texture cannot be created (then WM_CLOSE goes to the main window).
 void DDSetFailureText(const char* szText);
@@ -204,6 +206,11 @@ DD_SURFACE* DDGetVirBackBuffer();
 DD_SURFACE* DDGetWorkSD();
 // Transparent colour of files loaded from now on, and the clear colours.
 void DDSetTransmit(uint8_t byRed, uint8_t byGreen, uint8_t byBlue);
+// The key colour that DDSetTransmit gives the file textures.
+constexpr uint32_t DDKeyColorOf(uint8_t byRed, uint8_t byGreen, uint8_t byBlue)
+{
+    return 0xFF000000u | uint32_t(byRed) << 16 | uint32_t(byGreen) << 8 | byBlue;
+}
 // 0xFF000000 | R<<16 | G<<8 | B of the transparent colour.
 uint32_t DDGetKeyColor();
 

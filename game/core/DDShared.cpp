@@ -245,3 +245,22 @@ void DDKeyedArgbRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dw
         lpDest[x] = dwArgb == dwKey ? 0 : dwArgb;
     }
 }
+
+void DDTextureRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dwKey, uint32_t* lpDest)
+{
+    DDKeyedArgbRow(lpSrc, nChannels, nCount, dwKey, lpDest);
+    std::replace(lpDest, lpDest + nCount, dwKey & 0x00FFFFFFu, 0u);
+}
+
+void DDKeyPicture(IMAGE_PIXELS& pix, uint32_t dwKey)
+{
+    if (pix.dwKeyedWith == dwKey && dwKey != 0)
+        return;
+    std::vector<uint8_t> vRows(size_t(pix.nWidth) * size_t(pix.nHeight) * 4);
+    for (int y = 0; y < pix.nHeight; ++y)
+        DDTextureRow(pix.Row(y), pix.nChannels, pix.nWidth, dwKey,
+                     reinterpret_cast<uint32_t*>(vRows.data() + size_t(y) * size_t(pix.nWidth) * 4));
+    pix.vData.swap(vRows);
+    pix.nChannels = 4;
+    pix.dwKeyedWith = dwKey;
+}

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "foundation/ImagePixels.h"
+
 // Stores the layer settings (DDInit of either back-end); the initialised flag stays clear.
 void DDStoreSettings(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVSync,
                      DD_SURFACE* lpSurfaces, DD_SURFACE_INFO* lpInfos, int nCount);
@@ -77,3 +79,9 @@ uint16_t DDPackPixel16(uint32_t dwArgb, int nFormat);
 // colour (0xFF000000 | RGB) becomes transparent black, as the colour key of a
 // file texture makes it.
 void DDKeyedArgbRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dwKey, uint32_t* lpDest);
+// A row as a file texture holds it: keyed, and a pixel of the key's colour
+// with no alpha left is transparent black too.
+void DDTextureRow(const uint8_t* lpSrc, int nChannels, int nCount, uint32_t dwKey, uint32_t* lpDest);
+// The picture's rows made texture rows for the key (dwKeyedWith then tells
+// the key); done on the worker that decoded them, a texture only copies them.
+void DDKeyPicture(IMAGE_PIXELS& pix, uint32_t dwKey);

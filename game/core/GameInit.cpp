@@ -256,8 +256,9 @@ bool InitGame(int nCmdShow)
     // shown: asked beside the device or the textures, it slowed them by as
     // much as it took.
     DeferDisplayReport();
-    // The pictures are decoded on their own threads while the device is made.
-    DDPrefetchPictures(ImagePathTable, PicturesAhead().data(), static_cast<int>(PicturesAhead().size()));
+    // The pictures are decoded, and keyed, on their own threads while the device is made.
+    DDPrefetchPictures(ImagePathTable, PicturesAhead().data(), static_cast<int>(PicturesAhead().size()),
+                       DDKeyColorOf(System.m_byTransR, System.m_byTransG, System.m_byTransB));
     // The sound device is made beside it too; the sounds are still made,
     // and a device that failed still ends the start-up, in their place.
     DS_BeginInit(hWnd, 22050, 8, 1);

@@ -435,7 +435,7 @@ void DDSetTransmit(uint8_t byRed, uint8_t byGreen, uint8_t byBlue)
     ECSP("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,"
          "lpDTCon->rgbTransmit.rgbtBlue = %d",
          byRed, byGreen, byBlue);
-    lpDTCon->m_dwKeyColor = D3DCOLOR_ARGB(0xFF, byRed, byGreen, byBlue);
+    lpDTCon->m_dwKeyColor = DDKeyColorOf(byRed, byGreen, byBlue);
     lpDTCon->m_dwClearColor = 0;
 }
 

@@ -116,12 +116,13 @@ void ClearKeyedPixels(DD_SURFACE* lpSD)
 // that loader keeps them. False for a form these readers do not take.
 bool DecodeTexturePixels(const std::string& strPath, IMAGE_PIXELS& pix)
 {
-    return TakePrefetchedPicture(strPath, pix) || DecodePictureFile(strPath, pix, false);
+    return TakePrefetchedPicture(strPath, lpDTCon->m_dwKeyColor, pix) || DecodePictureFile(strPath, pix, false);
 }
 
 // The pixels into level 0, unscaled in its top left, the rest transparent
 // black; keyed pixels become transparent black here, as ClearKeyedPixels
-// would make them, so the texture needs no second lock for it.
+// would make them, so the texture needs no second lock for it. Pixels keyed
+// already (on the worker that decoded them) are copied as they are.
 HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
 {
     D3DSURFACE_DESC desc = {};
@@ -132,13 +133,15 @@ HRESULT FillTexture(LPDIRECT3DTEXTURE9 lpTexture, const IMAGE_PIXELS& pix)
     if (FAILED(hr))
         return hr;
     const int nWidth = std::min(static_cast<int>(desc.Width), pix.nWidth);
+    const uint32_t dwKey = lpDTCon->m_dwKeyColor;
+    const bool bKeyed = pix.dwKeyedWith == dwKey && pix.nChannels == 4;
     for (int y = 0; y < static_cast<int>(desc.Height); ++y) {
         auto* lpRow = reinterpret_cast<uint32_t*>(static_cast<char*>(lock.pBits) + static_cast<size_t>(y) * lock.Pitch);
         const int nDone = y < pix.nHeight ? nWidth : 0;
-        if (nDone > 0) {
-            DDKeyedArgbRow(pix.Row(y), pix.nChannels, nDone, lpDTCon->m_dwKeyColor, lpRow);
-            std::replace(lpRow, lpRow + nDone, static_cast<uint32_t>(lpDTCon->m_dwKeyColor & 0x00FFFFFF), 0u);
-        }
+        if (nDone > 0 && bKeyed)
+            std::memcpy(lpRow, pix.Row(y), static_cast<size_t>(nDone) * 4);
+        else if (nDone > 0)
+            DDTextureRow(pix.Row(y), pix.nChannels, nDone, dwKey, lpRow);
         std::fill(lpRow + nDone, lpRow + desc.Width, 0u);
     }
     return lpTexture->UnlockRect(0);

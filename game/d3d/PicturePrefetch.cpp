@@ -19,6 +19,7 @@
 #include "foundation/PathUtil.h"
 #include "foundation/PngLoad.h"
 #include "game/core/DD.h"
+#include "game/core/DDShared.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ class PICTURE_PREFETCH
 public:
     ~PICTURE_PREFETCH() { End(); }
 
-    void Start(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount)
+    void Start(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount, uint32_t dwKeyColor)
     {
         End();
+        m_dwKeyColor = dwKeyColor;
         for (int i = 0; lpInfos && lpIndices && i < nCount; ++i) {
             const DD_SURFACE_INFO& info = lpInfos[lpIndices[i]];
             if (info.bSizeOnly || std::strcmp(info.szName, "E") == 0 || !info.szName[0])
@@ -63,14 +65,14 @@ public:
             m_vEntries.clear();
     }
 
-    bool Take(const std::string& strPath, IMAGE_PIXELS& pix)
+    bool Take(const std::string& strPath, uint32_t dwKeyColor, IMAGE_PIXELS& pix)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
         for (PREFETCH_ENTRY& entry : m_vEntries) {
             if (entry.bTaken)
                 continue;
             m_Done.wait(lock, [&] { return entry.bDone; });
-            if (!entry.bDecoded || entry.strPath != strPath)
+            if (!entry.bDecoded || entry.strPath != strPath || entry.pixels.dwKeyedWith != dwKeyColor)
                 continue;
             entry.bTaken = true;
             pix = std::move(entry.pixels);
@@ -102,6 +104,8 @@ private:
             std::string strPath;
             IMAGE_PIXELS pix;
             const bool bDecoded = !m_bStop && Decode(entry.strName, strPath, pix);
+            if (bDecoded)
+                DDKeyPicture(pix, m_dwKeyColor);
             std::lock_guard<std::mutex> lock(m_Lock);
             entry.strPath = std::move(strPath);
             entry.pixels = std::move(pix);
@@ -129,6 +133,7 @@ private:
     }
 
     std::vector<PREFETCH_ENTRY> m_vEntries;  // fixed while the workers run
+    uint32_t m_dwKeyColor = 0;
     std::vector<std::thread> m_vWorkers;
     std::atomic<size_t> m_nNext{0};
     std::atomic<bool> m_bStop{false};
@@ -149,14 +154,14 @@ bool DecodePictureFile(const std::string& strPath, IMAGE_PIXELS& pix, bool bQuie
     return res == IMAGE_READ_OK;
 }
 
-bool TakePrefetchedPicture(const std::string& strPath, IMAGE_PIXELS& pix)
+bool TakePrefetchedPicture(const std::string& strPath, uint32_t dwKeyColor, IMAGE_PIXELS& pix)
 {
-    return s_Prefetch.Take(strPath, pix);
+    return s_Prefetch.Take(strPath, dwKeyColor, pix);
 }
 
-void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount)
+void DDPrefetchPictures(const DD_SURFACE_INFO* lpInfos, const int* lpIndices, int nCount, uint32_t dwKeyColor)
 {
-    s_Prefetch.Start(lpInfos, lpIndices, nCount);
+    s_Prefetch.Start(lpInfos, lpIndices, nCount, dwKeyColor);
 }
 
 void DDEndPrefetch()

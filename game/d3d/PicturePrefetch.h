@@ -5,10 +5,11 @@
 
 #include "foundation/ImagePixels.h"
 
-// Moves the pixels decoded ahead for the file strPath into pix, waiting for
-// its worker when needed; false when that file was not read ahead or could
-// not be decoded there (the caller then reads it itself, as always).
-bool TakePrefetchedPicture(const std::string& strPath, IMAGE_PIXELS& pix);
+// Moves the pixels decoded ahead for the file strPath, keyed for dwKeyColor,
+// into pix, waiting for its worker when needed; false when that file was not
+// read ahead, could not be decoded there or was keyed for another colour
+// (the caller then reads it itself, as always).
+bool TakePrefetchedPicture(const std::string& strPath, uint32_t dwKeyColor, IMAGE_PIXELS& pix);
 // Decodes a file the way every texture load does: colours as stored. With
 // bQuiet a damaged png leaves no log line.
 bool DecodePictureFile(const std::string& strPath, IMAGE_PIXELS& pix, bool bQuiet);

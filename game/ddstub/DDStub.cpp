@@ -244,7 +244,7 @@ void UpdateDisplayReport() {}
 void EndDisplayReport() {}
 // The stand-in loads no files: nothing to decode ahead.
 void DDBeginDirect3D() {}
-void DDPrefetchPictures(const DD_SURFACE_INFO*, const int*, int) {}
+void DDPrefetchPictures(const DD_SURFACE_INFO*, const int*, int, uint32_t) {}
 void DDEndPrefetch() {}
 
 void DDSetFailureText(const char* szText)

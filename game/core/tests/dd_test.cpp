@@ -321,6 +321,41 @@ TEST(KeyedArgbRow, OpaqueKeyPixelsBecomeTransparentBlack)
     EXPECT_EQ(adwAlpha[2], 0x4000FF00u);
 }
 
+// A picture keyed ahead holds the texture's own pixels: the opaque key and
+// the key's colour without alpha are transparent black, the rest as read;
+// keying it again for the same colour changes nothing.
+TEST(KeyPicture, RowsBecomeTheTexturesPixels)
+{
+    IMAGE_PIXELS pix;
+    ASSERT_TRUE(pix.Allocate(3, 2, 4));
+    const uint8_t abPixels[] = {0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0x30, 0x20, 0x10, 0x80,
+                                0x01, 0x02, 0x03, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x00, 0x00, 0x00, 0x00};
+    std::copy(std::begin(abPixels), std::end(abPixels), pix.vData.begin());
+    DDKeyPicture(pix, 0xFFFF00FF);
+    ASSERT_EQ(pix.nChannels, 4);
+    EXPECT_EQ(pix.dwKeyedWith, 0xFFFF00FFu);
+    const auto* lpTop = reinterpret_cast<const uint32_t*>(pix.Row(0));
+    const auto* lpBottom = reinterpret_cast<const uint32_t*>(pix.Row(1));
+    EXPECT_EQ(lpTop[0], 0u) << "the opaque key";
+    EXPECT_EQ(lpTop[1], 0u) << "the key's colour with no alpha";
+    EXPECT_EQ(lpTop[2], 0x80102030u);
+    EXPECT_EQ(lpBottom[0], 0xFF030201u);
+    EXPECT_EQ(lpBottom[1], 0x80FF00FFu) << "half-transparent key colour stays";
+    const std::vector<uint8_t> vOnce = pix.vData;
+    DDKeyPicture(pix, 0xFFFF00FF);
+    EXPECT_EQ(pix.vData, vOnce);
+
+    IMAGE_PIXELS rgb;
+    ASSERT_TRUE(rgb.Allocate(2, 1, 3));
+    const uint8_t abRgb[] = {0x30, 0x20, 0x10, 0xFF, 0x00, 0xFF};
+    std::copy(std::begin(abRgb), std::end(abRgb), rgb.vData.begin());
+    DDKeyPicture(rgb, 0xFFFF00FF);
+    const auto* lpRgb = reinterpret_cast<const uint32_t*>(rgb.Row(0));
+    EXPECT_EQ(lpRgb[0], 0xFF102030u);
+    EXPECT_EQ(lpRgb[1], 0u);
+    EXPECT_EQ(rgb.RowBytes(), 8u);
+}
+
 // ---------------------------------------------------------------------------
 // The fixed image table
 // ---------------------------------------------------------------------------

@@ -525,7 +525,7 @@ TEST_P(PictureFiles, DecodedAheadTheColoursAreTheSame)
     DD_SURFACE_INFO info = {};
     std::snprintf(info.szName, sizeof(info.szName), "%s", Path(GetParam().szFile).c_str());
     const int nIndex = 0;
-    DDPrefetchPictures(&info, &nIndex, 1);
+    DDPrefetchPictures(&info, &nIndex, 1, KEY);
     DD_SURFACE& ahead = New();
     Load(ahead, info.szName);
     DDEndPrefetch();
@@ -555,23 +555,27 @@ TEST_P(PictureFiles, APictureReadAheadForALaterLoadIsTakenOnAnotherThread)
     std::snprintf(infos[0].szName, sizeof(infos[0].szName), "%s", Path(GetParam().szFile).c_str());
     std::snprintf(infos[1].szName, sizeof(infos[1].szName), "%s", Path("later.bmp").c_str());
     const int anIndices[] = {0, 1};
-    DDPrefetchPictures(infos, anIndices, 2);
+    DDPrefetchPictures(infos, anIndices, 2, KEY);
     DD_SURFACE& first = New();
     Load(first, infos[0].szName);
     IMAGE_PIXELS later;
+    bool bTakenForAnotherKey = true;
     bool bTaken = false;
     bool bTakenAfterEnd = true;
     std::thread loop([&] {
-        bTaken = TakePrefetchedPicture(infos[1].szName, later);
+        bTakenForAnotherKey = TakePrefetchedPicture(infos[1].szName, 0xFF000000, later);
+        bTaken = TakePrefetchedPicture(infos[1].szName, KEY, later);
         DDEndPrefetch();
         IMAGE_PIXELS again;
-        bTakenAfterEnd = TakePrefetchedPicture(infos[1].szName, again);
+        bTakenAfterEnd = TakePrefetchedPicture(infos[1].szName, KEY, again);
     });
     loop.join();
+    EXPECT_FALSE(bTakenForAnotherKey) << "keyed for magenta, not black";
     ASSERT_TRUE(bTaken);
     EXPECT_FALSE(bTakenAfterEnd);
     ASSERT_EQ(later.nWidth, 4);
     ASSERT_EQ(later.nHeight, 2);
+    EXPECT_EQ(later.dwKeyedWith, KEY);
     const uint8_t* lpPixel = later.Row(1);
     EXPECT_EQ((BGR{lpPixel[0], lpPixel[1], lpPixel[2]}), (BGR{1, 2, 3}));
     EXPECT_EQ(ReadPixels(&first).At(0, 0), PictureTexel(0, 0));
@@ -604,7 +608,7 @@ TEST_F(DeviceTest, APngRefusedAheadIsReportedOnceByItsLoad)
     std::snprintf(info.szName, sizeof(info.szName), "%s", Path("cut.png").c_str());
     const int nIndex = 0;
     const size_t nBefore = ECLines().size();
-    DDPrefetchPictures(&info, &nIndex, 1);
+    DDPrefetchPictures(&info, &nIndex, 1, KEY);
     DD_SURFACE& image = New();
     DDCreateSurfaceFromFile(&image, info.szName, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0);
     DDEndPrefetch();
