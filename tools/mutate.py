@@ -560,15 +560,26 @@ def on_signal(signum, frame):
     raise Stopped(signal.Signals(signum).name)
 
 
+def unblock_stop_signals():
+    """In a child: the stop signals held while it was started reach it again."""
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, set(STOP_SIGNALS))
+
+
 def run(cmd, log_path):
     """Runs cmd in a process group of its own, output to log_path; when the
-    sampler is stopped, the group is stopped and waited for first."""
+    sampler is stopped, the group is stopped and waited for first. A stop
+    that comes while the group is being started waits until it has started,
+    so that it is stopped too."""
     with open(log_path, "w") as log:
-        child = subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        child = None
         try:
+            with signals_held():
+                child = subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
+                                         preexec_fn=unblock_stop_signals)
             return child.wait()
         except Stopped:
-            stop_child(child)
+            if child is not None:
+                stop_child(child)
             raise
 
 

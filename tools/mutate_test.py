@@ -164,6 +164,32 @@ sys.exit(mutate.guarded(build, top, work, lambda name, rel: print(name, rel)))
 """
 
 
+# The same, stopped while its child is being started: the signal comes
+# after the child exists but before the start has returned.
+STOPPED_DURING_START = """
+import os, signal, subprocess, sys
+sys.path.insert(0, sys.argv[1])
+import mutate
+top, build = sys.argv[2], sys.argv[3]
+real_popen = subprocess.Popen
+
+def popen_then_stop(*args, **kwargs):
+    subprocess.Popen = real_popen
+    child = real_popen(*args, **kwargs)
+    while not os.path.exists(top + "/server"):
+        pass
+    os.kill(os.getpid(), signal.SIGTERM)
+    return child
+
+def work():
+    mutate.save(build, top, "a.cpp")
+    subprocess.Popen = popen_then_stop
+    mutate.run(["sh", "-c", "sleep 60 & echo $! >'%s/server'; sleep 60" % top], build + "/child.log")
+
+sys.exit(mutate.guarded(build, top, work, lambda name, rel: print(name, rel)))
+"""
+
+
 def read(path):
     try:
         with open(path) as f:
@@ -206,6 +232,19 @@ class StopTest(unittest.TestCase):
                     self.assertEqual(f.read(), b"int F() { return 1; }\n")
                 self.assertFalse(running(server))
                 self.assertIsNone(mutate.restore(build, top))
+
+    def test_a_run_stopped_while_its_child_starts_ends_the_child_too(self):
+        with tempfile.TemporaryDirectory() as top:
+            build = os.path.join(top, "build")
+            with open(os.path.join(top, "a.cpp"), "wb") as f:
+                f.write(b"int F() { return 1; }\n")
+            sampler = subprocess.run(
+                [sys.executable, "-c", STOPPED_DURING_START, os.path.dirname(os.path.abspath(__file__)), top, build],
+                stdout=subprocess.PIPE, text=True, timeout=60)
+            self.assertEqual(sampler.returncode, 130)
+            self.assertEqual(sampler.stdout.split("\n")[-2], "SIGTERM a.cpp")
+            server = int(read(os.path.join(top, "server")))
+            self.assertFalse(running(server))
 
 
 if __name__ == "__main__":
