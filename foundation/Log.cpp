@@ -48,11 +48,18 @@ enum APPEND_MODE
 
 // Appends one block of text to the existing report log (text mode, so
 // "\n" becomes "\r\n" on disk), after the pending part if there is one.
+// The lines of a thread under a cReportHold go here.
+thread_local std::string* t_lpHeldLines = nullptr;
+
 int AppendToReport(const std::string& strText, APPEND_MODE mode = APPEND_MAY_HOLD)
 {
     std::string strName = ReportName();
     if (strName.empty())
         return 0;
+    if (t_lpHeldLines && !strText.empty()) {
+        *t_lpHeldLines += strText;
+        return 1;
+    }
     std::lock_guard<std::mutex> lock(g_appendLock);
     FILE* fp = std::fopen(strName.c_str(), "r+t");
     if (!fp)
@@ -293,6 +300,24 @@ int ReportSystemInfoWhileStarting()
     }
     GatherSystemProc(nullptr);  // no thread: gathered here
     return 1;
+}
+
+int ReportHeldLines(const std::string& strLines)
+{
+    return strLines.empty() ? 1 : AppendToReport(strLines);
+}
+
+cReportHold::cReportHold()
+    : m_lpOuter(t_lpHeldLines)
+{
+    t_lpHeldLines = &m_strLines;
+}
+
+cReportHold::~cReportHold()
+{
+    t_lpHeldLines = m_lpOuter;
+    if (m_lpOuter)
+        *m_lpOuter += m_strLines;
 }
 
 // ---------------------------------------------------------------------------

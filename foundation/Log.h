@@ -61,6 +61,29 @@ void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady = nullptr)
 // part if need be, when there is one and the log can be opened.
 void WritePendingReport();
 
+// Appends text made of whole lines (each ended already) as it is: the lines
+// a cReportHold kept back.
+int ReportHeldLines(const std::string& strLines);
+
+// While a hold lasts, the report lines of the thread that made it are kept
+// back, in their order, not written (holds nest). A worker that does a step's
+// work ahead holds its lines; the step writes them (ReportText) in its place,
+// so the log keeps the order it has without the worker.
+class cReportHold
+{
+public:
+    cReportHold();
+    ~cReportHold();
+    cReportHold(const cReportHold&) = delete;
+    cReportHold& operator=(const cReportHold&) = delete;
+
+    const std::string& Lines() const { return m_strLines; }
+
+private:
+    std::string m_strLines;
+    std::string* m_lpOuter;
+};
+
 // ---------------------------------------------------------------------------
 // Error-capture log (debugging channel; both programs keep it disabled).
 // ---------------------------------------------------------------------------

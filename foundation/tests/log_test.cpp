@@ -5,6 +5,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace log_test {
@@ -175,6 +176,33 @@ TEST_F(ReportLog, HeldLinesAreWrittenByTheProgramsEndOrBeforeAnErrorBox)
               (std::vector<std::string>{"slow one", "slow two", "held", "later", "held again", "shown"}));
     EXPECT_EQ(Report("x"), 1) << "nothing pending any more: written at once";
     EXPECT_EQ(ReportLines().back(), "x");
+}
+
+// A worker doing a step's work ahead holds its lines back (an inner hold
+// gives its lines to the outer one); the step writes them in its place,
+// while the lines of the other threads went on meanwhile.
+TEST_F(ReportLog, AHoldKeepsAThreadsLinesBackUntilTheStepWritesThem)
+{
+    Report("first");
+    std::string strHeld;
+    std::thread worker([&] {
+        cReportHold hold;
+        Report("worker %d", 1);
+        {
+            cReportHold inner;
+            ReportText("worker 2");
+        }
+        ReportText("worker 3");
+        strHeld = hold.Lines();
+    });
+    worker.join();
+    Report("second");
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ReportHeldLines(strHeld), 1);
+    Report("third");
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"first", "second", "worker 1", "worker 2", "worker 3", "third"}));
+    EXPECT_EQ(ReportHeldLines(""), 1) << "nothing held, nothing written";
+    EXPECT_EQ(ReportLines().size(), 6u);
 }
 
 TEST_F(ReportLog, PendingPartsKeepTheirOrderWhenWrittenWithoutAnotherLine)

@@ -175,16 +175,26 @@ const std::vector<int>& PicturesAhead()
     return vList;
 }
 
-bool InitSounds()
+// The sound device and every sound effect are made on a worker while the
+// graphics device and the textures are (their report lines held back), at
+// full volume: the options are read later, in their place.
+void BeginSounds(HWND hWnd)
 {
     BuildSoundDescs(GameSoundDescs, 0);
     GameSounds.clear();
     GameSounds.resize(GameSoundDescs.size());
+    DS_BeginInit(hWnd, 22050, 8, 1, &GameSounds, &GameSoundDescs, 0);
+}
+
+// The sounds' step: a device that failed ends the start-up here, as ever;
+// the report lines of the sounds come here, and the option's volume.
+bool EndSounds()
+{
     if (!DS_EndInit()) {
         ECSP("DS_Init失敗！");
         return false;
     }
-    CreateAllSoundData(&GameSounds, &GameSoundDescs, SoundVolumeLevel(GameOption().m_nSeVolume));
+    SetSoundTableVolume(SoundVolumeLevel(GameOption().m_nSeVolume));
     return true;
 }
 
@@ -259,9 +269,7 @@ bool InitGame(int nCmdShow)
     // The pictures are decoded, and keyed, on their own threads while the device is made.
     DDPrefetchPictures(ImagePathTable, PicturesAhead().data(), static_cast<int>(PicturesAhead().size()),
                        DDKeyColorOf(System.m_byTransR, System.m_byTransG, System.m_byTransB));
-    // The sound device is made beside it too; the sounds are still made,
-    // and a device that failed still ends the start-up, in their place.
-    DS_BeginInit(hWnd, 22050, 8, 1);
+    BeginSounds(hWnd);
     InitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
@@ -302,7 +310,7 @@ bool InitGame(int nCmdShow)
     if (GameOption().m_bBgm)
         InitGameBgm();
     MarkStartup(STARTUP_MUSIC);
-    if (!InitSounds())
+    if (!EndSounds())
         return false;
     MarkStartup(STARTUP_SOUNDS);
     // A missing or damaged KeyConfig.dat gives the default keys.

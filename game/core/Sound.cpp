@@ -34,9 +34,22 @@ struct SOUND_DEVICE {
 };
 SOUND_DEVICE Device;
 
-// DS_Init begun on a worker thread (DS_BeginInit), and its result.
+// DS_Init and the sounds begun on a worker thread (DS_BeginInit): its
+// result and the report lines it held back.
 cWorkAhead InitAhead;
 bool bInitAheadResult = false;
+std::string strInitAheadLines;
+
+// Waits for the worker; its report lines are written, or dropped.
+bool WaitForInitAhead(bool bWriteLines)
+{
+    if (!InitAhead.Wait())
+        return false;
+    if (bWriteLines)
+        ReportHeldLines(strInitAheadLines);
+    strInitAheadLines.clear();
+    return bInitAheadResult;
+}
 
 // Plays come from the game-loop thread and the window thread; one lock keeps a
 // buffer's stop-rewind-play and the ring step together.
@@ -176,14 +189,21 @@ bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChanne
     return true;
 }
 
-void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels)
+void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels, SOUND_TABLE* lpSounds,
+                  const SOUND_DESC_TABLE* lpDescs, int32_t nVolume)
 {
-    InitAhead.Start([=] { bInitAheadResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels); });
+    InitAhead.Start([=] {
+        cReportHold hold;
+        bInitAheadResult = DS_Init(hWnd, dwSamplesPerSec, wBitsPerSample, nChannels);
+        if (bInitAheadResult && lpSounds && lpDescs)
+            CreateAllSoundData(lpSounds, lpDescs, nVolume);
+        strInitAheadLines = hold.Lines();
+    });
 }
 
 bool DS_EndInit()
 {
-    return InitAhead.Wait() && bInitAheadResult;
+    return WaitForInitAhead(true);
 }
 
 bool DS_IsReady()
@@ -368,7 +388,7 @@ void ReleaseSoundData(cSoundData* lpEntry)
 
 void ReleaseAllSoundData()
 {
-    DS_EndInit();
+    WaitForInitAhead(false);
     std::lock_guard<std::mutex> hold(SoundLock);
     if (Device.lpSounds) {
         for (cSoundData& entry : *Device.lpSounds)
@@ -383,6 +403,15 @@ void ReleaseAllSoundData()
 SOUND_TABLE* GetSoundTable()
 {
     return Device.lpSounds;
+}
+
+void SetSoundTableVolume(int32_t nVolume)
+{
+    if (!Device.lpSounds)
+        return;
+    for (cSoundData& sound : *Device.lpSounds)
+        for (size_t i = 0; i < sound.m_vBuffers.size(); ++i)
+            sound.SetVolume(static_cast<int>(i), nVolume, 0);
 }
 
 namespace {

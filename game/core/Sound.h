@@ -59,9 +59,13 @@ typedef VECTOR_CLASS<SOUND_DESC> SOUND_DESC_TABLE;
 // in the system the game runs silent: the device stays absent and the result is true.
 bool DS_Init(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels);
 // DS_Init on a worker thread, for a start-up that has other work to do
-// meanwhile; DS_EndInit waits for it and gives DS_Init's result (false when
-// none was begun). ReleaseAllSoundData waits for one still running.
-void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels);
+// meanwhile, and when it succeeds CreateAllSoundData with the tables given
+// (none: no sounds made). The worker's report lines are held back:
+// DS_EndInit waits for it, writes them and gives DS_Init's result (false
+// when none was begun). ReleaseAllSoundData waits for one still running and
+// drops its lines.
+void DS_BeginInit(HWND hWnd, DWORD dwSamplesPerSec, WORD wBitsPerSample, WORD nChannels,
+                  SOUND_TABLE* lpSounds = nullptr, const SOUND_DESC_TABLE* lpDescs = nullptr, int32_t nVolume = 0);
 bool DS_EndInit();
 // True while a DirectSound device is set up.
 bool DS_IsReady();
@@ -80,6 +84,8 @@ void ReleaseAllSoundData();
 
 // The sound table given to CreateAllSoundData (nullptr before).
 SOUND_TABLE* GetSoundTable();
+// Every buffer of that table at the volume nVolume (hundredths of a decibel).
+void SetSoundTableVolume(int32_t nVolume);
 
 // Asks the window thread to play a sound and waits until it has started it.
 void PlaySoundEffect(int nSound);

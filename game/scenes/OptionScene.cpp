@@ -43,13 +43,7 @@ int32_t SystemEntry(const VECTOR_CLASS<int32_t>& values, int n)
 
 void ApplySoundVolume()
 {
-    SOUND_TABLE* lpSounds = GetSoundTable();
-    if (!lpSounds)
-        return;
-    const int32_t nVolume = GameOption().GetVolumeLevel();
-    for (cSoundData& sound : *lpSounds)
-        for (size_t i = 0; i < sound.m_vBuffers.size(); ++i)
-            sound.SetVolume(static_cast<int>(i), nVolume, 0);
+    SetSoundTableVolume(GameOption().GetVolumeLevel());
 }
 
 void ToggleTitleBgm()

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -272,6 +274,47 @@ TEST_F(SoundDeviceTest, ADeviceBegunOnAWorkerServesTheSounds)
     CreateTable({Write("a.wav", PcmWave8(2205))}, 1, 0, 0);
     EXPECT_EQ(m_sounds[0].m_nCount, 1);
     EXPECT_FALSE(DS_EndInit()) << "nothing begun any more";
+}
+
+// Sounds made on the worker: the report line of a refused file comes where
+// the step writes it, not where the worker met it; a start-up that ends
+// before the step drops it.
+TEST_F(SoundDeviceTest, SoundsMadeAheadReportInTheStepsPlace)
+{
+    ReleaseAllSoundData();
+    const std::string strAdpcm =
+        Write("adpcm.wav", RiffWave(RiffChunk("fmt ", WaveFormat(2, 1, 22050, 4, 34)) + RiffChunk("data", Tone8(100))));
+    m_sounds.assign(2, cSoundData());
+    m_descs.assign(2, SOUND_DESC());
+    strcpy(m_descs[0].szFileName, Write("tone.wav", PcmWave8(2205)).c_str());
+    strcpy(m_descs[1].szFileName, strAdpcm.c_str());
+    for (SOUND_DESC& desc : m_descs)
+        desc.nRingSize = 1;
+    const auto RefusalAt = [&] {
+        const std::vector<std::string> v = ReportLines();
+        const auto it = std::find_if(v.begin(), v.end(),
+                                     [&](const std::string& s) { return s.find(strAdpcm) != std::string::npos; });
+        return it == v.end() ? -1 : static_cast<int>(it - v.begin());
+    };
+
+    DS_BeginInit(m_hWnd, 22050, 8, 1, &m_sounds, &m_descs, 0);
+    Sleep(300);  // the worker has long met the refused file
+    Report("the step");
+    ASSERT_TRUE(DS_EndInit());
+    EXPECT_EQ(m_sounds[0].m_nCount, 1);
+    EXPECT_TRUE(m_sounds[1].m_vBuffers.empty());
+    const std::vector<std::string> vLines = ReportLines();
+    const auto itStep = std::find(vLines.begin(), vLines.end(), "the step");
+    ASSERT_NE(itStep, vLines.end());
+    EXPECT_EQ(RefusalAt(), static_cast<int>(itStep - vLines.begin()) + 1);
+
+    ReleaseAllSoundData();
+    const size_t nLines = ReportLines().size();
+    m_sounds.assign(2, cSoundData());
+    DS_BeginInit(m_hWnd, 22050, 8, 1, &m_sounds, &m_descs, 0);
+    ReleaseAllSoundData();
+    EXPECT_EQ(ReportLines().size(), nLines) << "a start-up that ended first leaves no sound lines";
+    EXPECT_TRUE(m_sounds[0].m_vBuffers.empty()) << "and no buffers";
 }
 
 // A start-up that fails before it needs the device still releases it.
