@@ -238,7 +238,8 @@ int CreateFromFile(DD_SURFACE* lpSD, const char* szFileName, int bTransparent, i
     }
     std::string strPath;
     int nWidth = 0, nHeight = 0;
-    if (DDReadImageFile(szFileName, strPath, nWidth, nHeight) != DD_RESULT_OK)
+    if (!PrefetchedPngFile(szFileName, strPath, nWidth, nHeight) &&
+        DDReadImageFile(szFileName, strPath, nWidth, nHeight) != DD_RESULT_OK)
         return DD_RESULT_LOADIMAGE;
     int nResult = DD_RESULT_OK;
     if (bSizeOnly) {

@@ -29,6 +29,8 @@ struct PREFETCH_ENTRY
 {
     std::string strName;    // as the record names it ("*": png, else bmp)
     std::string strPath;    // the file decoded, once done
+    int nWidth = 0;         // its size, kept when the pixels are taken
+    int nHeight = 0;
     IMAGE_PIXELS pixels;
     bool bDone = false;
     bool bDecoded = false;
@@ -48,7 +50,9 @@ public:
             const DD_SURFACE_INFO& info = lpInfos[lpIndices[i]];
             if (info.bSizeOnly || std::strcmp(info.szName, "E") == 0 || !info.szName[0])
                 continue;
-            m_vEntries.push_back(PREFETCH_ENTRY{info.szName, {}, {}, false, false, false});
+            PREFETCH_ENTRY entry;
+            entry.strName = info.szName;
+            m_vEntries.push_back(std::move(entry));
         }
         m_nNext = 0;
         m_bStop = false;
@@ -81,6 +85,26 @@ public:
         return false;
     }
 
+    // A png decoded for the name is one whose header DDReadImageFile reads
+    // without fault, and the first file it tries: a bmp found instead is
+    // left to it, as it would try the png first.
+    bool PngFile(const std::string& strName, std::string& strPath, int& nWidth, int& nHeight)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (PREFETCH_ENTRY& entry : m_vEntries) {
+            if (entry.strName != strName)
+                continue;
+            m_Done.wait(lock, [&] { return entry.bDone; });
+            if (!entry.bDecoded || !HasExtension(entry.strPath.c_str(), "png"))
+                return false;
+            strPath = entry.strPath;
+            nWidth = entry.nWidth;
+            nHeight = entry.nHeight;
+            return true;
+        }
+        return false;
+    }
+
     // Stops the workers after the files they are decoding and drops what was not taken.
     void End()
     {
@@ -108,6 +132,8 @@ private:
                 DDKeyPicture(pix, m_dwKeyColor);
             std::lock_guard<std::mutex> lock(m_Lock);
             entry.strPath = std::move(strPath);
+            entry.nWidth = pix.nWidth;
+            entry.nHeight = pix.nHeight;
             entry.pixels = std::move(pix);
             entry.bDecoded = bDecoded;
             entry.bDone = true;
@@ -152,6 +178,11 @@ bool DecodePictureFile(const std::string& strPath, IMAGE_PIXELS& pix, bool bQuie
             ? ReadPngFile(strPath.c_str(), pix, nullptr, false, bQuiet ? PNG_LOG_NOTHING : PNG_LOG_ERRORS)
             : ReadBmpFile(strPath.c_str(), pix, nullptr);
     return res == IMAGE_READ_OK;
+}
+
+bool PrefetchedPngFile(const std::string& strName, std::string& strPath, int& nWidth, int& nHeight)
+{
+    return s_Prefetch.PngFile(strName, strPath, nWidth, nHeight);
 }
 
 bool TakePrefetchedPicture(const std::string& strPath, uint32_t dwKeyColor, IMAGE_PIXELS& pix)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <list>
 #include <thread>
+#include <tuple>
 
 namespace dd_gui_test {
 
@@ -579,6 +580,60 @@ TEST_P(PictureFiles, APictureReadAheadForALaterLoadIsTakenOnAnotherThread)
     const uint8_t* lpPixel = later.Row(1);
     EXPECT_EQ((BGR{lpPixel[0], lpPixel[1], lpPixel[2]}), (BGR{1, 2, 3}));
     EXPECT_EQ(ReadPixels(&first).At(0, 0), PictureTexel(0, 0));
+}
+
+// A record read ahead loads as it loads without: the same result, size,
+// pixels and report lines, whichever of its files are there and whole (the
+// worker's png stands for the header read; anything else is read as ever).
+TEST_F(DeviceTest, ARecordReadAheadLoadsAsItLoadsWithout)
+{
+    const std::string strPng = PngWithGamma();
+    std::string strCutPng = strPng;
+    strCutPng.resize(strPng.size() - 20);  // header whole, image data cut short
+    const std::string strBmp = Bmp24(6, 3, [](int, int) { return BGR{9, 8, 7}; });
+    const struct
+    {
+        const char* szWhat;
+        const std::string* lpPng;
+        bool bBmp;
+    } aCases[] = {
+        {"png", &strPng, false},
+        {"png and bmp", &strPng, true},
+        {"cut png and bmp", &strCutPng, true},
+        {"bmp only", nullptr, true},
+        {"not a png, and a bmp", &strBmp, true},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        DeleteFileA(Path("x.png").c_str());
+        DeleteFileA(Path("x.bmp").c_str());
+        if (c.lpPng) {
+            ASSERT_TRUE(WriteBytes(Path("x.png"), *c.lpPng));
+        }
+        if (c.bBmp) {
+            ASSERT_TRUE(WriteBytes(Path("x.bmp"), strBmp));
+        }
+        DD_SURFACE_INFO info = {};
+        std::snprintf(info.szName, sizeof(info.szName), "%s", Path("x.*").c_str());
+        const auto LoadOnce = [&](bool bAhead, std::vector<std::string>& vLines) {
+            const size_t nBefore = ReportLines().size();
+            const int nIndex = 0;
+            if (bAhead)
+                DDPrefetchPictures(&info, &nIndex, 1, KEY);
+            DD_SURFACE& sd = New();
+            const int nResult = DDCreateSurfaceFromFile(&sd, info.szName, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0, 0, 0, 0);
+            DDEndPrefetch();
+            const auto v = ReportLines();
+            vLines.assign(v.begin() + static_cast<std::ptrdiff_t>(std::min(nBefore, v.size())), v.end());
+            const uint32_t dwPixel = nResult == DD_RESULT_OK ? ReadPixels(&sd).At(1, 1) : 0;
+            return std::tuple(nResult, sd.nWidth, sd.nHeight, dwPixel);
+        };
+        std::vector<std::string> vWithout, vAhead;
+        const auto without = LoadOnce(false, vWithout);
+        const auto ahead = LoadOnce(true, vAhead);
+        EXPECT_EQ(ahead, without);
+        EXPECT_EQ(vAhead, vWithout);
+    }
 }
 
 // A png with an alpha channel keeps it; only a fully opaque key pixel is cleared.
