@@ -46,11 +46,12 @@ enum APPEND_MODE
     APPEND_NOW,       // the pending part is waited for, the text written
 };
 
-// Appends one block of text to the existing report log (text mode, so
-// "\n" becomes "\r\n" on disk), after the pending part if there is one.
 // The lines of a thread under a cReportHold go here.
 thread_local std::string* t_lpHeldLines = nullptr;
 
+// Appends one block of text to the existing report log (text mode, so
+// "\n" becomes "\r\n" on disk), after the pending part if there is one;
+// a thread under a hold keeps its text back instead.
 int AppendToReport(const std::string& strText, APPEND_MODE mode = APPEND_MAY_HOLD)
 {
     std::string strName = ReportName();

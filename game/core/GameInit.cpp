@@ -194,7 +194,7 @@ bool EndSounds()
         ECSP("DS_Init失敗！");
         return false;
     }
-    SetSoundTableVolume(SoundVolumeLevel(GameOption().m_nSeVolume));
+    SetSoundTableVolume(GameOption().GetVolumeLevel());
     return true;
 }
 

@@ -1,4 +1,3 @@
-#include "game/core/StartupTimes.h"
 // Keyboard and joystick reading, key repeat, button latch and the key configuration file.
 #include "game/core/Input.h"
 
