@@ -380,8 +380,12 @@ TEST(InputSystemSource, JoystickMissingUnderThisSystemMeansKeyboardOnly)
     EXPECT_EQ(device.Poll(0, INPUT_SOURCE_JOYSTICK | INPUT_SOURCE_KEYBOARD, 60), 1);
     EXPECT_EQ(device.m_bJoyPresent, 0);
     EXPECT_EQ(device.m_nJoyRetry, 120);
-    EXPECT_EQ(device.m_wDir, 0);
-    EXPECT_EQ(device.m_nDirNum, 5);
+    // The missing joystick gives nothing. Read alone: the keyboard is the
+    // session's, where another test's program may hold a key just now.
+    cInputDevice joystickOnly;
+    joystickOnly.Poll(0, INPUT_SOURCE_JOYSTICK, 60);
+    EXPECT_EQ(joystickOnly.m_wDir, 0);
+    EXPECT_EQ(joystickOnly.m_nDirNum, 5);
     KeyConfig = saved;
 }
 
