@@ -7,6 +7,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/DibSurface.h"
+#include "foundation/LateLibrary.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
@@ -230,7 +231,13 @@ int LoadEditorPictures()
 // Default data
 // ---------------------------------------------------------------------------
 
-int CallShellFileOperation(SHFILEOPSTRUCTA* lpOp) { return SHFileOperationA(lpOp); }
+// The shell is loaded for the copy alone: the game, which links this code,
+// never copies and so never pays for the shell at its launch.
+int CallShellFileOperation(SHFILEOPSTRUCTA* lpOp)
+{
+    static const auto pfnOperation = LateProc<int(WINAPI*)(SHFILEOPSTRUCTA*)>("shell32.dll", "SHFileOperationA");
+    return pfnOperation ? pfnOperation(lpOp) : ERROR_MOD_NOT_FOUND;
+}
 
 SHELL_FILE_OPERATION pfnShellFileOperation = &CallShellFileOperation;
 

@@ -1,7 +1,6 @@
 // The game's start-up and shutdown.
 #include "game/core/GameInit.h"
 
-#include <commctrl.h>
 #include <mmsystem.h>
 #include <shlwapi.h>
 
@@ -13,6 +12,7 @@
 
 #include "foundation/BgmManager.h"
 #include "foundation/DataFile.h"
+#include "foundation/LateLibrary.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
@@ -270,7 +270,9 @@ bool InitGame(int nCmdShow)
     DDPrefetchPictures(ImagePathTable, PicturesAhead().data(), static_cast<int>(PicturesAhead().size()),
                        DDKeyColorOf(System.m_byTransR, System.m_byTransG, System.m_byTransB));
     BeginSounds(hWnd);
-    InitCommonControls();
+    // The common controls' library is loaded here, not at the launch (LateLibrary.h).
+    if (const auto pfnInitCommonControls = LateProc<void(WINAPI*)()>("comctl32.dll", "InitCommonControls"))
+        pfnInitCommonControls();
     ViewMain.SetCreateParams(0, nullptr, nullptr);
     hRequestWnd = hWnd;
     if (!DDInit(hWnd, DD_SCREEN_WIDTH, DD_SCREEN_HEIGHT, ScreenValues.nColorDepth, ScreenValues.bWindowed,

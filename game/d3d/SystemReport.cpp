@@ -6,6 +6,7 @@
 
 #include "game/d3d/SystemReport.h"
 
+#include "foundation/LateLibrary.h"
 #include "foundation/Log.h"
 #include "game/d3d/DDD3D.h"
 
@@ -141,8 +142,10 @@ public:
 private:
     static bool ReadText(IDxDiagContainer* lpContainer, const wchar_t* szProp, std::string& strText)
     {
+        // The automation library is loaded by the diagnostics here, not at the game's launch.
+        static const auto pfnClear = LateProc<HRESULT(WINAPI*)(VARIANT*)>("oleaut32.dll", "VariantClear");
         VARIANT var;
-        VariantInit(&var);
+        var.vt = VT_EMPTY;  // what VariantInit does
         bool bOk = false;
         if (SUCCEEDED(lpContainer->GetProp(szProp, &var)) && var.vt == VT_BSTR && var.bstrVal) {
             int nLen = WideCharToMultiByte(CP_ACP, 0, var.bstrVal, -1, nullptr, 0, nullptr, nullptr);
@@ -154,7 +157,8 @@ private:
                 bOk = true;
             }
         }
-        VariantClear(&var);
+        if (pfnClear)
+            pfnClear(&var);
         return bOk;
     }
 

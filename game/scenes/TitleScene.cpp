@@ -1,11 +1,10 @@
 // The title scene and the start of a new game.
 #include "game/scenes/TitleScene.h"
 
-#include <oleauto.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/LateLibrary.h"
 #include "foundation/MessageBox.h"
 #include "game/core/Fade.h"
 #include "game/core/Font.h"
@@ -129,6 +128,15 @@ void StartNewGame()
     }
 }
 
+// The system's conversion of a save time to a floating date; its library is
+// loaded when the load list first asks, not at the game's launch.
+static bool SaveTimeToDate(SYSTEMTIME* lpTime, double* lpDate)
+{
+    static const auto pfnConvert =
+        LateProc<INT(WINAPI*)(SYSTEMTIME*, double*)>("oleaut32.dll", "SystemTimeToVariantTime");
+    return pfnConvert && pfnConvert(lpTime, lpDate);
+}
+
 int NewestSaveSlot(const VECTOR_CLASS<cSaveFileInfo>& slots, int* lpTop)
 {
     int nRow = 0;
@@ -139,7 +147,7 @@ int NewestSaveSlot(const VECTOR_CLASS<cSaveFileInfo>& slots, int* lpTop)
             continue;
         SYSTEMTIME st = slots[i].m_stSaveTime;
         double dTime = 0.0;
-        if (!SystemTimeToVariantTime(&st, &dTime) || dTime <= dNewest)
+        if (!SaveTimeToDate(&st, &dTime) || dTime <= dNewest)
             continue;
         dNewest = dTime;
         nRow = static_cast<int>(i);
