@@ -6,6 +6,10 @@
 namespace {
 
 const std::vector<std::string> NO_BOXES;
+// The condition is asked every POLL_MS; the game's windows and boxes are
+// looked for every WATCH_INTERVAL_MS.
+constexpr DWORD POLL_MS = 5;
+constexpr DWORD WATCH_INTERVAL_MS = 25;
 
 } // namespace
 
@@ -82,16 +86,25 @@ void cGameRunner::WatchGameWindows()
 bool cGameRunner::PumpUntil(const std::function<bool()>& done, DWORD dwTimeout)
 {
     const DWORD dwStart = GetTickCount();
+    DWORD dwWatched = dwStart - WATCH_INTERVAL_MS;
     for (;;) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageA(&msg);
-        WatchGameWindows();
+        // Looking through every window of the desktop costs the window
+        // server as much as the watched program's own calls: done every few
+        // polls, it leaves the program the quiet machine it is timed on.
+        const DWORD dwNow = GetTickCount();
+        if (dwNow - dwWatched >= WATCH_INTERVAL_MS) {
+            WatchGameWindows();
+            dwWatched = dwNow;
+        }
         if (done())
             return true;
-        if (GetTickCount() - dwStart >= dwTimeout)
+        if (dwNow - dwStart >= dwTimeout)
             return false;
-        Sleep(5);
+        // A notice the game sends waits for this thread: it wakes at once.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, POLL_MS, QS_ALLINPUT);
     }
 }
 

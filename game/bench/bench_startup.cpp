@@ -1,6 +1,7 @@
 // Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way (cleared, and with one picture drawn).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -37,10 +38,39 @@ bool RunOnce(cGameRunner& runner, const std::string& strExe, const std::string& 
 struct STARTUP_SERIES
 {
     std::vector<std::vector<int>> vecMarks = std::vector<std::vector<int>>(STARTUP_MARK_NUM);
+    std::vector<int> vecRounds;  // the round of each run kept
 
     int Runs() const { return static_cast<int>(vecMarks[STARTUP_FIRST_FRAME].size()); }
     int MedianAt(int nMark) const { return Median(vecMarks[nMark]); }
+    // The first frame of the given round; -1 when that run gave none.
+    int FirstFrameOf(int nRound) const
+    {
+        for (size_t i = 0; i < vecRounds.size(); ++i) {
+            if (vecRounds[i] == nRound)
+                return vecMarks[STARTUP_FIRST_FRAME][i];
+        }
+        return -1;
+    }
 };
+
+// The median of the rounds' own ratios, game to bare window: two programs
+// launched one after the other share the machine's state of the moment,
+// which moves the figures of whole runs by tens of milliseconds.
+double MedianRoundRatio(const STARTUP_SERIES& game, const STARTUP_SERIES& bare, int nRounds)
+{
+    std::vector<double> vecRatios;
+    for (int nRound = 0; nRound < nRounds; ++nRound) {
+        const int nGame = game.FirstFrameOf(nRound);
+        const int nBare = bare.FirstFrameOf(nRound);
+        if (nGame > 0 && nBare > 0)
+            vecRatios.push_back(static_cast<double>(nGame) / nBare);
+    }
+    if (vecRatios.empty())
+        return 0.0;
+    std::sort(vecRatios.begin(), vecRatios.end());
+    const size_t n = vecRatios.size();
+    return n % 2 ? vecRatios[n / 2] : (vecRatios[n / 2 - 1] + vecRatios[n / 2]) / 2;
+}
 
 // One run of the program into its series; prints its first frame or why there was none.
 void RunInto(cGameRunner& runner, const char* szWhat, const std::string& strExe, const std::string& strFolder,
@@ -53,6 +83,7 @@ void RunInto(cGameRunner& runner, const char* szWhat, const std::string& strExe,
     } else {
         for (int i = 0; i < STARTUP_MARK_NUM; ++i)
             series.vecMarks[i].push_back(times.anMs[i]);
+        series.vecRounds.push_back(nRun);
         std::printf("run %d, %s: first frame %d ms after launch\n", nRun, szWhat, times.anMs[STARTUP_FIRST_FRAME]);
     }
     std::fflush(stdout);
@@ -109,5 +140,7 @@ int RunStartupCase(const BENCH_OPTIONS& options)
                 nBare, nBare > 0 ? static_cast<double>(nGame) / nBare : 0.0);
     std::printf("against the bare window with one picture: %d ms, ratio %.2f\n", nPicture,
                 nPicture > 0 ? static_cast<double>(nGame) / nPicture : 0.0);
+    std::printf("median of each round's own ratio (game and bare window launched in turn): %.2f\n",
+                MedianRoundRatio(game, bare, options.nRuns));
     return 0;
 }
