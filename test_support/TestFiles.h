@@ -5,6 +5,16 @@
 
 #include <string>
 
+// The folder of the running test program, with its trailing backslash: the
+// build folder, where the libraries the tests load lie.
+inline std::string ExeFolder()
+{
+    char szPath[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    std::string str = szPath;
+    return str.substr(0, str.find_last_of('\\') + 1);
+}
+
 // A fresh folder under the temp path, removed with its files at the end.
 class TempFolder
 {

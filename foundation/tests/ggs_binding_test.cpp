@@ -22,14 +22,6 @@ std::wstring Widen(const std::string& str)
     return wstr;
 }
 
-std::string ExeFolder()
-{
-    char szPath[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    std::string str = szPath;
-    return str.substr(0, str.find_last_of('\\') + 1);
-}
-
 // The stand-in copied under the library's name into a scratch folder and loaded from there.
 class GgsBindingTest : public testing::Test
 {

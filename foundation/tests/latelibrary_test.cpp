@@ -11,14 +11,6 @@
 
 namespace {
 
-std::string ExeFolder()
-{
-    char szPath[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    std::string str = szPath;
-    return str.substr(0, str.find_last_of('\\') + 1);
-}
-
 TEST(LateLibrary, FindsASystemFunctionThatWorks)
 {
     TempFolder dir;
