@@ -11,8 +11,9 @@
 //
 // The function szName of the system library szLibrary: the library is loaded
 // from the system folder only (a file of that name beside the program or in
-// the project folder is never taken) on the first request and stays loaded.
-// Null when the library or the function is missing.
+// the project folder is never taken) and stays loaded; each request loads it
+// once more, so callers keep the answer. Null when the library or the
+// function is missing.
 FARPROC LateProcAddress(const char* szLibrary, const char* szName);
 
 template <class FN>
