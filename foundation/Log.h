@@ -67,7 +67,7 @@ int ReportHeldLines(const std::string& strLines);
 
 // While a hold lasts, the report lines of the thread that made it are kept
 // back, in their order, not written (holds nest). A worker that does a step's
-// work ahead holds its lines; the step writes them (ReportText) in its place,
+// work ahead holds its lines; the step writes them (ReportHeldLines) in its place,
 // so the log keeps the order it has without the worker.
 class cReportHold
 {

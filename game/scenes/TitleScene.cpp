@@ -128,14 +128,18 @@ void StartNewGame()
     }
 }
 
+namespace {
+
 // The system's conversion of a save time to a floating date; its library is
 // loaded when the load list first asks, not at the game's launch.
-static bool SaveTimeToDate(SYSTEMTIME* lpTime, double* lpDate)
+bool SaveTimeToDate(SYSTEMTIME* lpTime, double* lpDate)
 {
     static const auto pfnConvert =
         LateProc<INT(WINAPI*)(SYSTEMTIME*, double*)>("oleaut32.dll", "SystemTimeToVariantTime");
     return pfnConvert && pfnConvert(lpTime, lpDate);
 }
+
+} // namespace
 
 int NewestSaveSlot(const VECTOR_CLASS<cSaveFileInfo>& slots, int* lpTop)
 {
