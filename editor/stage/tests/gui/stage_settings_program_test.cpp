@@ -181,7 +181,9 @@ TEST_F(StageSettingsProgram, AfterEachDialogTheWindowItWasOpenedFromIsInFrontAnd
     PostCommand(hGroup, IDC_OK);
     ASSERT_TRUE(WaitGone(hGroup));
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == hList; }));
-    EXPECT_TRUE(IsAbove(hList, m_hStage));
+    // The editor is another process: its windows' order settles as its
+    // window events are handled, as the foreground does.
+    EXPECT_TRUE(WaitUntil([&] { return IsAbove(hList, m_hStage); }));
     RECT rc{};
     GetWindowRect(GetDlgItem(hList, IDC_CANCEL), &rc);
     ClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
