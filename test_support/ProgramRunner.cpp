@@ -57,6 +57,11 @@ const char* const BOX_CLASS = "#32770";
 
 ProgramRunner::~ProgramRunner()
 {
+    Close();
+}
+
+void ProgramRunner::Close()
+{
     if (!m_pi.hProcess)
         return;
     if (!m_bWatched)
@@ -64,6 +69,8 @@ ProgramRunner::~ProgramRunner()
     CloseHandle(m_pi.hProcess);
     if (m_pi.hThread)
         CloseHandle(m_pi.hThread);
+    m_pi = PROCESS_INFORMATION{};
+    m_bWatched = false;
 }
 
 bool ProgramRunner::Start(const std::string& szExe, const std::string& szFolder, int nShow)

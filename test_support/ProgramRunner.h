@@ -28,6 +28,9 @@ public:
     // Watches a running process this runner did not start (the test's own
     // for tests of the runner); it is never ended by force.
     bool Watch(DWORD dwProcessId);
+    // Ends a process this runner started that still runs and forgets it, so
+    // that Start may run another; what was recorded of its boxes stays.
+    void Close();
 
     bool IsStarted() const { return m_pi.hProcess != nullptr; }
     DWORD Id() const { return m_pi.dwProcessId; }

@@ -23,15 +23,7 @@ public:
     static constexpr DWORD WAIT_MS = 20000;
 
     GameDriver() = default;
-    ~GameDriver()
-    {
-        if (m_Game.IsRunning())
-            m_Game.Terminate();
-        if (m_lpProbe)
-            UnmapViewOfFile(const_cast<GAME_PROBE*>(m_lpProbe));
-        if (m_hProbe)
-            CloseHandle(m_hProbe);
-    }
+    ~GameDriver() { Stop(); }
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
 
@@ -61,6 +53,19 @@ public:
             return false;
         m_hWnd = m_Game.WaitForWindow(GAME_WINDOW_CLASS, nullptr, START_TIMEOUT_MS);
         return m_hWnd && WaitUntil([&] { return IsWindowVisible(m_hWnd) != 0 && Frames() > 0; }, START_TIMEOUT_MS);
+    }
+
+    // Ends a game that still runs and lets its probe block go; Start may follow.
+    void Stop()
+    {
+        m_Game.Close();
+        if (m_lpProbe)
+            UnmapViewOfFile(const_cast<GAME_PROBE*>(m_lpProbe));
+        if (m_hProbe)
+            CloseHandle(m_hProbe);
+        m_lpProbe = nullptr;
+        m_hProbe = nullptr;
+        m_hWnd = nullptr;
     }
 
     ProgramRunner& Program() { return m_Game; }
