@@ -29,6 +29,23 @@ bool IsMenuKey(LPARAM lParam)
     return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE) != 0;
 }
 
+// Enter that starts a new line in the focused multi-line edit (one made to
+// want it, or Ctrl+Enter) belongs to the edit alone: its copy would reach the
+// dialog's own key handling, which takes Enter for the default button.
+bool IsLineBreakInEdit(WPARAM nVirtKey)
+{
+    if (nVirtKey != VK_RETURN)
+        return false;
+    HWND hFocus = GetFocus();
+    char szClass[16] = "";
+    if (!hFocus || !GetClassNameA(hFocus, szClass, sizeof(szClass)) || _stricmp(szClass, "Edit") != 0)
+        return false;
+    const LONG_PTR nStyle = GetWindowLongPtrA(hFocus, GWL_STYLE);
+    if (!(nStyle & ES_MULTILINE) || (nStyle & ES_READONLY))
+        return false;
+    return (nStyle & ES_WANTRETURN) || (GetKeyState(VK_CONTROL) & 0x8000);
+}
+
 // A window's input context for the length of one hook call; released in every case.
 class IME_CONTEXT
 {
@@ -150,7 +167,7 @@ void cHook::ForwardKey(WPARAM nVirtKey, LPARAM lParam) const
     // Enter that confirms a composition belongs to the input method.
     if (nVirtKey == VK_RETURN && bComposing)
         return;
-    if (nVirtKey == VK_TAB)
+    if (nVirtKey == VK_TAB || IsLineBreakInEdit(nVirtKey))
         return;
     if (!bComposing && IsDialogKey(nVirtKey)) {
         PostMessageA(m_hWnd, WM_HOOK_DIALOGKEY, nVirtKey, lParam);

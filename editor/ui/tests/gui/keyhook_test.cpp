@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -304,6 +305,75 @@ TEST_P(KeyHookCases, CopiesSwallowsAndPassesKeys)
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyHookCases, ::testing::ValuesIn(HOOK_CASES),
                          [](const ::testing::TestParamInfo<HOOK_CASE>& info) { return info.param.szName; });
+
+// ---------------------------------------------------------------------------
+// Enter in an edit: a multi-line edit that takes it starts a new line and the
+// dialog gets no copy (its own key handling would press the default button);
+// any other edit leaves Enter to the dialog as before.
+// ---------------------------------------------------------------------------
+struct EDIT_ENTER_CASE
+{
+    const char* szName;
+    DWORD dwStyle;
+    bool bCtrl;
+    bool bCopied;
+    const char* szText;  // the edit's text after "a", Enter, "b" and the marker key
+};
+
+void PrintTo(const EDIT_ENTER_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const EDIT_ENTER_CASE EDIT_ENTER_CASES[] = {
+    {"WantReturn", ES_MULTILINE | ES_WANTRETURN, false, false, "a\r\nbz"},
+    {"CtrlEnterInWantReturn", ES_MULTILINE | ES_WANTRETURN, true, false, "a\r\nbz"},
+    {"CtrlEnterInMultiLine", ES_MULTILINE, true, false, "a\r\nbz"},
+    {"EnterInMultiLineWithoutWantReturn", ES_MULTILINE, false, true, nullptr},
+    {"ReadOnly", ES_MULTILINE | ES_WANTRETURN | ES_READONLY, false, true, nullptr},
+    {"SingleLine", ES_AUTOHSCROLL, false, true, nullptr},
+};
+
+class EditEnterCases : public KeyHookTest, public ::testing::WithParamInterface<EDIT_ENTER_CASE>
+{
+};
+
+TEST_P(EditEnterCases, OnlyALineBreakInTheEditIsKeptFromTheDialog)
+{
+    const EDIT_ENTER_CASE& c = GetParam();
+    HWND hEdit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.dwStyle, 10, 50, 200, 60, m_hWnd,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(hEdit, nullptr);
+    SetFocus(hEdit);
+    Register(0, 0);
+    std::vector<KEY_STEP> keys = Tap({'A'});
+    if (c.bCtrl)
+        keys.push_back({VK_CONTROL, false});
+    keys.push_back({VK_RETURN, false});
+    keys.push_back({VK_RETURN, true});
+    if (c.bCtrl)
+        keys.push_back({VK_CONTROL, true});
+    for (const KEY_STEP& k : Tap({'B', MARKER_KEY}))
+        keys.push_back(k);
+    Feed(keys);
+    // The marker's copy ends the sequence at the window.
+    const DWORD dwEnd = GetTickCount() + 3000;
+    while (GetTickCount() < dwEnd &&
+           std::find(m_Dialog.begin(), m_Dialog.end(), Up(MARKER_KEY)) == m_Dialog.end()) {
+        PumpPending();
+        Sleep(2);
+    }
+    PumpPending();
+    ASSERT_NE(std::find(m_Dialog.begin(), m_Dialog.end(), Up(MARKER_KEY)), m_Dialog.end());
+    const bool bCopied = std::find(m_Dialog.begin(), m_Dialog.end(), Down(VK_RETURN)) != m_Dialog.end();
+    EXPECT_EQ(bCopied, c.bCopied) << Describe(m_Dialog);
+    if (c.szText) {
+        char szText[64] = "";
+        GetWindowTextA(hEdit, szText, sizeof(szText));
+        EXPECT_STREQ(szText, c.szText);
+    }
+    DestroyWindow(hEdit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditEnterCases, ::testing::ValuesIn(EDIT_ENTER_CASES),
+                         [](const ::testing::TestParamInfo<EDIT_ENTER_CASE>& info) { return info.param.szName; });
 
 // ---------------------------------------------------------------------------
 // Single behaviours
