@@ -207,7 +207,7 @@ INT_PTR DLG_MAIN::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_RBUTTONDBLCLK:
-        RouteMouse(uMsg);
+        RouteMouse(uMsg, lParam);
         break;
     case WM_MOUSEWHEEL:
         OnMouseWheel(wParam);

@@ -143,8 +143,9 @@ public:
     // The map cursor from a view point (cells, clamped to the stage when the
     // point lies outside the view); the draw position is the point's cell corner.
     void CursorFromPoint(CURSOR_CLASS& cursor, POINT pt) const;
-    // Mouse input on the map: cursor, tools, pick, focus.
-    void RouteMouse(UINT uMsg);
+    // Mouse input on the map: cursor, tools, pick, focus. The cell is the one
+    // under the message's own point (lParam, client pixels).
+    void RouteMouse(UINT uMsg, LPARAM lParam);
     // Undo point before a change, then the undo and redo controls.
     void PushUndo();
 

@@ -6,6 +6,7 @@
 #include "editor/stage/ChipPalette.h"
 #include "editor/stage/EnemyPalette.h"
 #include "editor/stage/StageEditState.h"
+#include "editor/stage/StageWindows.h"
 #include "editor/stage/StageTools.h"
 #include "editor/stage/StageUndo.h"
 #include "foundation/MessageBox.h"
@@ -27,7 +28,7 @@ const CURSOR_ENTRY& Cursor()
 
 }  // namespace
 
-void DLG_MAIN::RouteMouse(UINT uMsg)
+void DLG_MAIN::RouteMouse(UINT uMsg, LPARAM lParam)
 {
     // The drag state lives here: the previews and Space read it.
     if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN) {
@@ -42,10 +43,7 @@ void DLG_MAIN::RouteMouse(UINT uMsg)
         EndDrag(uMsg);
         return;
     }
-    POINT pt{0, 0};
-    GetCursorPos(&pt);
-    ScreenToClient(m_hWnd, &pt);
-    CursorFromPoint(MapCursor, POINT{pt.x - m_nViewX, pt.y - m_nViewY});
+    CursorFromPoint(MapCursor, ViewPointOf(this, lParam));
     if (GetActiveWindow() == m_hWnd) {
         if (uMsg == WM_LBUTTONDOWN)
             StageEditState.m_bStageModified = 1;

@@ -43,6 +43,13 @@ inline int ClampTo(int n, int nLow, int nHigh)
 // placed beside it. The draw position is the cell's place in the view.
 void SetCursorFromViewPoint(CURSOR_ENTRY& entry, const DLG_CLASS* lpDlg, POINT pt, int nScrollX, int nScrollY,
                             int nMapWidth, int nMapHeight, int nCell);
+// The view point (view pixels) of a mouse message to the dialog: the point the
+// message carries, not where the pointer stands by the time it is handled, so
+// that a quick stroke starts at the cell that was pressed.
+inline POINT ViewPointOf(const DLG_CLASS* lpDlg, LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam) - lpDlg->m_nViewX, GET_Y_LPARAM(lParam) - lpDlg->m_nViewY};
+}
 // The scroll bars follow a map of nWidth x nHeight cells of nCell pixels
 // shown in the dialog's view.
 void SetMapScrollRanges(DLG_CLASS* lpDlg, int nWidth, int nHeight, int nCell);

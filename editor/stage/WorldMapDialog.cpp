@@ -214,7 +214,7 @@ INT_PTR DLG_WORLDMAP::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        OnMouse(uMsg);
+        OnMouse(uMsg, lParam);
         break;
     case WM_COMMAND:
         break;

@@ -77,7 +77,8 @@ public:
 
     // The cursor cell from a point of the view, clamped into the view first.
     void SetCursorCell(POINT pt);
-    void OnMouse(UINT uMsg);
+    // The cell is the one under the message's own point (lParam, client pixels).
+    void OnMouse(UINT uMsg, LPARAM lParam);
     void PenTool(UINT uMsg);
     void PickTool(UINT uMsg);
     // The pen's event on one cell, by the list's placing options.

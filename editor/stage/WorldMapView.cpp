@@ -63,7 +63,7 @@ void DLG_WORLDMAP::SetCursorCell(POINT pt)
                                MAP_CELL);
 }
 
-void DLG_WORLDMAP::OnMouse(UINT uMsg)
+void DLG_WORLDMAP::OnMouse(UINT uMsg, LPARAM lParam)
 {
     const bool bPress = uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN;
     if (bPress) {
@@ -71,10 +71,7 @@ void DLG_WORLDMAP::OnMouse(UINT uMsg)
         // Moves outside the view still reach the tools, clamped to the view.
         SetCapture(m_hWnd);
     }
-    POINT pt{0, 0};
-    GetCursorPos(&pt);
-    ScreenToClient(m_hWnd, &pt);
-    SetCursorCell(POINT{pt.x - m_nViewX, pt.y - m_nViewY});
+    SetCursorCell(ViewPointOf(this, lParam));
     if (bPress)
         bWorldMapModified = 1;
     if (GetActiveWindow() == m_hWnd) {

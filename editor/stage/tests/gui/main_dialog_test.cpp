@@ -65,6 +65,52 @@ TEST_F(MainDialogTest, RectangleDragFillsItsCellsAsOneUndoStep)
     EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
 }
 
+// A quick stroke: by the time the press is handled the pointer stands at the
+// cell the stroke went on to. The press and the release are posted with
+// their own points while the pointer stands at the release's cell.
+struct STROKE_CASE
+{
+    const char* szName;
+    WORD wToolCommand;  // the chip palette's tool button
+    POINT ptPress;      // cells
+    POINT ptRelease;
+    int nCells;                 // cells painted
+    std::vector<POINT> vPainted;  // some of them
+};
+void PrintTo(const STROKE_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const STROKE_CASE kStrokeCases[] = {
+    {"Pen", CMD_PEN, {0, 4}, {6, 4}, 1, {{0, 4}}},
+    {"Line", CMD_LINE, {0, 4}, {6, 4}, 7, {{0, 4}, {3, 4}, {6, 4}}},
+    {"Rectangle", CMD_RECT, {0, 3}, {6, 4}, 14, {{0, 3}, {6, 3}, {0, 4}, {6, 4}}},
+};
+
+class StrokeTest : public MainDialogTest, public ::testing::WithParamInterface<STROKE_CASE>
+{
+};
+
+TEST_P(StrokeTest, StartsAtThePressedCellWhereverThePointerIsBy)
+{
+    const STROKE_CASE& c = GetParam();
+    ChooseChip(2);
+    SendMessageA(lpDlgChip->m_hWnd, WM_COMMAND, c.wToolCommand, 0);
+    Activate();
+    MoveToCell(c.ptRelease.x, c.ptRelease.y);
+    auto post = [&](UINT uMsg, POINT cell) {
+        const POINT pt = CellCentre(cell.x, cell.y);
+        PostMessageA(Main()->m_hWnd, uMsg, uMsg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    };
+    post(WM_LBUTTONDOWN, c.ptPress);
+    post(WM_LBUTTONUP, c.ptRelease);
+    PumpFor(100);
+    EXPECT_EQ(ChangedCells(), c.nCells);
+    for (const POINT& pt : c.vPainted)
+        EXPECT_EQ(Stage.Chip(pt.x, pt.y), 2) << pt.x << "," << pt.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, StrokeTest, ::testing::ValuesIn(kStrokeCases),
+                         [](const ::testing::TestParamInfo<STROKE_CASE>& info) { return std::string(info.param.szName); });
+
 TEST_F(MainDialogTest, AnInvalidChipRefusesTheToolWithoutAnUndoPoint)
 {
     ChooseChip(12);  // the palette has ten chips

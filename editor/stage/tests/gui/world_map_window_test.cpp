@@ -44,6 +44,19 @@ TEST_F(WorldMapWindowTest, ThePenPaintsTheChosenChipAndADragIsOneUndoStep)
     EXPECT_EQ(WorldMap.Chip(4, 1), 3);
 }
 
+// A press handled after the pointer went on paints the pressed cell.
+TEST_F(WorldMapWindowTest, ThePenPaintsTheCellOfThePressNotWhereThePointerIsBy)
+{
+    ChooseWorldChip(3);
+    MoveToWorldCell(6, 4);
+    const POINT pt{World()->m_nViewX + 1 * MAP_CELL + MAP_CELL / 2, World()->m_nViewY + 4 * MAP_CELL + MAP_CELL / 2};
+    PostMessageA(World()->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    PostMessageA(World()->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    PumpFor(100);
+    EXPECT_EQ(WorldMap.Chip(1, 4), 3);
+    EXPECT_EQ(WorldMap.Chip(6, 4), 0);
+}
+
 TEST_F(WorldMapWindowTest, ARightDragPicksTheBlockThatThePenStampsAgain)
 {
     WorldMap.Chip(1, 1) = 2;
