@@ -1,7 +1,9 @@
 // Data files on disk and in memory, the version check, saving through a temporary file, and record files.
 #include "foundation/DataFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,10 +31,74 @@ bool TransferAll(size_t nBytes, Call call)
     return true;
 }
 
+// A file that could not be read and is kept before its first overwrite.
+struct UNREAD_FILE
+{
+    std::string szFull;    // its full path, to match the names saves give
+    std::string szSuffix;  // added to its name when it is moved aside
+};
+
+std::vector<UNREAD_FILE>& UnreadFiles()
+{
+    static std::vector<UNREAD_FILE> s_vFiles;
+    return s_vFiles;
+}
+
+constexpr int UNREAD_NAME_TRIES = 99;
+
+std::string FullPathOf(const char* szName)
+{
+    char szFull[MAX_PATH];
+    const DWORD nLength = GetFullPathNameA(szName, sizeof(szFull), szFull, nullptr);
+    return nLength > 0 && nLength < sizeof(szFull) ? std::string(szFull) : std::string(szName);
+}
+
+bool Exists(const std::string& szName)
+{
+    return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<UNREAD_FILE>::iterator FindUnreadFile(const std::string& szFull)
+{
+    std::vector<UNREAD_FILE>& vFiles = UnreadFiles();
+    return std::find_if(vFiles.begin(), vFiles.end(),
+                        [&](const UNREAD_FILE& file) { return _stricmp(file.szFull.c_str(), szFull.c_str()) == 0; });
+}
+
+// ".unread", or ".unread2" and on when a file of that name is there; empty when all are taken.
+std::string FreeUnreadSuffix(const std::string& szFull)
+{
+    for (int n = 1; n <= UNREAD_NAME_TRIES; ++n) {
+        const std::string szSuffix = n == 1 ? ".unread" : ".unread" + std::to_string(n);
+        if (!Exists(szFull + szSuffix))
+            return szSuffix;
+    }
+    return std::string();
+}
+
+// A marked file is moved to its kept name before anything replaces it: false
+// when it is still in the way (the save must not go on).
+bool SetAsideUnreadFile(const std::string& szTarget)
+{
+    const std::string szFull = FullPathOf(szTarget.c_str());
+    auto it = FindUnreadFile(szFull);
+    if (it == UnreadFiles().end())
+        return true;
+    if (Exists(szFull)) {
+        std::string szSuffix = Exists(szFull + it->szSuffix) ? FreeUnreadSuffix(szFull) : it->szSuffix;
+        if (szSuffix.empty() || !MoveFileExA(szFull.c_str(), (szFull + szSuffix).c_str(), 0))
+            return false;
+    }
+    UnreadFiles().erase(it);
+    return true;
+}
+
 // A reader elsewhere may hold the old file for the moment of its load: the
 // rename is tried again for about a second before the save gives up.
 bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, bool bReplace = true)
 {
+    if (bReplace && !SetAsideUnreadFile(szTarget))
+        return false;
     for (int nTry = 0;; ++nTry) {
         if (MoveFileExA(szTemp.c_str(), szTarget.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
             return true;
@@ -359,6 +425,31 @@ int CreateDataFile(cDataFile& file, const char* szName)
 }
 
 int CloseDataFile(cDataFile& file) { return file.Close(); }
+
+int KeepUnreadFile(const char* szName, std::string& szKept)
+{
+    szKept.clear();
+    if (!szName || !*szName || !Exists(szName))
+        return 0;
+    const std::string szFull = FullPathOf(szName);
+    auto it = FindUnreadFile(szFull);
+    if (it == UnreadFiles().end()) {
+        const std::string szSuffix = FreeUnreadSuffix(szFull);
+        if (szSuffix.empty())
+            return 0;
+        UnreadFiles().push_back(UNREAD_FILE{szFull, szSuffix});
+        it = UnreadFiles().end() - 1;
+    }
+    szKept = std::string(szName) + it->szSuffix;
+    return 1;
+}
+
+bool IsKeptUnreadFile(const char* szName)
+{
+    return szName && FindUnreadFile(FullPathOf(szName)) != UnreadFiles().end();
+}
+
+void ForgetUnreadFiles() { UnreadFiles().clear(); }
 
 void SetDataFileWriteLimit(int64_t nBytes) { g_nWriteLimit = nBytes; }
 

@@ -100,6 +100,18 @@ int CloseDataFile(cDataFile& file);
 // Name of the temporary file a save of szName writes first.
 std::string DataFileTempName(const char* szName);
 
+// A file that exists but could not be read (damaged, cut, of a newer
+// version), which the program goes on without: the first save that would
+// replace it moves it beside itself under a new name instead, so that no save
+// destroys what the author may still want back. Marks szName and gives that
+// name in szKept (szName with ".unread", or ".unread2" and on when that is
+// taken): 1; 0 when no such file exists. While the move fails the save fails.
+int KeepUnreadFile(const char* szName, std::string& szKept);
+// Whether szName is marked and not yet moved aside.
+bool IsKeptUnreadFile(const char* szName);
+// Forgets every mark (tests).
+void ForgetUnreadFiles();
+
 // Test seam: every write to a data file on disk fails once the file holds
 // nBytes bytes (the version word included); -1 turns it off.
 void SetDataFileWriteLimit(int64_t nBytes);

@@ -306,8 +306,12 @@ int LoadProject(int bIgnoreFailures)
         // A newer file that an earlier step refused and got over must not
         // name the reason of this step's failure.
         bFileTooNew = 0;
-        if (step.pfnLoad(PathOf(step.nPath)) || step.nKind == STEP_NEVER_FATAL)
+        if (step.pfnLoad(PathOf(step.nPath)))
             continue;
+        if (step.nKind == STEP_NEVER_FATAL) {
+            NoteUnreadProjectFile(PathOf(step.nPath));
+            continue;
+        }
         if (step.nKind == STEP_FATAL)
             ReportLoadFailure(PathOf(step.nPath));
         bComplete = 0;
@@ -320,6 +324,51 @@ int LoadProject(int bIgnoreFailures)
     bStageOpen = 0;
     szStagePath.clear();
     return bComplete;
+}
+
+// ---------------------------------------------------------------------------
+// Files the load went on without
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::vector<UNREAD_PROJECT_FILE>& UnreadProjectFiles()
+{
+    static std::vector<UNREAD_PROJECT_FILE> s_vFiles;
+    return s_vFiles;
+}
+
+}  // namespace
+
+void NoteUnreadProjectFile(const char* szPath)
+{
+    UNREAD_PROJECT_FILE file{szPath, std::string()};
+    if (!KeepUnreadFile(szPath, file.szKept))
+        return;
+    for (const UNREAD_PROJECT_FILE& one : UnreadProjectFiles()) {
+        if (one.szPath == file.szPath)
+            return;
+    }
+    UnreadProjectFiles().push_back(file);
+}
+
+const std::vector<UNREAD_PROJECT_FILE>& GetUnreadProjectFiles() { return UnreadProjectFiles(); }
+
+void ClearUnreadProjectFiles()
+{
+    UnreadProjectFiles().clear();
+    ForgetUnreadFiles();
+}
+
+std::string UnreadProjectFilesText()
+{
+    if (UnreadProjectFiles().empty())
+        return std::string();
+    std::string szText = "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
+                         "上書きするときは、元のファイルを → の右の名前で残します。\n";
+    for (const UNREAD_PROJECT_FILE& file : UnreadProjectFiles())
+        AppendFormat(szText, "\n%s → %s", file.szPath.c_str(), file.szKept.c_str());
+    return szText;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 class cDatabase;
 
@@ -44,6 +45,30 @@ int LoadGValInfoFile(const char* szPath);
 // failed holder keeps what it held before (a damaged file is never half
 // read) and the holders after it are untouched. Nothing is rolled back.
 int LoadProject(int bIgnoreFailures);
+
+// ---------------------------------------------------------------------------
+// Files the load went on without
+// ---------------------------------------------------------------------------
+
+// A project file that exists but could not be read (damaged, cut, of a newer
+// version) where the editor goes on with its defaults: the event palette,
+// the test-play settings and the editor configuration. The first save over
+// it moves it to szKept first (KeepUnreadFile), so nothing is lost unasked.
+struct UNREAD_PROJECT_FILE
+{
+    std::string szPath;
+    std::string szKept;
+};
+// Notes szPath and marks it to be kept; nothing when no such file exists.
+// LoadProject notes the files of its steps that are never fatal.
+void NoteUnreadProjectFile(const char* szPath);
+const std::vector<UNREAD_PROJECT_FILE>& GetUnreadProjectFiles();
+// Forgets the notes and the marks (tests).
+void ClearUnreadProjectFiles();
+// What the author is told at start-up about the noted files: which could not
+// be read, that the defaults stand in for them and the names they will be
+// kept under. Empty when none was noted.
+std::string UnreadProjectFilesText();
 
 // ---------------------------------------------------------------------------
 // Project save

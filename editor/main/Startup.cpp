@@ -180,6 +180,7 @@ bool InitApplication()
         OnProjectLoadFailed();
         return false;
     }
+    ReportUnreadFiles();
     LoadLastStage(EditConfig.m_szLastStage);
     StageEditState.m_nLayer = ClampEditLayer(EditConfig.m_nLastLayer);
     ReadEditorSystemIni();
@@ -228,7 +229,18 @@ void CreateProjectFolders()
 
 void LoadEditConfig()
 {
-    EditConfig.LoadFromProject();
+    if (!EditConfig.LoadFromProject())
+        NoteUnreadProjectFile(PathOf(PATH_EDIT_CONFIG));
+}
+
+void ReportUnreadFiles()
+{
+    const std::string szText = UnreadProjectFilesText();
+    if (szText.empty())
+        return;
+    Report("%s", szText.c_str());
+    // The main window does not exist yet: the box has no owner.
+    ShowMessageBoxOwner(nullptr, szText.c_str(), "警告", MB_OK | MB_ICONWARNING);
 }
 
 bool LoadLastStage(const std::string& szPath)

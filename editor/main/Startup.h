@@ -28,8 +28,12 @@ void ExitApplication();
 
 // Creates the project's folders (failures ignored).
 void CreateProjectFolders();
-// Start-up step: the configuration from e_data\EditConfig.dat (or its old place).
+// Start-up step: the configuration from e_data\EditConfig.dat (or its old
+// place); one that exists but cannot be read is noted to be kept (model/Project.h).
 void LoadEditConfig();
+// Start-up step after the project load: one box naming the files the editor
+// went on without and the names they will be kept under; none when every file was read.
+void ReportUnreadFiles();
 // Opens the stage named by the configuration as the working stage: true when it loaded.
 bool LoadLastStage(const std::string& szPath);
 // System.ini over the system settings' defaults; a failed read leaves the defaults.

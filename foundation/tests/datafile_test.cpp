@@ -418,6 +418,37 @@ TEST_F(DataFileTest, SaveGivesUpOnAFileThatStaysOpenAndKeepsIt)
     EXPECT_FALSE(FileExists(DataFileTempName(szFile.c_str())));
 }
 
+// A file the program went on without goes beside itself, under the name
+// given when it was marked, before the first save replaces it; later saves
+// replace as usual.
+TEST_F(DataFileTest, AnUnreadFileIsMovedToItsKeptNameByTheFirstSaveOverIt)
+{
+    const std::string szFile = m_folder.File("Table.dat");
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "cut"));
+    // The first name is taken: the next one is used.
+    ASSERT_TRUE(TempFolder::WriteAll(szFile + ".unread", "older"));
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(szFile.c_str(), szKept), 1);
+    EXPECT_EQ(szKept, szFile + ".unread2");
+    EXPECT_TRUE(IsKeptUnreadFile(szFile.c_str()));
+
+    VECTOR_CLASS<cTestItem> table = ItemTable();
+    ASSERT_EQ(SaveTableFile(table, szFile.c_str()), 1);
+    EXPECT_EQ(TempFolder::ReadAll(szFile), VERSION_262 + ItemTableBody());
+    EXPECT_EQ(TempFolder::ReadAll(szFile + ".unread2"), "cut");
+    EXPECT_EQ(TempFolder::ReadAll(szFile + ".unread"), "older");
+    EXPECT_FALSE(IsKeptUnreadFile(szFile.c_str()));
+
+    ASSERT_EQ(SaveTableFile(table, szFile.c_str()), 1);
+    EXPECT_EQ(TempFolder::ReadAll(szFile + ".unread2"), "cut");
+    EXPECT_FALSE(FileExists(szFile + ".unread3"));
+
+    // Nothing to keep where there is no file.
+    EXPECT_EQ(KeepUnreadFile(m_folder.File("None.dat").c_str(), szKept), 0);
+    EXPECT_EQ(szKept, "");
+    ForgetUnreadFiles();
+}
+
 TEST_F(DataFileTest, UnclosedWriteIsDiscarded)
 {
     std::string szFile = m_folder.File("Rec.dat");

@@ -12,6 +12,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
 #include "model/Database.h"
+#include "model/Project.h"
 #include "test_support/BoxRecorder.h"
 #include "test_support/Bytes.h"
 #include "test_support/TestFiles.h"
@@ -69,6 +70,7 @@ private:
         bNormalizeOnLoad = 0;
         bFileTooNew = 0;
         Database.MakeDefaultTables();
+        ClearUnreadProjectFiles();
     }
 
     TempFolder m_Folder;

@@ -580,6 +580,81 @@ INSTANTIATE_TEST_SUITE_P(Project, EventPaletteFallback, ::testing::Values(PALETT
                          });
 
 // ---------------------------------------------------------------------------
+// Files the load goes on without: the author is told, and the first save
+// over one keeps it beside itself
+// ---------------------------------------------------------------------------
+
+enum UNREAD_DAMAGE { UNREAD_CUT, UNREAD_NEWER, UNREAD_MISSING };
+
+struct UNREAD_CASE
+{
+    const char* szName;
+    PROJECT_PATH nPath;
+    UNREAD_DAMAGE nDamage;
+};
+
+void PrintTo(const UNREAD_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const UNREAD_CASE kUnreadCases[] = {
+    {"EventPaletteCutInHalf", PATH_EVENT_PLT, UNREAD_CUT},
+    {"EventPaletteOfANewerVersion", PATH_EVENT_PLT, UNREAD_NEWER},
+    {"TestPlayCutInHalf", PATH_TESTPLAY, UNREAD_CUT},
+    {"TestPlayOfANewerVersion", PATH_TESTPLAY, UNREAD_NEWER},
+    {"EventPaletteMissing", PATH_EVENT_PLT, UNREAD_MISSING},
+};
+
+class UnreadFile : public ProjectLoad, public ::testing::WithParamInterface<UNREAD_CASE>
+{
+};
+
+TEST_P(UnreadFile, IsNamedAndKeptUnderItsNewNameByTheFirstSave)
+{
+    const UNREAD_CASE& c = GetParam();
+    const std::string szPath = ProjectPathTable[c.nPath];
+    std::string szBroken = Get(szPath);
+    if (c.nDamage == UNREAD_CUT)
+        szBroken.resize(szBroken.size() / 2);
+    else if (c.nDamage == UNREAD_NEWER)
+        szBroken.replace(0, 4, Le32(CURRENT_DATA_VERSION + 1));
+    if (c.nDamage == UNREAD_MISSING)
+        ASSERT_TRUE(DeleteFileA(szPath.c_str()));
+    else
+        Put(szPath, szBroken);
+
+    ASSERT_EQ(LoadProject(0), 1);
+
+    if (c.nDamage == UNREAD_MISSING) {
+        EXPECT_TRUE(GetUnreadProjectFiles().empty());
+        EXPECT_EQ(UnreadProjectFilesText(), "");
+        ASSERT_EQ(SaveProject(), 1);
+        EXPECT_FALSE(FileExists(szPath + ".unread"));
+        return;
+    }
+    ASSERT_EQ(GetUnreadProjectFiles().size(), 1u);
+    EXPECT_EQ(GetUnreadProjectFiles()[0].szPath, szPath);
+    EXPECT_EQ(GetUnreadProjectFiles()[0].szKept, szPath + ".unread");
+    EXPECT_EQ(UnreadProjectFilesText(),
+              "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
+              "上書きするときは、元のファイルを → の右の名前で残します。\n\n" +
+                  szPath + " → " + szPath + ".unread");
+    // Nothing is written by the load.
+    EXPECT_EQ(Get(szPath), szBroken);
+    EXPECT_FALSE(FileExists(szPath + ".unread"));
+
+    ASSERT_EQ(SaveProject(), 1);
+    EXPECT_EQ(Get(szPath + ".unread"), szBroken);
+    // What the editor showed is in the file now.
+    cDataFile file;
+    EXPECT_EQ(OpenDataFile(file, szPath.c_str()), 1);
+    CloseDataFile(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, UnreadFile, ::testing::ValuesIn(kUnreadCases),
+                         [](const ::testing::TestParamInfo<UNREAD_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
 // Editor pictures
 // ---------------------------------------------------------------------------
 

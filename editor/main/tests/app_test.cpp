@@ -321,6 +321,43 @@ INSTANTIATE_TEST_SUITE_P(
                       EXIT_CASE{"NotInitialised", 0, 1, "data\\stg\\open.stg2", false, ""}),
     [](const ::testing::TestParamInfo<EXIT_CASE>& info) { return info.param.szName; });
 
+// A configuration that cannot be read is named at start-up, and the save at
+// the end keeps it beside itself under the name the box gave.
+TEST_F(ShellTest, AnUnreadableConfigurationIsNamedOnceAndKeptByTheSaveAtTheEnd)
+{
+    const cEditConfig oldConfig = EditConfig;
+    cEditConfig written;
+    ASSERT_TRUE(written.SaveFile("e_data\\EditConfig.dat"));
+    std::string szCut = TempFolder::ReadAll("e_data\\EditConfig.dat");
+    szCut.resize(szCut.size() / 2);
+    ASSERT_TRUE(TempFolder::WriteAll("e_data\\EditConfig.dat", szCut));
+
+    LoadEditConfig();
+    ReportUnreadFiles();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
+                          "上書きするときは、元のファイルを → の右の名前で残します。\n\n"
+                          "e_data\\EditConfig.dat → e_data\\EditConfig.dat.unread");
+    bAppInitialised = 1;
+    ExitApplication();
+    EXPECT_EQ(TempFolder::ReadAll("e_data\\EditConfig.dat.unread"), szCut);
+    cEditConfig config;
+    EXPECT_TRUE(config.LoadFile("e_data\\EditConfig.dat"));
+    EditConfig = oldConfig;
+}
+
+// Every file read: no box.
+TEST_F(ShellTest, AReadableConfigurationGivesNoBox)
+{
+    const cEditConfig oldConfig = EditConfig;
+    cEditConfig written;
+    ASSERT_TRUE(written.SaveFile("e_data\\EditConfig.dat"));
+    LoadEditConfig();
+    ReportUnreadFiles();
+    EXPECT_TRUE(Boxes().empty());
+    EditConfig = oldConfig;
+}
+
 TEST_F(ShellTest, ExitKeepsAGoodTableWhenTheFileCannotBeWritten)
 {
     const std::string szGood = "good bytes";
