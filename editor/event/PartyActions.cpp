@@ -70,6 +70,15 @@ void BindSkillChooser(DLG_EACT_BASE* lpDlg, COMBO_CTRLS& vCombo, CTRL_STRINGS& v
     vCombo[1].m_Setup = {IDC_EACT_SKILL, &v.At(1), nullptr, &vSkillItems, 1, nullptr};
 }
 
+// The skills of the list the author chooses. While the editor opens the
+// combo keeps the items built for the stored list: a refill then would pick
+// its first skill for a stored skill it has no item for.
+void RefillSkills(DLG_EACT_BASE* lpDlg, COMBO_CTRLS& vCombo, CTRL_STRINGS& vSkillItems)
+{
+    if (lpDlg->m_bInitialized)
+        FillSkillCombo(&vSkillItems, lpDlg, &vCombo, IDC_EACT_SKILLLIST, IDC_EACT_SKILL);
+}
+
 // Skill 1 of the first list.
 void WriteSkillDefaults(DLG_EACT_BASE* lpDlg)
 {
@@ -185,7 +194,7 @@ void DLG_EACT_ACQUIRESKILL::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EACT_ACQUIRESKILL::UpdateCtrlStates()
 {
-    FillSkillCombo(&m_vSkillItems, this, &m_vCombo, IDC_EACT_SKILLLIST, IDC_EACT_SKILL);
+    RefillSkills(this, m_vCombo, m_vSkillItems);
 }
 
 // ---------------------------------------------------------------------------
@@ -224,7 +233,7 @@ void DLG_EACT_CREASESTOCK::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EACT_CREASESTOCK::UpdateCtrlStates()
 {
-    FillSkillCombo(&m_vSkillItems, this, &m_vCombo, IDC_EACT_SKILLLIST, IDC_EACT_SKILL);
+    RefillSkills(this, m_vCombo, m_vSkillItems);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,7 +277,7 @@ void DLG_EACT_ADDSHOPSKILL::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EACT_ADDSHOPSKILL::UpdateCtrlStates()
 {
-    FillSkillCombo(&m_vSkillItems, this, &m_vCombo, IDC_EACT_SKILLLIST, IDC_EACT_SKILL);
+    RefillSkills(this, m_vCombo, m_vSkillItems);
     EnableIds({IDC_EACT_SHOP_STOCK}, IsChecked(IDC_EACT_SHOP_UNLIMITED) ? 0 : 1);
 }
 

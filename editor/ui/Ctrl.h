@@ -91,6 +91,18 @@ public:
     POINT m_ptOwner;
     int32_t m_bBusy;
     std::string m_strTip;
+    // Set by a dialog whose OK stores only what the author changed: a value
+    // the control cannot show (no item stands for it, a number past the box's
+    // range, a check state other than 0 and 1, a text the box cuts) stays as
+    // it is until the author picks or types another.
+    int32_t m_bKeepUnshown;
+    // Set by Load when the bound value is one the control cannot show; the
+    // author's change clears it.
+    int32_t m_bUnshown;
+
+protected:
+    // Whether Store leaves the bound value alone: kept and still unshown.
+    bool KeepsUnshownValue() const { return m_bKeepUnshown && m_bUnshown; }
 };
 
 // The set-up of a control bound by its id alone.
@@ -141,17 +153,27 @@ public:
     }
     void Load() override
     {
-        if (m_lpValue)
-            SendMessageA(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(*m_lpValue), 0);
+        if (!m_lpValue)
+            return;
+        SendMessageA(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(*m_lpValue), 0);
+        m_nLoadedCheck = GetCheck();
+        m_bUnshown = m_nLoadedCheck != static_cast<int>(*m_lpValue) ? 1 : 0;
     }
     void Store() override
     {
-        if (m_lpValue && !IsOwnerLoading())
-            *m_lpValue = static_cast<T>(GetCheck());
+        if (!m_lpValue || IsOwnerLoading())
+            return;
+        const int nCheck = GetCheck();
+        // A click always turns the box: the state it was loaded with is untouched.
+        if (KeepsUnshownValue() && nCheck == m_nLoadedCheck)
+            return;
+        m_bUnshown = 0;
+        *m_lpValue = static_cast<T>(nCheck);
     }
     int GetCheck() const { return static_cast<int>(SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)); }
 
     T* m_lpValue = nullptr;
+    int32_t m_nLoadedCheck = 0;
     CTRL_CHECK_SETUP<T> m_Setup{};
 };
 
@@ -239,18 +261,27 @@ public:
 
     void Load() override
     {
-        if (m_lpValue)
-            SelectOrClear(FindValueIndex(static_cast<int>(*m_lpValue)));
+        if (!m_lpValue)
+            return;
+        SelectOrClear(FindValueIndex(static_cast<int>(*m_lpValue)));
+        m_bUnshown = m_hWnd && GetCurSel() < 0 ? 1 : 0;
     }
     void Store() override
     {
         if (!m_lpValue || IsOwnerLoading())
             return;
         // A stored value that none of the items stands for stays until an
-        // item is picked, instead of becoming -1.
-        if (m_bKeepUnmatched && !m_lpMap && m_nOffset == 0 && m_hWnd && GetCurSel() < 0)
+        // item is picked, instead of becoming -1 (or offset - 1).
+        if (m_hWnd && GetCurSel() < 0 &&
+            (KeepsUnshownValue() || (m_bKeepUnmatched && !m_lpMap && m_nOffset == 0)))
             return;
         *m_lpValue = static_cast<T>(GetCurValue());
+    }
+    // Only the author's pick sends the change.
+    void OnChange() override
+    {
+        if (!IsOwnerLoading())
+            m_bUnshown = 0;
     }
 
     T* m_lpValue = nullptr;
@@ -267,7 +298,10 @@ public:
 private:
     void Refill(const CTRL_VALUE_MAP* lpMap)
     {
-        int nValue = GetCurValue();
+        // A kept value nothing stood for is looked for among the new items;
+        // without one the combo still shows nothing.
+        const bool bKeepNone = KeepsUnshownValue() && m_lpValue && m_hWnd && GetCurSel() < 0;
+        int nValue = bKeepNone ? static_cast<int>(*m_lpValue) : GetCurValue();
         SendMessageA(m_hWnd, CB_RESETCONTENT, 0, 0);
         if (m_lpStrings) {
             for (const std::string& str : *m_lpStrings)
@@ -285,7 +319,10 @@ private:
         // The selection follows the value it had, as far as the new items hold it.
         int nIndex = m_lpMap ? IndexInMap(nValue) : nValue - m_nOffset;
         SelectOrClear(nIndex);
-        EnsureSelection();
+        if (bKeepNone)
+            m_bUnshown = GetCurSel() < 0 ? 1 : 0;
+        else
+            EnsureSelection();
     }
     int IndexInMap(int nValue) const
     {

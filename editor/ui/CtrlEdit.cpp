@@ -651,13 +651,17 @@ void CTRL_EDITSTR_CLASS::SetText(const char* szText)
 
 void CTRL_EDITSTR_CLASS::Load()
 {
-    if (m_lpString)
-        SetDlgItemTextA(m_hOwnerWnd, m_wId, m_lpString->c_str());
+    if (!m_lpString)
+        return;
+    SetDlgItemTextA(m_hOwnerWnd, m_wId, m_lpString->c_str());
+    // The limits may have cut what the box shows.
+    GetDlgItemString(m_hOwnerWnd, m_wId, m_strLoaded, GetReadLength());
+    m_bUnshown = m_hWnd && m_strLoaded != *m_lpString ? 1 : 0;
 }
 
 void CTRL_EDITSTR_CLASS::Store()
 {
-    if (m_lpString && !IsOwnerLoading())
+    if (m_lpString && !IsOwnerLoading() && !KeepsUnshownValue())
         GetDlgItemString(m_hOwnerWnd, m_wId, *m_lpString, GetReadLength());
 }
 
@@ -683,5 +687,7 @@ void CTRL_EDITSTR_CLASS::OnChange()
     if (!m_bSetByProgram)
         SetEditSelBytes(m_hWnd, state.strText, state.nSelStart, state.nSelEnd);
     m_strPrev = state.strText;
+    if (m_bUnshown && !IsOwnerLoading() && state.strText != m_strLoaded)
+        m_bUnshown = 0;
     m_bBusy = 0;
 }

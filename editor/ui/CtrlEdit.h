@@ -267,9 +267,7 @@ public:
         m_nValueType = GetValueTypeName<T>();
         m_bReal = IsRealTypeCode(m_nValueType);
         SubclassNumberEdit(m_hWnd, this);
-        m_bPending = 0;
-        if (m_lpValue)
-            ShowValue(*m_lpValue, 1);
+        ShowBoundValue();
     }
     void Bind(DLG_CLASS* lpDlg) { Install(lpDlg, m_Setup); }
 
@@ -279,15 +277,10 @@ public:
         if (m_Spin.m_hWnd)
             EnableWindow(m_Spin.m_hWnd, bEnable ? TRUE : FALSE);
     }
-    void Load() override
-    {
-        m_bPending = 0;
-        if (m_lpValue)
-            ShowValue(*m_lpValue, 1);
-    }
+    void Load() override { ShowBoundValue(); }
     void Store() override
     {
-        if (!m_lpValue || IsOwnerLoading())
+        if (!m_lpValue || IsOwnerLoading() || KeepsUnshownValue())
             return;
         T value = ParseText();
         *m_lpValue = ClampValue(value, m_tMin, m_tMax);
@@ -296,7 +289,10 @@ public:
     // the caret; partial input ("-", an empty field) is left alone.
     void OnChange() override
     {
-        ParseText();
+        const T typed = ParseText();
+        // A number past the range shows as its bound until another is typed.
+        if (m_bUnshown && !IsOwnerLoading() && !m_bPending && m_lpValue && typed != ClampedCopy(*m_lpValue))
+            m_bUnshown = 0;
         if (m_bBusy)
             return;
         m_bBusy = 1;
@@ -368,13 +364,16 @@ public:
         m_strDisplay = parse.strDisplay;
         return static_cast<T>(parse.dValue);
     }
-    // New limits; the buddy follows.
+    // New limits; the buddy follows. A bound value still shown as it is
+    // counts as unshown once it lies past them.
     void SetRange(T tMin, T tMax)
     {
         m_tMin = tMin;
         m_tMax = tMax;
         if (m_Spin.m_hWnd)
             m_Spin.SetLimits(tMin, tMax);
+        if (m_lpValue && m_hWnd && IsPastRange(*m_lpValue) && ParseText() == *m_lpValue)
+            m_bUnshown = 1;
     }
 
     T* m_lpValue = nullptr;
@@ -392,6 +391,16 @@ public:
 private:
     // An empty field reads as the minimum when it is above 0, else 0.
     double EmptyValue() const { return m_tMin > 0 ? static_cast<double>(m_tMin) : 0.0; }
+    bool IsPastRange(T value) const { return value < m_tMin || value > m_tMax; }
+    T ClampedCopy(T value) const { return ClampValue(value, m_tMin, m_tMax); }
+    void ShowBoundValue()
+    {
+        m_bPending = 0;
+        if (!m_lpValue)
+            return;
+        m_bUnshown = IsPastRange(*m_lpValue) ? 1 : 0;
+        ShowValue(*m_lpValue, 1);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -502,5 +511,7 @@ public:
     int32_t m_nSelStart = 0;
     int32_t m_nSelEnd = 0;
     int32_t m_nExtra[4] = {0, 0, 0, 0};
+    // The text as Load left it shown, while the bound text is one the box cuts.
+    std::string m_strLoaded;
     CTRL_EDITSTR_SETUP m_Setup{};
 };

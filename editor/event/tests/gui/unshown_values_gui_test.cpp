@@ -1,0 +1,214 @@
+// OK stores only what the author changed: an action of every kind and a world event holding values their controls cannot show, opened and confirmed untouched, come back byte for byte.
+#include <string>
+#include <vector>
+
+#include "editor/event/tests/gui/EventFixture.h"
+#include "editor/stage/WorldEventSettings.h"
+#include "foundation/DataFile.h"
+#include "model/Land.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
+#include "model/WorldMap.h"
+
+namespace unshown_values_gui_test {
+
+namespace {
+
+using namespace event_gui_test;
+
+// The project of EventWindowFixture with three pictures, three terrains,
+// three position groups, three skill lists (skills 1-4, skill 0 alone,
+// skills 1-2) and three allies: every list offers entries 1 and 2 (0 where
+// it starts there), and each case holds values none of them stands for.
+class UnshownValueTest : public EventWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        EventWindowFixture::SetUp();
+        m_OldPictures = Database.m_vecPicture;
+        m_OldLand = LandTable;
+        m_OldGroups = Stage.m_vecGroupPos;
+        m_OldSkill = SkillListTable;
+        Database.m_vecPicture.assign(3, cEdPicture());
+        LandTable.assign(3, cLand());
+        Stage.m_vecGroupPos.assign(3, cGroupPos());
+        SkillListTable.assign(3, cSkillList());
+        const size_t anSkills[3] = {5, 1, 3};
+        for (size_t i = 0; i < 3; ++i) {
+            SkillListTable[i].m_vecCateg.assign(1, cCateg());
+            SkillListTable[i].m_vecSkill.assign(anSkills[i], cSkill());
+        }
+    }
+    void TearDown() override
+    {
+        Database.m_vecPicture = m_OldPictures;
+        LandTable = m_OldLand;
+        Stage.m_vecGroupPos = m_OldGroups;
+        SkillListTable = m_OldSkill;
+        EventWindowFixture::TearDown();
+    }
+
+    static HWND KindWindow()
+    {
+        return lpDlgEventAct && lpDlgEventAct->m_lpKindDlg ? lpDlgEventAct->m_lpKindDlg->m_hWnd : nullptr;
+    }
+    // The editor of the action's kind, opened on it as on an existing action
+    // and confirmed at once; 1 after OK.
+    int OpenAndConfirm(cEventAct& act)
+    {
+        DLG_EVENTACT chooser(nullptr, Main()->m_lpWndList, nullptr);
+        chooser.m_lpAction = &act;
+        chooser.m_bNewAction = 0;
+        const EACT_KIND_ENTRY& entry = GetEActKindEntry(act.m_nKind);
+        if (!entry.pfnLaunch)
+            return -1;
+        int nResult = -1;
+        EXPECT_EQ(RunScript({{&KindWindow, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+                            [&] { nResult = entry.pfnLaunch(&chooser, entry.wDialogId); }),
+                  1u);
+        return nResult;
+    }
+    // The event settings on palette event 1, confirmed at once.
+    int OpenAndConfirmPaletteEvent()
+    {
+        SelectPaletteRow(1);
+        return static_cast<int>(RunScript({{&EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+                                          [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); }));
+    }
+    int OpenAndConfirm(cWorldEvent& event)
+    {
+        DLG_CLASS* lpSlot = nullptr;
+        int nResult = -1;
+        EXPECT_EQ(RunScript({{[] { return lpDlgWorldEventSet ? lpDlgWorldEventSet->m_hWnd : nullptr; },
+                              [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+                            [&] { nResult = RunWorldEventSettings(Main(), &lpSlot, &event, 0); }),
+                  1u);
+        return nResult;
+    }
+    // The stored fields of a record, as a file holds them.
+    static std::string Stored(cSerial& rec)
+    {
+        cDataFile file;
+        file.OpenMemoryWrite(CURRENT_DATA_VERSION, false);
+        rec.Serialize(SERIAL_WRITE, nullptr, &file, CURRENT_DATA_VERSION);
+        return file.MemoryBytes();
+    }
+
+    VECTOR_CLASS<cEdPicture> m_OldPictures;
+    VECTOR_CLASS<cLand> m_OldLand;
+    VECTOR_CLASS<cGroupPos> m_OldGroups;
+    VECTOR_CLASS<cSkillList> m_OldSkill;
+};
+
+// One action per kind with an editor, a world event (kind -1) and a page of
+// a palette event (kind -2).
+struct UNSHOWN_CASE
+{
+    const char* szName;
+    int32_t nKind;
+    std::vector<int32_t> vInts;
+    std::vector<std::string> vTexts;
+};
+
+void PrintTo(const UNSHOWN_CASE& c, std::ostream* os) { *os << c.szName; }
+
+constexpr int32_t WORLD_EVENT = -1;
+constexpr int32_t EVENT_PAGE = -2;
+// A line of 40 characters: the boxes of 20 and 30 break or cut it.
+const char* const LONG_LINE = "0123456789012345678901234567890123456789";
+
+const UNSHOWN_CASE kUnshownCases[] = {
+    // Window place 11, chips and dots past their ranges, duration 5, time 0,
+    // width 4, ID 1000, picture 7, its place 12, opacity 300, scale 0, a check of 2.
+    {"Message",
+     EACT_MESSAGE,
+     {11, 25, -16, 700, -500, 2, 1, 5, 0, 0, 1, 4, 1, 1, 1000, 0, 1, 7, 12, 700, -600, 0, 0, 300, 1, 0},
+     {LONG_LINE}},
+    {"Picture", EACT_PICTURE, {9, 0, 1000, 0, 20, 30, 20, 999, -999, 0, 0, 256, 0, 0, 0, 9, 0, 0}, {}},
+    {"Wait", EACT_WAIT, {1500}, {}},
+    {"MapCursor", EACT_SETMAPCURSOR, {2, 0, 70, -1}, {}},
+    {"MapCursorTarget", EACT_SETMAPCURSOR, {7, 9, 3, 3}, {}},
+    {"Warp", EACT_WARP, {4, 65, -1, 2}, {}},
+    {"EnemyGroup", EACT_CREASEENEMYGROUP, {0, 5, 3}, {}},
+    {"CopyEnemy", EACT_COPYENEMY, {0, 2, 7}, {}},
+    {"PutFriend", EACT_PUTFRIEND, {9, 1, 0, 70, 99, 0}, {}},
+    {"StartPos", EACT_CHANGESTARTPOS, {7}, {}},
+    {"EventVal", EACT_CREASEEVENTVAL, {9, 2000000}, {}},
+    {"GVal", EACT_CREASEGVAL, {0, 9, -2000000}, {}},
+    {"MapChip", EACT_CHANGEMAPCHIP, {6, 3, 8, 5, 0}, {}},
+    {"EventPic", EACT_CHANGEEVENTPIC, {600}, {}},
+    {"Sound", EACT_PLAYSOUND, {9}, {}},
+    {"Bgm", EACT_CHANGEBGM, {9, 9}, {}},
+    {"Status", EACT_STATUS, {1, 4, 0, 9, 99, 9, 3, 2000000, -2000000, 2000000, 0, 1500, 9, 99, 3, 7}, {}},
+    {"Salt", EACT_CREASESALT, {2000000}, {}},
+    {"AcquireSkill", EACT_ACQUIRESKILL, {0, 0}, {}},
+    {"Stock", EACT_CREASESTOCK, {2, 5, 150}, {}},
+    {"ShopSkill", EACT_ADDSHOPSKILL, {1, 3, 2, 0}, {}},
+    {"RandomSkill", EACT_GETRANDOMSKILL, {5, 1000, -1, 3, 0}, {}},
+    {"FriendShop", EACT_CHANGEFRIENDSHOP, {0, 100}, {}},
+    {"Party", EACT_CHANGEPARTY, {7, -100}, {}},
+    // A stage page: graphic 5 of one row, stage number 5000, needed stage
+    // 1200, variable 1500, value past its range, comparison 9, game clear 5,
+    // a check of 2, variation variable 0; a name and a stage name too long.
+    {"WorldEvent", WORLD_EVENT, {0, 5, 5000, 2, 0, 5, 1200, 1500, 2000000, 9, 1, 0, -2000000}, {LONG_LINE, LONG_LINE}},
+    // Graphic 600, comparisons 9, variable 1500, the group condition on group
+    // 7 of a stage of three, ally 9, presence 9, and the special-command
+    // timing with a name longer than its box.
+    {"EventPage", EVENT_PAGE, {600, 1, 9, 1500, 9, 3, 1, 9, 9, 7, 3}, {"ABCDEFG"}},
+};
+
+class UnshownValueTable : public UnshownValueTest, public ::testing::WithParamInterface<UNSHOWN_CASE>
+{
+};
+
+TEST_P(UnshownValueTable, OkWithNothingChangedGivesBackEveryByte)
+{
+    const UNSHOWN_CASE& c = GetParam();
+    if (c.nKind == EVENT_PAGE) {
+        cEventPage& p = EventPltTable[1].m_vecPage.At(0);
+        int32_t* const apField[11] = {&p.m_nGraphic, &p.m_bEventValCond, &p.m_nEventValOp, &p.m_nGVal,
+                                      &p.m_nGValOp,  &p.m_nArea,         &p.m_nSubject,    &p.m_nPresence,
+                                      &p.m_nFriend,  &p.m_nGroupPos,     &p.m_nTiming};
+        for (size_t i = 0; i < c.vInts.size(); ++i)
+            *apField[i] = c.vInts[i];
+        p.m_szSpecialCmd = c.vTexts[0];
+        const std::string szBefore = Stored(EventPltTable[1]);
+        ASSERT_EQ(OpenAndConfirmPaletteEvent(), 1);
+        EXPECT_EQ(Stored(EventPltTable[1]), szBefore);
+        return;
+    }
+    if (c.nKind == WORLD_EVENT) {
+        cWorldEvent event;
+        event.m_szName = c.vTexts[0];
+        cWorldEventPage& p = event.m_vecPage.At(0);
+        int32_t* const apField[13] = {&p.m_nType,   &p.m_nGraphic,   &p.m_nStageNo,   &p.m_bPassable, &p.m_bReplay,
+                                      &p.m_nGameClear, &p.m_nNeedStage, &p.m_nGVal,  &p.m_nGValValue,
+                                      &p.m_nGValOp, &p.m_bVariation, &p.m_nVarGVal, &p.m_nVarValue};
+        for (size_t i = 0; i < c.vInts.size(); ++i)
+            *apField[i] = c.vInts[i];
+        p.m_szStageName = c.vTexts[1];
+        const std::string szBefore = Stored(event);
+        ASSERT_EQ(OpenAndConfirm(event), 1);
+        EXPECT_EQ(Stored(event), szBefore);
+        return;
+    }
+    cEventAct act;
+    act.m_nKind = c.nKind;
+    act.m_vecInt.assign(c.vInts.begin(), c.vInts.end());
+    act.m_vecText.assign(c.vTexts.begin(), c.vTexts.end());
+    ASSERT_EQ(act.m_vecInt.size(), static_cast<size_t>(EventActKindTable[c.nKind].nIntNum));
+    const std::string szBefore = Stored(act);
+    ASSERT_EQ(OpenAndConfirm(act), 1);
+    EXPECT_EQ(Stored(act), szBefore) << ::testing::PrintToString(std::vector<int32_t>(act.m_vecInt.begin(),
+                                                                                         act.m_vecInt.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnshownValueTable, ::testing::ValuesIn(kUnshownCases),
+                         [](const ::testing::TestParamInfo<UNSHOWN_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+}  // namespace
+
+}  // namespace unshown_values_gui_test
