@@ -233,6 +233,10 @@ void DLG_EVENTACT::OnCommand(WPARAM wParam, LPARAM lParam)
             continue;
         if (!IsEActKindOffered(nKind, m_bStartEvent))
             return;
+        // The kind and the editor's sizing take effect at once; Cancel puts
+        // an existing action back as it was, whatever kind it had (a new one
+        // is taken out again by its opener).
+        const cEventAct before = *m_lpAction;
         m_lpAction->m_nKind = nKind;
         int nResult = 1;
         if (entry.wDialogId) {
@@ -240,6 +244,8 @@ void DLG_EVENTACT::OnCommand(WPARAM wParam, LPARAM lParam)
             nResult = entry.pfnLaunch(this, entry.wDialogId);
             SetEnabled(1);
         }
+        if (!nResult && !m_bNewAction)
+            *m_lpAction = before;
         Close(nResult ? IDOK : 0);
         return;
     }

@@ -309,6 +309,67 @@ TEST_F(EventWindowFixture, AnActionOfNoKindOpensTheChooserAndTakesTheKindChosen)
     EXPECT_EQ(EventPltTable[0].m_vecPage[0].m_vecAct[0].m_nKind, EACT_GAMEOVER);
 }
 
+// The chooser shows for an existing action whose kind it cannot open straight
+// away; a kind picked there and its editor cancelled leave the action as it
+// was, also after OK on the settings.
+struct CANCEL_KIND_CASE
+{
+    const char* szName;
+    int bStartEvent;
+    int32_t nKind;
+    WORD wButton;  // the kind picked in the chooser
+};
+void PrintTo(const CANCEL_KIND_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const CANCEL_KIND_CASE kCancelKindCases[] = {
+    {"NoKind", 0, 0, IDC_EVENTACT_MESSAGE},
+    {"GoingBack", 0, EACT_GOBACK, IDC_EVENTACT_GVAL},
+    {"MessageInTheStartEvent", 1, EACT_MESSAGE, IDC_EVENTACT_GVAL},
+};
+
+class CancelledKindTest : public EventWindowFixture, public ::testing::WithParamInterface<CANCEL_KIND_CASE>
+{
+};
+
+TEST_P(CancelledKindTest, LeavesTheActionAsItWas)
+{
+    const CANCEL_KIND_CASE& c = GetParam();
+    cEventAct act;
+    act.m_nKind = c.nKind;
+    if (c.nKind == EACT_MESSAGE) {
+        act.m_vecInt.assign(26, 7);
+        act.m_vecText.push_back("はじまり");
+    }
+    cEvent& event = c.bStartEvent ? StartEvent : EventPltTable[0];
+    event.m_vecPage[0].m_vecAct.push_back(act);
+    const cEventAct before = event.m_vecPage[0].m_vecAct[0];
+    if (!c.bStartEvent)
+        SelectPaletteRow(0);
+    const size_t nRan = RunScript(
+        {{EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_EVENTSET_ACT_EDIT); }},
+         {ChooserWindow, [&](HWND hDlg) { Post(hDlg, c.wButton, BN_CLICKED); }},
+         {[] { return lpDlgEventAct && lpDlgEventAct->m_lpKindDlg ? lpDlgEventAct->m_lpKindDlg->m_hWnd : nullptr; },
+          [](HWND hDlg) { Post(hDlg, IDC_CANCEL); }},
+         {[] { return lpDlgEventAct ? nullptr : EventSetWindow(); }, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+        [&] {
+            if (c.bStartEvent)
+                SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_START_EVENT, 0);
+            else
+                SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0);
+        });
+    ASSERT_EQ(nRan, 4u);
+    ASSERT_EQ(event.m_vecPage[0].m_vecAct.size(), 1u);
+    const cEventAct& after = event.m_vecPage[0].m_vecAct[0];
+    EXPECT_EQ(after.m_nKind, before.m_nKind);
+    EXPECT_EQ(after.m_vecInt, before.m_vecInt);
+    EXPECT_EQ(after.m_vecText, before.m_vecText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CancelledKindTest, ::testing::ValuesIn(kCancelKindCases),
+                         [](const ::testing::TestParamInfo<CANCEL_KIND_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
 // Pages inserted and deleted and conditions changed, then Cancel: the event
 // is as it was; a common variable renamed on the way keeps its new name.
 TEST_F(EventWindowFixture, CancelAfterPageEditsKeepsTheEventButARenamedVariableStays)
