@@ -245,17 +245,15 @@ void DLG_EVENTACTPLT::OnInitDialog(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnInitDialog(wParam, lParam);
     InitNamedSetDialog(*this, m_nMode == ACTION_PALETTE_COLLECT);
     // Every palette dialog shows the content of its first current row.
-    m_nContentRow = -2;
+    m_strContent.clear();
     ShowContent();
     m_bInitialized = 1;
 }
 
+// Built anew each time: a deleted entry leaves its row number to the next one.
 void DLG_EVENTACTPLT::ShowContent()
 {
     const int nRow = m_List.GetCurDataIndex();
-    if (nRow == m_nContentRow)
-        return;
-    m_nContentRow = nRow;
     std::string strText = "内容： ";
     if (nRow >= 0) {
         const VECTOR_CLASS<cEventAct>& vActs = m_vecList.At(nRow).m_vecAct;
@@ -265,6 +263,9 @@ void DLG_EVENTACTPLT::ShowContent()
             strText += KindName(vActs[i].m_nKind);
         }
     }
+    if (strText == m_strContent)
+        return;
+    m_strContent = strText;
     SetDlgItemTextA(m_hWnd, IDC_ACTPLT_CONTENT, strText.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "editor/ui/CtrlEdit.h"
 #include "editor/ui/CtrlList.h"
@@ -66,7 +67,8 @@ public:
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
     VECTOR_CLASS<CTRL_LABEL_CLASS> m_vLabel;
     VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
-    int32_t m_nContentRow = -2;
+    // The content line as last shown.
+    std::string m_strContent;
     int32_t m_bInitialized = 0;
 };
 extern DLG_EVENTACTPLT* lpDlgEventActPlt;

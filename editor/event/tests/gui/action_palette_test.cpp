@@ -246,6 +246,29 @@ TEST_F(ActionPaletteTest, ReorderingInTheListDialogMovesWholeEntries)
     EXPECT_EQ(EventActPltTable[1].m_vecAct.size(), 2u);
 }
 
+// 削除 leaves the deleted entry's row number to the entry after it: the
+// content line shows that entry's actions.
+TEST_F(ActionPaletteTest, DeletingAnEntryShowsTheContentOfTheEntryThatTakesItsRow)
+{
+    EventActPltTable.push_back(Entry("chime", {Act(EACT_PLAYSOUND, 3)}));
+    std::string szBefore, szAfter;
+    const size_t nRan = EditPaletteEvent(
+        {{EventSetWindow, [](HWND hDlg) { PostMessageA(hDlg, WM_COMMAND, CMD_ACTPLT_SORT, 0); }},
+         {PaletteWindow,
+          [&](HWND hDlg) {
+              szBefore = ItemText(hDlg, IDC_ACTPLT_CONTENT);
+              SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_ACTPLT_DELETE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_ACTPLT_DELETE)));
+              szAfter = ItemText(hDlg, IDC_ACTPLT_CONTENT);
+              Post(hDlg, IDC_CANCEL);
+          }},
+         {SettingsOnTop, [](HWND hDlg) { Post(hDlg, IDC_CANCEL); }}});
+    ASSERT_EQ(nRan, 3u);
+    EXPECT_EQ(szBefore, std::string("内容： ") + EventActKindTable[EACT_WAIT].szName + " → " +
+                            EventActKindTable[EACT_CHANGEBGM].szName);
+    EXPECT_EQ(szAfter, std::string("内容： ") + EventActKindTable[EACT_PLAYSOUND].szName);
+}
+
 }  // namespace
 
 }  // namespace action_palette_test
