@@ -12,6 +12,7 @@
 #include "editor/stage/MoveAIEditor.h"
 #include "editor/stage/MoveAITemplates.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "editor/stage/tests/gui/UserActions.h"
 #include "editor/ui/InputDialog.h"
 #include "editor/ui/ListCommands.h"
 #include "foundation/DataFile.h"
@@ -400,6 +401,33 @@ TEST_F(EnemySetTest, ACancelledRuleInsertAndACancelledDialogLeaveTheRulesAlone)
                               Press(hDlg, IDC_CANCEL);
                           }}});
     EXPECT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI.size(), 1u);
+}
+
+// A right click on a rule opens the list's menu; its 削除 takes that rule out.
+TEST_F(EnemySetTest, TheRuleListsPopupOpensOnARightClickAndDeletesTheClickedRule)
+{
+    Stage.m_vecPutEnemy[0].m_vecMoveAI = {MakeRule(7, 1), MakeRule(9, 0)};
+    SelectPaletteRow(0);
+    bool bChosen = false;
+    std::vector<std::string> vRows;
+    Run(IDC_ENEMY_EDIT, {{ON_ENEMY_SET, [&](HWND hDlg) {
+                             HWND hList = GetDlgItem(hDlg, IDC_ENEMYSET_RULES);
+                             RECT rc{};
+                             SendMessageA(hList, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
+                             MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+                             bChosen = ChooseFromPopup(lpDlgEnemySet->m_RuleList.GetPopupMenu(),
+                                                       CMD_ENEMYPLT_MENU_DELETE, [&] {
+                                                           SetCursorPos(RectCentre(rc).x, RectCentre(rc).y);
+                                                           SendButton(MOUSEEVENTF_RIGHTDOWN);
+                                                           SendButton(MOUSEEVENTF_RIGHTUP);
+                                                       });
+                             vRows = ListRows(hDlg, IDC_ENEMYSET_RULES);
+                             Press(hDlg, IDC_OK);
+                         }}});
+    EXPECT_TRUE(bChosen);
+    EXPECT_EQ(vRows.size(), 2u);
+    ASSERT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI.size(), 1u);
+    EXPECT_EQ(Stage.m_vecPutEnemy[0].m_vecMoveAI[0].m_nTarget, 7);
 }
 
 TEST_F(EnemySetTest, AFullRuleListRefusesAnInsertWithoutOpeningTheEditor)
