@@ -365,9 +365,10 @@ std::string UnreadProjectFilesText()
     if (UnreadProjectFiles().empty())
         return std::string();
     std::string szText = "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
-                         "上書きするときは、元のファイルを → の右の名前で残します。\n";
+                         "上書きするときは、元のファイルを → の後の名前で残します。\n";
+    // Each path starts a line of its own, its new name the next one.
     for (const UNREAD_PROJECT_FILE& file : UnreadProjectFiles())
-        AppendFormat(szText, "\n%s → %s", file.szPath.c_str(), file.szKept.c_str());
+        AppendFormat(szText, "\n%s\n　→ %s", file.szPath.c_str(), file.szKept.c_str());
     return szText;
 }
 

@@ -635,8 +635,8 @@ TEST_P(UnreadFile, IsNamedAndKeptUnderItsNewNameByTheFirstSave)
     EXPECT_EQ(GetUnreadProjectFiles()[0].szKept, szPath + ".unread");
     EXPECT_EQ(UnreadProjectFilesText(),
               "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
-              "上書きするときは、元のファイルを → の右の名前で残します。\n\n" +
-                  szPath + " → " + szPath + ".unread");
+              "上書きするときは、元のファイルを → の後の名前で残します。\n\n" +
+                  szPath + "\n　→ " + szPath + ".unread");
     // Nothing is written by the load.
     EXPECT_EQ(Get(szPath), szBroken);
     EXPECT_FALSE(FileExists(szPath + ".unread"));

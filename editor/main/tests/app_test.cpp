@@ -336,8 +336,8 @@ TEST_F(ShellTest, AnUnreadableConfigurationIsNamedOnceAndKeptByTheSaveAtTheEnd)
     ReportUnreadFiles();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "次のファイルを読み込めませんでした。代わりに初期の内容を表示しています。\n"
-                          "上書きするときは、元のファイルを → の右の名前で残します。\n\n"
-                          "e_data\\EditConfig.dat → e_data\\EditConfig.dat.unread");
+                          "上書きするときは、元のファイルを → の後の名前で残します。\n\n"
+                          "e_data\\EditConfig.dat\n　→ e_data\\EditConfig.dat.unread");
     bAppInitialised = 1;
     ExitApplication();
     EXPECT_EQ(TempFolder::ReadAll("e_data\\EditConfig.dat.unread"), szCut);
