@@ -15,8 +15,6 @@ using namespace bundled_program_test;
 
 namespace {
 
-constexpr WORD IDC_EVENT_LIST = 1241;
-
 class EventProgram : public BundledProgramFixture
 {
 protected:
@@ -24,28 +22,19 @@ protected:
     {
         BundledProgramFixture::SetUp();
         // The editor starts on the event layer, both placing options on.
-        cEditConfig config;
-        ASSERT_TRUE(config.LoadFile(File("e_data\\EditConfig.dat").c_str()));
-        config.m_nLastLayer = 2;
-        config.m_bEditPlacedEvent = 1;
-        config.m_bEditBeforePlacing = 1;
-        ASSERT_TRUE(config.SaveFile(File("e_data\\EditConfig.dat").c_str()));
+        ChangeEditConfig([](cEditConfig& config) {
+            config.m_nLastLayer = 2;
+            config.m_bEditPlacedEvent = 1;
+            config.m_bEditBeforePlacing = 1;
+        });
     }
 };
 
 TEST_F(EventProgram, AnEventWithASoundActionIsPlacedSavedAndOpenedAgain)
 {
     StartEditor();
-    HWND hPalette = Editor().WaitForShownWindow("#32770", "イベントパレット", WAIT_MS);
-    ASSERT_TRUE(hPalette);
     // The second template of the bundled palette: a chest that plays a sound.
-    // Chosen once the palette holds its templates: a choice made before is lost.
-    HWND hList = GetDlgItem(hPalette, IDC_EVENT_LIST);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(hList, LB_GETCOUNT, 0, 0) > 1; }));
-    SendMessageA(hList, LB_SETSEL, FALSE, -1);
-    SendMessageA(hList, LB_SETSEL, TRUE, 1);
-    SendMessageA(hList, LB_SETCARETINDEX, 1, 0);
-    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_EVENT_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    ASSERT_TRUE(ChooseEventPaletteRow(1));
 
     BringStageEditorToFront();
     ClickAt(CellOnScreen(5, 5));

@@ -24,61 +24,15 @@ namespace {
 
 using namespace event_gui_test;
 
-// The project of EventWindowFixture with three pictures and three position
-// groups on the stage, so that every list holds the values the tests choose.
-class KindEditorTest : public EventWindowFixture
+// The project of KindListsFixture with a named ally.
+class KindEditorTest : public KindListsFixture
 {
 protected:
     void SetUp() override
     {
-        EventWindowFixture::SetUp();
-        m_OldPictures = Database.m_vecPicture;
-        m_OldGroups = Stage.m_vecGroupPos;
-        Database.m_vecPicture.assign(3, cEdPicture());
-        Database.m_vecPicture[2].m_szName = "顔";
-        Stage.m_vecGroupPos.assign(3, cGroupPos());
+        KindListsFixture::SetUp();
         FriendTable[1].m_szName = "アレン";
     }
-    void TearDown() override
-    {
-        Database.m_vecPicture = m_OldPictures;
-        Stage.m_vecGroupPos = m_OldGroups;
-        EventWindowFixture::TearDown();
-    }
-
-    // The kind editor's window while it runs.
-    static HWND KindWindow()
-    {
-        return lpDlgEventAct && lpDlgEventAct->m_lpKindDlg ? lpDlgEventAct->m_lpKindDlg->m_hWnd : nullptr;
-    }
-    // Runs the editor of act's kind on act through a chooser that is never
-    // shown, with the steps of the script; the launcher's result.
-    int RunEditorScript(cEventAct& act, int bNew, std::vector<SCRIPT_STEP> vSteps)
-    {
-        DLG_EVENTACT chooser(nullptr, Main()->m_lpWndList, nullptr);
-        chooser.m_lpAction = &act;
-        chooser.m_bNewAction = bNew;
-        const EACT_KIND_ENTRY& entry = GetEActKindEntry(act.m_nKind);
-        EXPECT_NE(entry.pfnLaunch, nullptr);
-        if (!entry.pfnLaunch)
-            return -1;
-        int nResult = -1;
-        const size_t nSteps = vSteps.size();
-        EXPECT_EQ(RunScript(std::move(vSteps), [&] { nResult = entry.pfnLaunch(&chooser, entry.wDialogId); }), nSteps);
-        return nResult;
-    }
-    // The same with every step on the editor's window.
-    int RunEditor(cEventAct& act, int bNew, std::vector<std::function<void(HWND)>> vActs)
-    {
-        std::vector<SCRIPT_STEP> vSteps;
-        for (auto& fn : vActs)
-            vSteps.push_back({&KindWindow, fn});
-        return RunEditorScript(act, bNew, std::move(vSteps));
-    }
-    static void PressOk(HWND hDlg) { Post(hDlg, IDC_OK); }
-
-    VECTOR_CLASS<cEdPicture> m_OldPictures;
-    VECTOR_CLASS<cGroupPos> m_OldGroups;
 };
 
 // ---------------------------------------------------------------------------

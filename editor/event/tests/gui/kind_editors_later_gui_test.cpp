@@ -29,71 +29,17 @@ namespace {
 
 using namespace event_gui_test;
 
-// The project of EventWindowFixture with three terrains, three position
-// groups, three skill lists (four skills, skill 0 alone, three skills) and
-// three allies, so that every list holds the values the tests choose.
-class LaterKindTest : public EventWindowFixture
+// The project of KindListsFixture with named allies.
+class LaterKindTest : public KindListsFixture
 {
 protected:
     void SetUp() override
     {
-        EventWindowFixture::SetUp();
-        m_OldLand = LandTable;
-        m_OldGroups = Stage.m_vecGroupPos;
-        m_OldSkill = SkillListTable;
-        LandTable.assign(3, cLand());
-        Stage.m_vecGroupPos.assign(3, cGroupPos());
-        SkillListTable.assign(3, cSkillList());
-        const size_t anSkills[3] = {5, 1, 3};
-        for (size_t i = 0; i < 3; ++i) {
-            cSkillList& list = SkillListTable[i];
-            list.m_szName = "リスト" + std::to_string(i);
-            list.m_vecCateg.assign(1, cCateg());
-            list.m_vecCateg[0].m_szName = "技";
-            list.m_vecSkill.assign(anSkills[i], cSkill());
-            for (size_t j = 1; j < anSkills[i]; ++j)
-                list.m_vecSkill[j].m_szName = "スキル" + std::to_string(i) + std::to_string(j);
-        }
+        KindListsFixture::SetUp();
         FriendTable[1].m_szName = "アレン";
         FriendTable[2].m_szName = "リナ";
     }
-    void TearDown() override
-    {
-        LandTable = m_OldLand;
-        Stage.m_vecGroupPos = m_OldGroups;
-        SkillListTable = m_OldSkill;
-        EventWindowFixture::TearDown();
-    }
 
-    static HWND KindWindow()
-    {
-        return lpDlgEventAct && lpDlgEventAct->m_lpKindDlg ? lpDlgEventAct->m_lpKindDlg->m_hWnd : nullptr;
-    }
-    // Runs the editor of act's kind on act through a chooser that is never
-    // shown (bStartEvent: as the start event's), with the steps of the script.
-    int RunEditorScript(cEventAct& act, int bNew, std::vector<SCRIPT_STEP> vSteps, int bStartEvent = 0)
-    {
-        DLG_EVENTACT chooser(nullptr, Main()->m_lpWndList, nullptr);
-        chooser.m_lpAction = &act;
-        chooser.m_bNewAction = bNew;
-        chooser.m_bStartEvent = bStartEvent;
-        const EACT_KIND_ENTRY& entry = GetEActKindEntry(act.m_nKind);
-        EXPECT_NE(entry.pfnLaunch, nullptr);
-        if (!entry.pfnLaunch)
-            return -1;
-        int nResult = -1;
-        const size_t nSteps = vSteps.size();
-        EXPECT_EQ(RunScript(std::move(vSteps), [&] { nResult = entry.pfnLaunch(&chooser, entry.wDialogId); }), nSteps);
-        return nResult;
-    }
-    int RunEditor(cEventAct& act, int bNew, std::vector<std::function<void(HWND)>> vActs, int bStartEvent = 0)
-    {
-        std::vector<SCRIPT_STEP> vSteps;
-        for (auto& fn : vActs)
-            vSteps.push_back({&KindWindow, fn});
-        return RunEditorScript(act, bNew, std::move(vSteps), bStartEvent);
-    }
-    static void PressOk(HWND hDlg) { Post(hDlg, IDC_OK); }
     static std::vector<int32_t> Ints(const cEventAct& act)
     {
         return std::vector<int32_t>(act.m_vecInt.begin(), act.m_vecInt.end());
@@ -107,9 +53,6 @@ protected:
         return static_cast<int>(SendDlgItemMessageA(hDlg, wId, CB_GETCURSEL, 0, 0));
     }
 
-    VECTOR_CLASS<cLand> m_OldLand;
-    VECTOR_CLASS<cGroupPos> m_OldGroups;
-    VECTOR_CLASS<cSkillList> m_OldSkill;
 };
 
 // ---------------------------------------------------------------------------

@@ -60,10 +60,7 @@ protected:
     void SetUp() override
     {
         BundledProgramFixture::SetUp();
-        cEditConfig config;
-        ASSERT_TRUE(config.LoadFile(File("e_data\\EditConfig.dat").c_str()));
-        config.m_nLastLayer = 2;
-        ASSERT_TRUE(config.SaveFile(File("e_data\\EditConfig.dat").c_str()));
+        ChangeEditConfig([](cEditConfig& config) { config.m_nLastLayer = 2; });
     }
 
     // The edit emptied, then clicked and typed into by real input: "a",
@@ -79,6 +76,15 @@ protected:
         PressKey('B');
         WaitUntil([&] { return !IsWindow(hEdit) || Text(hEdit) == TWO_LINES; }, 5000);
         return IsWindow(hEdit) ? Text(hEdit) : std::string("(the window closed)");
+    }
+    // A modal window with a multi-line edit: the two lines typed, the window
+    // still there, then closed by a real click on its OK.
+    void TypeTwoLinesAndConfirm(HWND hDlg, WORD wEditId)
+    {
+        EXPECT_EQ(TypeTwoLines(hDlg, GetDlgItem(hDlg, wEditId)), TWO_LINES);
+        ASSERT_TRUE(IsWindowVisible(hDlg)) << "Enter closed the window";
+        ClickAt(Centre(GetDlgItem(hDlg, IDC_OK)));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hDlg); }));
     }
     // The database sheet opened by the stage editor's command, on a page.
     HWND OpenDatabasePage(int nPage, HWND* lphSheet)
@@ -101,14 +107,8 @@ protected:
 TEST_F(LineBreakProgram, EnterInAMessageStartsALineAndBothLinesAreSaved)
 {
     StartEditor();
-    HWND hPalette = Editor().WaitForShownWindow("#32770", "イベントパレット", WAIT_MS);
+    HWND hPalette = ChooseEventPaletteRow(0);
     ASSERT_TRUE(hPalette);
-    HWND hList = GetDlgItem(hPalette, IDC_EVENT_LIST);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(hList, LB_GETCOUNT, 0, 0) > 1; }));
-    SendMessageA(hList, LB_SETSEL, FALSE, -1);
-    SendMessageA(hList, LB_SETSEL, TRUE, 0);
-    SendMessageA(hList, LB_SETCARETINDEX, 0, 0);
-    Post(hPalette, IDC_EVENT_LIST, LBN_SELCHANGE);
     Post(hPalette, IDC_EVENT_EDIT, BN_CLICKED);
     HWND hSettings = Editor().WaitForShownWindow("#32770", "イベント", WAIT_MS);
     ASSERT_TRUE(hSettings);
@@ -119,10 +119,7 @@ TEST_F(LineBreakProgram, EnterInAMessageStartsALineAndBothLinesAreSaved)
     HWND hMessage = Editor().WaitForShownWindow("#32770", "メッセージの表示", WAIT_MS);
     ASSERT_TRUE(hMessage);
 
-    EXPECT_EQ(TypeTwoLines(hMessage, GetDlgItem(hMessage, IDC_EACT_MSG_TEXT)), TWO_LINES);
-    ASSERT_TRUE(IsWindowVisible(hMessage)) << "Enter closed the message";
-    ClickAt(Centre(GetDlgItem(hMessage, IDC_OK)));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hMessage); }));
+    ASSERT_NO_FATAL_FAILURE(TypeTwoLinesAndConfirm(hMessage, IDC_EACT_MSG_TEXT));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(hSettings) != 0; }));
     Post(hSettings, IDC_OK);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hSettings); }));
@@ -154,10 +151,7 @@ TEST_F(LineBreakProgram, EnterInAHelpTextStartsALineAndBothLinesAreSaved)
     HWND hText = Editor().WaitForShownWindow("#32770", "本文", WAIT_MS);
     ASSERT_TRUE(hText);
 
-    EXPECT_EQ(TypeTwoLines(hText, GetDlgItem(hText, IDC_TEXT_BODY)), TWO_LINES);
-    ASSERT_TRUE(IsWindowVisible(hText)) << "Enter closed the text";
-    ClickAt(Centre(GetDlgItem(hText, IDC_OK)));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hText); }));
+    ASSERT_NO_FATAL_FAILURE(TypeTwoLinesAndConfirm(hText, IDC_TEXT_BODY));
     ApplyAndCloseSheet(hSheet);
     QuitEditor();
 

@@ -5,9 +5,6 @@
 #include "editor/event/tests/gui/EventFixture.h"
 #include "editor/stage/WorldEventSettings.h"
 #include "foundation/DataFile.h"
-#include "model/Land.h"
-#include "model/Skill.h"
-#include "model/Stage.h"
 #include "model/WorldMap.h"
 
 namespace unshown_values_gui_test {
@@ -16,59 +13,11 @@ namespace {
 
 using namespace event_gui_test;
 
-// The project of EventWindowFixture with three pictures, three terrains,
-// three position groups, three skill lists (skills 1-4, skill 0 alone,
-// skills 1-2) and three allies: every list offers entries 1 and 2 (0 where
-// it starts there), and each case holds values none of them stands for.
-class UnshownValueTest : public EventWindowFixture
+// The project of KindListsFixture: every list offers entries 1 and 2 (0
+// where it starts there), and each case holds values none of them stands for.
+class UnshownValueTest : public KindListsFixture
 {
 protected:
-    void SetUp() override
-    {
-        EventWindowFixture::SetUp();
-        m_OldPictures = Database.m_vecPicture;
-        m_OldLand = LandTable;
-        m_OldGroups = Stage.m_vecGroupPos;
-        m_OldSkill = SkillListTable;
-        Database.m_vecPicture.assign(3, cEdPicture());
-        LandTable.assign(3, cLand());
-        Stage.m_vecGroupPos.assign(3, cGroupPos());
-        SkillListTable.assign(3, cSkillList());
-        const size_t anSkills[3] = {5, 1, 3};
-        for (size_t i = 0; i < 3; ++i) {
-            SkillListTable[i].m_vecCateg.assign(1, cCateg());
-            SkillListTable[i].m_vecSkill.assign(anSkills[i], cSkill());
-        }
-    }
-    void TearDown() override
-    {
-        Database.m_vecPicture = m_OldPictures;
-        LandTable = m_OldLand;
-        Stage.m_vecGroupPos = m_OldGroups;
-        SkillListTable = m_OldSkill;
-        EventWindowFixture::TearDown();
-    }
-
-    static HWND KindWindow()
-    {
-        return lpDlgEventAct && lpDlgEventAct->m_lpKindDlg ? lpDlgEventAct->m_lpKindDlg->m_hWnd : nullptr;
-    }
-    // The editor of the action's kind, opened on it as on an existing action
-    // and confirmed at once; 1 after OK.
-    int OpenAndConfirm(cEventAct& act)
-    {
-        DLG_EVENTACT chooser(nullptr, Main()->m_lpWndList, nullptr);
-        chooser.m_lpAction = &act;
-        chooser.m_bNewAction = 0;
-        const EACT_KIND_ENTRY& entry = GetEActKindEntry(act.m_nKind);
-        if (!entry.pfnLaunch)
-            return -1;
-        int nResult = -1;
-        EXPECT_EQ(RunScript({{&KindWindow, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
-                            [&] { nResult = entry.pfnLaunch(&chooser, entry.wDialogId); }),
-                  1u);
-        return nResult;
-    }
     // The event settings on palette event 1, confirmed at once.
     int OpenAndConfirmPaletteEvent()
     {
@@ -94,11 +43,6 @@ protected:
         rec.Serialize(SERIAL_WRITE, nullptr, &file, CURRENT_DATA_VERSION);
         return file.MemoryBytes();
     }
-
-    VECTOR_CLASS<cEdPicture> m_OldPictures;
-    VECTOR_CLASS<cLand> m_OldLand;
-    VECTOR_CLASS<cGroupPos> m_OldGroups;
-    VECTOR_CLASS<cSkillList> m_OldSkill;
 };
 
 // One action per kind with an editor, a world event (kind -1) and a page of
@@ -199,7 +143,7 @@ TEST_P(UnshownValueTable, OkWithNothingChangedGivesBackEveryByte)
     act.m_vecText.assign(c.vTexts.begin(), c.vTexts.end());
     ASSERT_EQ(act.m_vecInt.size(), static_cast<size_t>(EventActKindTable[c.nKind].nIntNum));
     const std::string szBefore = Stored(act);
-    ASSERT_EQ(OpenAndConfirm(act), 1);
+    ASSERT_EQ(RunEditor(act, 0, {&PressOk}), 1);
     EXPECT_EQ(Stored(act), szBefore) << ::testing::PrintToString(std::vector<int32_t>(act.m_vecInt.begin(),
                                                                                          act.m_vecInt.end()));
 }

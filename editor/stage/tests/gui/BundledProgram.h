@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/EditConfig.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
@@ -93,6 +94,14 @@ protected:
     }
 
     std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    // The project's editor configuration as fnChange leaves it, for the next start.
+    void ChangeEditConfig(const std::function<void(cEditConfig&)>& fnChange)
+    {
+        cEditConfig config;
+        ASSERT_TRUE(config.LoadFile(File("e_data\\EditConfig.dat").c_str()));
+        fnChange(config);
+        ASSERT_TRUE(config.SaveFile(File("e_data\\EditConfig.dat").c_str()));
+    }
     ProgramRunner& Editor() { return *m_lpEditor; }
     // A fresh runner for the next run of the editor.
     void NewEditorRun() { m_lpEditor = std::make_unique<ProgramRunner>(); }
@@ -118,6 +127,24 @@ protected:
         ASSERT_TRUE(BringToFront(m_hStage));
     }
     void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
+    // The event palette (on the event layer) once it holds its templates, with
+    // row nRow chosen as a click chooses it: a choice made before the
+    // templates are in is lost. None when the palette did not come.
+    HWND ChooseEventPaletteRow(int nRow)
+    {
+        constexpr WORD IDC_EVENT_LIST = 1241;
+        HWND hPalette = Editor().WaitForShownWindow("#32770", "イベントパレット", WAIT_MS);
+        if (!hPalette)
+            return nullptr;
+        HWND hList = GetDlgItem(hPalette, IDC_EVENT_LIST);
+        if (!WaitUntil([&] { return SendMessageA(hList, LB_GETCOUNT, 0, 0) > nRow + 1; }))
+            return nullptr;
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, nRow);
+        SendMessageA(hList, LB_SETCARETINDEX, nRow, 0);
+        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_EVENT_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+        return hPalette;
+    }
     // The screen point of the centre of map cell (x, y) of the unscrolled view.
     POINT CellOnScreen(int x, int y) const
     {
