@@ -582,6 +582,7 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
 
+    bool bChosen = false;
     switch (wId) {
     case IDC_DBSKILL_CSVSAVE:
         if (wCode == BN_CLICKED)
@@ -602,6 +603,8 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
         if (wCode == BN_CLICKED && SelectEffectGraphic(&nChosen, this, this) == IDOK) {
             FindCtrlById(m_vEditVal, IDC_DBSKILL_EFFECT)->SetValueText(nChosen);
             UpdateEffectPreview();
+            // The store below takes the choice into the skill: an edit like a typed one.
+            bChosen = nChosen != m_EditData.m_nEffectGraphic;
         }
         break;
     }
@@ -617,10 +620,11 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
         RefreshExcept(0, &m_List);
     }
     UpdateEnables();
-    // A button's own command above says what it changed: pressing one is no edit by itself.
+    // A button's own command above says what it changed: pressing one is no edit by itself,
+    // a graphic chosen with it is.
     const bool bButton = wCode == BN_CLICKED && std::any_of(m_vButton.begin(), m_vButton.end(),
                                                             [wId](const CTRL_BUTTON_CLASS& b) { return b.m_wId == wId; });
-    if (StoreChange(wParam) && !bButton && wId != IDC_DBSKILL_SYMBOL)
+    if (StoreChange(wParam) && ((!bButton && wId != IDC_DBSKILL_SYMBOL) || bChosen))
         NoteEdit();
     RedrawList();
     PlayChosenEffectAnim();

@@ -328,6 +328,31 @@ TEST_F(DbSkillSheetTest, TheEffectPickerClosedWithoutAChoiceIsNoEdit)
     EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
 }
 
+// Clicks the effect picker's cell of effect 15 (the first sheet's last) as soon as it shows.
+void CALLBACK PickEffect15(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_lpSelectGraphicDlg && g_lpSelectGraphicDlg->m_hWnd && IsWindowVisible(g_lpSelectGraphicDlg->m_hWnd))
+        PostMessageA(g_lpSelectGraphicDlg->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(127, 511));
+}
+
+// An effect chosen in the picker is an edit like a typed one: the skill
+// holds it, and Cancel asks before it is dropped.
+TEST_F(DbSkillSheetTest, AnEffectChosenInThePickerIsAnEditTheSheetAsksAbout)
+{
+    using namespace graphic_test;
+    MakeSheet(EditorPicture[EPIC_EFFECT1], 512, 1024);
+    ComposeEditorPictures();
+    OpenSkills(0);
+    ASSERT_NE(Work(1).m_nEffectGraphic, 15);
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &PickEffect15);
+    Command(IDC_DBSKILL_EFFECTLIST, BN_CLICKED);
+    KillTimer(nullptr, nTimer);
+    EditorPicture[EPIC_EFFECT1].Release();
+    EXPECT_EQ(Text(IDC_DBSKILL_EFFECT), "15");
+    EXPECT_EQ(Work(1).m_nEffectGraphic, 15);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 1);
+}
+
 TEST_F(DbSkillSheetTest, TheDeleteKeyClearsTheSelectedSkillsAndKeepsTheRows)
 {
     OpenSkills(0);
