@@ -678,6 +678,19 @@ void DLG_DBSKILL::ShowFile(const std::string& strFile)
     s_pfnShowFile(szFull, m_hWnd);
 }
 
+bool DLG_DBSKILL::SaveDatabaseForCsv()
+{
+    CommitPage();
+    // The whole database, as Apply writes it; a file it could not write has
+    // been named, and the command ends there.
+    if (!lpDatabase || !lpDatabase->SaveAll())
+        return false;
+    // Everything this sheet holds is committed and written now.
+    if (m_lpSheet)
+        static_cast<PROP_DBSKILL*>(m_lpSheet)->m_bEdited = 0;
+    return true;
+}
+
 bool DLG_DBSKILL::BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestion, std::string& strFile,
                                   std::string& strDataType)
 {
@@ -685,7 +698,8 @@ bool DLG_DBSKILL::BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestio
         ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, szCaption, MB_OK);
         return false;
     }
-    CommitPage();
+    if (!SaveDatabaseForCsv())
+        return false;
     MakeSkillCsvNames(m_nListIndex, strFile, strDataType);
     std::string strText;
     pfnQuestion(strText, strFile, m_lpSkillList->m_szName);

@@ -614,6 +614,43 @@ TEST_F(DbSkillSheetTest, BothCommandsCommitBeforeTheyAskForTheFile)
     EXPECT_EQ(GetFileAttributesA("csv\\Skill01.csv"), INVALID_FILE_ATTRIBUTES);
 }
 
+// Yes to "保存しますか？" saves the whole database as Apply does before the
+// file is asked for: the skills are in Skill.dat and nothing is left unsaved.
+TEST_F(DbSkillSheetTest, YesToTheSaveQuestionWritesTheDatabase)
+{
+    OpenSkills(0);
+    const MESSAGEBOX_HOOK pfnOld = SetMessageBoxHook(&AnswerNoToTheFileQuestion);
+    TypeText(IDC_DBSKILL_NAME, "保存");
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    SetMessageBoxHook(pfnOld);
+    VECTOR_CLASS<cSkillList> vRead;
+    ASSERT_EQ(LoadTableFile(vRead, "data\\database\\Skill.dat"), 1);
+    ASSERT_GE(vRead[0].m_vecSkill.size(), 2u);
+    EXPECT_EQ(vRead[0].m_vecSkill[1].m_szName, "保存");
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
+}
+
+// A database file that cannot be written is named, and the command ends
+// there: no question about the CSV file, no file, no file manager.
+TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
+{
+    BoxRecorder boxes(IDYES);
+    OpenSkills(0);
+    ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
+    TypeText(IDC_DBSKILL_NAME, "保存");
+    s_vShown.clear();
+    SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_READONLY);
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.Boxes().size(), 2u) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Boxes()[0].strText, FIRST_QUESTION);
+    EXPECT_NE(boxes.Boxes()[1].strText.find("data\\database\\Skill.dat"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA("csv\\Skill01.csv"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(s_vShown.empty());
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 1);
+}
+
 TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)
 {
     BoxRecorder boxes(IDYES);
