@@ -58,7 +58,7 @@ cCsvColumn::cCsvColumn(const char* szName, const char* szHint, CSV_FIELD field, 
     m_Field = CheckedField(field, nValueType);
 }
 
-void cCsvColumn::InitString(const char* szName, const char* szHint, CSV_FIELD field, int nMaxLength)
+void cCsvColumn::InitString(const char* szName, const char* szHint, CSV_FIELD field, int nMaxLength, int nMaxLines)
 {
     m_szName = OrEmpty(szName);
     m_szHint = OrEmpty(szHint);
@@ -66,6 +66,7 @@ void cCsvColumn::InitString(const char* szName, const char* szHint, CSV_FIELD fi
     m_dMin = m_dMax = 0.0;
     m_nDecimals = 0;
     m_nMaxLength = nMaxLength;
+    m_nMaxLines = nMaxLines;
     m_Field = CheckedField(field, CSVVALUETYPE_STRING);
     FormatString(m_szRange, "%d文字まで", nMaxLength);
 }

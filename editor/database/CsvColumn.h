@@ -87,6 +87,7 @@ public:
     double m_dMax = 0.0;
     int32_t m_nDecimals = 0;   // decimals written by the floating types
     int32_t m_nMaxLength = 0;  // most display characters of a text column
+    int32_t m_nMaxLines = 1;   // lines a text cell may hold: its field's edit shows no more
     CSV_FIELD m_Field;         // none for the memo column
 
     cCsvColumn() = default;
@@ -97,8 +98,9 @@ public:
     cCsvColumn(const char* szName, const char* szHint, CSV_FIELD field, int nValueType, double dMin, double dMax,
                int nDecimals);
 
-    // A text column: range text "N文字まで", no limits.
-    void InitString(const char* szName, const char* szHint, CSV_FIELD field, int nMaxLength);
+    // A text column: range text "N文字まで", no limits. nMaxLines is the
+    // number of lines its field's edit holds: a cell with more is refused.
+    void InitString(const char* szName, const char* szHint, CSV_FIELD field, int nMaxLength, int nMaxLines = 1);
     // The memo column: empty range text, no field.
     void InitMemo(const char* szName, const char* szHint);
 

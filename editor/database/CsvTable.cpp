@@ -131,12 +131,35 @@ std::string NotANumberText(const CSV_CELL_PLACE& place, const cCsvColumn& column
     return strText;
 }
 
+// Lines of a cell's text: a line feed, a carriage return and the pair of them each end one.
+int CountTextLines(const std::string& strText)
+{
+    int nLines = 1;
+    for (size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+            ++i;
+        if (strText[i] == '\r' || strText[i] == '\n')
+            ++nLines;
+    }
+    return nLines;
+}
+
 int ReadTextCell(const cCsvColumn& column, const std::string& strCell, void* pRecord, const CSV_CELL_PLACE& place,
                  std::vector<std::string>& vecWarnings, std::string& strError)
 {
     if (!HasWholeCharacters(strCell)) {
         FormatString(strError, "不正なファイルです。%d行目（No.%d「%s」）の「%s」に壊れた文字があります。", place.nRow,
                      place.nNo, place.pName->c_str(), column.m_szName.c_str());
+        return 0;
+    }
+    // A line break in a field whose edit shows one line would be cut by its next edit unseen.
+    if (CountTextLines(strCell) > column.m_nMaxLines) {
+        if (column.m_nMaxLines <= 1)
+            FormatString(strError, "不正なファイルです。%d行目（No.%d「%s」）の「%s」に改行があります。この列は1行のテキストです。",
+                         place.nRow, place.nNo, place.pName->c_str(), column.m_szName.c_str());
+        else
+            FormatString(strError, "不正なファイルです。%d行目（No.%d「%s」）の「%s」の行数が%d行を超えています。",
+                         place.nRow, place.nNo, place.pName->c_str(), column.m_szName.c_str(), column.m_nMaxLines);
         return 0;
     }
     std::string strValue = strCell;

@@ -130,12 +130,23 @@ int DLG_DBANIMPAGE<TPat>::GetPreviewGraphic()
 }
 
 template <class TPat>
+int DLG_DBANIMPAGE<TPat>::StoredGraphicDiffers(int nIndex)
+{
+    // The box shows a stored value held to its limits (a stored 0 as its
+    // 1): such a value is no difference, and showing it again would only
+    // store the box's value in the author's stead.
+    const CTRL_EDITVAL_CLASS<short>& box = m_vEditShort[0];
+    const short nShown = std::clamp(this->m_vecWork.At(nIndex).m_nPreviewImage, box.m_tMin, box.m_tMax);
+    return nShown != GetPreviewGraphic();
+}
+
+template <class TPat>
 void DLG_DBANIMPAGE<TPat>::CheckPreviewSync()
 {
     const int nIndex = this->m_List.GetCurDataIndex();
     if (nIndex < 0 || nIndex >= static_cast<int>(this->m_vecWork.size()))
         return;
-    if (this->m_vecWork.At(nIndex).m_nPreviewImage != GetPreviewGraphic())
+    if (StoredGraphicDiffers(nIndex))
         m_bPreviewSync = 1;
 }
 
@@ -147,9 +158,8 @@ void DLG_DBANIMPAGE<TPat>::OnIdle()
         return;
     if (m_bPreviewSync) {
         m_bPreviewSync = 0;
-        const short nStored = this->m_vecWork.At(nIndex).m_nPreviewImage;
-        if (nStored != GetPreviewGraphic())
-            m_vEditShort[0].SetValueText(nStored);
+        if (StoredGraphicDiffers(nIndex))
+            m_vEditShort[0].SetValueText(this->m_vecWork.At(nIndex).m_nPreviewImage);
     }
     StepPreview(1);
 }

@@ -66,6 +66,9 @@ public:
     // Marks the preview box for the idle step when it shows another value
     // than the current pattern stores (a stored 0 shows as the minimum 1).
     void CheckPreviewSync();
+    // 1 when the box shows another value than pattern nIndex of the working
+    // copy stores, held to the box's limits.
+    int StoredGraphicDiffers(int nIndex);
     // The preview box's value as typed, held to its limits.
     int GetPreviewGraphic();
     // Opens the frame dialog on the frame list's current frame: 1 on OK, 0 on

@@ -59,6 +59,35 @@ void WriteTable(std::string& szFailed, VECTOR_CLASS<T>& table, const char* szPat
     WriteOne(szFailed, szPath, [&table](const char* sz) { return SaveTableFile(table, sz) != 0; });
 }
 
+// The tables Apply commits the pages into and writes, as they were before.
+// After a failed Apply they are put back, so that the tables in memory are
+// what the files held (loaded, or written by the last Apply that succeeded)
+// while the pages keep the author's edits for the next Apply; Cancel then
+// really drops them.
+struct SHEET_TABLES
+{
+    cDatabase database = Database;
+    VECTOR_CLASS<cClass> vClass = ClassTable;
+    VECTOR_CLASS<cFriend> vFriend = FriendTable;
+    VECTOR_CLASS<cEnemy> vEnemy = EnemyTable;
+    VECTOR_CLASS<cLand> vLand = LandTable;
+    VECTOR_CLASS<cSkillList> vSkillList = SkillListTable;
+    cSystem system = System;
+    cWorldMap worldMap = WorldMap;
+
+    void PutBack() const
+    {
+        Database = database;
+        ClassTable = vClass;
+        FriendTable = vFriend;
+        EnemyTable = vEnemy;
+        LandTable = vLand;
+        SkillListTable = vSkillList;
+        System = system;
+        WorldMap = worldMap;
+    }
+};
+
 // The sheet opens in the middle of the screen: its owner may be hidden or off the screen.
 void CentreOnWorkArea(HWND hWnd)
 {
@@ -162,21 +191,32 @@ int PROP_DATABASE::WriteFiles()
 
 int PROP_DATABASE::SaveAll()
 {
+    const SHEET_TABLES before;
+    int32_t bReload[DATABASE_PAGE_COUNT] = {};
+    for (int i = 0; i < DATABASE_PAGE_COUNT; ++i)
+        bReload[i] = m_lpPage[i] ? m_lpPage[i]->m_bReload : 0;
     CommitPages();
     for (DLG_DBPAGE* lpPage : m_lpPage) {
         if (lpPage)
             lpPage->MarkReload();
     }
-    int bWritten = WriteFiles();
+    if (!WriteFiles()) {
+        // The pages keep their edits: no reload from the tables put back.
+        before.PutBack();
+        for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
+            if (m_lpPage[i])
+                m_lpPage[i]->m_bReload = bReload[i];
+        }
+        return 0;
+    }
     // The shown page reloads now too: its rows would otherwise show the
     // records as they were before the commits renumbered and fixed them.
     if (DLG_DBPAGE* lpPage = GetCurPage()) {
         if (lpPage->HasWindow() && lpPage->m_bInitialised)
             lpPage->OnSetActive();
     }
-    if (bWritten)
-        m_bEdited = 0;
-    return bWritten;
+    m_bEdited = 0;
+    return 1;
 }
 
 void PROP_DATABASE::Tick(int bStep)

@@ -57,7 +57,9 @@ public:
     // page is marked for a reload, the shown page reloads at once, and every
     // database file is written, each through its temporary file. A file that
     // cannot be written keeps its old contents while the others are still
-    // written; one report then names every failed file. 1 when all were written.
+    // written; one report then names every failed file, the tables get back
+    // what they held before the commits and the pages keep their edits,
+    // unmarked for reloading (the sheet stays edited). 1 when all were written.
     int SaveAll();
 
     // The idle tick: the animation pages step their previews, the other

@@ -582,6 +582,7 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
 
+    bool bChosen = false;
     switch (wId) {
     case IDC_DBSKILL_CSVSAVE:
         if (wCode == BN_CLICKED)
@@ -602,6 +603,8 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
         if (wCode == BN_CLICKED && SelectEffectGraphic(&nChosen, this, this) == IDOK) {
             FindCtrlById(m_vEditVal, IDC_DBSKILL_EFFECT)->SetValueText(nChosen);
             UpdateEffectPreview();
+            // The store below takes the choice into the skill: an edit like a typed one.
+            bChosen = nChosen != m_EditData.m_nEffectGraphic;
         }
         break;
     }
@@ -617,10 +620,11 @@ void DLG_DBSKILL::OnCommand(WPARAM wParam, LPARAM lParam)
         RefreshExcept(0, &m_List);
     }
     UpdateEnables();
-    // A button's own command above says what it changed: pressing one is no edit by itself.
+    // A button's own command above says what it changed: pressing one is no edit by itself,
+    // a graphic chosen with it is.
     const bool bButton = wCode == BN_CLICKED && std::any_of(m_vButton.begin(), m_vButton.end(),
                                                             [wId](const CTRL_BUTTON_CLASS& b) { return b.m_wId == wId; });
-    if (StoreChange(wParam) && !bButton && wId != IDC_DBSKILL_SYMBOL)
+    if (StoreChange(wParam) && ((!bButton && wId != IDC_DBSKILL_SYMBOL) || bChosen))
         NoteEdit();
     RedrawList();
     PlayChosenEffectAnim();
@@ -674,6 +678,19 @@ void DLG_DBSKILL::ShowFile(const std::string& strFile)
     s_pfnShowFile(szFull, m_hWnd);
 }
 
+bool DLG_DBSKILL::SaveDatabaseForCsv()
+{
+    CommitPage();
+    // The whole database, as Apply writes it; a file it could not write has
+    // been named, and the command ends there.
+    if (!lpDatabase || !lpDatabase->SaveAll())
+        return false;
+    // Everything this sheet holds is committed and written now.
+    if (m_lpSheet)
+        static_cast<PROP_DBSKILL*>(m_lpSheet)->m_bEdited = 0;
+    return true;
+}
+
 bool DLG_DBSKILL::BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestion, std::string& strFile,
                                   std::string& strDataType)
 {
@@ -681,7 +698,8 @@ bool DLG_DBSKILL::BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestio
         ShowMessageBoxOwner(m_hWnd, CSV_STOPPED, szCaption, MB_OK);
         return false;
     }
-    CommitPage();
+    if (!SaveDatabaseForCsv())
+        return false;
     MakeSkillCsvNames(m_nListIndex, strFile, strDataType);
     std::string strText;
     pfnQuestion(strText, strFile, m_lpSkillList->m_szName);

@@ -108,8 +108,13 @@ public:
     void ImportCsv();
     // The question that names the file: (text out, file, list name).
     typedef void (*CSV_QUESTION)(std::string& strText, const std::string& strFile, const std::string& strName);
-    // The steps both CSV commands begin with: the first question, the commit,
-    // the names and the file question. False, after "中止しました。", on a No.
+    // Yes to the first question: the page committed and the whole database
+    // saved as Apply saves it. False when a file could not be written (the
+    // report has named it).
+    bool SaveDatabaseForCsv();
+    // The steps both CSV commands begin with: the first question, the commit
+    // and save, the names and the file question. False, after "中止しました。",
+    // on a No, and after the report when the save failed.
     bool BeginCsvCommand(const char* szCaption, CSV_QUESTION pfnQuestion, std::string& strFile,
                          std::string& strDataType);
 

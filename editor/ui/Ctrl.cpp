@@ -96,6 +96,7 @@ void CTRL_CLASS::Unused1() {}
 void CTRL_CLASS::Redraw() {}
 void CTRL_CLASS::OnKillFocus() {}
 void CTRL_CLASS::OnFrozen() {}
+void CTRL_CLASS::EndFrozen() {}
 void CTRL_CLASS::OnKeyDown(WPARAM, LPARAM, int) {}
 
 void CTRL_CLASS::Assign(const CTRL_CLASS& other)

@@ -62,6 +62,9 @@ public:
     virtual void OnKillFocus();
     // Called on lists right after the dialog froze their drawing.
     virtual void OnFrozen();
+    // Called on lists once the dialog has handled a command: a list whose
+    // drawing the command left off draws again.
+    virtual void EndFrozen();
     virtual void OnKeyDown(WPARAM wVirtKey, LPARAM lParam, int bCtrl);
 
     // Copies only the window, the id and the tooltip text.

@@ -259,6 +259,12 @@ void CTRL_LISTBOX_CLASS::OnFrozen()
     m_bFrozen = true;
 }
 
+void CTRL_LISTBOX_CLASS::EndFrozen()
+{
+    if (m_bFrozen && m_hWnd)
+        EndRedraw();
+}
+
 void CTRL_LISTBOX_CLASS::EndRedraw()
 {
     m_bFrozen = false;

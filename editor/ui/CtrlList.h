@@ -77,6 +77,7 @@ protected:
     // a command stays frozen until its Redraw. True when drawing was held.
     bool HoldDrawing();
     void OnFrozen() override;
+    void EndFrozen() override;
 
 private:
     void Unhook();

@@ -358,6 +358,15 @@ INT_PTR DLG_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         RestoreOtherWindows();
         break;
+    case WM_COMMAND:
+        // Every command begins by turning the lists' drawing off; a handler
+        // that returned before redrawing them must not leave them blank.
+        // (A command refused while another runs leaves that one's lists be.)
+        if (!m_bInCommand) {
+            for (CTRL_CLASS* lpCtrl : VECTOR_CLASS<CTRL_CLASS*>(m_vCtrl))
+                lpCtrl->EndFrozen();
+        }
+        break;
     case WM_SIZE:
         PlaceOwnScrollBars();
         break;

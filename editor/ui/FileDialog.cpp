@@ -51,6 +51,36 @@ constexpr DWORD OPEN_FLAGS =
 constexpr DWORD SAVE_FLAGS =
     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NONETWORKBUTTON | OFN_EXPLORER;
 
+// The path made full against the current folder into szFull (MAX_PATH); false when it cannot be.
+bool MakeFullPath(const char* szPath, char* szFull)
+{
+    if (!szPath || strlen(szPath) >= MAX_PATH)
+        return false;
+    strcpy(szFull, szPath);
+    return MakePathAbsolute(szFull) != 0;
+}
+
+// Under Wine the server ends the desktop's program (explorer.exe, which
+// also owns the window every program clips the cursor with) once it counts
+// no other thread using the desktop, and it counts a program of one thread
+// one short while the desktop's own worker threads end, as they do a moment
+// after a file manager closes. The editor runs on one thread: its next drag
+// of a title bar then reached the destroyed clipping window and ended the
+// editor with an X error. A second thread, idle for the rest of the run,
+// keeps the editor counted.
+DWORD WINAPI IdleForever(LPVOID)
+{
+    Sleep(INFINITE);
+    return 0;
+}
+
+void KeepCountedOnDesktop()
+{
+    static HANDLE s_hIdle = nullptr;
+    if (!s_hIdle)
+        s_hIdle = CreateThread(nullptr, 0, &IdleForever, nullptr, 0, nullptr);
+}
+
 }  // namespace
 
 LPOFNHOOKPROC SetFileDialogHook(LPOFNHOOKPROC pfnHook)
@@ -109,20 +139,28 @@ bool ChooseSaveFile(HWND hOwner, char* lpBuffer, const char* szInitialDir, const
     return GetSaveFileNameA(&desc.ofn) != FALSE;
 }
 
+std::string ExplorerSelectParameters(const char* szPath)
+{
+    // A bare or relative name would make the file manager open at the desktop.
+    char szFull[MAX_PATH] = "";
+    if (!MakeFullPath(szPath, szFull))
+        return std::string();
+    std::string strParams;
+    return FormatString(strParams, "/select,\"%s\"", szFull);
+}
+
 BOOL ShowInExplorer(const char* szPath, HWND hOwner)
 {
-    if (!szPath || strlen(szPath) >= MAX_PATH)
+    char szFolder[MAX_PATH] = "";
+    const std::string strParams = ExplorerSelectParameters(szPath);
+    if (strParams.empty() || !MakeFullPath(szPath, szFolder))
         return FALSE;
+    StripFileName(szFolder);
     char szWindows[MAX_PATH] = "";
     GetWindowsDirectoryA(szWindows, sizeof(szWindows));
-    std::string strProgram, strParams;
+    std::string strProgram;
     FormatString(strProgram, "%s\\EXPLORER.EXE", szWindows);
-    char szName[MAX_PATH], szFolder[MAX_PATH];
-    strcpy(szName, szPath);
-    StripFolder(szName);
-    strcpy(szFolder, szPath);
-    StripFileName(szFolder);
-    FormatString(strParams, "/select,%s", szName);
+    KeepCountedOnDesktop();
     SHELLEXECUTEINFOA sei{};
     sei.cbSize = sizeof(sei);
     sei.fMask = SEE_MASK_NOCLOSEPROCESS;

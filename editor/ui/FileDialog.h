@@ -25,6 +25,12 @@ bool ChooseSaveFile(HWND hOwner, char* lpBuffer, const char* szInitialDir, const
 // names (several files) or one full path. Never reads past nBufferSize.
 void AppendChosenFiles(const char* lpBuffer, size_t nBufferSize, VECTOR_CLASS<std::string>& vPaths);
 
+// The file manager's parameters that open it at the file's folder with the
+// file selected: "/select," and the file's full path (a relative one taken
+// against the current folder) in double quotes. Empty when the path is too
+// long or cannot be made full.
+std::string ExplorerSelectParameters(const char* szPath);
+
 // Opens the file manager on the file's folder with the file selected.
 BOOL ShowInExplorer(const char* szPath, HWND hOwner);
 

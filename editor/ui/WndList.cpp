@@ -7,6 +7,20 @@
 
 #include "editor/ui/Wnd.h"
 
+namespace {
+
+// A window of this program that still exists. The registry hides, shows,
+// enables and activates only such windows: never one of another program,
+// nor a handle whose window has gone.
+bool IsOwnWindow(HWND hWnd)
+{
+    DWORD dwProcess = 0;
+    return hWnd && IsWindow(hWnd) && GetWindowThreadProcessId(hWnd, &dwProcess) &&
+           dwProcess == GetCurrentProcessId();
+}
+
+}  // namespace
+
 void WND_LIST_CLASS::AddWindow(WND_CLASS* lpWnd)
 {
     if (lpWnd && !HasWindow(lpWnd))
@@ -144,12 +158,12 @@ void WND_LIST_CLASS::CallIdle()
 void WND_LIST_CLASS::ShowAll(int bShow)
 {
     for (WND_CLASS* lpWnd : SnapshotWindows()) {
-        if (HasWindow(lpWnd) && lpWnd->m_hWnd)
+        if (HasWindow(lpWnd) && IsOwnWindow(lpWnd->m_hWnd))
             ShowWindow(lpWnd->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
     }
     for (const SHEET_ENTRY& entry : SnapshotSheets()) {
         HWND hSheet = HasSheet(entry.lpSheet) ? entry.lpOps->pfnGetWindow(entry.lpSheet) : nullptr;
-        if (hSheet)
+        if (IsOwnWindow(hSheet))
             ShowWindow(hSheet, bShow ? SW_SHOW : SW_HIDE);
     }
 }
@@ -157,7 +171,8 @@ void WND_LIST_CLASS::ShowAll(int bShow)
 void WND_LIST_CLASS::EnableAll(int bEnable)
 {
     for (WND_CLASS* lpWnd : SnapshotWindows()) {
-        if (!HasWindow(lpWnd))
+        // A window not made yet only notes the style.
+        if (!HasWindow(lpWnd) || (lpWnd->m_hWnd && !IsOwnWindow(lpWnd->m_hWnd)))
             continue;
         if (bEnable)
             lpWnd->RemoveStyle(WS_DISABLED);
@@ -165,7 +180,7 @@ void WND_LIST_CLASS::EnableAll(int bEnable)
             lpWnd->AddStyle(WS_DISABLED);
     }
     for (const SHEET_ENTRY& entry : SnapshotSheets()) {
-        if (HasSheet(entry.lpSheet) && entry.lpOps->pfnGetWindow(entry.lpSheet))
+        if (HasSheet(entry.lpSheet) && IsOwnWindow(entry.lpOps->pfnGetWindow(entry.lpSheet)))
             entry.lpOps->pfnChangeStyle(entry.lpSheet, WS_DISABLED, !bEnable);
     }
 }
@@ -176,8 +191,8 @@ void WND_LIST_CLASS::RestoreAll(int bShow, int bEnable, HWND hOpener)
         ShowAll(1);
     if (bEnable)
         EnableAll(1);
-    HWND hTop = hOpener ? GetAncestor(hOpener, GA_ROOT) : nullptr;
-    if (!hTop || !IsWindowVisible(hTop) || !IsWindowEnabled(hTop))
+    HWND hTop = IsOwnWindow(hOpener) ? GetAncestor(hOpener, GA_ROOT) : nullptr;
+    if (!IsOwnWindow(hTop) || !IsWindowVisible(hTop) || !IsWindowEnabled(hTop))
         return;
     SetWindowPos(hTop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetActiveWindow(hTop);

@@ -463,7 +463,8 @@ int ReadGameBmpSize(const char* szPath, std::string& szLeft)
 }
 
 // A skill list of a few skills whose texts need quoting, exported as the
-// editor writes it: the import's seed.
+// editor writes it: the import's seed. (A line break in a skill's one-line
+// texts is refused, so the seed has none.)
 VECTOR_CLASS<cCsvColumn> FuzzCsvColumns;
 VECTOR_CLASS<cSkill> FuzzCsvSkills;
 
@@ -472,7 +473,7 @@ std::string SkillCsvSeed()
     VECTOR_CLASS<cSkill> skills(6);
     for (size_t i = 1; i < skills.size(); ++i) {
         skills[i].m_szName = "スキル" + std::to_string(i);
-        skills[i].m_szText = "説明,\"引用\"\n" + std::to_string(i);
+        skills[i].m_szText = "説明,\"引用\" " + std::to_string(i);
         skills[i].m_nPrice = static_cast<int32_t>(i * 100);
         skills[i].m_dSortNo = static_cast<double>(i) * 0.5;
     }

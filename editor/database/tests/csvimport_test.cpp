@@ -163,8 +163,9 @@ TEST_F(SkillCsvImport, AnExportedListReadsBackUnchangedWithoutAWord)
 
 TEST_F(SkillCsvImport, TextsThatNeedQuotingRoundTrip)
 {
+    // (A line break is refused by the one-line columns: see the refusals below.)
     const char* const texts[] = {"A,B", "\"引用\"", "x\"\"y", " 前", "後 ", "　全角", "全角　", "ソ表能", "#P12.ソ",
-                                 ",", "\"", "a\nb", "a\r\nb", "\x88\x81\x40"};
+                                 ",", "\"", "\x88\x81\x40"};
     VECTOR_CLASS<cSkill> original = TestSkills(static_cast<int>(std::size(texts)));
     for (size_t i = 0; i < std::size(texts); ++i) {
         original[i + 1].m_szName = SubstringToGlobalMbcs(texts[i], 0, 8);
@@ -445,7 +446,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& s) { return WithCell(s, 1, 3, std::string(300, 'x')); },
                      "不正なファイルです。10行目（No.1「別名」）の「値段_d」の値「xxxxxxxxxxxxxxxxxxxx…」は整数ではありません。"},
         REFUSAL_CASE{"HalfACharacter", [](const std::string& s) { return WithCell(s, 2, 1, "ab\x82"); },
-                     "不正なファイルです。11行目（No.2「スキル2」）の「スキル名_d」に壊れた文字があります。"}),
+                     "不正なファイルです。11行目（No.2「スキル2」）の「スキル名_d」に壊れた文字があります。"},
+        // 炎 Alt+Enter 剣 typed in a spreadsheet: the one-line name edit could not show it.
+        REFUSAL_CASE{"LineBreakInTheName", [](const std::string& s) { return WithCell(s, 2, 1, "\"炎\r\n剣\""); },
+                     "不正なファイルです。11行目（No.2「スキル2」）の「スキル名_d」に改行があります。この列は1行のテキストです。"},
+        REFUSAL_CASE{"LineFeedInTheDescription",
+                     [](const std::string& s) { return WithCell(s, 3, 2, "\"一行目\n二行目\""); },
+                     "不正なファイルです。12行目（No.3「別名」）の「説明_d」に改行があります。この列は1行のテキストです。"},
+        REFUSAL_CASE{"CarriageReturnInTheName", [](const std::string& s) { return WithCell(s, 1, 1, "\"炎\r剣\""); },
+                     "不正なファイルです。10行目（No.1「スキル1」）の「スキル名_d」に改行があります。この列は1行のテキストです。"}),
     [](const testing::TestParamInfo<REFUSAL_CASE>& info) { return std::string(info.param.pszName); });
 
 TEST_F(SkillCsvImport, ARefusalAfterSomeWarningsShowsOnlyTheErrorAndChangesNothing)
@@ -458,6 +467,25 @@ TEST_F(SkillCsvImport, ARefusalAfterSomeWarningsShowsOnlyTheErrorAndChangesNothi
     EXPECT_TRUE(SameSkills(skills, source));
     ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_Boxes.Boxes()[0].strCaption, "エラー");
+}
+
+// A text column whose field holds several lines keeps the breaks of its cells, up to its lines.
+TEST(CsvTextCell, AColumnOfSeveralLinesKeepsItsLineBreaksUpToItsLines)
+{
+    cCsvColumn column;
+    column.InitString("本文_d", "", CsvField(&cSkill::m_szText), 38, 3);
+    cSkill skill;
+    const std::string strName = "炎剣";
+    const CSV_CELL_PLACE place{10, 1, &strName};
+    std::vector<std::string> vecWarnings;
+    std::string strError;
+    EXPECT_EQ(ReadCsvCellInto(column, "一\n二\r\n三", &skill, place, vecWarnings, strError), 1);
+    EXPECT_EQ(skill.m_szText, "一\n二\r\n三");
+    EXPECT_TRUE(strError.empty());
+    EXPECT_EQ(ReadCsvCellInto(column, "一\n二\n三\n四", &skill, place, vecWarnings, strError), 0);
+    EXPECT_EQ(strError, "不正なファイルです。10行目（No.1「炎剣」）の「本文_d」の行数が3行を超えています。");
+    EXPECT_EQ(skill.m_szText, "一\n二\r\n三");
+    EXPECT_TRUE(vecWarnings.empty());
 }
 
 TEST_F(SkillCsvImport, AListWithoutRecordsIsRefusedByTheCount)

@@ -102,6 +102,21 @@ TEST_F(DbAnimWindowTest, AnEmptyTableGrowsToTwoDefaultPatternsAndApplyWritesThem
     EXPECT_EQ(Database.m_vecCharaAnim[1].m_vecAnim[0].m_nTime, 1);
 }
 
+// The idle step keeps the box in step with the pattern; a stored 0 that
+// the box shows as its 1 is no difference to act on.
+TEST_F(DbAnimWindowTest, IdleStepsAloneChangeNoPatternAndMarkNothing)
+{
+    Database.m_vecCharaAnim.clear();
+    Open(PAGE_CHARAANIM);
+    for (int i = 0; i < 5; ++i) {
+        m_List.CallIdle();
+        Pump();
+    }
+    EXPECT_EQ(ItemText(m_hPage, IDC_DBANIM_GRAPHIC), "1");
+    EXPECT_EQ(CharaWork(1).m_nPreviewImage, 0);
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+}
+
 TEST_F(DbAnimWindowTest, ThePagesShowPatternsAndFrameRows)
 {
     OpenChara();

@@ -84,6 +84,28 @@ TEST_F(DbFriendWindowTest, ThePreviewFollowsTheEditsAndARecordWithoutClassLeaves
     EXPECT_EQ(Reference(8), " 40");
 }
 
+// Choosing another ally previews that ally, not the one shown before.
+TEST_F(DbFriendWindowTest, AnotherAllyChosenInTheListIsPreviewed)
+{
+    FriendTable.resize(3);
+    FriendTable[1].m_nClass = 1;
+    FriendTable[1].m_nLevel = 5;
+    FriendTable[1].m_bRandomGrowth = 0;
+    FriendTable[2].m_nClass = 2;
+    FriendTable[2].m_nLevel = 1;
+    Open(1);
+    // Class 1 at level 5, even growth: 10 + 4 x 10 = 50.
+    EXPECT_EQ(Game(0), " 50");
+    SelectRow(IDC_DBFRIEND_LIST, 1);
+    // Class 2 (limit 1) at level 1: its initial 40 in both columns.
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(Game(k), " 40") << k;
+        EXPECT_EQ(Reference(k), " 40") << k;
+    }
+    SelectRow(IDC_DBFRIEND_LIST, 0);
+    EXPECT_EQ(Game(8), " 50");
+}
+
 TEST_F(DbFriendWindowTest, APageFirstShownOnARecordWithoutClassKeepsTheTemplateTexts)
 {
     FriendTable[1].m_nClass = 0;

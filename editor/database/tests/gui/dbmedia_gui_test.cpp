@@ -6,8 +6,11 @@
 #include "editor/ui/CtrlList.h"
 #include "foundation/DataFile.h"
 #include "model/Database.h"
+#include "resources/generated/ids_db_back.h"
 #include "resources/generated/ids_db_picture.h"
 #include "resources/generated/ids_db_sound.h"
+
+#include <commctrl.h>
 
 namespace dbmedia_gui_test {
 
@@ -16,6 +19,7 @@ using namespace dbmedia_test;
 namespace {
 
 constexpr int PAGE_PICTURE = 9;
+constexpr int PAGE_BACK = 10;
 constexpr int PAGE_SOUND = 11;
 const std::string SEPARATOR(64, '-');
 
@@ -230,6 +234,71 @@ TEST_F(DbMediaPagesTest, PlayingAMissingSoundShowsItsBoxAndAnEmptyPathNothing)
     // The button is no field: playing changes no record.
     EXPECT_EQ(lpDbSoundPage->m_vecWork[1].m_szName, "Missing");
 }
+
+// The last WM_SETREDRAW a list box got: TRUE while it draws, FALSE while
+// its drawing is held off (-1: none came).
+class RedrawWatch
+{
+public:
+    explicit RedrawWatch(HWND hList) : m_hList(hList) { SetWindowSubclass(hList, &Proc, ID, reinterpret_cast<DWORD_PTR>(this)); }
+    ~RedrawWatch() { RemoveWindowSubclass(m_hList, &Proc, ID); }
+    RedrawWatch(const RedrawWatch&) = delete;
+    RedrawWatch& operator=(const RedrawWatch&) = delete;
+
+    int m_nLast = -1;
+
+private:
+    static constexpr UINT_PTR ID = 0x5244;
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dwData)
+    {
+        if (uMsg == WM_SETREDRAW)
+            reinterpret_cast<RedrawWatch*>(dwData)->m_nLast = wParam ? TRUE : FALSE;
+        return DefSubclassProc(hWnd, uMsg, wParam, lParam);
+    }
+    HWND m_hList;
+};
+
+// Commands of the media pages that end before the page's last steps: the
+// record list must draw again after each (a box shown meanwhile left part
+// of it blank).
+struct EARLY_END_CASE
+{
+    const char* szName;
+    int nPage;
+    int nList;
+    int nButton;
+    bool bFileOnAnotherDrive;  // else a missing sound played
+};
+
+class DbMediaEarlyEnd : public DbMediaPagesTest, public testing::WithParamInterface<EARLY_END_CASE>
+{
+};
+
+TEST_P(DbMediaEarlyEnd, TheRecordListDrawsAgainAfterTheCommand)
+{
+    const EARLY_END_CASE& c = GetParam();
+    const std::string strOther = "Z:\\tmp\\" + UniqueName("d10_early_", c.nPage == PAGE_BACK ? ".png" : ".wav");
+    if (c.bFileOnAnotherDrive)
+        MakeFile(strOther);
+    OpenOn(c.nPage);
+    BoxRecorder boxes;
+    if (!c.bFileOnAnotherDrive)
+        Type(IDC_DBSOUND_PATH, "wave\\Missing.wav");
+    RedrawWatch watch(Item(c.nList));
+    if (c.bFileOnAnotherDrive)
+        ChooseFile(c.nButton, strOther);
+    else
+        Command(c.nButton, BN_CLICKED);
+    EXPECT_EQ(boxes.Boxes().size(), c.bFileOnAnotherDrive ? 0u : 1u);
+    EXPECT_EQ(watch.m_nLast, TRUE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DbMediaEarlyEnd,
+    testing::Values(EARLY_END_CASE{"MissingSoundPlayed", PAGE_SOUND, IDC_DBSOUND_LIST, IDC_DBSOUND_PLAY, false},
+                    EARLY_END_CASE{"PictureOnAnotherDrive", PAGE_PICTURE, IDC_DBPICTURE_LIST, IDC_DBPICTURE_CHOOSE, true},
+                    EARLY_END_CASE{"BackgroundOnAnotherDrive", PAGE_BACK, IDC_DBBACK_LIST, IDC_DBBACK_CHOOSE, true}),
+    [](const testing::TestParamInfo<EARLY_END_CASE>& info) { return std::string(info.param.szName); });
 
 }  // namespace
 

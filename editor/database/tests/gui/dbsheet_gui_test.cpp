@@ -458,6 +458,52 @@ TEST_F(DbSheetWindowTest, AFailedApplyKeepsTheSheetOpenOnOk)
     EXPECT_EQ(ReadClassFile()[1].m_szName, "剣士");
 }
 
+// A failed Apply gives the tables back what the files hold, and the page
+// keeps what was typed: Cancel then drops it after its question, and no
+// later save writes it.
+TEST_F(DbSheetWindowTest, AfterAFailedApplyCancelReallyDropsTheEdit)
+{
+    Open();
+    TypeText(IDC_DBCLASS_NAME, "騎士");
+    SetFileAttributesA("data\\database\\Class.dat", FILE_ATTRIBUTE_READONLY);
+    Apply();
+    SetFileAttributesA("data\\database\\Class.dat", FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(g_Boxes.size(), 1u);
+    EXPECT_EQ(ClassTable[1].m_szName, "剣士");
+    EXPECT_EQ(lpDbClassPage->m_vecWork[1].m_szName, "騎士");
+    EXPECT_EQ(ListRow(Item(IDC_DBCLASS_LIST), 0), "1 騎士");
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 1);
+    g_nBoxAnswer = IDYES;
+    PropSheet_PressButton(m_hSheet, PSBTN_CANCEL);
+    Pump();
+    ASSERT_EQ(g_Boxes.size(), 2u);
+    EXPECT_EQ(lpDatabase, nullptr);
+    EXPECT_EQ(ClassTable[1].m_szName, "剣士");
+    Open();
+    Apply();
+    EXPECT_EQ(ReadClassFile()[1].m_szName, "剣士");
+}
+
+// After a failed Apply the pages are not reloaded from the tables: the edit
+// survives a change of tabs and a second Apply writes it.
+TEST_F(DbSheetWindowTest, AfterAFailedApplyTheNextApplyWritesTheEdit)
+{
+    Open();
+    TypeText(IDC_DBCLASS_NAME, "騎士");
+    SetFileAttributesA("data\\database\\Class.dat", FILE_ATTRIBUTE_READONLY);
+    Apply();
+    SetFileAttributesA("data\\database\\Class.dat", FILE_ATTRIBUTE_NORMAL);
+    SendMessageA(m_hSheet, PSM_SETCURSEL, 1, 0);
+    Pump();
+    SendMessageA(m_hSheet, PSM_SETCURSEL, 0, 0);
+    Pump();
+    EXPECT_EQ(ListRow(Item(IDC_DBCLASS_LIST), 0), "1 騎士");
+    Apply();
+    EXPECT_EQ(ReadClassFile()[1].m_szName, "騎士");
+    EXPECT_EQ(ClassTable[1].m_szName, "騎士");
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+}
+
 TEST_F(DbSheetWindowTest, EveryPageShowsWithoutItsBuiltInPictureAndAnUneditedApplySaysNothing)
 {
     Open();

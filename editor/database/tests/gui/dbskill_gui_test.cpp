@@ -328,6 +328,31 @@ TEST_F(DbSkillSheetTest, TheEffectPickerClosedWithoutAChoiceIsNoEdit)
     EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
 }
 
+// Clicks the effect picker's cell of effect 15 (the first sheet's last) as soon as it shows.
+void CALLBACK PickEffect15(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_lpSelectGraphicDlg && g_lpSelectGraphicDlg->m_hWnd && IsWindowVisible(g_lpSelectGraphicDlg->m_hWnd))
+        PostMessageA(g_lpSelectGraphicDlg->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(127, 511));
+}
+
+// An effect chosen in the picker is an edit like a typed one: the skill
+// holds it, and Cancel asks before it is dropped.
+TEST_F(DbSkillSheetTest, AnEffectChosenInThePickerIsAnEditTheSheetAsksAbout)
+{
+    using namespace graphic_test;
+    MakeSheet(EditorPicture[EPIC_EFFECT1], 512, 1024);
+    ComposeEditorPictures();
+    OpenSkills(0);
+    ASSERT_NE(Work(1).m_nEffectGraphic, 15);
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &PickEffect15);
+    Command(IDC_DBSKILL_EFFECTLIST, BN_CLICKED);
+    KillTimer(nullptr, nTimer);
+    EditorPicture[EPIC_EFFECT1].Release();
+    EXPECT_EQ(Text(IDC_DBSKILL_EFFECT), "15");
+    EXPECT_EQ(Work(1).m_nEffectGraphic, 15);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 1);
+}
+
 TEST_F(DbSkillSheetTest, TheDeleteKeyClearsTheSelectedSkillsAndKeepsTheRows)
 {
     OpenSkills(0);
@@ -587,6 +612,43 @@ TEST_F(DbSkillSheetTest, BothCommandsCommitBeforeTheyAskForTheFile)
     EXPECT_EQ(ListPageSkills(0)[1].m_szName, "二");
     SetMessageBoxHook(pfnOld);
     EXPECT_EQ(GetFileAttributesA("csv\\Skill01.csv"), INVALID_FILE_ATTRIBUTES);
+}
+
+// Yes to "保存しますか？" saves the whole database as Apply does before the
+// file is asked for: the skills are in Skill.dat and nothing is left unsaved.
+TEST_F(DbSkillSheetTest, YesToTheSaveQuestionWritesTheDatabase)
+{
+    OpenSkills(0);
+    const MESSAGEBOX_HOOK pfnOld = SetMessageBoxHook(&AnswerNoToTheFileQuestion);
+    TypeText(IDC_DBSKILL_NAME, "保存");
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    SetMessageBoxHook(pfnOld);
+    VECTOR_CLASS<cSkillList> vRead;
+    ASSERT_EQ(LoadTableFile(vRead, "data\\database\\Skill.dat"), 1);
+    ASSERT_GE(vRead[0].m_vecSkill.size(), 2u);
+    EXPECT_EQ(vRead[0].m_vecSkill[1].m_szName, "保存");
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+    EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
+}
+
+// A database file that cannot be written is named, and the command ends
+// there: no question about the CSV file, no file, no file manager.
+TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
+{
+    BoxRecorder boxes(IDYES);
+    OpenSkills(0);
+    ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
+    TypeText(IDC_DBSKILL_NAME, "保存");
+    s_vShown.clear();
+    SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_READONLY);
+    Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
+    SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(boxes.Boxes().size(), 2u) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(boxes.Boxes()[0].strText, FIRST_QUESTION);
+    EXPECT_NE(boxes.Boxes()[1].strText.find("data\\database\\Skill.dat"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA("csv\\Skill01.csv"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(s_vShown.empty());
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 1);
 }
 
 TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)

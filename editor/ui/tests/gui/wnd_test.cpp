@@ -3,6 +3,8 @@
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
 #include "test_support/Messages.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -834,6 +836,34 @@ TEST(WndRegistry, ShowAllAndEnableAllReachEveryRegisteredWindow)
     EXPECT_FALSE(IsWindowVisible(hB));
     DestroyWindow(hA);
     DestroyWindow(hB);
+}
+
+// A registered window object that holds another program's window (its
+// hidden, enabled window) never hides, shows, disables or activates it.
+TEST(WndRegistry, AnotherProgramsWindowIsNeverShownDisabledOrActivated)
+{
+    TempFolder folder;
+    ProgramRunner other;
+    ASSERT_TRUE(other.Start(ProgramBesideTests("desktop_keepalive.exe"), folder.Path()));
+    HWND hOther = other.WaitForWindow(nullptr, "desktop-keepalive", 20000);
+    ASSERT_NE(hOther, nullptr);
+    ASSERT_FALSE(IsWindowVisible(hOther));
+    WND_LIST_CLASS list;
+    TestView a;
+    a.m_lpWndList = &list;
+    a.m_hWnd = hOther;
+    a.Register();
+    HWND hBefore = GetForegroundWindow();
+    list.ShowAll(1);
+    EXPECT_FALSE(IsWindowVisible(hOther));
+    list.EnableAll(0);
+    EXPECT_TRUE(IsWindowEnabled(hOther));
+    list.RestoreAll(1, 1, hOther);
+    EXPECT_FALSE(IsWindowVisible(hOther));
+    EXPECT_NE(GetForegroundWindow(), hOther);
+    EXPECT_EQ(GetForegroundWindow(), hBefore);
+    // The object never owned the window.
+    a.m_hWnd = nullptr;
 }
 
 // An in-memory dialog template: the given style and size, an edit (1077) and a button (1006).
