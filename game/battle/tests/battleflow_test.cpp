@@ -3,8 +3,12 @@
 
 #include "game/battle/BattleSetup.h"
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/core/Font.h"
+#include "game/core/GameTables.h"
 #include "game/core/Input.h"
 #include "game/core/GameWindow.h"
+#include "game/ddstub/DDStub.h"
+#include "game/ddstub/FontStub.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/Party.h"
 #include "model/Class.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +170,41 @@ TEST_F(BattleFlowTest, AutomaticModeWithoutForecastMovesTheFiguresDown)
         EXPECT_EQ(scene.m_ptFigureB.y, 192 + nShift);
         EXPECT_EQ(scene.m_ptLandInfo.y, 296 + nShift);
         EXPECT_EQ(scene.m_ptFigureB.x, 480);
+    }
+}
+
+// The land's window stands above the status panels (top at y 318) in both
+// modes: it shows the land's description alone, one line from y 296.
+TEST_F(BattleFlowTest, TheLandWindowLeavesTheStatusPanelsFree)
+{
+    constexpr int PANEL_TOP = 318;
+    BattleSetup.m_nLand = LAND_FOREST;
+    System.m_bShowForecast = 1;
+    for (int bAuto : {0, 1}) {
+        SCOPED_TRACE(bAuto ? "automatic" : "manual");
+        System.m_nBattleMode = bAuto;
+        cBattleScene scene;
+        scene.Init();
+        DDStubClearCalls();
+        FontStubClear();
+        scene.DrawFrame();
+        const std::vector<std::string> lines = PlayWorld::TextLines(FONT_TEXT);
+        const std::string strLine = ",296:" + LandTable.At(LAND_FOREST).m_szText;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& str) { return str.ends_with(strLine); }),
+                  1)
+            << testing::PrintToString(lines);
+        const int nLine = Fonts[FONT_TEXT].m_nPitchY;
+        for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+            if (g.y < PANEL_TOP) {
+                EXPECT_LE(g.y + nLine, PANEL_TOP) << g.strChar << " at " << g.x << "," << g.y;
+            }
+        }
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch")) {
+            if (call.lpSrc == &FixedSurfaces[SD_WINDOW] && call.vArgs[1] < PANEL_TOP) {
+                EXPECT_LE(call.vArgs[1] + call.vArgs[3], PANEL_TOP) << call.Describe();
+            }
+        }
     }
 }
 
