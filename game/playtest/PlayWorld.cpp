@@ -338,6 +338,16 @@ int PlayWorld::Give(cChara& unit, int nList, int nSkill)
     return 0;
 }
 
+int PlayWorld::MainMarks(const cChara& unit)
+{
+    int nMarks = 0;
+    for (const ACQSKILL_TABLE* lpTable : {&unit.m_vecAcqSkill, &unit.m_vecReserve})
+        for (const auto& entries : *lpTable)
+            for (const cAcqSkill& entry : entries)
+                nMarks += entry.m_bEquip != 0;
+    return nMarks;
+}
+
 DD_SURFACE* PlayWorld::Screen()
 {
     return DDGetBackBuffer();

@@ -62,6 +62,8 @@ public:
     // Puts a skill into the first empty slot of its list (uses at the limit)
     // and returns the entry's position.
     static int Give(cChara& unit, int nList, int nSkill);
+    // Main-skill marks of the unit, over its learned skills and its reserve.
+    static int MainMarks(const cChara& unit);
 
     // The back buffer every drawing test draws on.
     static DD_SURFACE* Screen();
