@@ -624,9 +624,8 @@ void cReadyScene::SkillLearn(int nSkill, int nLevels)
 void cReadyScene::DrawStockFrame()
 {
     DrawSkillFrame(0);
-    DrawSkillList(DDGetBackBuffer(), Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2,
-                  m_nListRows2, 0, SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara,
-                  &m_lpSkills->At(SelectedSlot).m_Slot, nullptr, nullptr, nullptr);
+    CurrentParty().DrawStockWindow(DDGetBackBuffer(), Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop2,
+                                   m_nListRows2, *m_lpChara, m_lpSkills->At(SelectedSlot).m_Slot);
 }
 
 void cReadyScene::SkillLearnConfirm()

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/UnitParams.h"
+#include "game/core/Font.h"
+#include "game/ddstub/DDStub.h"
+#include "game/ddstub/FontStub.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
 namespace skillsetting_test {
@@ -347,6 +350,36 @@ TEST_F(SkillSettingTest, ReserveEntriesExchangeWithTheSlotAndEachOther)
     Press(scene, 0, SCENE_BUTTON_2);
     EXPECT_EQ(scene.m_nState, READY_MAIN_MENU);
     EXPECT_EQ(GameCursor().GetMemoryCount(), 1);
+}
+
+// The stock beside the slots is the party's wide stock window: the counts
+// of its pieces stand inside it.
+TEST_F(SkillSettingTest, TheStockBesideTheSlotsHoldsItsPieceCounts)
+{
+    System.m_vecWord[13] = "コ";
+    ASSERT_TRUE(CurrentParty().AddStockSkill(MAGIC, 3, 2));
+    cReadyScene scene;
+    Command(scene, CMD_LEARN);
+    ASSERT_EQ(scene.m_nSubState, 8);
+    DDStubClearCalls();
+    FontStubClear();
+    RunSceneFrames(scene, {{0, 0}}, 1);
+    int64_t nRight = -1;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+        if (call.lpSrc == Fonts[FONT_TEXT].m_lpWindow && call.vArgs[0] == 360 && call.vArgs[1] == 232)
+            nRight = call.vArgs[0] + call.vArgs[2];
+    EXPECT_EQ(nRight, 360 + 272);
+    int nCounts = 0;
+    for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+        if (g.strChar != "コ" || g.x < 360)
+            continue;
+        int w = 0;
+        int h = 0;
+        FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
+        EXPECT_LE(g.x + w, nRight) << g.x << "," << g.y;
+        ++nCounts;
+    }
+    EXPECT_GT(nCounts, 0);
 }
 
 // In automatic battles: the main skill of slot 0 goes into the reserve,
