@@ -451,6 +451,36 @@ TEST_F(BattleFlowTest, TrainingWinsCountToTheTargetAndSwapTheAttacker)
     EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
 }
 
+// Between the battles of a training the units keep the HP and SP that the
+// battle left them; when one of them fell, both start the next one whole.
+TEST_F(BattleFlowTest, TrainingRoundsCarryHpAndSpUnlessSomebodyFell)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    for (bool bFell : {false, true}) {
+        SCOPED_TRACE(bFell ? "the enemy fell" : "time ran out");
+        BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 3, 1);
+        cBattleScene scene;
+        scene.Init();
+        cBattleChara* apChara[2] = {&scene.m_CharaA, &scene.m_CharaB};
+        for (cBattleChara* lpChara : apChara) {
+            lpChara->m_Param[PARAM_HP].m_nCurrent = 3;
+            lpChara->m_Param[PARAM_SP].m_nCurrent = 2;
+        }
+        if (bFell)
+            scene.m_CharaB.m_nDefeated = BATTLE_GONE;
+        scene.m_nState = BATTLE_STATE_END;
+        InputDevices().At(0).m_wButton = BUTTON_DECIDE;
+        scene.StateEnd();
+        InputDevices().At(0).m_wButton = 0;
+        EXPECT_EQ(SceneManager.m_nNextType, SCENE_BATTLE);
+        const cChara* apUnit[2] = {&m_ally, &m_enemy};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(apUnit[i]->m_Param[PARAM_HP].m_nCurrent, bFell ? apChara[i]->m_Param[PARAM_HP].m_nValue : 3) << i;
+            EXPECT_EQ(apUnit[i]->m_Param[PARAM_SP].m_nCurrent, bFell ? apChara[i]->m_Param[PARAM_SP].m_nValue : 2) << i;
+        }
+    }
+}
+
 TEST_F(BattleFlowTest, TrainingWithoutTargetNamesTheWinnerAndNobodyFallenNamesNone)
 {
     VECTOR_CLASS<int32_t> lands(1, 0);
