@@ -867,6 +867,34 @@ TEST_F(ProjectGen, EveryStageCountsTheEnemiesFelledInBattleForTheBannerAndTheSav
     EXPECT_TRUE(bBanner);
 }
 
+// The random-name lists as the game reads them: files in numbered order,
+// one name a line.
+std::vector<std::vector<std::string>> ReadNameLists()
+{
+    std::vector<std::vector<std::string>> vLists;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\random_name\\RandomName*.txt", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return vLists;
+    std::vector<std::string> vFiles;
+    do
+        vFiles.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    std::sort(vFiles.begin(), vFiles.end());
+    for (const std::string& strFile : vFiles) {
+        std::istringstream text(TempFolder::ReadAll("data\\random_name\\" + strFile));
+        std::vector<std::string>& vNames = vLists.emplace_back();
+        for (std::string strLine; std::getline(text, strLine);) {
+            if (!strLine.empty() && strLine.back() == '\r')
+                strLine.pop_back();
+            if (!strLine.empty())
+                vNames.push_back(strLine);
+        }
+    }
+    return vLists;
+}
+
 // The scout never offers one of the cast: every ally in the recruit list
 // from the start, or put there by the start event, draws its name from a
 // random-name list that holds names, and no name of a list is, or begins as,
@@ -889,27 +917,8 @@ TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
     for (size_t i = 1; i < EnemyTable.size(); ++i)
         vCast.push_back(EnemyTable[i].m_szName);
     ASSERT_GE(vCast.size(), 3u);
-    // The lists as the game reads them: files in numbered order, one name a line.
-    std::vector<std::vector<std::string>> vLists;
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA("data\\random_name\\RandomName*.txt", &fd);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    std::vector<std::string> vFiles;
-    do
-        vFiles.push_back(fd.cFileName);
-    while (FindNextFileA(hFind, &fd));
-    FindClose(hFind);
-    std::sort(vFiles.begin(), vFiles.end());
-    for (const std::string& strFile : vFiles) {
-        std::istringstream text(TempFolder::ReadAll(File("data\\random_name\\" + strFile)));
-        std::vector<std::string>& vNames = vLists.emplace_back();
-        for (std::string strLine; std::getline(text, strLine);) {
-            if (!strLine.empty() && strLine.back() == '\r')
-                strLine.pop_back();
-            if (!strLine.empty())
-                vNames.push_back(strLine);
-        }
-    }
+    const std::vector<std::vector<std::string>> vLists = ReadNameLists();
+    ASSERT_FALSE(vLists.empty());
     for (size_t i : offered) {
         const cFriend& ally = FriendTable.At(i);
         ASSERT_EQ(ally.m_bRandomName, 1) << ally.m_szName;
@@ -920,6 +929,24 @@ TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
         for (const std::string& strName : vNames)
             for (const std::string& strCast : vCast)
                 EXPECT_NE(strName.substr(0, 2), strCast.substr(0, 2)) << strName << " / " << strCast;
+}
+
+// A scout draws a recruit's name from a list: with several dozen different
+// names, each of at most 16 bytes as the game reads them, a party of a few
+// recruits rarely meets a name twice (of 48 names, two recruits share one
+// with a chance of 1 in 48).
+TEST_F(ProjectGen, EveryRandomNameListHoldsSeveralDozenDifferentNames)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    const std::vector<std::vector<std::string>> vLists = ReadNameLists();
+    ASSERT_EQ(vLists.size(), 3u);
+    for (const std::vector<std::string>& vNames : vLists) {
+        const std::set<std::string> different(vNames.begin(), vNames.end());
+        EXPECT_EQ(different.size(), vNames.size());
+        EXPECT_GE(different.size(), 48u);
+        for (const std::string& strName : vNames)
+            EXPECT_LE(strName.size(), 16u) << strName;
+    }
 }
 
 // A picture of the project, decoded; empty when unreadable.
