@@ -165,7 +165,7 @@ void AddDefeatCounter(cStage& stage, int x, int y)
 bool WriteMainStage()
 {
     cStage& stage = Stage;
-    ResetStage(stage);
+    ResetGameStage(stage);
     stage.m_szName = "国境の砦";
     stage.Resize(30, 20);
     Paint(stage, 0, 0, 30, 20, GRASS);
@@ -295,7 +295,7 @@ bool WriteMainStage()
 bool WriteSecondStage()
 {
     cStage& stage = Stage;
-    ResetStage(stage);
+    ResetGameStage(stage);
     stage.m_szName = "山あいの小道";
     stage.Resize(16, 12);
     Paint(stage, 0, 0, 16, 12, MOUNTAIN);

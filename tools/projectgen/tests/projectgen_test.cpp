@@ -975,6 +975,30 @@ std::vector<uint32_t> Cell(const IMAGE_PIXELS& image, int x0, int y0, int w, int
     return v;
 }
 
+// Beside a map, where the view passes its edge, every stage shows the
+// ground: its background is a picture of the screen's size with no sky in
+// it, no pixel bluer than it is red.
+TEST_F(ProjectGen, EveryStageShowsTheGroundBesideItsMap)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    for (const char* szPath : {"data\\stg\\Sample.stg2", MAIN_STAGE_PATH, SECOND_STAGE_PATH}) {
+        ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+        ASSERT_LT(static_cast<size_t>(Stage.m_nBack), Database.m_vecBack.size()) << szPath;
+        const cEdBack& back = Database.m_vecBack[static_cast<size_t>(Stage.m_nBack)];
+        EXPECT_EQ(back.m_nDrawType, 1) << szPath;
+        const IMAGE_PIXELS image = ReadPicture(File(back.m_szPath));
+        ASSERT_EQ(image.nWidth, 640) << szPath << " " << back.m_szPath;
+        ASSERT_EQ(image.nHeight, 480) << szPath;
+        int nBlue = 0;
+        for (int y = 0; y < image.nHeight; ++y)
+            for (int x = 0; x < image.nWidth; ++x) {
+                const uint32_t c = PixelAt(image, x, y);
+                nBlue += (c & 0xFF) > (c >> 16);
+            }
+        EXPECT_EQ(nBlue, 0) << szPath << " " << back.m_szPath;
+    }
+}
+
 // Each class, of either side, has a figure of its own: no foe fights under an
 // ally's class, every class names its own row of the character sheets, and
 // the rows' standing frames differ. The colour image holds each figure's
