@@ -999,6 +999,34 @@ TEST_F(ProjectGen, EveryStageShowsTheGroundBesideItsMap)
     }
 }
 
+// The clear of the last stage ends the game: before that its clear event
+// closes the story and tells how to keep the journey in a save, each in a
+// message that waits for the advance key.
+TEST_F(ProjectGen, TheLastStagesClearClosesTheStoryAndTellsHowToSave)
+{
+    constexpr int32_t TIMING_STAGE_CLEAR = 22;  // "ステージクリア前(H)"
+    ASSERT_EQ(LoadProject(0), 1);
+    std::string strLast;
+    for (const cWorldEvent& event : WorldMap.m_vecEvent)
+        for (const cWorldEventPage& page : event.m_vecPage)
+            if (page.m_nType == WORLD_EVENT_STAGE && page.m_nGameClear == WORLD_GAME_CLEAR_END)
+                strLast = page.m_szStageFile;
+    ASSERT_FALSE(strLast.empty());
+    ASSERT_EQ(Stage.LoadFile(strLast.c_str()), 1) << strLast;
+    std::vector<std::string> vMessages;
+    for (const cEvent& event : Stage.m_vecEvent)
+        for (const cEventPage& page : event.m_vecPage)
+            for (const cEventAct& act : page.m_vecAct)
+                if (page.m_nTiming == TIMING_STAGE_CLEAR && act.m_nKind == EACT_MESSAGE) {
+                    EXPECT_EQ(act.m_vecInt.At(7), 0) << event.m_szName;  // until the advance key
+                    EXPECT_EQ(act.m_vecInt.At(10), 1) << event.m_szName;  // in a window
+                    vMessages.push_back(act.m_vecText.At(0));
+                }
+    ASSERT_EQ(vMessages.size(), 2u);
+    EXPECT_NE(vMessages[0].find("おわり"), std::string::npos) << vMessages[0];
+    EXPECT_NE(vMessages[1].find("セーブ"), std::string::npos) << vMessages[1];
+}
+
 // Each class, of either side, has a figure of its own: no foe fights under an
 // ally's class, every class names its own row of the character sheets, and
 // the rows' standing frames differ. The colour image holds each figure's
