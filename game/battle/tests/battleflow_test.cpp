@@ -569,6 +569,48 @@ TEST_F(BattleFlowTest, ACommandListOfMoreThanFourEntriesOffersOnlyTheFourCommand
     }
 }
 
+// The stock command's list is the party's wide stock window at (64, 104):
+// the piece counts stand inside it, and only the pieces that cannot be
+// used from the stock in a battle are greyed.
+TEST_F(BattleFlowTest, TheStockListHoldsItsCountsAndGreysWhatCannotBeUsed)
+{
+    CurrentParty().FixReferences();
+    ASSERT_TRUE(CurrentParty().AddStockSkill(LIST_SWORD, 2, 2));
+    ASSERT_TRUE(CurrentParty().AddStockSkill(LIST_SWORD, 4, 1));
+    SkillAt(LIST_SWORD, 4).m_bBattleStock = 0;
+    Start();
+    Enter(BATTLE_STATE_STOCK, &A());
+    Frame();
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_STOCK);
+    ClearDrawn();
+    Frame();
+    int64_t nRight = -1;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+        if (call.lpSrc == Fonts[FONT_TEXT].m_lpWindow && call.vArgs[0] == 64 && call.vArgs[1] == 104)
+            nRight = call.vArgs[0] + call.vArgs[2];
+    EXPECT_EQ(nRight, 64 + 272);
+    int nCounts = 0;
+    for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+        if (g.strChar != "コ")
+            continue;
+        int w = 0;
+        int h = 0;
+        FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
+        EXPECT_LE(g.x + w, nRight) << g.x << "," << g.y;
+        ++nCounts;
+    }
+    EXPECT_EQ(nCounts, 2);
+    // A row of the font that begins with the text (its cost and count follow).
+    const auto shows = [](int nFont, const std::string& strStart) {
+        const std::vector<std::string> lines = TextLines(nFont);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& str) { return str.starts_with(strStart); });
+    };
+    EXPECT_TRUE(shows(FONT_TEXT, "96,120:" + SkillAt(LIST_SWORD, 2).m_szName)) << testing::PrintToString(TextLines(FONT_TEXT));
+    EXPECT_TRUE(shows(FONT_TEXT_GREY, "96,136:" + SkillAt(LIST_SWORD, 4).m_szName))
+        << testing::PrintToString(TextLines(FONT_TEXT_GREY));
+}
+
 TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)
 {
     SoundRecorder sounds;
