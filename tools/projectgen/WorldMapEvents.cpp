@@ -125,6 +125,8 @@ void FillMenuScenes()
     ground.m_nDrawType = 1;
     ground.m_szPath = STAGE_BACK_PATH;
     Database.m_vecBack.push_back(ground);
+    // The world map shows it past its edge as well.
+    WorldMap.m_nBack = static_cast<int32_t>(Database.m_vecBack.size()) - 1;
     System.m_OptionCmd.At(0).m_szText = "BGM";
     System.m_OptionCmd.At(1).m_szText = "効果音の音量";
     System.m_OptionCmd.At(2).m_szText = "タイトルへ戻る";

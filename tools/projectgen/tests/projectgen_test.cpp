@@ -975,16 +975,20 @@ std::vector<uint32_t> Cell(const IMAGE_PIXELS& image, int x0, int y0, int w, int
     return v;
 }
 
-// Beside a map, where the view passes its edge, every stage shows the
-// ground: its background is a picture of the screen's size with no sky in
-// it, no pixel bluer than it is red.
+// Beside a map, where the view passes its edge, every stage and the world
+// map show the ground: the background is a picture of the screen's size
+// with no sky in it, no pixel bluer than it is red.
 TEST_F(ProjectGen, EveryStageShowsTheGroundBesideItsMap)
 {
     ASSERT_EQ(LoadProject(0), 1);
-    for (const char* szPath : {"data\\stg\\Sample.stg2", MAIN_STAGE_PATH, SECOND_STAGE_PATH}) {
-        ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
-        ASSERT_LT(static_cast<size_t>(Stage.m_nBack), Database.m_vecBack.size()) << szPath;
-        const cEdBack& back = Database.m_vecBack[static_cast<size_t>(Stage.m_nBack)];
+    for (const char* szPath : {"data\\stg\\Sample.stg2", MAIN_STAGE_PATH, SECOND_STAGE_PATH, "world map"}) {
+        int32_t nBack = WorldMap.m_nBack;
+        if (std::string(szPath) != "world map") {
+            ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+            nBack = Stage.m_nBack;
+        }
+        ASSERT_LT(static_cast<size_t>(nBack), Database.m_vecBack.size()) << szPath;
+        const cEdBack& back = Database.m_vecBack[static_cast<size_t>(nBack)];
         EXPECT_EQ(back.m_nDrawType, 1) << szPath;
         const IMAGE_PIXELS image = ReadPicture(File(back.m_szPath));
         ASSERT_EQ(image.nWidth, 640) << szPath << " " << back.m_szPath;
