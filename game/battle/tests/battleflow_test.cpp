@@ -584,22 +584,12 @@ TEST_F(BattleFlowTest, TheStockListHoldsItsCountsAndGreysWhatCannotBeUsed)
     ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_STOCK);
     ClearDrawn();
     Frame();
-    int64_t nRight = -1;
-    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
-        if (call.lpSrc == Fonts[FONT_TEXT].m_lpWindow && call.vArgs[0] == 64 && call.vArgs[1] == 104)
-            nRight = call.vArgs[0] + call.vArgs[2];
+    const int nRight = WindowRightAt(64, 104);
     EXPECT_EQ(nRight, 64 + 272);
-    int nCounts = 0;
-    for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
-        if (g.strChar != "コ")
-            continue;
-        int w = 0;
-        int h = 0;
-        FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
-        EXPECT_LE(g.x + w, nRight) << g.x << "," << g.y;
-        ++nCounts;
-    }
-    EXPECT_EQ(nCounts, 2);
+    const std::vector<int> counts = GlyphRights("コ");
+    EXPECT_EQ(counts.size(), 2u);
+    for (int nCountRight : counts)
+        EXPECT_LE(nCountRight, nRight);
     // A row of the font that begins with the text (its cost and count follow).
     const auto shows = [](int nFont, const std::string& strStart) {
         const std::vector<std::string> lines = TextLines(nFont);

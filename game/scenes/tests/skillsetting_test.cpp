@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/UnitParams.h"
-#include "game/core/Font.h"
 #include "game/ddstub/DDStub.h"
-#include "game/ddstub/FontStub.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
 namespace skillsetting_test {
@@ -364,22 +362,12 @@ TEST_F(SkillSettingTest, TheStockBesideTheSlotsHoldsItsPieceCounts)
     DDStubClearCalls();
     FontStubClear();
     RunSceneFrames(scene, {{0, 0}}, 1);
-    int64_t nRight = -1;
-    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
-        if (call.lpSrc == Fonts[FONT_TEXT].m_lpWindow && call.vArgs[0] == 360 && call.vArgs[1] == 232)
-            nRight = call.vArgs[0] + call.vArgs[2];
+    const int nRight = WindowRightAt(360, 232);
     EXPECT_EQ(nRight, 360 + 272);
-    int nCounts = 0;
-    for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
-        if (g.strChar != "コ" || g.x < 360)
-            continue;
-        int w = 0;
-        int h = 0;
-        FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
-        EXPECT_LE(g.x + w, nRight) << g.x << "," << g.y;
-        ++nCounts;
-    }
-    EXPECT_GT(nCounts, 0);
+    const std::vector<int> counts = GlyphRights("コ", 360);
+    EXPECT_FALSE(counts.empty());
+    for (int nCountRight : counts)
+        EXPECT_LE(nCountRight, nRight);
 }
 
 // In automatic battles: the main skill of slot 0 goes into the reserve,
