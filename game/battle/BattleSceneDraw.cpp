@@ -139,8 +139,10 @@ void cBattleScene::DrawFrame()
     DrawChara(lpLast);
     const SCREEN_POS& bar = BattlePos[BATTLE_POS_TIMELINE];
     DrawTimelineBar(bar.nX, bar.nY);
+    // The description alone: the 22 pixels between the land point and the
+    // status panels hold one line, and a header line would cover the names.
     if (!IsIndexPastEnd(m_nLand, LandTable.size()))
-        DrawLandInfo(lpBack, LandTable[static_cast<size_t>(m_nLand)], m_ptLandInfo.x, m_ptLandInfo.y, 1);
+        DrawLandInfo(lpBack, LandTable[static_cast<size_t>(m_nLand)], m_ptLandInfo.x, m_ptLandInfo.y, 0);
     if (BattleSetup.m_bTraining)
         DrawTrainingMarks();
 }

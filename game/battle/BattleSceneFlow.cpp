@@ -397,8 +397,10 @@ void cBattleScene::DrawList()
         if (!IsIndexPastEnd(m_nSkillList, stock.size())) {
             const VECTOR_CLASS<cHasSkill>& entries = stock[m_nSkillList];
             const int nShown = std::min(LIST_ROWS, static_cast<int>(entries.size()) - m_nSkillTop);
-            DrawSkillList_ForUnit(lpBack, pos.nX, pos.nY, entries, m_nSkillList, m_nSkillTop, nShown, 0, 0, 1,
-                                  m_lpActor->m_lpChara);
+            // The party's wide stock window, its pieces greyed as the stock
+            // command refuses them (the flag and the learning condition).
+            DrawSkillList_ForUnit(lpBack, pos.nX, pos.nY, entries, m_nSkillList, m_nSkillTop, nShown, 1,
+                                  SKILL_PRICE_NONE, SKILL_USE_BATTLE_STOCK, m_lpActor->m_lpChara);
             if (!IsIndexPastEnd(m_nSkillRow, entries.size()))
                 cSkillEntry(entries[m_nSkillRow]).DrawSkill(lpBack, pos.nX, pos.nY - 2 * MENU_ROW);
             const SCREEN_POS& next = BattlePos[BATTLE_POS_STOCK_LIST2];

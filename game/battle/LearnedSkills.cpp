@@ -118,10 +118,26 @@ int MoveToReserve(cChara& unit, int nList, int nEntry)
         if (parked.m_nSkill != 0)
             continue;
         SwapSkillContents(*lpEntry, parked);
+        KeepOneMainMark(unit);
         RecalcParams(unit);
         return 1;
     }
     return 0;
+}
+
+void KeepOneMainMark(cChara& unit)
+{
+    for (auto& parked : unit.m_vecReserve)
+        for (cAcqSkill& entry : parked)
+            entry.m_bEquip = 0;
+    bool bMarked = false;
+    for (auto& entries : unit.m_vecAcqSkill) {
+        for (cAcqSkill& entry : entries) {
+            if (bMarked)
+                entry.m_bEquip = 0;
+            bMarked = bMarked || entry.m_bEquip;
+        }
+    }
 }
 
 int RemoveLearnedSkill(cChara& unit, int nList, int nEntry, int bToStock, cParty* lpParty)
@@ -228,6 +244,7 @@ void CheckLearnedSkills(cChara& unit)
             }
         }
     }
+    KeepOneMainMark(unit);
     RecalcParams(unit);
 }
 

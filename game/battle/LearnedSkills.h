@@ -22,7 +22,11 @@ int SwapLearnedSkills(cChara& unit, int nList, int nEntryA, int nEntryB);
 void SwapSkillContents(cAcqSkill& a, cAcqSkill& b);
 // Parks the entry's skill in the first empty reserve entry of its list: 1;
 // 0 for an empty entry, a list without reserve, a full reserve or an enemy.
+// A main skill parked there is the main skill no more.
 int MoveToReserve(cChara& unit, int nList, int nEntry);
+// The unit holds at most one main-skill mark: none in the reserve, and of
+// the learned skills only the first marked one (lists, then entries, in order).
+void KeepOneMainMark(cChara& unit);
 
 // Results of RemoveLearnedSkill.
 enum REMOVE_SKILL_RESULT
@@ -65,7 +69,8 @@ void LearnAllSkills(cChara& unit);
 
 // The reference fix-up, then (except while the save slots are scanned) every
 // learned skill that may no longer sit in its slot goes to the reserve, or is
-// forgotten, then the parameters are recomputed.
+// forgotten; one main-skill mark at most is kept; then the parameters are
+// recomputed.
 void CheckLearnedSkills(cChara& unit);
 // Set while the save slots are scanned: the learned-skill check then leaves
 // the skills alone, since it would consult the current party.

@@ -18,6 +18,9 @@ namespace {
 constexpr int ROW = 16;
 constexpr uint32_t TITLE_LINE_COLOUR = 0xFFFAFAFA;
 constexpr int PREVIEW_MAX_ROWS = 10;
+constexpr int DESCRIPTION_WIDTH = 608;
+// The description's window never reaches closer to the screen's right edge.
+constexpr int DESCRIPTION_MARGIN = 16;
 
 // System words used here.
 constexpr int WORD_STOCK = 5;
@@ -318,7 +321,10 @@ void DrawDescription(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y)
 {
     if (!SkillExists(&skill))
         return;
-    Fonts[FONT_TEXT].DrawWindow(lpTarget, x, y, 608, ROW);
+    // Drawn beside a list that stands further right (the battle's), the
+    // wide window moves left so that it stays on the screen.
+    x = std::min(x, DD_SCREEN_WIDTH - DESCRIPTION_MARGIN - DESCRIPTION_WIDTH);
+    Fonts[FONT_TEXT].DrawWindow(lpTarget, x, y, DESCRIPTION_WIDTH, ROW);
     Fonts[FONT_TEXT].Draw(lpTarget, x, y, skill.m_szText.c_str());
 }
 

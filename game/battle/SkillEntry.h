@@ -116,7 +116,8 @@ void DrawRow(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y, int nList,
              int nUses, int nPriceMode);
 void DrawRowNoPrice(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y, int nList, int nContext, int bShowCost,
                     int nUses);
-// The description in a 608 x 16 window.
+// The description in a 608 x 16 window, moved left where it would reach
+// within 16 pixels of the screen's right edge.
 void DrawDescription(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y);
 // The battle's announcement of a used skill: its row in a window of its name's width.
 void DrawRowWindow(DD_SURFACE* lpTarget, const cSkill& skill, int x, int y, int nList);

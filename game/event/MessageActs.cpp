@@ -115,7 +115,9 @@ int cMapScene::SetupMessage()
             }
             std::string strText = strRaw;
             ExpandTextCodes(strText);
-            const TEXT_ITEM_SIZE size = TextItem::Measure(it->m_nSizeMode, strText);
+            // Measured as this message sizes its window: an item shown before
+            // with the other mode has another surface to draw from.
+            const TEXT_ITEM_SIZE size = TextItem::Measure(v(MSG_SIZE_MODE), strText);
             if (size.nWidth == it->m_nWidth && size.nHeight == it->m_nHeight) {
                 itReuse = it;
             } else {

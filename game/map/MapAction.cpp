@@ -28,6 +28,7 @@ constexpr int SCENE_MAP_BATTLE = 5;
 // Commands of the unit command list by number.
 constexpr int32_t COMMAND_SPECIAL = 0;
 constexpr int32_t COMMAND_ATTACK = 1;
+constexpr size_t UNIT_COMMANDS = 6;
 // Special commands come from the stage's pages of these timings.
 constexpr int32_t TIMING_SPECIAL = 3;
 constexpr int32_t TIMING_HOLDER_SPECIAL = 16;
@@ -63,7 +64,10 @@ void cMapScene::BuildActionMenu(cChara* lpUnit)
     m_vecActionMenu.clear();
     m_vecActionEntry.clear();
     const VECTOR_CLASS<cCmd>& commands = System.m_UnitCmd;
-    for (size_t i = 0; i < commands.size(); ++i) {
+    // A command's number is its state: a longer list from a newer file
+    // offers nothing past the six commands.
+    const size_t nCommands = std::min<size_t>(commands.size(), UNIT_COMMANDS);
+    for (size_t i = 0; i < nCommands; ++i) {
         if (!commands[i].m_bEnable)
             continue;
         m_vecActionMenu.emplace_back(commands[i].m_szText.c_str());

@@ -181,9 +181,14 @@ void cMapScene::DrawActionMenu()
 {
     DD_SURFACE* lpBack = DDGetBackBuffer();
     const int nRows = static_cast<int>(m_vecActionMenu.size());
-    DDDrawWindow(lpBack, ACTION_MENU_X, ACTION_MENU_Y, ACTION_MENU_WIDTH, MENU_ROW * nRows, &FixedSurfaces[SD_WINDOW], 1,
+    // Four characters fill the 80-pixel window; a longer special command
+    // widens it so that its name stays inside.
+    int nWidth = ACTION_MENU_WIDTH;
+    for (const cCmd& entry : m_vecActionMenu)
+        nWidth = std::max(nWidth, MENU_ROW * (MeasureString(entry.m_szText) + 1));
+    DDDrawWindow(lpBack, ACTION_MENU_X, ACTION_MENU_Y, nWidth, MENU_ROW * nRows, &FixedSurfaces[SD_WINDOW], 1,
                  ACTION_MENU_COLOR);
     for (int i = 0; i < nRows; ++i)
-        Fonts[FONT_SMALL].Draw(lpBack, ACTION_MENU_X + MENU_ROW, ACTION_MENU_Y + MENU_ROW * i,
-                      m_vecActionMenu[static_cast<size_t>(i)].m_szText.c_str());
+        Fonts[FONT_TEXT].Draw(lpBack, ACTION_MENU_X + MENU_ROW, ACTION_MENU_Y + MENU_ROW * i,
+                              m_vecActionMenu[static_cast<size_t>(i)].m_szText.c_str());
 }

@@ -338,6 +338,16 @@ int PlayWorld::Give(cChara& unit, int nList, int nSkill)
     return 0;
 }
 
+int PlayWorld::MainMarks(const cChara& unit)
+{
+    int nMarks = 0;
+    for (const ACQSKILL_TABLE* lpTable : {&unit.m_vecAcqSkill, &unit.m_vecReserve})
+        for (const auto& entries : *lpTable)
+            for (const cAcqSkill& entry : entries)
+                nMarks += entry.m_bEquip != 0;
+    return nMarks;
+}
+
 DD_SURFACE* PlayWorld::Screen()
 {
     return DDGetBackBuffer();
@@ -407,6 +417,29 @@ std::vector<std::string> PlayWorld::TextLines(int nFont)
     }
     flush();
     return lines;
+}
+
+int PlayWorld::WindowRightAt(int x, int y)
+{
+    int nRight = -1;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+        if (call.lpSrc == Fonts[FONT_TEXT].m_lpWindow && call.vArgs.at(0) == x && call.vArgs.at(1) == y)
+            nRight = static_cast<int>(call.vArgs.at(0) + call.vArgs.at(2));
+    return nRight;
+}
+
+std::vector<int> PlayWorld::GlyphRights(const char* szChar, int nFromX)
+{
+    std::vector<int> rights;
+    for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+        if (g.strChar != szChar || g.x < nFromX)
+            continue;
+        int w = 0;
+        int h = 0;
+        FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
+        rights.push_back(g.x + w);
+    }
+    return rights;
 }
 
 std::vector<std::string> PlayWorld::CallsNamed(const char* szName)

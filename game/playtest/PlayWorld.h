@@ -62,6 +62,8 @@ public:
     // Puts a skill into the first empty slot of its list (uses at the limit)
     // and returns the entry's position.
     static int Give(cChara& unit, int nList, int nSkill);
+    // Main-skill marks of the unit, over its learned skills and its reserve.
+    static int MainMarks(const cChara& unit);
 
     // The back buffer every drawing test draws on.
     static DD_SURFACE* Screen();
@@ -76,6 +78,12 @@ public:
     static std::vector<std::string> TextLines(int nFont);
     // Calls of one name as "DDBltStretch ..." descriptions.
     static std::vector<std::string> CallsNamed(const char* szName);
+    // The right edge of the last window drawn at (x, y) with the main font's
+    // window picture; -1 when none was.
+    static int WindowRightAt(int x, int y);
+    // The right edge of every glyph of the character drawn from x on, in
+    // drawing order.
+    static std::vector<int> GlyphRights(const char* szChar, int nFromX = 0);
     // Forgets what was drawn so far.
     static void ClearDrawn();
 

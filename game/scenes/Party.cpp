@@ -608,6 +608,13 @@ void cParty::DrawStockWindow(DD_SURFACE* lpTarget, int x, int y, int nList, int 
     DrawSkillList_Plain(lpTarget, x, y, m_vecStock.At(nList), nList, nFirst, nRows, 1, nPriceMode, nContext);
 }
 
+void cParty::DrawStockWindow(DD_SURFACE* lpTarget, int x, int y, int nList, int nFirst, int nRows,
+                             const cChara& learner, const cSlot& slot) const
+{
+    DrawSkillList(lpTarget, x, y, m_vecStock.At(nList), nList, nFirst, nRows, 1, SKILL_PRICE_NONE,
+                  SKILL_USE_NEVER_GREY, &learner, &slot, nullptr, nullptr, nullptr);
+}
+
 int cParty::GetMapSkillWindowPos(int* lpList, int* lpEntry) const
 {
     return RememberedStockPos(m_vecStock, m_nMapSkillList, m_nMapSkillEntry, SKILL_SCENE_MAP_STOCK,

@@ -153,6 +153,9 @@ public:
                          int nContext, const cChara* lpUser) const;
     void DrawStockWindow(DD_SURFACE* lpTarget, int x, int y, int nList, int nFirst, int nRows, int nPriceMode,
                          int nContext) const;
+    // Rows the learner may not put into the slot are greyed.
+    void DrawStockWindow(DD_SURFACE* lpTarget, int x, int y, int nList, int nFirst, int nRows, const cChara& learner,
+                         const cSlot& slot) const;
     // The map's (battle's) stock window opens here: 1 when the remembered
     // place still shows a usable skill, else the first shown list's top.
     int GetMapSkillWindowPos(int* lpList, int* lpEntry) const;

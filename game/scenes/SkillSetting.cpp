@@ -85,12 +85,14 @@ std::string TradeUnit(int nList)
     return CurrentParty().GetPartyValueUnit(ListOf(nList).m_nTradeVal);
 }
 
-// Exchanges two entries when each may take the other's skill.
+// Exchanges two entries when each may take the other's skill; a main skill
+// that goes into the reserve is the main skill no more.
 int SwapCheckedEntries(cChara& unit, int nList, cAcqSkill& a, cAcqSkill& b)
 {
     if (!unit.CanLearnSkill(nList, a.m_Slot, b.m_nSkill, 1, 0) || !unit.CanLearnSkill(nList, b.m_Slot, a.m_nSkill, 1, 0))
         return 0;
     SwapSkillContents(a, b);
+    KeepOneMainMark(unit);
     RecalcParams(unit);
     return 1;
 }
@@ -622,9 +624,8 @@ void cReadyScene::SkillLearn(int nSkill, int nLevels)
 void cReadyScene::DrawStockFrame()
 {
     DrawSkillFrame(0);
-    DrawSkillList(DDGetBackBuffer(), Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, *m_lpStock, m_nSkillList, m_nListTop2,
-                  m_nListRows2, 0, SKILL_PRICE_NONE, SKILL_USE_NEVER_GREY, m_lpChara,
-                  &m_lpSkills->At(SelectedSlot).m_Slot, nullptr, nullptr, nullptr);
+    CurrentParty().DrawStockWindow(DDGetBackBuffer(), Pos(POS_SIDE).nX, Pos(POS_SIDE).nY, m_nSkillList, m_nListTop2,
+                                   m_nListRows2, *m_lpChara, m_lpSkills->At(SelectedSlot).m_Slot);
 }
 
 void cReadyScene::SkillLearnConfirm()

@@ -238,11 +238,11 @@ void cTitleScene::DrawMenu(DD_SURFACE* lpSurface)
                                cmds.At(cCmd::GetCmdNum(i, cmds)).m_szText.c_str());
 }
 
-void cTitleScene::DrawTitle()
+void cTitleScene::DrawTitle(int bMenu)
 {
     DD_SURFACE* lpScreen = DDGetBackBuffer();
     DDBlt(lpScreen, 0, 0, DD_SCREEN_WIDTH, DD_SCREEN_HEIGHT, &FixedSurfaces[SD_TITLE], 0, 0, 0);
-    if (m_vecWork.empty())
+    if (!bMenu || m_vecWork.empty())
         return;
     DD_SURFACE* lpMenu = &m_vecWork[0];
     if (m_bMenuRedraw || DDIsSurfaceLost(lpMenu)) {
@@ -349,7 +349,8 @@ void cTitleScene::StateLoadList()
         m_nSubState = 0;
         return;
     }
-    DrawTitle();
+    // The list of twenty slots reaches down over the menu: the menu is left out.
+    DrawTitle(0);
     DrawSaveSlotList(DDGetBackBuffer(), x, y, slots, m_nListTop, m_nListRows);
     DrawCursorArrow(*cursor.GetCurrent());
 }

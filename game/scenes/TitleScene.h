@@ -37,7 +37,8 @@ public:
     void StateMenu();
     void StateLoadList();
 
-    void DrawTitle();
+    // The title picture, and the menu unless bMenu is 0.
+    void DrawTitle(int bMenu = 1);
     void BuildMenuSurface();
     void DrawMenu(DD_SURFACE* lpSurface);
 

@@ -44,6 +44,7 @@ constexpr int32_t TIMING_ALLY_TURN_START = 0;  // "味方のターン開始後(B
 constexpr int32_t TIMING_ENEMY_DEFEATED = 12;  // "戦闘で味方が勝利した後(G-4)"
 constexpr int32_t TIMING_LEADER_DEFEATED = 14; // "戦闘でリーダーが敗北した後(G-3)"
 constexpr int32_t TIMING_STAGE_START = 21;     // "ステージ開始前(A)"
+constexpr int32_t TIMING_STAGE_CLEAR = 22;     // "ステージクリア前(H)"
 
 void Paint(cStage& stage, int x0, int y0, int nWidth, int nHeight, int32_t nChip)
 {
@@ -165,7 +166,7 @@ void AddDefeatCounter(cStage& stage, int x, int y)
 bool WriteMainStage()
 {
     cStage& stage = Stage;
-    ResetStage(stage);
+    ResetGameStage(stage);
     stage.m_szName = "国境の砦";
     stage.Resize(30, 20);
     Paint(stage, 0, 0, 30, 20, GRASS);
@@ -295,7 +296,7 @@ bool WriteMainStage()
 bool WriteSecondStage()
 {
     cStage& stage = Stage;
-    ResetStage(stage);
+    ResetGameStage(stage);
     stage.m_szName = "山あいの小道";
     stage.Resize(16, 12);
     Paint(stage, 0, 0, 16, 12, MOUNTAIN);
@@ -329,6 +330,19 @@ bool WriteSecondStage()
     WhenAllyStandsThere(hole);
     AddTimedEvent(stage, "敗北", 1, 0, TIMING_LEADER_DEFEATED, {Action(EACT_GAMEOVER, {})});
     AddDefeatCounter(stage, 2, 0);
+    // The pass is the last stage: its clear ends the game (the world map's
+    // entrance says so). Before that the story closes, and the player learns
+    // how to keep the journey: the quit question's "いいえ" leads back to the
+    // world map, and from there to the preparation's save.
+    AddTimedEvent(stage, "旅の終わり", 3, 0, TIMING_STAGE_CLEAR,
+                  {MessageAction("山道を越えた#LEADER.たちは、\r\nついに故郷の村へたどり着いた。\r\n"
+                                 "国境を守り抜いた旅は、ここで終わる。\r\n\r\n"
+                                 "　　　　　　　― おわり ―",
+                                 0, 0, 0),
+                   MessageAction("遊んでくれてありがとう！\r\n"
+                                 "このあと「終了しますか？」と聞かれたら「いいえ」を選ぶと、\r\n"
+                                 "ワールドマップから準備画面へ戻ってセーブできます。",
+                                 0, 0, 0)});
     return stage.SaveFile(SECOND_STAGE_PATH) ? true : GenFailed(SECOND_STAGE_PATH);
 }
 

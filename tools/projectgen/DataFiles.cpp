@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "foundation/DataFile.h"
 #include "model/Chara.h"
@@ -88,19 +89,45 @@ void RemoveFolder(const std::string& szFolder)
     SHFileOperationA(&op);
 }
 
-// Names for the unit pages' random-name sets: one name a line, 16 bytes at most.
+// Names for the unit pages' random-name sets: one name a line, 16 bytes at
+// most, sixty a list, so that a party hiring a few recruits rarely meets a
+// name twice.
 struct NAME_LIST
 {
     const char* szTitle;
-    const char* aszNames[12];
+    std::vector<const char*> vNames;
 };
 
 // No name begins as a name of the cast does (アレン, リナ, ガイル, ゴブリン,
 // ワイバーン): a recruit never passes for a starting unit or a foe.
 const NAME_LIST kNameLists[] = {
-    {"男性", {"ベルン", "カイル", "ダリオ", "エルク", "フェン", "ハロルド", "イーサン", "ジーク", "ルーク", "マルス", "ノエル", "セドリック"}},
-    {"女性", {"ベリル", "セシル", "ディアナ", "エマ", "フィオナ", "グレタ", "ヘレナ", "イリス", "ジュリア", "ミラ", "ノーラ", "ソフィア"}},
-    {"魔物", {"グール", "スライム", "ウルフ", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト", "ケルベロス", "トロル", "キマイラ", "ミミック"}},
+    {"男性",
+     {"ベルン", "カイル", "ダリオ", "エルク", "フェン", "ハロルド", "イーサン", "ジーク",
+      "ルーク", "マルス", "ノエル", "セドリック", "オスカー", "クラウス", "ジェイド", "テオ",
+      "バルド", "ユリウス", "レオン", "ヴィクトル", "ロラン", "ヒューゴ", "ディーン", "エドガー",
+      "フリッツ", "グレン", "ハンス", "イヴァン", "ケネス", "ラウル", "モーリス", "ニコラ",
+      "パトリック", "ラルフ", "シリウス", "トビアス", "ウォルター", "ヨハン", "ザック", "ブライアン",
+      "コンラート", "ダミアン", "エリオット", "フレッド", "ギルバート", "ホルスト", "ジョエル", "ケヴィン",
+      "ルドルフ", "マティアス", "ネイサン", "オーウェン", "ペーター", "レイモンド", "サイラス", "ティモ",
+      "ユーリ", "ゼノ", "ボリス", "クリフ"}},
+    {"女性",
+     {"ベリル", "セシル", "ディアナ", "エマ", "フィオナ", "グレタ", "ヘレナ", "イリス",
+      "ジュリア", "ミラ", "ノーラ", "ソフィア", "オリビア", "カミラ", "クララ", "ダフネ",
+      "エレナ", "フローラ", "ジゼル", "ハンナ", "イザベル", "ジャンヌ", "カトリン", "ルチア",
+      "マリエル", "ニーナ", "オデット", "ポーラ", "ロゼ", "サラ", "テレサ", "ウルスラ",
+      "ヴェラ", "ユーニス", "ゼルダ", "ブリジット", "シャロン", "デボラ", "エステル", "フランカ",
+      "ギーゼラ", "ヒルダ", "イネス", "ジーナ", "キャロル", "ルイーズ", "マーサ", "ナディア",
+      "ペトラ", "レジーナ", "セレナ", "タニア", "ミリアム", "ノエミ", "エイダ", "コレット",
+      "ベアトリス", "メリッサ", "ヨランダ", "シエラ"}},
+    {"魔物",
+     {"グール", "スライム", "ウルフ", "レイス", "オーク", "バジリスク", "ハーピー", "コボルト",
+      "ケルベロス", "トロル", "キマイラ", "ミミック", "オーガ", "ミノタウロス", "サラマンダー", "グリフォン",
+      "ヒドラ", "マンティコア", "バンシー", "スケルトン", "ゾンビ", "デュラハン", "ヘルハウンド", "ドラゴン",
+      "ケンタウロス", "セイレーン", "インプ", "ラミア", "ノーム", "ドリアード", "ピクシー", "ジャイアント",
+      "ヴァンパイア", "ウェアウルフ", "スフィンクス", "ペガサス", "ユニコーン", "ベヒモス", "ヒポグリフ", "クラーケン",
+      "シルフ", "ウンディーネ", "イフリート", "ナーガ", "モスマン", "ジン", "ケットシー", "クーシー",
+      "バロール", "フェンリル", "ヨルムンガンド", "キキーモラ", "タラスク", "マーマン", "スキュラ", "ゲイザー",
+      "ボギー", "ヌエ", "バク", "テング"}},
 };
 
 // The file's title without folder and extension: the name of an entry named after its file.
@@ -395,7 +422,7 @@ bool WriteRandomNameLists()
         std::FILE* fp = std::fopen(szPath, "wb");
         if (!fp)
             return GenFailed(szPath);
-        for (const char* szName : kNameLists[k].aszNames)
+        for (const char* szName : kNameLists[k].vNames)
             std::fprintf(fp, "%s\r\n", szName);
         if (std::fclose(fp) != 0)
             return GenFailed(szPath);

@@ -539,6 +539,26 @@ void DrawGrassBattleBack(cCanvas& cv)
         cv.Disc(80 + k * 160, 60 + (k % 2) * 30, 22, Rgb(244, 248, 252));
 }
 
+// Trodden earth seen from above, for the stage maps' surroundings: no sky
+// and no horizon, darker than the map's chips so that the map's edge shows.
+void DrawGroundBack(cCanvas& cv)
+{
+    cv.Gradient(0, 0, cv.Width(), cv.Height(), Rgb(92, 78, 56), Rgb(78, 66, 46));
+    for (int k = 0; k < 60; ++k) {
+        const int x = static_cast<int>(PixelHash(k, 1, 7) % cv.Width()), y = static_cast<int>(PixelHash(k, 2, 7) % cv.Height());
+        cv.Disc(x, y, 10 + static_cast<int>(PixelHash(k, 3, 7) % 28), Shade(cv.At(x, y), 88 + static_cast<int>(PixelHash(k, 4, 7) % 20)));
+    }
+    for (int k = 0; k < 400; ++k) {
+        const int x = static_cast<int>(PixelHash(k, 5, 7) % cv.Width()), y = static_cast<int>(PixelHash(k, 6, 7) % cv.Height());
+        if (k % 3 == 0) {
+            cv.Line(x, y, x - 1, y - 3, Rgb(104, 132, 68));
+            cv.Line(x, y, x + 1, y - 3, Rgb(104, 132, 68));
+        } else {
+            cv.Disc(x, y, 1 + k % 2, Shade(Rgb(150, 140, 124), 80 + static_cast<int>(PixelHash(k, 7, 7) % 30)));
+        }
+    }
+}
+
 void DrawTimeBar(cCanvas& cv)
 {
     cv.Gradient(0, 0, cv.Width(), cv.Height(), Rgb(90, 90, 120), Rgb(40, 40, 64));
@@ -665,6 +685,7 @@ std::vector<IMAGE_JOB> BuildJobs()
     add("image\\Number_b.png", 80, 8, [](cCanvas& cv) { DrawDigits(cv, 8, 1, Rgb(255, 255, 255), false); });
     add("image\\Word.png", 320, 256, DrawWord);
     add("image\\back\\Back_Grass.png", 640, 480, DrawGrassBattleBack);
+    add(STAGE_BACK_PATH, 640, 480, DrawGroundBack);
     for (const LAND_BACK_IMAGE& image : LandBackImages())
         add(image.szPath, 640, 480, [nKind = image.nKind](cCanvas& cv) { DrawLandBattleBack(cv, nKind); });
     add("image\\picture\\Portrait.png", 160, 160, [](cCanvas& cv) { DrawBackdrop(cv, Rgb(232, 200, 160), Rgb(136, 96, 64), 6); });

@@ -66,6 +66,13 @@ const std::vector<std::string>& MusicFiles();
 // Each step writes into the current folder (the project folder) and answers
 // false, with a line on stderr, when a file could not be written.
 bool WriteDataFiles();
+// The maps' background, trodden earth, shown where the view passes the
+// map's edge: its picture, and the stages' defaults with it (after
+// FillMenuScenes, which puts it in the background table and gives it to
+// the world map).
+extern const char* const STAGE_BACK_PATH;  // image\back\Back_Ground.png
+class cStage;
+void ResetGameStage(cStage& stage);
 // The terrain table: one terrain per kind of map chip.
 void MakeTerrainTable();
 // data\stg\Sample.stg2, named in the editor configuration as the stage to open first.

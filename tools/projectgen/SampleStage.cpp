@@ -71,7 +71,7 @@ void MakeTerrainTable()
 bool WriteSampleStage()
 {
     cStage& stage = Stage;
-    ResetStage(stage);
+    ResetGameStage(stage);
     stage.m_szName = "川沿いの谷";
     stage.Resize(STAGE_WIDTH, STAGE_HEIGHT);
     Paint(stage, 0, 0, STAGE_WIDTH, STAGE_HEIGHT, GRASS);

@@ -3,6 +3,7 @@
 
 #include "model/Database.h"
 #include "model/Event.h"
+#include "model/Stage.h"
 #include "model/System.h"
 #include "model/WorldMap.h"
 
@@ -82,6 +83,16 @@ void PlaceWorldEvents()
     AddWorldTemplate("里程標", WORLD_EVENT_ROAD, GRAPHIC_ROAD);
 }
 
+const char* const STAGE_BACK_PATH = "image\\back\\Back_Ground.png";
+
+void ResetGameStage(cStage& stage)
+{
+    ResetStage(stage);
+    for (size_t i = 0; i < Database.m_vecBack.size(); ++i)
+        if (Database.m_vecBack[i].m_szPath == STAGE_BACK_PATH)
+            stage.m_nBack = static_cast<int32_t>(i);
+}
+
 void FillStartEvent()
 {
     StartEvent = cEvent();
@@ -109,6 +120,13 @@ void FillMenuScenes()
     room.m_dScrollX = 0.5;
     Database.m_vecBack.push_back(room);
     System.m_nReadyBack = static_cast<int32_t>(Database.m_vecBack.size()) - 1;
+    cEdBack ground;
+    ground.m_szName = "大地";
+    ground.m_nDrawType = 1;
+    ground.m_szPath = STAGE_BACK_PATH;
+    Database.m_vecBack.push_back(ground);
+    // The world map shows it past its edge as well.
+    WorldMap.m_nBack = static_cast<int32_t>(Database.m_vecBack.size()) - 1;
     System.m_OptionCmd.At(0).m_szText = "BGM";
     System.m_OptionCmd.At(1).m_szText = "効果音の音量";
     System.m_OptionCmd.At(2).m_szText = "タイトルへ戻る";

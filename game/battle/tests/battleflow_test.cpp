@@ -3,8 +3,12 @@
 
 #include "game/battle/BattleSetup.h"
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/core/Font.h"
+#include "game/core/GameTables.h"
 #include "game/core/Input.h"
 #include "game/core/GameWindow.h"
+#include "game/ddstub/DDStub.h"
+#include "game/ddstub/FontStub.h"
 #include "game/scenes/MenuCmd.h"
 #include "game/scenes/Party.h"
 #include "model/Class.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +170,41 @@ TEST_F(BattleFlowTest, AutomaticModeWithoutForecastMovesTheFiguresDown)
         EXPECT_EQ(scene.m_ptFigureB.y, 192 + nShift);
         EXPECT_EQ(scene.m_ptLandInfo.y, 296 + nShift);
         EXPECT_EQ(scene.m_ptFigureB.x, 480);
+    }
+}
+
+// The land's window stands above the status panels (top at y 318) in both
+// modes: it shows the land's description alone, one line from y 296.
+TEST_F(BattleFlowTest, TheLandWindowLeavesTheStatusPanelsFree)
+{
+    constexpr int PANEL_TOP = 318;
+    BattleSetup.m_nLand = LAND_FOREST;
+    System.m_bShowForecast = 1;
+    for (int bAuto : {0, 1}) {
+        SCOPED_TRACE(bAuto ? "automatic" : "manual");
+        System.m_nBattleMode = bAuto;
+        cBattleScene scene;
+        scene.Init();
+        DDStubClearCalls();
+        FontStubClear();
+        scene.DrawFrame();
+        const std::vector<std::string> lines = PlayWorld::TextLines(FONT_TEXT);
+        const std::string strLine = ",296:" + LandTable.At(LAND_FOREST).m_szText;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& str) { return str.ends_with(strLine); }),
+                  1)
+            << testing::PrintToString(lines);
+        const int nLine = Fonts[FONT_TEXT].m_nPitchY;
+        for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+            if (g.y < PANEL_TOP) {
+                EXPECT_LE(g.y + nLine, PANEL_TOP) << g.strChar << " at " << g.x << "," << g.y;
+            }
+        }
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch")) {
+            if (call.lpSrc == &FixedSurfaces[SD_WINDOW] && call.vArgs[1] < PANEL_TOP) {
+                EXPECT_LE(call.vArgs[1] + call.vArgs[3], PANEL_TOP) << call.Describe();
+            }
+        }
     }
 }
 
@@ -411,6 +451,36 @@ TEST_F(BattleFlowTest, TrainingWinsCountToTheTargetAndSwapTheAttacker)
     EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
 }
 
+// Between the battles of a training the units keep the HP and SP that the
+// battle left them; when one of them fell, both start the next one whole.
+TEST_F(BattleFlowTest, TrainingRoundsCarryHpAndSpUnlessSomebodyFell)
+{
+    VECTOR_CLASS<int32_t> lands(1, 0);
+    for (bool bFell : {false, true}) {
+        SCOPED_TRACE(bFell ? "the enemy fell" : "time ran out");
+        BattleSetup.SetTrainingUnitEnemy(&m_ally, &m_enemy, &lands, 0, 3, 1);
+        cBattleScene scene;
+        scene.Init();
+        cBattleChara* apChara[2] = {&scene.m_CharaA, &scene.m_CharaB};
+        for (cBattleChara* lpChara : apChara) {
+            lpChara->m_Param[PARAM_HP].m_nCurrent = 3;
+            lpChara->m_Param[PARAM_SP].m_nCurrent = 2;
+        }
+        if (bFell)
+            scene.m_CharaB.m_nDefeated = BATTLE_GONE;
+        scene.m_nState = BATTLE_STATE_END;
+        InputDevices().At(0).m_wButton = BUTTON_DECIDE;
+        scene.StateEnd();
+        InputDevices().At(0).m_wButton = 0;
+        EXPECT_EQ(SceneManager.m_nNextType, SCENE_BATTLE);
+        const cChara* apUnit[2] = {&m_ally, &m_enemy};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(apUnit[i]->m_Param[PARAM_HP].m_nCurrent, bFell ? apChara[i]->m_Param[PARAM_HP].m_nValue : 3) << i;
+            EXPECT_EQ(apUnit[i]->m_Param[PARAM_SP].m_nCurrent, bFell ? apChara[i]->m_Param[PARAM_SP].m_nValue : 2) << i;
+        }
+    }
+}
+
 TEST_F(BattleFlowTest, TrainingWithoutTargetNamesTheWinnerAndNobodyFallenNamesNone)
 {
     VECTOR_CLASS<int32_t> lands(1, 0);
@@ -497,6 +567,38 @@ TEST_F(BattleFlowTest, ACommandListOfMoreThanFourEntriesOffersOnlyTheFourCommand
         Frame(BUTTON_DECIDE);
         EXPECT_EQ(m_scene.m_nState, anState[nRow]) << "row " << nRow;
     }
+}
+
+// The stock command's list is the party's wide stock window at (64, 104):
+// the piece counts stand inside it, and only the pieces that cannot be
+// used from the stock in a battle are greyed.
+TEST_F(BattleFlowTest, TheStockListHoldsItsCountsAndGreysWhatCannotBeUsed)
+{
+    CurrentParty().FixReferences();
+    ASSERT_TRUE(CurrentParty().AddStockSkill(LIST_SWORD, 2, 2));
+    ASSERT_TRUE(CurrentParty().AddStockSkill(LIST_SWORD, 4, 1));
+    SkillAt(LIST_SWORD, 4).m_bBattleStock = 0;
+    Start();
+    Enter(BATTLE_STATE_STOCK, &A());
+    Frame();
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_STOCK);
+    ClearDrawn();
+    Frame();
+    const int nRight = WindowRightAt(64, 104);
+    EXPECT_EQ(nRight, 64 + 272);
+    const std::vector<int> counts = GlyphRights("コ");
+    EXPECT_EQ(counts.size(), 2u);
+    for (int nCountRight : counts)
+        EXPECT_LE(nCountRight, nRight);
+    // A row of the font that begins with the text (its cost and count follow).
+    const auto shows = [](int nFont, const std::string& strStart) {
+        const std::vector<std::string> lines = TextLines(nFont);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& str) { return str.starts_with(strStart); });
+    };
+    EXPECT_TRUE(shows(FONT_TEXT, "96,120:" + SkillAt(LIST_SWORD, 2).m_szName)) << testing::PrintToString(TextLines(FONT_TEXT));
+    EXPECT_TRUE(shows(FONT_TEXT_GREY, "96,136:" + SkillAt(LIST_SWORD, 4).m_szName))
+        << testing::PrintToString(TextLines(FONT_TEXT_GREY));
 }
 
 TEST_F(BattleFlowTest, SkillCommandWithoutSkillsIsRefused)

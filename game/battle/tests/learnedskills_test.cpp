@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "game/battle/UnitParams.h"
 #include "game/battle/tests/GameUnitWorld.h"
 #include "game/map/MapScene.h"
 
@@ -87,6 +88,26 @@ TEST_F(LearnedSkillsTest, MoveToReserveParksTheSkillUntilTheReserveIsFull)
     cEnemy enemy = MakeEnemy(CLASS_FIGHTER, "ゴブリン");
     Give(enemy, LIST_MAGIC, HEAL);
     EXPECT_EQ(MoveToReserve(enemy, LIST_MAGIC, 0), 0);
+}
+
+// A main skill that goes into the reserve, parked or replaced from the
+// stock, is the main skill no more: the unit has none until one is set.
+TEST_F(LearnedSkillsTest, AMainSkillParkedInTheReserveLosesItsMark)
+{
+    System.m_nBattleMode = 1;
+    Give(m_unit, LIST_SWORD, HASTE);
+    ASSERT_EQ(SetMainSkill(m_unit, LIST_SWORD, 0), 1);
+    ASSERT_EQ(MoveToReserve(m_unit, LIST_SWORD, 0), 1);
+    EXPECT_EQ(m_unit.m_vecReserve.At(LIST_SWORD).At(0).m_nSkill, HASTE);
+    EXPECT_EQ(MainMarks(m_unit), 0);
+    EXPECT_EQ(GetMainSkill(m_unit), nullptr);
+
+    Give(m_unit, LIST_SWORD, GUARD);
+    ASSERT_EQ(SetMainSkill(m_unit, LIST_SWORD, 0), 1);
+    Party().AddStockSkill(LIST_SWORD, STRIKE, 1);
+    ASSERT_EQ(ChangeLearnedSkill(m_unit, LIST_SWORD, 0, STRIKE, &Party()), CHANGE_SKILL_DONE);
+    EXPECT_EQ(m_unit.m_vecReserve.At(LIST_SWORD).At(1).m_nSkill, GUARD);
+    EXPECT_EQ(MainMarks(m_unit), 0);
 }
 
 TEST_F(LearnedSkillsTest, RemoveKeepsTheMarkAndReturnsTheSkillToTheStock)

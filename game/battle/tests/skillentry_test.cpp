@@ -450,6 +450,21 @@ TEST_F(SkillEntryTest, ListWindowWidthTitleAndRows)
     EXPECT_EQ(TextAt(2, 32, 32), "");
 }
 
+// The description's 608-pixel window where the caller puts it, or, beside
+// the battle's lists at x 148 and 64, moved left to stay on the screen.
+TEST_F(SkillEntryTest, TheDescriptionWindowStaysOnTheScreen)
+{
+    const int cases[][2] = {{16, 16}, {148, 16}, {64, 16}, {0, 0}};
+    for (const auto& c : cases) {
+        ClearDrawn();
+        DrawDescription(Screen(), SkillAt(LIST_SWORD, 1), c[0], 72);
+        const Strings windows = CallsNamed("DDBltStretch");
+        ASSERT_FALSE(windows.empty()) << c[0];
+        EXPECT_EQ(windows[0], "DDBltStretch " + std::to_string(c[1]) + ",72,608,16,0,0,608,16,1") << c[0];
+        EXPECT_EQ(TextLines(2), (Strings{std::to_string(c[1]) + ",72:斬撃の説明"})) << c[0];
+    }
+}
+
 TEST_F(SkillEntryTest, UserWhoMissesTheConditionSeesTheRowGreyed)
 {
     ListAt(LIST_SWORD).m_bStockAsLearn = 1;

@@ -1,12 +1,17 @@
 // The map's picture read back from the recording stand-in: the layers in their order and batches, chip and event cells, the units and the display switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/core/Input.h"
 #include "game/core/Sound.h"
+#include "game/core/Font.h"
+#include "game/core/GameTables.h"
 #include "game/ddstub/DDStub.h"
+#include "game/ddstub/FontStub.h"
+#include "game/scenes/MenuCmd.h"
 #include "game/event/tests/EventWorld.h"
 #include "model/Land.h"
 #include "model/System.h"
@@ -158,6 +163,36 @@ TEST_F(MapDraw, SkillIconsFollowTheSixthButtonOnlyInAutomaticBattles)
     DDStubClearCalls();
     Scene().DrawMapFrame(0, 0, nullptr, 0);  // switches off: the button is not read
     EXPECT_EQ(party.m_bShowSkillIcon, 1);
+}
+
+// The action menu in the main font, one entry a row from (224, 224), each
+// inside the window; a long special command widens the 80-pixel window.
+TEST_F(MapDraw, TheActionMenuIsReadableAndHoldsItsEntries)
+{
+    for (const char* szSpecial : {"調べる", "見張り台を調べる"}) {
+        SCOPED_TRACE(szSpecial);
+        cMapScene& scene = Scene();
+        scene.m_vecActionMenu.clear();
+        for (const char* szText : {szSpecial, "待機", "装備", "スキル", "ストック"})
+            scene.m_vecActionMenu.emplace_back(szText);
+        DDStubClearCalls();
+        FontStubClear();
+        scene.DrawActionMenu();
+        const std::vector<std::string> lines = PlayWorld::TextLines(FONT_TEXT);
+        EXPECT_EQ(lines, (std::vector<std::string>{std::string("224,224:") + szSpecial, "224,240:待機", "224,256:装備",
+                                                   "224,272:スキル", "224,288:ストック"}));
+        const std::vector<DD_STUB_CALL> windows = From(DDStubCalls(), &FixedSurfaces[SD_WINDOW]);
+        ASSERT_EQ(windows.size(), 1u);
+        const int64_t nRight = windows[0].vArgs[0] + windows[0].vArgs[2];
+        EXPECT_EQ(windows[0].vArgs[0], 208);
+        EXPECT_EQ(windows[0].vArgs[2], std::max<int64_t>(80, 16 * (MeasureString(szSpecial) + 1)));
+        for (const FONT_STUB_GLYPH& g : FontStubGlyphs()) {
+            int w = 0;
+            int h = 0;
+            FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
+            EXPECT_LE(g.x + w, nRight) << g.strChar;
+        }
+    }
 }
 
 } // namespace

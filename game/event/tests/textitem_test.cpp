@@ -230,6 +230,28 @@ TEST_F(TextItems, AMessageIdReusesReplacesOrErasesItsItem)
     EXPECT_EQ(Scene().m_listTextItems.size(), 1u);
 }
 
+// The same text under the same ID with the other window size: the fixed
+// window of four lines is drawn from a surface of its own size, and a text
+// fitted again from one of the text's size.
+TEST_F(TextItems, AMessageShownAgainWithTheOtherWindowSizeHasASurfaceOfThatSize)
+{
+    std::vector<int32_t> fit = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 5};
+    std::vector<int32_t> fixed = fit;
+    fixed[11] = 1;
+    for (const std::vector<int32_t>* lpValues : {&fit, &fixed, &fit}) {
+        const bool bFixed = (*lpValues)[11] == 1;
+        SCOPED_TRACE(bFixed ? "fixed" : "fitted");
+        Message(*lpValues, "AAAA");
+        ASSERT_EQ(Scene().m_listTextItems.size(), 1u);
+        const TextItem& item = ItemAt(0);
+        EXPECT_EQ(item.m_nWidth, bFixed ? TextItem::FIXED_WIDTH : 4 * 16 + 2);
+        EXPECT_EQ(item.m_nHeight, bFixed ? TextItem::FIXED_HEIGHT : 16 + 2);
+        ASSERT_NE(item.m_lpSurface, nullptr);
+        EXPECT_EQ(item.m_lpSurface->nWidth, item.m_nWidth);
+        EXPECT_EQ(item.m_lpSurface->nHeight, item.m_nHeight);
+    }
+}
+
 } // namespace
 
 }  // namespace textitem_test

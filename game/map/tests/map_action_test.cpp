@@ -125,6 +125,21 @@ TEST_F(MapAction, SpecialCommandsAreAppendedToAShortMenuAndAnOffSpecialKeepsTheF
     EXPECT_EQ(MenuTexts(), (Texts{"待機", "装備"}));
 }
 
+// A unit command list longer than the six commands (a newer file): the
+// commands past them are not offered, so none leads into a state of the
+// enemies' phase, the stage's end or past the state table.
+TEST_F(MapAction, CommandsPastTheSixAreNotOffered)
+{
+    cFriend* lpUnit = PutAlly(3, 2);
+    // Commands 6 to 30 would lead to states 17 to 41.
+    for (int i = 6; i <= 30; ++i)
+        System.m_UnitCmd.push_back(cCmd(("追加" + std::to_string(i)).c_str()));
+    m_Scene.BuildActionMenu(lpUnit);
+    EXPECT_EQ(MenuTexts(), (Texts{"待機", "装備", "スキル", "ストック"}));
+    for (const cMapScene::ACTION_ENTRY& entry : m_Scene.m_vecActionEntry)
+        EXPECT_LE(entry.nNum, 5);
+}
+
 TEST_F(MapAction, CancelledMoveGoesBackToTheStartCell)
 {
     cFriend* lpUnit = PutAlly(2, 2);

@@ -335,6 +335,42 @@ TEST_F(SaveDataTest, ASkillTheUnitMayNoLongerHoldIsNotSavedAsHeld)
     EXPECT_EQ(Party().GetStockCount(LIST_MAGIC, 7), 1);
 }
 
+// A save written with more than one main-skill mark (one of them on a
+// parked skill) is read with the first learned one only.
+TEST_F(SaveDataTest, AUnitSavedWithTwoMainSkillsKeepsTheFirst)
+{
+    System.m_nBattleMode = 1;
+    BuildParty();
+    cFriend& unit = PartyRoster()[0];
+    unit = FriendTable.At(0);
+    SetupForGame(unit);
+    const int nFirst = Give(unit, LIST_SWORD, 6);
+    const int nSecond = Give(unit, LIST_SWORD, 3);
+    for (auto& entries : unit.m_vecAcqSkill)
+        for (cAcqSkill& entry : entries)
+            entry.m_bEquip = 0;
+    unit.m_vecAcqSkill.At(LIST_SWORD).At(nFirst).m_bEquip = 1;
+    unit.m_vecAcqSkill.At(LIST_SWORD).At(nSecond).m_bEquip = 1;
+    cAcqSkill& parked = unit.m_vecReserve.At(LIST_MAGIC).At(0);
+    parked.m_nSkillList = LIST_MAGIC;
+    parked.m_nSkill = 3;
+    parked.m_bEquip = 1;
+    cDataFile file;
+    ASSERT_TRUE(CreateDataFile(file, "user_data\\marks.dat"));
+    Party().Save(&file);
+    WriteTable(PartyRoster(), &file);
+    ASSERT_TRUE(CloseDataFile(file));
+
+    PartyRoster().assign(64, cFriend());
+    ASSERT_EQ(LoadGameFile("user_data\\marks.dat"), 1);
+    const cFriend& loaded = PartyRoster()[0];
+    EXPECT_EQ(loaded.m_vecAcqSkill.At(LIST_SWORD).At(nFirst).m_bEquip, 1);
+    EXPECT_EQ(loaded.m_vecAcqSkill.At(LIST_SWORD).At(nSecond).m_nSkill, 3);
+    EXPECT_EQ(loaded.m_vecAcqSkill.At(LIST_SWORD).At(nSecond).m_bEquip, 0);
+    EXPECT_EQ(loaded.m_vecReserve.At(LIST_MAGIC).At(0).m_nSkill, 3);
+    EXPECT_EQ(loaded.m_vecReserve.At(LIST_MAGIC).At(0).m_bEquip, 0);
+}
+
 // Older files lack the members added later: those keep what the current
 // party held; the upgrades then run.
 struct GateCase

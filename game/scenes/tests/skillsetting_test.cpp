@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/battle/UnitParams.h"
+#include "game/ddstub/DDStub.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 
 namespace skillsetting_test {
@@ -346,6 +348,64 @@ TEST_F(SkillSettingTest, ReserveEntriesExchangeWithTheSlotAndEachOther)
     Press(scene, 0, SCENE_BUTTON_2);
     EXPECT_EQ(scene.m_nState, READY_MAIN_MENU);
     EXPECT_EQ(GameCursor().GetMemoryCount(), 1);
+}
+
+// The stock beside the slots is the party's wide stock window: the counts
+// of its pieces stand inside it.
+TEST_F(SkillSettingTest, TheStockBesideTheSlotsHoldsItsPieceCounts)
+{
+    System.m_vecWord[13] = "コ";
+    ASSERT_TRUE(CurrentParty().AddStockSkill(MAGIC, 3, 2));
+    cReadyScene scene;
+    Command(scene, CMD_LEARN);
+    ASSERT_EQ(scene.m_nSubState, 8);
+    DDStubClearCalls();
+    FontStubClear();
+    RunSceneFrames(scene, {{0, 0}}, 1);
+    const int nRight = WindowRightAt(360, 232);
+    EXPECT_EQ(nRight, 360 + 272);
+    const std::vector<int> counts = GlyphRights("コ", 360);
+    EXPECT_FALSE(counts.empty());
+    for (int nCountRight : counts)
+        EXPECT_LE(nCountRight, nRight);
+}
+
+// In automatic battles: the main skill of slot 0 goes into the reserve,
+// slot 1 is equipped, and the parked skill comes back into slot 0. The unit
+// holds one main skill, slot 1's: a skill in the reserve is never the main one.
+TEST_F(SkillSettingTest, AMainSkillBackFromTheReserveIsNotASecondMainSkill)
+{
+    const int nHeal = 3;
+    System.m_nBattleMode = 1;
+    ListAt(MAGIC).m_bReserve = 1;
+    ASSERT_EQ(Give(Unit(), MAGIC, nHeal), 1);
+    ASSERT_EQ(SetMainSkill(Unit(), MAGIC, 0), 1);
+    const auto commandOn = [&](cReadyScene& scene, int nSlot, int k) {
+        for (int i = 0; i < 4 && GameCursor().GetCurrent()->nCellY != nSlot; ++i)
+            Press(scene, GameCursor().GetCurrent()->nCellY < nSlot ? CURSOR_KEY_DOWN : CURSOR_KEY_UP, 0);
+        Press(scene, 0, SCENE_BUTTON_1);
+        ASSERT_EQ(scene.m_nSubState, STEP_COMMAND);
+        for (int i = 0; i < k; ++i)
+            Press(scene, CURSOR_KEY_DOWN, 0);
+        Press(scene, 0, SCENE_BUTTON_1);
+    };
+    cReadyScene scene;
+    OpenRoster(scene);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nSubState, STEP_SLOTS);
+    commandOn(scene, 0, CMD_RESERVE);
+    ASSERT_EQ(scene.m_nSubState, 10);
+    Press(scene, 0, SCENE_BUTTON_1);  // the first reserve entry, empty
+    ASSERT_EQ(Slot(0).m_nSkill, 0);
+    ASSERT_EQ(Unit().m_vecReserve.At(MAGIC).At(0).m_nSkill, FIRE);
+    commandOn(scene, 1, CMD_EQUIP);
+    ASSERT_EQ(scene.m_nSubState, STEP_SLOTS);
+    commandOn(scene, 0, CMD_RESERVE);
+    Press(scene, 0, SCENE_BUTTON_1);  // the parked skill
+    ASSERT_EQ(Slot(0).m_nSkill, FIRE);
+    EXPECT_EQ(MainMarks(Unit()), 1);
+    EXPECT_EQ(Slot(1).m_bEquip, 1);
+    EXPECT_EQ(GetMainSkill(Unit()), &Slot(1));
 }
 
 // Two slots change places; the same slot twice is refused and ends the

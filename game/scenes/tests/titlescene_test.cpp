@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ddstub/DDStub.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
 #include "test_support/Bytes.h"
 
@@ -133,6 +134,32 @@ TEST_F(TitleSceneTest, LoadListWithoutSavesOnlySoundsTheBuzzer)
     Press(scene, 0, SCENE_BUTTON_2);
     EXPECT_EQ(scene.m_nState, 1);
     EXPECT_EQ(CursorRow(), 1);
+}
+
+// The load list of twenty slots reaches down over the title menu: while it
+// is shown the menu is not drawn, and with button 2 it is there again.
+TEST_F(TitleSceneTest, TheMenuIsLeftOutBehindTheLoadList)
+{
+    cTitleScene scene;
+    Open(scene);
+    ASSERT_FALSE(scene.m_vecWork.empty());
+    const DD_SURFACE* lpMenu = &scene.m_vecWork[0];
+    const auto menuDrawn = [&] {
+        ClearDrawn();
+        RunSceneFrames(scene, {}, 1);
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+            if (call.lpSrc == lpMenu && call.lpDest == Screen())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(menuDrawn());
+    Press(scene, CURSOR_KEY_DOWN, 0);
+    Press(scene, 0, SCENE_BUTTON_1);
+    ASSERT_EQ(scene.m_nState, 2);
+    EXPECT_FALSE(menuDrawn());
+    Press(scene, 0, SCENE_BUTTON_2);
+    ASSERT_EQ(scene.m_nState, 1);
+    EXPECT_TRUE(menuDrawn());
 }
 
 TEST_F(TitleSceneTest, LoadListOpensOnTheNewestSaveAndLoadsIt)

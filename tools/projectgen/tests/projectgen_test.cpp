@@ -867,6 +867,34 @@ TEST_F(ProjectGen, EveryStageCountsTheEnemiesFelledInBattleForTheBannerAndTheSav
     EXPECT_TRUE(bBanner);
 }
 
+// The random-name lists as the game reads them: files in numbered order,
+// one name a line.
+std::vector<std::vector<std::string>> ReadNameLists()
+{
+    std::vector<std::vector<std::string>> vLists;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\random_name\\RandomName*.txt", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return vLists;
+    std::vector<std::string> vFiles;
+    do
+        vFiles.push_back(fd.cFileName);
+    while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    std::sort(vFiles.begin(), vFiles.end());
+    for (const std::string& strFile : vFiles) {
+        std::istringstream text(TempFolder::ReadAll("data\\random_name\\" + strFile));
+        std::vector<std::string>& vNames = vLists.emplace_back();
+        for (std::string strLine; std::getline(text, strLine);) {
+            if (!strLine.empty() && strLine.back() == '\r')
+                strLine.pop_back();
+            if (!strLine.empty())
+                vNames.push_back(strLine);
+        }
+    }
+    return vLists;
+}
+
 // The scout never offers one of the cast: every ally in the recruit list
 // from the start, or put there by the start event, draws its name from a
 // random-name list that holds names, and no name of a list is, or begins as,
@@ -889,27 +917,8 @@ TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
     for (size_t i = 1; i < EnemyTable.size(); ++i)
         vCast.push_back(EnemyTable[i].m_szName);
     ASSERT_GE(vCast.size(), 3u);
-    // The lists as the game reads them: files in numbered order, one name a line.
-    std::vector<std::vector<std::string>> vLists;
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA("data\\random_name\\RandomName*.txt", &fd);
-    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
-    std::vector<std::string> vFiles;
-    do
-        vFiles.push_back(fd.cFileName);
-    while (FindNextFileA(hFind, &fd));
-    FindClose(hFind);
-    std::sort(vFiles.begin(), vFiles.end());
-    for (const std::string& strFile : vFiles) {
-        std::istringstream text(TempFolder::ReadAll(File("data\\random_name\\" + strFile)));
-        std::vector<std::string>& vNames = vLists.emplace_back();
-        for (std::string strLine; std::getline(text, strLine);) {
-            if (!strLine.empty() && strLine.back() == '\r')
-                strLine.pop_back();
-            if (!strLine.empty())
-                vNames.push_back(strLine);
-        }
-    }
+    const std::vector<std::vector<std::string>> vLists = ReadNameLists();
+    ASSERT_FALSE(vLists.empty());
     for (size_t i : offered) {
         const cFriend& ally = FriendTable.At(i);
         ASSERT_EQ(ally.m_bRandomName, 1) << ally.m_szName;
@@ -920,6 +929,24 @@ TEST_F(ProjectGen, RecruitsDrawNamesThatNoUnitOfTheCastBears)
         for (const std::string& strName : vNames)
             for (const std::string& strCast : vCast)
                 EXPECT_NE(strName.substr(0, 2), strCast.substr(0, 2)) << strName << " / " << strCast;
+}
+
+// A scout draws a recruit's name from a list: with several dozen different
+// names, each of at most 16 bytes as the game reads them, a party of a few
+// recruits rarely meets a name twice (of 48 names, two recruits share one
+// with a chance of 1 in 48).
+TEST_F(ProjectGen, EveryRandomNameListHoldsSeveralDozenDifferentNames)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    const std::vector<std::vector<std::string>> vLists = ReadNameLists();
+    ASSERT_EQ(vLists.size(), 3u);
+    for (const std::vector<std::string>& vNames : vLists) {
+        const std::set<std::string> different(vNames.begin(), vNames.end());
+        EXPECT_EQ(different.size(), vNames.size());
+        EXPECT_GE(different.size(), 48u);
+        for (const std::string& strName : vNames)
+            EXPECT_LE(strName.size(), 16u) << strName;
+    }
 }
 
 // A picture of the project, decoded; empty when unreadable.
@@ -946,6 +973,62 @@ std::vector<uint32_t> Cell(const IMAGE_PIXELS& image, int x0, int y0, int w, int
         for (int x = x0; x < x0 + w; ++x)
             v.push_back(PixelAt(image, x, y));
     return v;
+}
+
+// Beside a map, where the view passes its edge, every stage and the world
+// map show the ground: the background is a picture of the screen's size
+// with no sky in it, no pixel bluer than it is red.
+TEST_F(ProjectGen, EveryStageShowsTheGroundBesideItsMap)
+{
+    ASSERT_EQ(LoadProject(0), 1);
+    for (const char* szPath : {"data\\stg\\Sample.stg2", MAIN_STAGE_PATH, SECOND_STAGE_PATH, "world map"}) {
+        int32_t nBack = WorldMap.m_nBack;
+        if (std::string(szPath) != "world map") {
+            ASSERT_EQ(Stage.LoadFile(szPath), 1) << szPath;
+            nBack = Stage.m_nBack;
+        }
+        ASSERT_LT(static_cast<size_t>(nBack), Database.m_vecBack.size()) << szPath;
+        const cEdBack& back = Database.m_vecBack[static_cast<size_t>(nBack)];
+        EXPECT_EQ(back.m_nDrawType, 1) << szPath;
+        const IMAGE_PIXELS image = ReadPicture(File(back.m_szPath));
+        ASSERT_EQ(image.nWidth, 640) << szPath << " " << back.m_szPath;
+        ASSERT_EQ(image.nHeight, 480) << szPath;
+        int nBlue = 0;
+        for (int y = 0; y < image.nHeight; ++y)
+            for (int x = 0; x < image.nWidth; ++x) {
+                const uint32_t c = PixelAt(image, x, y);
+                nBlue += (c & 0xFF) > (c >> 16);
+            }
+        EXPECT_EQ(nBlue, 0) << szPath << " " << back.m_szPath;
+    }
+}
+
+// The clear of the last stage ends the game: before that its clear event
+// closes the story and tells how to keep the journey in a save, each in a
+// message that waits for the advance key.
+TEST_F(ProjectGen, TheLastStagesClearClosesTheStoryAndTellsHowToSave)
+{
+    constexpr int32_t TIMING_STAGE_CLEAR = 22;  // "ステージクリア前(H)"
+    ASSERT_EQ(LoadProject(0), 1);
+    std::string strLast;
+    for (const cWorldEvent& event : WorldMap.m_vecEvent)
+        for (const cWorldEventPage& page : event.m_vecPage)
+            if (page.m_nType == WORLD_EVENT_STAGE && page.m_nGameClear == WORLD_GAME_CLEAR_END)
+                strLast = page.m_szStageFile;
+    ASSERT_FALSE(strLast.empty());
+    ASSERT_EQ(Stage.LoadFile(strLast.c_str()), 1) << strLast;
+    std::vector<std::string> vMessages;
+    for (const cEvent& event : Stage.m_vecEvent)
+        for (const cEventPage& page : event.m_vecPage)
+            for (const cEventAct& act : page.m_vecAct)
+                if (page.m_nTiming == TIMING_STAGE_CLEAR && act.m_nKind == EACT_MESSAGE) {
+                    EXPECT_EQ(act.m_vecInt.At(7), 0) << event.m_szName;  // until the advance key
+                    EXPECT_EQ(act.m_vecInt.At(10), 1) << event.m_szName;  // in a window
+                    vMessages.push_back(act.m_vecText.At(0));
+                }
+    ASSERT_EQ(vMessages.size(), 2u);
+    EXPECT_NE(vMessages[0].find("おわり"), std::string::npos) << vMessages[0];
+    EXPECT_NE(vMessages[1].find("セーブ"), std::string::npos) << vMessages[1];
 }
 
 // Each class, of either side, has a figure of its own: no foe fights under an
