@@ -2,11 +2,14 @@
 # executable (several suites without windows share one), so that a suite's
 # cases share one Wine process start.
 # Set by the caller (see v2_register_tests in CMakeLists.txt): V2_EXE,
-# V2_RUNNER, V2_NAME, V2_LIST, V2_DIR, V2_PROPS, V2_SUITES_PER_TEST, and for
-# window tests V2_CASE_COST and V2_CASE_TIMEOUT (per case: a suite's cost and
-# time limit are its cases' sum; 0: none and the props' own). The suites are
-# listed again only when the executable or these settings are newer than the
-# last list.
+# V2_RUNNER, V2_NAME, V2_LIST, V2_DIR, V2_PROPS, V2_SUITES_PER_TEST, for
+# window tests V2_CASE_COST (per case: a suite's cost is its cases' sum; 0:
+# none), and the time limit's terms: V2_CASE_MS (the normal time of one
+# case), V2_TIME_FACTOR, V2_TIME_FLOOR and V2_TIME_CAP. A test's limit is
+# V2_TIME_FACTOR times its cases' normal time, at least V2_TIME_FLOOR and at
+# most V2_TIME_CAP seconds, so that ctest names a hung suite within minutes.
+# The suites are listed again only when the executable or these settings are
+# newer than the last list.
 cmake_policy(VERSION 3.25)
 
 if(NOT EXISTS "${V2_EXE}")
@@ -28,7 +31,8 @@ if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
     # kept, so that the next run lists again.
     file(REMOVE "${V2_LIST}")
     add_test("${V2_NAME}" ${V2_RUNNER} "${V2_EXE}")
-    set_tests_properties("${V2_NAME}" PROPERTIES ${V2_PROPS} WORKING_DIRECTORY "${V2_DIR}")
+    set_tests_properties("${V2_NAME}" PROPERTIES ${V2_PROPS} TIMEOUT ${V2_TIME_FLOOR}
+      WORKING_DIRECTORY "${V2_DIR}")
     return()
   else()
     string(REPLACE "\r" "" v2_out "${v2_out}")
@@ -89,10 +93,13 @@ if(NOT EXISTS "${V2_LIST}" OR "${V2_EXE}" IS_NEWER_THAN "${V2_LIST}" OR
         math(EXPR v2_cost "${v2_count} * ${V2_CASE_COST}")
         string(APPEND v2_more " COST ${v2_cost}")
       endif()
-      if(V2_CASE_TIMEOUT GREATER 0)
-        math(EXPR v2_timeout "${v2_count} * ${V2_CASE_TIMEOUT}")
-        string(APPEND v2_more " TIMEOUT ${v2_timeout}")
+      math(EXPR v2_timeout "(${V2_TIME_FACTOR} * ${v2_count} * ${V2_CASE_MS} + 999) / 1000")
+      if(v2_timeout LESS V2_TIME_FLOOR)
+        set(v2_timeout ${V2_TIME_FLOOR})
+      elseif(v2_timeout GREATER V2_TIME_CAP)
+        set(v2_timeout ${V2_TIME_CAP})
       endif()
+      string(APPEND v2_more " TIMEOUT ${v2_timeout}")
       string(APPEND v2_script
         "add_test([==[${v2_test}]==] ${V2_RUNNER} [==[${V2_EXE}]==] [==[--gtest_filter=${v2_filter}]==])\n"
         "set_tests_properties([==[${v2_test}]==] PROPERTIES ${v2_props}${v2_more} WORKING_DIRECTORY [==[${V2_DIR}]==])\n")

@@ -37,8 +37,34 @@ std::mutex g_appendLock;
 PENDING_REPORT g_pfnPending = nullptr;
 PENDING_READY g_pfnPendingReady = nullptr;
 // Lines that came while the pending part was still being gathered: they
-// follow it into the file.
+// follow it into the file. Their own lock is never held while anything is
+// waited for, so that a program's abrupt end can always take them.
+std::mutex g_heldLock;
 std::string g_strHeld;
+
+std::string TakeHeldLines()
+{
+    std::lock_guard<std::mutex> lock(g_heldLock);
+    std::string strLines;
+    strLines.swap(g_strHeld);
+    return strLines;
+}
+
+// The existing report log, opened in text mode ("\n" becomes "\r\n" on
+// disk); null when it cannot be opened.
+FILE* OpenReport(const std::string& strName)
+{
+    return std::fopen(strName.c_str(), "r+t");
+}
+
+// Appends the text and closes the log. The end is found just before the
+// write: the abrupt end's line may have been written while this caller waited.
+void WriteAtEndAndClose(FILE* fp, const std::string& strText)
+{
+    std::fseek(fp, 0, SEEK_END);
+    std::fwrite(strText.data(), 1, strText.size(), fp);
+    std::fclose(fp);
+}
 
 enum APPEND_MODE
 {
@@ -62,24 +88,23 @@ int AppendToReport(const std::string& strText, APPEND_MODE mode = APPEND_MAY_HOL
         return 1;
     }
     std::lock_guard<std::mutex> lock(g_appendLock);
-    FILE* fp = std::fopen(strName.c_str(), "r+t");
+    FILE* fp = OpenReport(strName);
     if (!fp)
         return 0;
     if (g_pfnPending && mode == APPEND_MAY_HOLD && g_pfnPendingReady && !g_pfnPendingReady()) {
         std::fclose(fp);
+        std::lock_guard<std::mutex> held(g_heldLock);
         g_strHeld += strText;
         return 1;
     }
-    std::fseek(fp, 0, SEEK_END);
+    std::string strLines;
     if (PENDING_REPORT pfnLines = g_pfnPending) {
         g_pfnPending = nullptr;
         g_pfnPendingReady = nullptr;
-        const std::string strLines = pfnLines() + g_strHeld;
-        g_strHeld.clear();
-        std::fwrite(strLines.data(), 1, strLines.size(), fp);
+        strLines = pfnLines();
+        strLines += TakeHeldLines();
     }
-    std::fwrite(strText.data(), 1, strText.size(), fp);
-    std::fclose(fp);
+    WriteAtEndAndClose(fp, strLines + strText);
     return 1;
 }
 
@@ -300,6 +325,17 @@ int ReportSystemInfoWhileStarting()
         return 1;
     }
     GatherSystemProc(nullptr);  // no thread: gathered here
+    return 1;
+}
+
+int ReportAndECFinal(const char* szText)
+{
+    const std::string strName = ReportName();
+    FILE* fp = strName.empty() ? nullptr : OpenReport(strName);
+    if (!fp)
+        return 0;
+    WriteAtEndAndClose(fp, TakeHeldLines() + (szText ? szText : "") + "\n");
+    ECWriteLine(szText ? szText : "");
     return 1;
 }
 

@@ -60,6 +60,13 @@ void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady = nullptr)
 // Writes the pending part and the lines held behind it now, waiting for the
 // part if need be, when there is one and the log can be opened.
 void WritePendingReport();
+// The last line of a program that ends at once, where no exit handler runs
+// (report and error-capture log, as ReportAndEC, uncut): the lines held
+// behind a pending part, then the text, reach the file before it returns.
+// It waits for nothing: not for the part, which is left out (a worker that
+// gathers it may never finish), nor for another thread's append, which may
+// be waiting for the part. 0 when the log cannot be opened.
+int ReportAndECFinal(const char* szText);
 
 // Appends text made of whole lines (each ended already) as it is: the lines
 // a cReportHold kept back.

@@ -38,9 +38,12 @@ TOP = os.path.dirname(HERE)
 # Which lines hold logic
 # ---------------------------------------------------------------------------
 
-# Calls that only write a log line: a fault in them is never seen by a user.
+# Calls that only write a log line, or change nothing a user could see (the
+# window's name for the message trace, the do-nothing ReturnTrue, a string's
+# or vector's reserved room): a fault in them is never seen by a user.
 LOG_CALLS = ("ECSP", "ECMSP", "ECWriteLine", "Report", "ReportText", "ReportAndEC",
-             "OutputDebugString", "OutputDebugStringA")
+             "OutputDebugString", "OutputDebugStringA", "SetWindowName", "ReturnTrue", "NoOperation",
+             r"[\w.\[\]>-]+(?:\.|->)reserve")
 LOG_RE = re.compile(r"^\s*(?:::)?(?:%s)\s*\(" % "|".join(LOG_CALLS))
 # Named constants: fixed data, not logic.
 CONST_DECL_RE = re.compile(r"^\s*(?:static\s+)?constexpr\b")
@@ -441,15 +444,28 @@ def ninja_edges(build):
     return edges
 
 
+# A unity batch: CMake compiles several sources of a library as one file
+# that includes them; build.ninja names only that file.
+UNITY_BATCH_RE = re.compile(r"/Unity/unity_\w+\.(?:cxx|c)$")
+UNITY_INCLUDE_RE = re.compile(r'^#include "([^"]+)"', re.M)
+
+
 class BuildGraph:
-    def __init__(self, build):
-        self.build = build
+    def __init__(self, build, top=TOP):
+        self.build, self.top = build, top
         self.edges = ninja_edges(build)
         self.users = {}
         for outs, rule, ins in self.edges:
             for i in ins:
                 key = os.path.realpath(i) if os.path.isabs(i) else i
                 self.users.setdefault(key, []).append((outs, rule))
+        # The batch that compiles a source stands for it in the graph.
+        self.batch_of = {}
+        for key in list(self.users):
+            if os.path.isabs(key) and UNITY_BATCH_RE.search(key) and os.path.exists(key):
+                with open(key, encoding="utf-8") as f:
+                    for included in UNITY_INCLUDE_RE.findall(f.read()):
+                        self.batch_of[os.path.realpath(included)] = key
         self.tests = {}  # test executable (target name) -> (file, test name prefix, test list file)
         with open(os.path.join(build, "CTestTestfile.cmake"), encoding="utf-8") as f:
             includes = re.findall(r'^include\("([^"]+_include\.cmake)"\)', f.read(), re.M)
@@ -466,10 +482,13 @@ class BuildGraph:
         self.test_exes = set(self.tests)
         self.unlisted = set()
 
-    def executables_of(self, source):
-        """Executables (target names) that link the object of source, through
-        the static library that holds it or directly."""
-        found, todo, seen = set(), [source], set()
+    def linked_by(self, source):
+        """(executables, static libraries) that hold the object of source
+        (target names and library files), through the unity batch that
+        compiles it, a library, or directly."""
+        source = os.path.realpath(source)
+        found, libraries, seen = set(), set(), set()
+        todo = [source] + ([self.batch_of[source]] if source in self.batch_of else [])
         while todo:
             node = todo.pop()
             for outs, rule in self.users.get(node, []):
@@ -481,7 +500,27 @@ class BuildGraph:
                         found.add(os.path.basename(o)[:-4])
                     elif o.endswith((".obj", ".a")):
                         todo.append(o)
-        return found
+                        if o.endswith(".a"):
+                            libraries.add(os.path.basename(o))
+        return found, libraries
+
+    def executables_of(self, source):
+        """Executables (target names) that link the object of source."""
+        return self.linked_by(source)[0]
+
+    def expected_tests(self, source):
+        """Why a test was expected to see source: the library that should
+        hold it (named after its folder when the build compiles it nowhere)
+        and the test executables named after that library."""
+        libraries = sorted(self.linked_by(os.path.join(self.top, source))[1])
+        names = [re.sub(r"^lib|\.a$", "", lib) for lib in libraries]
+        if not names:
+            names = [os.path.dirname(source).replace("/", "_")]
+        tests = sorted(t for t in self.test_exes if any(t.startswith(n + "_") for n in names))
+        where = ("through %s" % " and ".join(libraries)) if libraries else \
+            "yet no build statement compiles it into library %s" % names[0]
+        return "expected %s to link it, %s" % (" or ".join(tests) or "a test executable %s_tests" % names[0],
+                                              where)
 
     def runners_of(self, program):
         """Test executables that start program (its file name is in their bytes)."""
@@ -517,7 +556,7 @@ class BuildGraph:
         order: the plain tests of the test executables that link the file,
         their window tests, then the tests of executables that start a
         program that links it; each run is (ctest -R pattern, label options)."""
-        linked = self.executables_of(os.path.join(TOP, source))
+        linked = self.executables_of(os.path.join(self.top, source))
         tests = linked & self.test_exes
         build, runners = set(tests), set()
         for program in sorted(linked - self.test_exes):
@@ -660,6 +699,8 @@ class Run:
         self.count = shard_count(count, shard)
         self.logs = state_dir(build)
         self.killed = self.total = 0
+        # Files drawn again because no test executable sees them.
+        self.unseen = []
         # Targets that may hold a mutant restored since: each build takes
         # them along, so that no test runs a program of an earlier mutant.
         self.dirty = set()
@@ -685,7 +726,11 @@ class Run:
         targets, runs = plans[rel]
         where = "%s:%d  %s" % (rel, number, mut.describe())
         if not runs:
-            print("%s  no test executable links or starts this file; drawn again" % where, flush=True)
+            # Loud: a file no test sees is a hole in the build graph's reading
+            # or in the tests, not a place to pass over quietly.
+            self.unseen.append(rel)
+            print("mutate: WARNING: %s  no test executable links or starts this file (%s); drawn again" % (
+                where, graph.expected_tests(rel)), flush=True)
             return False
         self.mutate(rel, number, mut)
         self.dirty.update(targets)
@@ -725,6 +770,9 @@ class Run:
                 break
             self.one(graph, plans, rel, number, mut)
         print("score: %d/%d killed (seed %d)" % (self.killed, self.total, self.seed), flush=True)
+        if self.unseen:
+            print("mutate: WARNING: %d place(s) drawn again because no test sees their file: %s" % (
+                len(self.unseen), " ".join(sorted(set(self.unseen)))), flush=True)
         # The restored files are newer than their mutated objects: this compiles them again.
         if self.dirty:
             if not build_targets(self.build, sorted(self.dirty), self.log("build.log")):

@@ -1,6 +1,7 @@
 // Report and error-capture logs, formatting limits, the start-up report and the system queries.
 #include "foundation/tests/LogTestSupport.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -176,6 +177,58 @@ TEST_F(ReportLog, HeldLinesAreWrittenByTheProgramsEndOrBeforeAnErrorBox)
               (std::vector<std::string>{"slow one", "slow two", "held", "later", "held again", "shown"}));
     EXPECT_EQ(Report("x"), 1) << "nothing pending any more: written at once";
     EXPECT_EQ(ReportLines().back(), "x");
+}
+
+// A program that ends at once runs no exit handler: its last line and the
+// lines held before it reach the file by that line's own call, and the part
+// still being gathered is not waited for.
+TEST_F(ReportLog, AnAbruptEndWritesTheLinesHeldAndItsLastLineWithoutThePart)
+{
+    g_nSlowAsked = 0;
+    g_bSlowReady = false;
+    Report("before");
+    SetPendingReport(&SlowLines, &SlowReady);
+    Report("held");
+    EXPECT_EQ(ReportAndECFinal("the end"), 1);
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"before", "held", "the end"}));
+    EXPECT_EQ(ECLines(), (std::vector<std::string>{"the end"}));
+    EXPECT_EQ(g_nSlowAsked, 0) << "the part was waited for";
+    WritePendingReport();
+}
+
+// A part whose gathering never ends, and a thread that waits for it while
+// it appends: the abrupt end waits for neither.
+HANDLE g_hPartGathered = nullptr;
+HANDLE g_hPartAsked = nullptr;
+std::string NeverGatheredLines()
+{
+    SetEvent(g_hPartAsked);
+    WaitForSingleObject(g_hPartGathered, INFINITE);
+    return "gathered at last\n";
+}
+bool NotGathered() { return false; }
+
+TEST_F(ReportLog, AnAbruptEndWaitsNeitherForThePartNorForAThreadWaitingOnIt)
+{
+    g_hPartGathered = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_hPartAsked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetPendingReport(&NeverGatheredLines, &NotGathered);
+    Report("held");
+    std::thread waiting([] { WritePendingReport(); });
+    ASSERT_EQ(WaitForSingleObject(g_hPartAsked, 10000), WAIT_OBJECT_0);
+    std::atomic<int> nResult{-1};
+    std::thread ending([&] { nResult = ReportAndECFinal("the end"); });
+    const DWORD dwStart = GetTickCount();
+    while (nResult < 0 && GetTickCount() - dwStart < 10000)
+        Sleep(10);
+    EXPECT_EQ(nResult, 1) << "the end waited";
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"held", "the end"}));
+    SetEvent(g_hPartGathered);
+    waiting.join();
+    ending.join();
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"held", "the end", "gathered at last"}));
+    CloseHandle(g_hPartGathered);
+    CloseHandle(g_hPartAsked);
 }
 
 // A worker doing a step's work ahead holds its lines back (an inner hold

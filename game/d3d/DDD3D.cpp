@@ -51,16 +51,33 @@ public:
     // The worker's object (null when it could not make one), else a new one.
     IDirect3D9* Take()
     {
-        if (!m_Work.Wait())
+        if (!Made())
             return Direct3DCreate9(D3D_SDK);
+        m_bMade = false;
         IDirect3D9* lpD3D = m_lpD3D;
         m_lpD3D = nullptr;
         return lpD3D;
     }
 
+    // The worker's object not taken yet, waited for; null when there is none.
+    IDirect3D9* Held()
+    {
+        Made();
+        return m_lpD3D;
+    }
+
 private:
+    // Whether a worker's answer is in and not taken yet.
+    bool Made()
+    {
+        if (m_Work.Wait())
+            m_bMade = true;
+        return m_bMade;
+    }
+
     cWorkAhead m_Work;
     IDirect3D9* m_lpD3D = nullptr;
+    bool m_bMade = false;
 };
 
 DIRECT3D_AHEAD s_Direct3DAhead;
@@ -368,6 +385,11 @@ LPDIRECT3DDEVICE9 DDGetDevice()
 void DDBeginDirect3D()
 {
     s_Direct3DAhead.Begin();
+}
+
+IDirect3D9* DDDirect3DMadeAhead()
+{
+    return s_Direct3DAhead.Held();
 }
 
 bool DDInit(HWND hWnd, int nWidth, int nHeight, int nBpp, int bWindowed, int bVSync, DD_SURFACE* lpSurfaces,

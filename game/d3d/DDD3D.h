@@ -172,6 +172,9 @@ struct DD_TEST_OVERRIDES
 
 // Read by the next DDInit; null removes them.
 void DDSetTestOverrides(const DD_TEST_OVERRIDES* lpOverrides);
+// The Direct3D object that DDBeginDirect3D had made ahead and no set-up has
+// taken yet (its worker waited for); null when there is none.
+IDirect3D9* DDDirect3DMadeAhead();
 // From now on presents report a lost device and the device waits for a
 // reset, until DDRestoreDevice has reset it.
 void DDSimulateDeviceLoss();

@@ -114,10 +114,12 @@ bool StartGameLoop()
 
 // A worker that did not end may still be inside the graphics, sound or music
 // code: releasing what it uses could wait for ever on a lock it holds. The
-// run ends here, as a normal end, without touching any of it.
+// run ends here, as a normal end, without touching any of it. No exit
+// handler runs, so the line that says why, and any held behind a part of
+// the report still being gathered, are written now.
 [[noreturn]] void EndLeavingWorkerObjects(int nExitCode)
 {
-    ReportAndEC("スレッドが終了しないため、解放せずに終了します。");
+    ReportAndECFinal("スレッドが終了しないため、解放せずに終了します。");
     timeEndPeriod(1);
     ReleaseInstanceMutex(true);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(nExitCode));

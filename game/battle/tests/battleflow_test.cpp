@@ -668,6 +668,43 @@ TEST_F(BattleFlowTest, SkillAndQuickCommandsChooseAUsableEntryOnly)
     }
 }
 
+// An item of the party's stock chosen after a skill of the unit (sword
+// skill 1, 5 SP of A's 20) takes a piece of the stock: the skill chosen
+// before costs nothing again.
+TEST_F(BattleFlowTest, AStockItemChosenAfterASkillTakesAPieceAndNoSkillCost)
+{
+    cSkill& sword = SkillAt(LIST_SWORD, 1);
+    sword.m_bBattleSkill = 1;
+    sword.m_nSP = 5;
+    sword.m_nUseLimit = 0;
+    sword.m_nTarget = 1;
+    cSkill& item = SkillAt(LIST_MAGIC, 1);
+    item.m_bBattleStock = 1;
+    item.m_bVanishFromStock = 1;
+    item.m_nSP = 0;
+    item.m_nTarget = 1;
+    for (cSkillList& list : SkillListTable)
+        list.m_vecScene.assign(16, 0);
+    ListAt(LIST_MAGIC).m_vecScene[SKILL_SCENE_BATTLE_STOCK] = 1;
+    ListAt(LIST_MAGIC).m_bStockAsLearn = 0;
+    const int nSword = Give(m_ally, LIST_SWORD, 1);
+    CurrentParty().AddStockSkill(LIST_MAGIC, 1, 3);
+    Start();
+    // The skill chosen in an earlier round of the battle.
+    m_scene.m_lpAcqSkill = &A().m_vecAcqSkill[LIST_SWORD][static_cast<size_t>(nSword)];
+    Enter(BATTLE_STATE_STOCK, &A());
+    Frame();
+    ASSERT_EQ(m_scene.m_nSubState, 1);
+    ASSERT_EQ(m_scene.m_nSkillList, LIST_MAGIC);
+    Frame(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nSubState, 2);
+    Frame(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+    m_scene.ExecuteAction();
+    EXPECT_EQ(HasSkill_GetCount(CurrentParty().m_vecStock.At(LIST_MAGIC), 1), 2);
+    EXPECT_EQ(A().m_Param[PARAM_SP].m_nCurrent, 20);
+}
+
 // Beside the skill list the next list shows the battle's own copy of the
 // learned skills: a use spent in this battle shows there at once.
 TEST_F(BattleFlowTest, TheNextListBesideTheSkillListShowsTheBattlesUses)

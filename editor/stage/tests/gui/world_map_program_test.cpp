@@ -63,23 +63,28 @@ protected:
     {
         ASSERT_TRUE(BringToFront(m_hWorld));
     }
-    // Ctrl+S in the map window; waits until the file is written anew.
+    // Whether the map window is in front and it or one of its controls holds
+    // the keyboard focus: where a key pressed now goes.
+    bool MapHoldsTheKeys() const
+    {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetForegroundWindow() == m_hWorld &&
+               GetGUIThreadInfo(GetWindowThreadProcessId(m_hWorld, nullptr), &info) && info.hwndActive == m_hWorld &&
+               info.hwndFocus && (info.hwndFocus == m_hWorld || IsChild(m_hWorld, info.hwndFocus));
+    }
+    // Ctrl+S pressed once, when the map window holds the keys: the file is
+    // written anew.
     void SaveByKey()
     {
         const FILETIME ftBefore = WriteTime();
-        const auto saved = [&] {
+        ASSERT_NO_FATAL_FAILURE(BringWorldMapToFront());
+        ASSERT_TRUE(WaitUntil([&] { return MapHoldsTheKeys(); })) << "the map window never held the keys";
+        PressKey('S', VK_CONTROL);
+        ASSERT_TRUE(WaitUntil([&] {
             const FILETIME ftNow = WriteTime();
             return CompareFileTime(&ftNow, &ftBefore) != 0;
-        };
-        BringWorldMapToFront();
-        PressKey('S', VK_CONTROL);
-        // Under load the keys may reach the desktop before the map holds the
-        // focus; a person would press once more.
-        if (!WaitUntil(saved, 10000)) {
-            BringWorldMapToFront();
-            PressKey('S', VK_CONTROL);
-        }
-        EXPECT_TRUE(WaitUntil(saved)) << "not saved";
+        })) << "Ctrl+S wrote nothing";
     }
     // Closes the map window: the stage editor comes back.
     void CloseWorldMap()
@@ -147,7 +152,7 @@ TEST_F(WorldMapProgram, APaintedChipAndARenamedEventAreSavedAndOpenAgainUnchange
     PostMessageA(hSettings, WM_COMMAND, IDC_CANCEL, reinterpret_cast<LPARAM>(GetDlgItem(hSettings, IDC_CANCEL)));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hSettings); }));
 
-    SaveByKey();
+    ASSERT_NO_FATAL_FAILURE(SaveByKey());
     CloseWorldMap();
     QuitEditor();
     EXPECT_EQ(Editor().BoxTexts().size(), 1u);  // the quit question only
@@ -173,7 +178,7 @@ TEST_F(WorldMapProgram, APaintedChipAndARenamedEventAreSavedAndOpenAgainUnchange
     StartEditor();
     BringStageEditorToFront();
     OpenWorldMap();
-    SaveByKey();
+    ASSERT_NO_FATAL_FAILURE(SaveByKey());
     CloseWorldMap();
     QuitEditor();
     EXPECT_TRUE(TempFolder::ReadAll(File(WORLDMAP_FILE)) == szSaved);

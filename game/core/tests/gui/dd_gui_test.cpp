@@ -678,12 +678,18 @@ TEST_F(DeviceTest, APngRefusedAheadIsReportedOnceByItsLoad)
 TEST_F(DeviceTest, TheDirect3DObjectMadeAheadServesTheNextSetUpOnly)
 {
     DDUnInit();
+    EXPECT_EQ(DDDirect3DMadeAhead(), nullptr) << "made ahead unasked";
     DDBeginDirect3D();
+    IDirect3D9* lpAhead = DDDirect3DMadeAhead();
+    ASSERT_NE(lpAhead, nullptr);
     ASSERT_TRUE(Init(DD_TEST_OVERRIDES()));
-    ASSERT_NE(lpDTCon->m_lpD3D, nullptr);
+    EXPECT_EQ(lpDTCon->m_lpD3D, lpAhead) << "the set-up made an object of its own";
+    EXPECT_EQ(DDDirect3DMadeAhead(), nullptr) << "still held for another set-up";
     EXPECT_NE(DDGetDevice(), nullptr);
     DDUnInit();
+    // The next set-up makes its own.
     ASSERT_TRUE(Init(DD_TEST_OVERRIDES()));
+    EXPECT_NE(lpDTCon->m_lpD3D, nullptr);
     EXPECT_NE(DDGetDevice(), nullptr);
 }
 

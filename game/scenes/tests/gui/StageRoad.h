@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "game/battle/BattleScene.h"
 #include "game/core/Scene.h"
 #include "game/core/tests/gui/GameDriver.h"
+#include "model/EditConfig.h"
+#include "model/Project.h"
+#include "model/Skill.h"
+#include "model/Stage.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 #include "tools/projectgen/ProjectGen.h"
@@ -38,6 +43,22 @@ enum
     MAP_GAME_OVER = 35,
 };
 
+// A change of the copy's project for LoadTheCopy: every blow hits and none
+// strikes hard, so that a fight goes as its hit points say. By the project's
+// own rates the leader hits the straggler beside the fort's start 86 times
+// in 100 and strikes hard 3, the goblin him 94 and 7, 13 HP of his 30 a
+// blow: now and then the goblin fells him first.
+inline void EveryBlowHitsAndNoneStrikesHard()
+{
+    for (cSkillList& list : SkillListTable)
+        for (cSkill& skill : list.m_vecSkill) {
+            skill.m_bWeaponHitRate = 0;
+            skill.m_nHitRate = 200;
+            skill.m_bAddWeaponCritical = 0;
+            skill.m_nCritical = 0;
+        }
+}
+
 // A fixture over a copy of the bundled project in a scratch folder; the
 // pictures it takes on the road are named with the prefix given.
 class StageRoad : public ::testing::Test
@@ -57,6 +78,26 @@ protected:
     }
 
     std::string File(const std::string& szName) const { return m_Folder.File(szName); }
+    // Reads the copy's project and main stage into the holders; with
+    // fnChange, writes both back once it has changed them.
+    void LoadTheCopy(const std::function<void()>& fnChange = nullptr)
+    {
+        char szOld[MAX_PATH];
+        GetCurrentDirectoryA(sizeof(szOld), szOld);
+        ASSERT_TRUE(SetCurrentDirectoryA(m_szDir.c_str()));
+        EditConfig.SetDefaults();
+        const int nProject = LoadProject(0);
+        const int nStage = Stage.LoadFile(MAIN_STAGE_PATH);
+        int nSaved = 1;
+        if (fnChange && nProject == 1 && nStage == 1) {
+            fnChange();
+            nSaved = SaveProject() == 1 && Stage.SaveFile(MAIN_STAGE_PATH) == 1;
+        }
+        SetCurrentDirectoryA(szOld);
+        ASSERT_EQ(nProject, 1);
+        ASSERT_EQ(nStage, 1);
+        ASSERT_EQ(nSaved, 1);
+    }
     void Shot(const std::string& szName) { m_Game.Shot((m_szShotPrefix + szName).c_str()); }
     // Presses keys and stops the case when the game no longer runs.
     void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }

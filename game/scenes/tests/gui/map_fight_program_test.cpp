@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "game/core/GameTables.h"
@@ -14,10 +13,8 @@
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"
-#include "model/EditConfig.h"
 #include "model/Event.h"
 #include "model/Project.h"
-#include "model/Skill.h"
 #include "model/Stage.h"
 #include "model/System.h"
 #include "model/UnitRules.h"
@@ -52,27 +49,6 @@ protected:
         ASSERT_TRUE(TempFolder::WriteAll(File("user_data\\Option.dat"), Le32(262) + Le32(0) + Le32(7)));
     }
 
-    // Reads the copy's project and main stage into the holders; with
-    // fnChange, writes both back once it has changed them.
-    void LoadTheCopy(const std::function<void()>& fnChange = nullptr)
-    {
-        char szOld[MAX_PATH];
-        GetCurrentDirectoryA(sizeof(szOld), szOld);
-        ASSERT_TRUE(SetCurrentDirectoryA(m_szDir.c_str()));
-        EditConfig.SetDefaults();
-        const int nProject = LoadProject(0);
-        const int nStage = Stage.LoadFile(MAIN_STAGE_PATH);
-        int nSaved = 1;
-        if (fnChange && nProject == 1 && nStage == 1) {
-            fnChange();
-            nSaved = SaveProject() == 1 && Stage.SaveFile(MAIN_STAGE_PATH) == 1;
-        }
-        SetCurrentDirectoryA(szOld);
-        ASSERT_EQ(nProject, 1);
-        ASSERT_EQ(nStage, 1);
-        ASSERT_EQ(nSaved, 1);
-    }
-
     // Waits through the enemies' turn for the next player's turn (or
     // whatever else the condition takes).
     void WaitForThePlayersTurn()
@@ -86,19 +62,8 @@ protected:
 
 TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveKeepsTheFight)
 {
-    // On this copy every blow hits and none strikes hard, so that the
-    // leader's first blow fells the straggler. By the project's own rates he
-    // hits 86 times in 100 and strikes hard 3, the goblin 94 and 7, 13 HP of
-    // his 30 a blow: now and then the goblin felled him first.
-    ASSERT_NO_FATAL_FAILURE(LoadTheCopy([] {
-        for (cSkillList& list : SkillListTable)
-            for (cSkill& skill : list.m_vecSkill) {
-                skill.m_bWeaponHitRate = 0;
-                skill.m_nHitRate = 200;
-                skill.m_bAddWeaponCritical = 0;
-                skill.m_nCritical = 0;
-            }
-    }));
+    // The leader's first blow fells the straggler.
+    ASSERT_NO_FATAL_FAILURE(LoadTheCopy(&EveryBlowHitsAndNoneStrikesHard));
     ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart());
     // The straggler stands at 1 HP above the leader, who attacks it from
     // where he stands: the action menu beside an enemy opens on the attack.

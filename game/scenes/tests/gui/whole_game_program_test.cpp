@@ -98,36 +98,31 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
 {
     // Turn 1: the leader attacks the wounded straggler above him from where
     // he stands (the action menu beside an enemy opens on the attack) and
-    // wins the battle. By the project's own rates he now and then loses it
-    // (he misses, the straggler hits back hard): the game is then over, as
-    // the rules say, and the road is taken again from a fresh start.
-    for (int nTry = 1;; ++nTry) {
-        ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart(true));
-        CursorTo(1, 8);
-        Press(BUTTON_1);
-        WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
-        Press(BUTTON_1);
-        Press(BUTTON_1);
-        Press(VK_UP);
-        Look(m_Game, "11-attack-target");
-        Press(BUTTON_1);
-        ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_BATTLE, TURN_WAIT_MS));
-        ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_COMMAND; }, TURN_WAIT_MS))
-            << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State();
-        Look(m_Game, "12-battle-won");
-        ASSERT_NO_FATAL_FAILURE(FightTheBattle());
-        const auto lost = [&] {
-            return (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_GAME_OVER) || m_Game.Scene() == SCENE_TITLE;
-        };
-        ASSERT_TRUE(m_Game.WaitUntil(
-            [&] { return lost() || (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR); },
-            TURN_WAIT_MS))
-            << m_Game.Scene() << "/" << m_Game.State();
-        if (!lost())
-            break;
-        ASSERT_LT(nTry, 3) << "the leader lost the first fight three times";
-        m_Game.Stop();
-    }
+    // wins the battle: on this copy every blow hits and none strikes hard,
+    // so his first blow fells it whatever it did first. A lost fight fails.
+    ASSERT_NO_FATAL_FAILURE(LoadTheCopy(&EveryBlowHitsAndNoneStrikesHard));
+    ASSERT_NO_FATAL_FAILURE(IntoTheFortAndStart(true));
+    CursorTo(1, 8);
+    Press(BUTTON_1);
+    WaitForState(SCENE_MAP, MAP_MOVE_UNIT);
+    Press(BUTTON_1);
+    Press(BUTTON_1);
+    Press(VK_UP);
+    Look(m_Game, "11-attack-target");
+    Press(BUTTON_1);
+    ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_BATTLE, TURN_WAIT_MS));
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_COMMAND; }, TURN_WAIT_MS))
+        << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State();
+    Look(m_Game, "12-battle-won");
+    ASSERT_NO_FATAL_FAILURE(FightTheBattle());
+    const auto lost = [&] {
+        return (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_GAME_OVER) || m_Game.Scene() == SCENE_TITLE;
+    };
+    ASSERT_TRUE(m_Game.WaitUntil(
+        [&] { return lost() || (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR); },
+        TURN_WAIT_MS))
+        << m_Game.Scene() << "/" << m_Game.State();
+    ASSERT_FALSE(lost()) << "the leader lost the first fight";
     ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
     // The mage walks into the raider's reach and waits; in the enemies'
     // turn the raider falls on her (she may fall; the road goes on without her).
