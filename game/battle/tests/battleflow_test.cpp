@@ -3,6 +3,7 @@
 
 #include "game/battle/BattleSetup.h"
 #include "game/battle/tests/GameUnitWorld.h"
+#include "game/core/CharaTexture.h"
 #include "game/core/Font.h"
 #include "game/core/GameTables.h"
 #include "game/core/Input.h"
@@ -206,6 +207,29 @@ TEST_F(BattleFlowTest, TheLandWindowLeavesTheStatusPanelsFree)
             }
         }
     }
+}
+
+// Each fighter is one whole 48-pixel cell of its class's picture, the
+// cells side by side in one row.
+TEST_F(BattleFlowTest, EachFighterIsOneWholeCellOfItsPicture)
+{
+    cBattleScene scene;
+    scene.Init();
+    DDStubClearCalls();
+    scene.DrawFrame();
+    int nFigures = 0;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch")) {
+        const bool bFigure = std::any_of(ClassCharaTextures.begin(), ClassCharaTextures.end(),
+                                         [&](const auto& texture) { return call.lpSrc == &texture; });
+        if (!bFigure)
+            continue;
+        ++nFigures;
+        EXPECT_EQ(call.vArgs[4] % 48, 0) << call.Describe();
+        EXPECT_EQ(std::vector<int64_t>(call.vArgs.begin() + 5, call.vArgs.begin() + 8),
+                  (std::vector<int64_t>{0, 48, 48}))
+            << call.Describe();
+    }
+    EXPECT_EQ(nFigures, 2);
 }
 
 TEST_F(BattleFlowTest, MissingBattlePicturesCloseTheGame)

@@ -97,6 +97,20 @@ TEST_F(ReadySceneTest, EmptyRecruitAndFallenListsAreRefused)
     }
 }
 
+TEST_F(ReadySceneTest, EveryCommandTakenSoundsTheDecision)
+{
+    for (int k = 0; k < static_cast<int>(System.m_ReadyCmd.size()); ++k) {
+        if (k == READY_CMD_SCOUT || k == READY_CMD_REVIVE)
+            continue;  // refused above while their lists are empty
+        cReadyScene scene;
+        Open(scene);
+        Choose(scene, k);
+        ASSERT_FALSE(Sounds().empty()) << k;
+        EXPECT_EQ(Sounds().back(), SE_DECIDE) << k;
+        EXPECT_NE(scene.m_nState, READY_MAIN_MENU) << k;
+    }
+}
+
 TEST_F(ReadySceneTest, RosterOperations)
 {
     VECTOR_CLASS<cFriend>& roster = PartyRoster();

@@ -308,6 +308,39 @@ TEST_F(DbSystemPageTest, PartyVariableCombosListTheVariablesAndFollowApply)
     EXPECT_EQ(Items(IDC_DBSYS1_SCOUTVALUE), 3);
 }
 
+// Every combo that names a party variable: it shows the stored variable and
+// stores the one chosen.
+struct PARTY_COMBO_CASE
+{
+    int nPage;
+    int nId;
+    int32_t cSystem::*pnField;
+};
+
+const PARTY_COMBO_CASE PARTY_COMBOS[] = {
+    {PAGE_SYSTEM1, IDC_DBSYS1_SCOUTVALUE, &cSystem::m_nScoutPowerValue},
+    {PAGE_SYSTEM2, IDC_DBSYS2_MONEY, &cSystem::m_nMoneyValue},
+    {PAGE_SYSTEM2, IDC_DBSYS2_HIREVALUE, &cSystem::m_nScoutValue},
+    {PAGE_SYSTEM2, IDC_DBSYS2_REVIVEVALUE, &cSystem::m_nReviveValue},
+    {PAGE_SYSTEM2, IDC_DBSYS2_RELEASEVALUE, &cSystem::m_nReleaseValue},
+};
+
+TEST_F(DbSystemPageTest, EveryPartyVariableComboShowsTheStoredVariableAndStoresTheChoice)
+{
+    for (const PARTY_COMBO_CASE& c : PARTY_COMBOS) {
+        SCOPED_TRACE(c.nId);
+        System.*c.pnField = 2;
+        OpenSheet();
+        ShowPage(c.nPage);
+        ASSERT_EQ(Items(c.nId), 2);
+        EXPECT_EQ(ComboItem(c.nId, Selected(c.nId)), "002 難易度");
+        Choose(c.nId, 0);
+        Apply();
+        EXPECT_EQ(System.*c.pnField, 1);
+        EXPECT_EQ(ReadSystemFile().*c.pnField, 1);
+    }
+}
+
 TEST_F(DbSystemPageTest, AnEditOnASystemPageMakesCancelAskAndASelectionOfAPageDoesNot)
 {
     ShowPage(PAGE_SYSTEM3);

@@ -1,5 +1,6 @@
 // Window tests of the world-map editor: opening over the stage editor, painting with a chosen chip, undo, the file commands and the save question.
 #include <functional>
+#include <vector>
 
 #include "editor/stage/WorldMapSettings.h"
 #include "editor/stage/tests/gui/WorldMapFixture.h"
@@ -528,6 +529,23 @@ TEST_F(WorldMapWindowTest, AMapLargerThanTheFieldsOfferKeepsItsSizeOnOk)
     EXPECT_EQ(WorldMap.m_nHeight, 180);
     EXPECT_EQ(WorldSettingsMaxWidth(20), 200);
     EXPECT_EQ(WorldSettingsMaxHeight(15), 150);
+}
+
+TEST_F(WorldMapWindowTest, TheSettingsOpenShowingTheMapAsItIs)
+{
+    WorldMap.m_nCursorX = 9;
+    WorldMap.m_bUseBackImage = 1;
+    static std::vector<int> s_vShown;
+    s_vShown.clear();
+    auto act = [](HWND hDlg) {
+        for (WORD wId : {IDC_WORLDMAPSET_WIDTH, IDC_WORLDMAPSET_HEIGHT, IDC_WORLDMAPSET_CURSORX, IDC_WORLDMAPSET_CURSORY})
+            s_vShown.push_back(static_cast<int>(GetDlgItemInt(hDlg, wId, nullptr, TRUE)));
+        s_vShown.push_back(static_cast<int>(SendDlgItemMessageA(hDlg, IDC_WORLDMAPSET_USEBACK, BM_GETCHECK, 0, 0)));
+        PostMessageA(hDlg, WM_COMMAND, IDC_CANCEL, 0);
+    };
+    EXPECT_EQ(WithMapSettings(World()->m_hWnd, act), 1);
+    const std::vector<int> vMap = {WorldMap.m_nWidth, WorldMap.m_nHeight, 9, WorldMap.m_nCursorY, BST_CHECKED};
+    EXPECT_EQ(s_vShown, vMap);
 }
 
 TEST_F(WorldMapWindowTest, CancelChangesNothingOfTheMap)
