@@ -141,6 +141,19 @@ TEST_F(MainDialogTest, RightDragPicksABlockAndThePenStampsIt)
     EXPECT_EQ(Stage.Chip(1, 1), 4);
 }
 
+// The layer menu checks the layer shown and no other, whichever way it went.
+TEST_F(MainDialogTest, TheLayerMenuChecksTheLayerShownAlone)
+{
+    const WORD LAYER_CMDS[] = {CMD_LAYER_CHIP, CMD_LAYER_ENEMY, CMD_LAYER_EVENT};
+    for (WORD wShown : {CMD_LAYER_ENEMY, CMD_LAYER_EVENT, CMD_LAYER_CHIP, CMD_LAYER_EVENT, CMD_LAYER_ENEMY}) {
+        SendMessageA(Main()->m_hWnd, WM_COMMAND, wShown, 0);
+        for (WORD wLayer : LAYER_CMDS) {
+            const UINT uChecked = GetMenuState(GetMenu(Main()->m_hWnd), wLayer, MF_BYCOMMAND) & MF_CHECKED;
+            EXPECT_EQ(uChecked, wLayer == wShown ? UINT(MF_CHECKED) : 0u) << "shown " << wShown << ", item " << wLayer;
+        }
+    }
+}
+
 TEST_F(MainDialogTest, SpaceSwitchesTheLayerAndItsPaletteButNotWhileAButtonIsHeld)
 {
     ASSERT_NE(lpDlgChip, nullptr);
