@@ -386,6 +386,34 @@ TEST_F(MapAction, AutomaticModeWaitOpensTheMainSkillChoiceFirst)
     EXPECT_EQ(sounds.Numbers(), (std::vector<int>{0, 7}));
 }
 
+// A unit without a main skill: the choice opens on the first row, wherever
+// the cursor of the level it opens on stood before.
+TEST_F(MapAction, TheMainSkillChoiceWithoutAMainSkillOpensOnTheFirstRow)
+{
+    System.m_nBattleMode = 1;
+    cFriend* lpUnit = PutAlly(3, 2);
+    ListAt(LIST_SWORD).m_vecScene.assign(11, 0);
+    ListAt(LIST_MAGIC).m_vecScene.assign(11, 0);
+    ListAt(LIST_SWORD).m_vecScene.At(5) = 1;
+    for (int nSkill : {1, 2, 3})
+        SkillAt(LIST_SWORD, nSkill).m_bMapSkill = 1;
+    for (int nSkill : {1, 2, 3})
+        Give(*lpUnit, LIST_SWORD, nSkill);
+    m_Scene.m_pSelected = lpUnit;
+    CursorOn(3, 2);
+    GameCursor().PushMemory(1);
+    GameCursor().PushMemory(0);
+    GameCursor().PushMemory(0);
+    *GameCursor().GetCurrent() = CURSOR_ENTRY{1, 2, 40, 60};
+    Enter(13, 0);
+    Frames(1);
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(Cursor().nCellY, 0);
+    EXPECT_EQ(Cursor().nCellX, 0);
+    EXPECT_EQ(Press({{0, B1}}), 9);
+    EXPECT_EQ(GetMainSkillIndex(*lpUnit), 0);
+}
+
 }  // namespace
 
 }  // namespace map_action_test
