@@ -1,6 +1,10 @@
 // The map scene object: retry backups, Init through the stand-in, the button latch, the fade-out's hand-over, and the two event-page tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "game/core/GameTables.h"
 #include "game/core/Input.h"
 #include "game/ddstub/DDStub.h"
@@ -312,6 +316,23 @@ TEST_F(MapSceneInit, InitSizesTheLayersFindsTheLeaderPlacesEnemiesAndPutsTheCurs
     EXPECT_EQ(CurrentParty().m_vecBgm.At(BGM_SLOT_MAP), 0);
     EXPECT_FALSE(DDStubCallsNamed("DDCreateSurfaceFromFile").empty());
     lpMapScene = nullptr;
+}
+
+// The stage's own background picture is the one loaded beside the map.
+TEST_F(MapSceneInit, InitLoadsTheStagesBackgroundPicture)
+{
+    Database.m_vecBack.resize(3);
+    Database.m_vecBack[2].m_nDrawType = 1;  // a picture
+    Database.m_vecBack[2].m_szPath = "image\\back\\Stage_Ground.png";
+    Stage.m_nBack = 2;
+    cMapScene scene;
+    DDStubClearCalls();
+    scene.Init();
+    std::vector<std::string> vLoaded;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
+        vLoaded.push_back(call.strText);
+    EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\Stage_Ground.png"), vLoaded.end())
+        << testing::PrintToString(vLoaded);
 }
 
 TEST_F(MapSceneInit, AllGroupsFromTheStartPlacesGroupedEnemies)

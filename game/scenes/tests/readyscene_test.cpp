@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "foundation/DataFile.h"
+#include "game/ddstub/DDStub.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
+#include "model/Database.h"
 #include "model/TestPlay.h"
 #include "test_support/Bytes.h"
 
@@ -95,6 +101,24 @@ TEST_F(ReadySceneTest, EmptyRecruitAndFallenListsAreRefused)
         EXPECT_EQ(Sounds().back(), SE_BUZZER) << k;
         EXPECT_EQ(scene.m_nState, READY_MAIN_MENU) << k;
     }
+}
+
+TEST_F(ReadySceneTest, OpeningLoadsThePreparationsBackgroundPicture)
+{
+    const VECTOR_CLASS<cEdBack> vOldBack = Database.m_vecBack;
+    Database.m_vecBack.resize(3);
+    Database.m_vecBack[2].m_nDrawType = 1;  // a picture
+    Database.m_vecBack[2].m_szPath = "image\\back\\Ready_Room.png";
+    System.m_nReadyBack = 2;
+    DDStubClearCalls();
+    cReadyScene scene;
+    Open(scene);
+    std::vector<std::string> vLoaded;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
+        vLoaded.push_back(call.strText);
+    EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\Ready_Room.png"), vLoaded.end())
+        << testing::PrintToString(vLoaded);
+    Database.m_vecBack = vOldBack;
 }
 
 TEST_F(ReadySceneTest, EveryCommandTakenSoundsTheDecision)

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/ddstub/DDStub.h"
 #include "game/scenes/ReadyScene.h"
 #include "game/scenes/tests/MenuSceneWorld.h"
+#include "model/Database.h"
 #include "model/Stage.h"
 
 namespace worldmapscene_test {
@@ -108,6 +114,33 @@ protected:
         PartyRoster()[2].m_bLeader = 1;
     }
 };
+
+// The loaded pictures' file names, in the order the stand-in took them.
+std::vector<std::string> LoadedPictures()
+{
+    std::vector<std::string> vLoaded;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
+        vLoaded.push_back(call.strText);
+    return vLoaded;
+}
+
+TEST_F(WorldMapSceneTest, OpeningLoadsTheWorldMapsBackgroundPicture)
+{
+    const VECTOR_CLASS<cEdBack> vOldBack = Database.m_vecBack;
+    const int32_t nOldBack = WorldMap.m_nBack;
+    Database.m_vecBack.resize(3);
+    Database.m_vecBack[2].m_nDrawType = 1;  // a picture
+    Database.m_vecBack[2].m_szPath = "image\\back\\World_Ground.png";
+    WorldMap.m_nBack = 2;
+    DDStubClearCalls();
+    cWorldMapScene scene;
+    Open(scene);
+    const std::vector<std::string> vLoaded = LoadedPictures();
+    EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\World_Ground.png"), vLoaded.end())
+        << testing::PrintToString(vLoaded);
+    Database.m_vecBack = vOldBack;
+    WorldMap.m_nBack = nOldBack;
+}
 
 TEST_F(WorldMapSceneTest, WallsAndImpassableChipsBlockRoadsDoNot)
 {
