@@ -431,6 +431,7 @@ TEST_F(MapTurn, EndingTheTurnRunsBothSidesUntilThePlayersNextTurn)
     Enter(STATE_TURN_END_CONFIRM);
     Frames({{0, 0}, {CURSOR_KEY_UP, 0}, {0, 0}, {0, 1}}, 4);
     EXPECT_EQ(Scene().m_nState, STATE_ENEMY_PHASE);
+    EXPECT_EQ(GameCursor().GetMemoryCount(), 1);  // the menu and the question are left behind
     EXPECT_EQ(Timings(), (std::vector<int>{1, 8, 4, 7}));
     EXPECT_EQ(lpAlly->m_bActed, 0);
     // No enemy may act: the enemies' turn ends at once and the player's
