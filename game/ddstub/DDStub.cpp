@@ -158,6 +158,14 @@ std::vector<DD_STUB_CALL> DDStubCallsNamed(const char* szName)
     return v;
 }
 
+std::vector<std::string> DDStubLoadedPictures()
+{
+    std::vector<std::string> v;
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
+        v.push_back(call.strText);
+    return v;
+}
+
 void DDStubClearCalls()
 {
     g_Stub.vCalls.clear();

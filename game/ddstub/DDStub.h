@@ -32,6 +32,8 @@ struct DD_STUB_CALL
 const std::vector<DD_STUB_CALL>& DDStubCalls();
 // The recorded calls of one name, in order.
 std::vector<DD_STUB_CALL> DDStubCallsNamed(const char* szName);
+// The file names of the pictures loaded (DDCreateSurfaceFromFile), in order.
+std::vector<std::string> DDStubLoadedPictures();
 void DDStubClearCalls();
 
 // An image the stand-in pretends a name stands for (the name as the caller

@@ -26,6 +26,28 @@ protected:
         System.m_bAutoTurnEnd = 0;
     }
 
+    // Automatic battle mode: a unit at (3, 2) holding the first nSkills map
+    // skills of the sword list (shown in the map's battle only), selected, the
+    // cursor three levels deep as the action menu leaves it.
+    cFriend* AutomaticUnitWithSwordSkills(int nSkills)
+    {
+        System.m_nBattleMode = 1;
+        cFriend* lpUnit = PutAlly(3, 2);
+        ListAt(LIST_SWORD).m_vecScene.assign(11, 0);
+        ListAt(LIST_MAGIC).m_vecScene.assign(11, 0);
+        ListAt(LIST_SWORD).m_vecScene.At(5) = 1;
+        for (int nSkill = 1; nSkill <= nSkills; ++nSkill) {
+            SkillAt(LIST_SWORD, nSkill).m_bMapSkill = 1;
+            Give(*lpUnit, LIST_SWORD, nSkill);
+        }
+        m_Scene.m_pSelected = lpUnit;
+        CursorOn(3, 2);
+        GameCursor().PushMemory(1);
+        GameCursor().PushMemory(0);
+        GameCursor().PushMemory(0);
+        return lpUnit;
+    }
+
     // A stage event with one page per timing given; every page names its
     // special command after its event and page.
     cEvent& AddEvent(std::initializer_list<int> timings)
@@ -362,20 +384,7 @@ TEST_F(MapAction, TheLastAllysActionEndsTheTurnByItselfWithTheOption)
 
 TEST_F(MapAction, AutomaticModeWaitOpensTheMainSkillChoiceFirst)
 {
-    System.m_nBattleMode = 1;
-    cFriend* lpUnit = PutAlly(3, 2);
-    ListAt(LIST_SWORD).m_vecScene.assign(11, 0);
-    ListAt(LIST_MAGIC).m_vecScene.assign(11, 0);
-    ListAt(LIST_SWORD).m_vecScene.At(5) = 1;
-    for (int nSkill : {1, 2})
-        SkillAt(LIST_SWORD, nSkill).m_bMapSkill = 1;
-    Give(*lpUnit, LIST_SWORD, 1);
-    Give(*lpUnit, LIST_SWORD, 2);
-    m_Scene.m_pSelected = lpUnit;
-    CursorOn(3, 2);
-    GameCursor().PushMemory(1);
-    GameCursor().PushMemory(0);
-    GameCursor().PushMemory(0);
+    cFriend* lpUnit = AutomaticUnitWithSwordSkills(2);
     Enter(13, 0);
     EXPECT_EQ(Frames(1), 13);
     EXPECT_EQ(Step(), 1);
@@ -390,20 +399,7 @@ TEST_F(MapAction, AutomaticModeWaitOpensTheMainSkillChoiceFirst)
 // the cursor of the level it opens on stood before.
 TEST_F(MapAction, TheMainSkillChoiceWithoutAMainSkillOpensOnTheFirstRow)
 {
-    System.m_nBattleMode = 1;
-    cFriend* lpUnit = PutAlly(3, 2);
-    ListAt(LIST_SWORD).m_vecScene.assign(11, 0);
-    ListAt(LIST_MAGIC).m_vecScene.assign(11, 0);
-    ListAt(LIST_SWORD).m_vecScene.At(5) = 1;
-    for (int nSkill : {1, 2, 3})
-        SkillAt(LIST_SWORD, nSkill).m_bMapSkill = 1;
-    for (int nSkill : {1, 2, 3})
-        Give(*lpUnit, LIST_SWORD, nSkill);
-    m_Scene.m_pSelected = lpUnit;
-    CursorOn(3, 2);
-    GameCursor().PushMemory(1);
-    GameCursor().PushMemory(0);
-    GameCursor().PushMemory(0);
+    cFriend* lpUnit = AutomaticUnitWithSwordSkills(3);
     *GameCursor().GetCurrent() = CURSOR_ENTRY{1, 2, 40, 60};
     Enter(13, 0);
     Frames(1);

@@ -328,9 +328,7 @@ TEST_F(MapSceneInit, InitLoadsTheStagesBackgroundPicture)
     cMapScene scene;
     DDStubClearCalls();
     scene.Init();
-    std::vector<std::string> vLoaded;
-    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
-        vLoaded.push_back(call.strText);
+    const std::vector<std::string> vLoaded = DDStubLoadedPictures();
     EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\Stage_Ground.png"), vLoaded.end())
         << testing::PrintToString(vLoaded);
 }

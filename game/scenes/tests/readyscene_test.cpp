@@ -113,9 +113,7 @@ TEST_F(ReadySceneTest, OpeningLoadsThePreparationsBackgroundPicture)
     DDStubClearCalls();
     cReadyScene scene;
     Open(scene);
-    std::vector<std::string> vLoaded;
-    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
-        vLoaded.push_back(call.strText);
+    const std::vector<std::string> vLoaded = DDStubLoadedPictures();
     EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\Ready_Room.png"), vLoaded.end())
         << testing::PrintToString(vLoaded);
     Database.m_vecBack = vOldBack;

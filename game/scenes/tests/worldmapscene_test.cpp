@@ -115,15 +115,6 @@ protected:
     }
 };
 
-// The loaded pictures' file names, in the order the stand-in took them.
-std::vector<std::string> LoadedPictures()
-{
-    std::vector<std::string> vLoaded;
-    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDCreateSurfaceFromFile"))
-        vLoaded.push_back(call.strText);
-    return vLoaded;
-}
-
 TEST_F(WorldMapSceneTest, OpeningLoadsTheWorldMapsBackgroundPicture)
 {
     const VECTOR_CLASS<cEdBack> vOldBack = Database.m_vecBack;
@@ -135,7 +126,7 @@ TEST_F(WorldMapSceneTest, OpeningLoadsTheWorldMapsBackgroundPicture)
     DDStubClearCalls();
     cWorldMapScene scene;
     Open(scene);
-    const std::vector<std::string> vLoaded = LoadedPictures();
+    const std::vector<std::string> vLoaded = DDStubLoadedPictures();
     EXPECT_NE(std::find(vLoaded.begin(), vLoaded.end(), "image\\back\\World_Ground.png"), vLoaded.end())
         << testing::PrintToString(vLoaded);
     Database.m_vecBack = vOldBack;

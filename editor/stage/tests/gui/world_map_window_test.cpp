@@ -535,17 +535,16 @@ TEST_F(WorldMapWindowTest, TheSettingsOpenShowingTheMapAsItIs)
 {
     WorldMap.m_nCursorX = 9;
     WorldMap.m_bUseBackImage = 1;
-    static std::vector<int> s_vShown;
-    s_vShown.clear();
-    auto act = [](HWND hDlg) {
+    std::vector<int> vShown;
+    auto act = [&vShown](HWND hDlg) {
         for (WORD wId : {IDC_WORLDMAPSET_WIDTH, IDC_WORLDMAPSET_HEIGHT, IDC_WORLDMAPSET_CURSORX, IDC_WORLDMAPSET_CURSORY})
-            s_vShown.push_back(static_cast<int>(GetDlgItemInt(hDlg, wId, nullptr, TRUE)));
-        s_vShown.push_back(static_cast<int>(SendDlgItemMessageA(hDlg, IDC_WORLDMAPSET_USEBACK, BM_GETCHECK, 0, 0)));
+            vShown.push_back(static_cast<int>(GetDlgItemInt(hDlg, wId, nullptr, TRUE)));
+        vShown.push_back(static_cast<int>(SendDlgItemMessageA(hDlg, IDC_WORLDMAPSET_USEBACK, BM_GETCHECK, 0, 0)));
         PostMessageA(hDlg, WM_COMMAND, IDC_CANCEL, 0);
     };
     EXPECT_EQ(WithMapSettings(World()->m_hWnd, act), 1);
     const std::vector<int> vMap = {WorldMap.m_nWidth, WorldMap.m_nHeight, 9, WorldMap.m_nCursorY, BST_CHECKED};
-    EXPECT_EQ(s_vShown, vMap);
+    EXPECT_EQ(vShown, vMap);
 }
 
 TEST_F(WorldMapWindowTest, CancelChangesNothingOfTheMap)
