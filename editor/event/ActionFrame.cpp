@@ -333,7 +333,6 @@ void DLG_EACT_BASE::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_EACT_BASE::FinishInit()
 {
-    KeepUnshownValues(this);
     LoadAll();
     UpdateCtrlStates();
     m_bInitialized = 1;
@@ -346,7 +345,7 @@ void DLG_EACT_BASE::OnCommand(WPARAM wParam, LPARAM lParam)
     OnOkCancel(wParam, lParam);
     const WORD wId = LOWORD(wParam);
     if (wId != IDC_OK && wId != IDC_CANCEL && m_bInitialized && FindChangedCtrl(wParam))
-        ApplyEnableRules(this, true, [this] { UpdateCtrlStates(); });
+        ApplyEnableRules(true, [this] { UpdateCtrlStates(); });
 }
 
 INT_PTR DLG_EACT_BASE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

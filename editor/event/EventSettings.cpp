@@ -230,7 +230,6 @@ void DLG_EVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
     SendMessageA(m_ActList.m_hWnd, LB_SETHORIZONTALEXTENT, ACTION_ROW_EXTENT, 0);
     m_PageList.SelectOnly(0, 1);
     m_ActList.SelectOnly(0, 0);
-    KeepUnshownValues(this);
     LoadAll();
     if (!m_bStartEvent)
         UpdateCtrlStates();
@@ -336,7 +335,7 @@ void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return;
     if (m_bInitialized && !m_bStartEvent)
-        ApplyEnableRules(this, FindChangedCtrl(wParam) != 0, [this] { UpdateCtrlStates(); });
+        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateCtrlStates(); });
     if (m_bInitialized && FindChangedCtrl(wParam))
         StoreChange();
     RedrawList();

@@ -313,7 +313,6 @@ void DLG_EACT_STATUS::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vCheck);
     AttachCtrls(m_vButton);
     AttachCtrls(m_vLabel);
-    KeepUnshownValues(this);
     LoadAll();
     OnParamChange(IDC_EACT_STATUS_LPARAM);
     OnParamChange(IDC_EACT_STATUS_RPARAM);

@@ -46,6 +46,8 @@ DLG_ENDCOND::DLG_ENDCOND(DLG_CLASS* lpOwner, WND_LIST_CLASS* lpWndList, cEndCond
     cEndCond& c = *lpCond;
     m_vEditVal.resize(3);
     m_vEditVal[0].m_Setup = {IDC_ENDCOND_CHARA, &c.m_nCharaId, 1, 999, IDC_ENDCOND_CHARA_SPIN, 1};
+    // An entry that went through OK holds a chara ID of at least 1: stored as shown.
+    m_vEditVal[0].StoreAsShown();
     // Any cell of the largest typed map: the stage's fix-up pulls it into a smaller one.
     m_vEditVal[1].m_Setup = {IDC_ENDCOND_X, &c.m_nX, 0, 64, IDC_ENDCOND_X_SPIN, 1};
     m_vEditVal[2].m_Setup = {IDC_ENDCOND_Y, &c.m_nY, 0, 64, IDC_ENDCOND_Y_SPIN, 1};
@@ -90,7 +92,7 @@ void DLG_ENDCOND::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     OnOkCancel(wParam, lParam);
     if (m_bInitialized && m_hWnd)
-        UpdateEnables();
+        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
 }
 
 void DLG_ENDCOND::UpdateEnables()

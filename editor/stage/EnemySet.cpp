@@ -67,6 +67,10 @@ DLG_ENEMY_SET::DLG_ENEMY_SET(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, cPu
     m_vEditVal[0].m_Setup = {IDC_ENEMYSET_GROUP, &e.m_nGroup, MIN_ENEMY_GROUP, MAX_ENEMY_GROUP,
                              IDC_ENEMYSET_GROUP_SPIN, 1};
     m_vEditVal[1].m_Setup = {IDC_ENEMYSET_ID, &e.m_nId, MIN_CHARA_ID, MAX_CHARA_ID, IDC_ENEMYSET_ID_SPIN, 1};
+    // An entry that went through OK holds a group and a chara ID inside
+    // their ranges, whatever its flags: both are stored as shown.
+    m_vEditVal[0].StoreAsShown();
+    m_vEditVal[1].StoreAsShown();
     m_vCheck.resize(2);
     m_vCheck[0].m_Setup = {IDC_ENEMYSET_GROUP_ON, &e.m_bGroup};
     m_vCheck[1].m_Setup = {IDC_ENEMYSET_ID_ON, &e.m_bId};

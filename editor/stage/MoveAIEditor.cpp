@@ -102,15 +102,19 @@ void BuildMoveAISkillItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, int nLi
     }
 }
 
-void BuildDestinationItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, const VECTOR_CLASS<cGroupPos>& vGroups)
+void BuildDestinationItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, const VECTOR_CLASS<cGroupPos>& vGroups,
+                           int32_t nKept)
 {
     lpItems->clear();
     lpMap->clear();
     std::string strItem;
     for (size_t i = 1; i < vGroups.size(); ++i) {
-        if (vGroups[i].m_vecPos.size() >= DESTINATION_CELL_LIMIT)
+        const bool bGrown = vGroups[i].m_vecPos.size() >= DESTINATION_CELL_LIMIT;
+        if (bGrown && static_cast<int32_t>(i) != nKept)
             continue;
-        lpItems->push_back(FormatString(strItem, "%d %s", static_cast<int>(i), vGroups[i].m_szName.c_str()));
+        FormatString(strItem, bGrown ? "%d %s（5点以上：設定不可）" : "%d %s", static_cast<int>(i),
+                     vGroups[i].m_szName.c_str());
+        lpItems->push_back(strItem);
         lpMap->push_back(static_cast<int>(i));
     }
 }
@@ -144,6 +148,9 @@ DLG_MOVEAI::DLG_MOVEAI(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS
     m_vCombo[3].m_Setup = {IDC_MOVEAI_SKILLLIST, &r.m_nSkillList, nullptr, &m_vSkillListItems, 0, nullptr};
     m_vCombo[4].m_Setup = {IDC_MOVEAI_SKILL, &r.m_nSkill, nullptr, &m_vSkillItems, 0, &m_vSkillMap};
     m_vCombo[5].m_Setup = {IDC_MOVEAI_DEST, &r.m_nDestination, nullptr, &m_vDestItems, 0, &m_vDestMap};
+    // Every group of the rule has its item: a destination shown as none names
+    // no group (0 is the allies' start) and is stored as none, -1.
+    m_vCombo[5].StoreAsShown();
     m_vCombo[6].m_Setup = {IDC_MOVEAI_STATUS, &r.m_nStatus, nullptr, LabelStrings(MoveAIValueLabels), 0, nullptr};
     m_vCombo[7].m_Setup = {IDC_MOVEAI_STATUSOP, &r.m_nStatusOp, nullptr, LabelStrings(CompareOpLabels), 0, nullptr};
     m_vCombo[8].m_Setup = {IDC_MOVEAI_GVAL, &r.m_nGVal, nullptr, &m_vGValItems, 1, nullptr};
@@ -164,7 +171,7 @@ void DLG_MOVEAI::BuildItems(const VECTOR_CLASS<cGroupPos>* lpGroups)
     MakeNumberedNames(&m_vSkillListItems, &SkillListTable, nullptr, 0, 1, 2, 1);
     BuildMoveAISkillItems(&m_vSkillItems, &m_vSkillMap, m_lpRule ? m_lpRule->m_nSkillList : 0, SKILL_KIND_RECOVERY);
     if (lpGroups)
-        BuildDestinationItems(&m_vDestItems, &m_vDestMap, *lpGroups);
+        BuildDestinationItems(&m_vDestItems, &m_vDestMap, *lpGroups, m_lpRule ? m_lpRule->m_nDestination : -1);
     MakeNumberedNames(&m_vGValItems, &GValInfoTable);
 }
 
@@ -181,8 +188,9 @@ void DLG_MOVEAI::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vCombo);
     AttachCtrls(m_vButton);
     LoadAll();
+    // A skill the list does not offer shows nothing and stays: the combo
+    // starts at its first item once the author chooses healing.
     UpdateEnables();
-    SelectFirstSkillWhenNone();
     m_bInitialized = 1;
 }
 
@@ -202,10 +210,19 @@ void DLG_MOVEAI::OnCommand(WPARAM wParam, LPARAM lParam)
     const WORD wCode = HIWORD(wParam);
     if (wId == IDC_MOVEAI_SKILLLIST && wCode == CBN_SELCHANGE)
         OnSkillListChange();
+    else if (wId == IDC_MOVEAI_ACTION && wCode == CBN_SELCHANGE)
+        OnActionChange();
     else if (wId == IDC_MOVEAI_RENAME && wCode == BN_CLICKED)
         RenameVariable();
     if (m_hWnd)
-        UpdateEnables();
+        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
+}
+
+void DLG_MOVEAI::OnActionChange()
+{
+    CTRL_COMBO_CLASS<int>* lpAction = FindCtrlById(m_vCombo, IDC_MOVEAI_ACTION);
+    if (lpAction && lpAction->GetCurValue() == MOVEAI_ACTION_HEAL)
+        SelectFirstSkillWhenNone();
 }
 
 void DLG_MOVEAI::OnSkillListChange()

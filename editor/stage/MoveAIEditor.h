@@ -37,7 +37,11 @@ std::vector<std::pair<WORD, int>> MoveAIEnables(const MOVEAI_SHOWN& shown);
 // items "%d %s" (position, name) and, in the map, each skill's own index.
 void BuildMoveAISkillItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, int nList, int nKind);
 // The position groups from 1 on that hold fewer than 5 cells: "%d %s" (index, name), the index in the map.
-void BuildDestinationItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, const VECTOR_CLASS<cGroupPos>& vGroups);
+// The rule's own destination nKept (a group from 1 on) is listed in its
+// place also when it has grown to 5 cells or more since, marked as one that
+// cannot be set, so that the rule shows and keeps it.
+void BuildDestinationItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, const VECTOR_CLASS<cGroupPos>& vGroups,
+                           int32_t nKept = -1);
 
 // Modal dialog 142 on one rule, bound to it directly: OK stores every control, Cancel leaves the rule.
 class DLG_MOVEAI : public DLG_CLASS
@@ -69,6 +73,7 @@ public:
 
 private:
     void OnSkillListChange();
+    void OnActionChange();
     void RenameVariable();
     void SelectFirstSkillWhenNone();
 };

@@ -110,30 +110,6 @@ void EnableBoundCtrl(DLG_CLASS* lpDlg, WORD wId, int bEnable)
     EnableWindow(GetDlgItem(lpDlg->m_hWnd, wId), bEnable ? TRUE : FALSE);
 }
 
-void KeepUnshownValues(DLG_CLASS* lpDlg)
-{
-    for (CTRL_CLASS* lpCtrl : lpDlg->m_vCtrl)
-        lpCtrl->m_bKeepUnshown = 1;
-}
-
-void ApplyEnableRules(DLG_CLASS* lpDlg, bool bAuthorChange, const std::function<void()>& fnRules)
-{
-    VECTOR_CLASS<CTRL_CLASS*> vWasOff;
-    if (bAuthorChange) {
-        for (CTRL_CLASS* lpCtrl : lpDlg->m_vCtrl) {
-            if (lpCtrl->m_hWnd && !IsWindowEnabled(lpCtrl->m_hWnd))
-                vWasOff.push_back(lpCtrl);
-        }
-    }
-    fnRules();
-    for (CTRL_CLASS* lpCtrl : vWasOff) {
-        const bool bShowsNothing = lpCtrl->m_nType == CTRL_TYPE_COMBO &&
-                                   SendMessageA(lpCtrl->m_hWnd, CB_GETCURSEL, 0, 0) < 0;
-        if (IsWindowEnabled(lpCtrl->m_hWnd) && !bShowsNothing)
-            lpCtrl->m_bUnshown = 0;
-    }
-}
-
 void SetMapScrollRanges(DLG_CLASS* lpDlg, int nWidth, int nHeight, int nCell)
 {
     if (lpDlg->m_HScroll.m_hWnd) {

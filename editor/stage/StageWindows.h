@@ -6,7 +6,6 @@
 #include <windowsx.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "editor/ui/Dlg.h"
 #include "foundation/Cursor.h"
@@ -102,14 +101,6 @@ int ShowListPopup(DLG_CLASS* lpDlg, L& list, WPARAM wParam, LPARAM lParam)
 // Enables or disables the control bound to wId, or else the template's own
 // item of that id (labels that no control binds).
 void EnableBoundCtrl(DLG_CLASS* lpDlg, WORD wId, int bEnable);
-// The dialog stores only what the author changed: each control bound so far
-// keeps a value it cannot show until the author picks or types another.
-void KeepUnshownValues(DLG_CLASS* lpDlg);
-// Runs the dialog's enable rules. After a change of the author's, a control
-// the change brings into use (disabled before, enabled now) stands for what it
-// shows from then on, as if the author had typed it: a number box its clamped
-// number. A combo that shows nothing still keeps its value.
-void ApplyEnableRules(DLG_CLASS* lpDlg, bool bAuthorChange, const std::function<void()>& fnRules);
 // Every control but the lists into the dialog's buffer, then the buffer into
 // the list's current element. With bEnabledOnly a disabled control stores
 // nothing: the author cannot have changed it, and its field keeps its value

@@ -283,7 +283,7 @@ void DLG_TESTPLAY::OnCommand(WPARAM wParam, LPARAM lParam)
     OnOkCancel(wParam, lParam);
     if (LOWORD(wParam) == IDC_TESTPLAY_BROWSE)
         Browse();
-    UpdatePathEnable();
+    ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdatePathEnable(); });
 }
 
 void DLG_TESTPLAY::UpdatePathEnable()

@@ -180,7 +180,6 @@ void DLG_WORLDEVENT_SET::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_PageList.SetPopupMenu(IDM_WORLD_PAGE_LIST, s_wPageMenuIds);
     m_PageList.SetMenuIds(s_wPageMenuIds);
     m_PageList.SelectOnly(0, 1);
-    KeepUnshownValues(this);
     LoadAll();
     UpdateEnables();
     m_bInitialized = 1;
@@ -294,7 +293,7 @@ void DLG_WORLDEVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return;
     if (m_bInitialized && wId != IDC_WORLDEVENTSET_STAGENO)
-        ApplyEnableRules(this, FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
+        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
     if (m_bInitialized && FindChangedCtrl(wParam))
         StoreChange();
     RedrawList();

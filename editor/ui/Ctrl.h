@@ -94,14 +94,20 @@ public:
     POINT m_ptOwner;
     int32_t m_bBusy;
     std::string m_strTip;
-    // Set by a dialog whose OK stores only what the author changed: a value
-    // the control cannot show (no item stands for it, a number past the box's
-    // range, a check state other than 0 and 1, a text the box cuts) stays as
-    // it is until the author picks or types another.
+    // The rule of every dialog: OK stores only what the author changed. A
+    // value the control cannot show (no item stands for it, a number past the
+    // box's range, a check state other than 0 and 1, a text the box cuts)
+    // stays as it is until the author picks or types another. On for every
+    // control; StoreAsShown turns it off for one.
     int32_t m_bKeepUnshown;
     // Set by Load when the bound value is one the control cannot show; the
     // author's change clears it.
     int32_t m_bUnshown;
+
+    // Store writes what the control shows, clamped, whatever the author did:
+    // for a field whose record holds only values the control can show. A
+    // dialog says so in its constructor, beside the control's set-up.
+    void StoreAsShown() { m_bKeepUnshown = 0; }
 
 protected:
     // Whether Store leaves the bound value alone: kept and still unshown.

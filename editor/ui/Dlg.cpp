@@ -525,6 +525,25 @@ void DLG_CLASS::StoreAll()
         lpCtrl->Store();
 }
 
+void DLG_CLASS::ApplyEnableRules(bool bAuthorChange, const std::function<void()>& fnRules)
+{
+    // Values loaded while the rules run are the program's, not the author's.
+    VECTOR_CLASS<CTRL_CLASS*> vWasOff;
+    if (bAuthorChange && !m_bLoading) {
+        for (CTRL_CLASS* lpCtrl : m_vCtrl) {
+            if (lpCtrl->m_hWnd && !IsWindowEnabled(lpCtrl->m_hWnd))
+                vWasOff.push_back(lpCtrl);
+        }
+    }
+    fnRules();
+    for (CTRL_CLASS* lpCtrl : vWasOff) {
+        const bool bShowsNothing = lpCtrl->m_nType == CTRL_TYPE_COMBO &&
+                                   SendMessageA(lpCtrl->m_hWnd, CB_GETCURSEL, 0, 0) < 0;
+        if (IsWindowEnabled(lpCtrl->m_hWnd) && !bShowsNothing)
+            lpCtrl->m_bUnshown = 0;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Helpers for derived dialogs
 // ---------------------------------------------------------------------------

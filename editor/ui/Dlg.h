@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "editor/ui/Ctrl.h"
 #include "editor/ui/KeyHook.h"
@@ -68,8 +69,16 @@ public:
     int LoadAllExcept(const CTRL_CLASS* lpExcept);
     int Refresh(int nIgnored) { return LoadAll(); }
     int RefreshExcept(int nIgnored, const CTRL_CLASS* lpExcept) { return LoadAllExcept(lpExcept); }
+    // Every bound control into its variable. A control keeps a value it
+    // could not show until the author picks or types another (CTRL_CLASS).
     void StoreAll();
     WORD FindChangedCtrl(WPARAM wParam) const;
+    // Runs the dialog's enable rules. After a change of the author's, a
+    // control the change brings into use (disabled before, enabled now)
+    // stands for what it shows from then on, as if the author had typed it: a
+    // number box its clamped number. A combo that shows nothing still keeps
+    // its value.
+    void ApplyEnableRules(bool bAuthorChange, const std::function<void()>& fnRules);
     void EdgeScroll(int* lpHorzPos, int* lpVertPos);
     // Each listed item goes directly behind the one before it; the list ends with 0.
     void SetZOrder(const WORD* lpIds);

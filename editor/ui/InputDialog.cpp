@@ -58,6 +58,8 @@ DLG_INPUT::DLG_INPUT(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, WND_CLASS* 
 {
     m_lpfnStaticProc = &DlgStaticProc<DLG_INPUT, &g_lpInputDlg>;
     m_vEdit[0].m_Setup = {IDC_INPUT_EDIT, lpValue, nMin, nMax, IDC_INPUT_SPIN, 1};
+    // The caller gets a number inside the range, also for one it offered outside it.
+    m_vEdit[0].StoreAsShown();
 }
 
 DLG_INPUT::~DLG_INPUT()

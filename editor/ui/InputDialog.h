@@ -15,7 +15,8 @@ int AskNumber(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, int* lpValue, int 
 
 // Asks for one line of at most nMaxLength bytes (in message-text mode
 // nMaxLength display characters). 1 when confirmed (the string holds the
-// text), 0 otherwise (the string is unchanged).
+// text; one offered longer and left untouched comes back whole), 0
+// otherwise (the string is unchanged).
 int AskText(DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList, std::string* lpText, int nMaxLength, int bMessageText,
             const char* szCaption, WND_CLASS* lpAnchor, int bCentre);
 

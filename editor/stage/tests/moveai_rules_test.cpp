@@ -135,7 +135,8 @@ TEST_F(MoveAIRulesTest, SkillItemsOfferOnlyTheListsHealingSkillsAfterSkillZero)
     }
 }
 
-TEST(MoveAIDestinationTest, GroupsOfFiveCellsOrMoreAndGroupZeroAreNeverOffered)
+// Groups 0 to 4 of 1, 4, 5, 0 and 9 cells.
+VECTOR_CLASS<cGroupPos> DestinationGroups()
 {
     VECTOR_CLASS<cGroupPos> vGroups(5);
     const size_t nCells[] = {1, 4, 5, 0, 9};
@@ -144,11 +145,46 @@ TEST(MoveAIDestinationTest, GroupsOfFiveCellsOrMoreAndGroupZeroAreNeverOffered)
         vGroups[i].m_szName = szNames[i];
         vGroups[i].m_vecPos.assign(nCells[i], std::make_pair(0, 0));
     }
+    return vGroups;
+}
+
+TEST(MoveAIDestinationTest, GroupsOfFiveCellsOrMoreAndGroupZeroAreNeverOffered)
+{
+    const VECTOR_CLASS<cGroupPos> vGroups = DestinationGroups();
     CTRL_STRINGS vItems;
     CTRL_VALUE_MAP vMap;
     BuildDestinationItems(&vItems, &vMap, vGroups);
     EXPECT_EQ(vItems, (CTRL_STRINGS{"1 gate", "3 tower"}));
     EXPECT_EQ(vMap, (CTRL_VALUE_MAP{1, 3}));
+}
+
+// A rule keeps the group it heads for when the group has grown: the group is
+// listed in its place, marked as one that cannot be set. No other group
+// joins the list.
+TEST(MoveAIDestinationTest, AGroupThatGrewIsListedOnlyForTheRuleThatHeadsForItMarked)
+{
+    const VECTOR_CLASS<cGroupPos> vGroups = DestinationGroups();
+    struct KEPT_CASE
+    {
+        int32_t nKept;
+        CTRL_STRINGS vItems;
+        CTRL_VALUE_MAP vMap;
+    };
+    const KEPT_CASE cases[] = {
+        {2, {"1 gate", "2 wall（5点以上：設定不可）", "3 tower"}, {1, 2, 3}},
+        {4, {"1 gate", "3 tower", "4 field（5点以上：設定不可）"}, {1, 3, 4}},
+        {1, {"1 gate", "3 tower"}, {1, 3}},
+        {0, {"1 gate", "3 tower"}, {1, 3}},
+        {-1, {"1 gate", "3 tower"}, {1, 3}},
+        {7, {"1 gate", "3 tower"}, {1, 3}},
+    };
+    for (const KEPT_CASE& c : cases) {
+        CTRL_STRINGS vItems;
+        CTRL_VALUE_MAP vMap;
+        BuildDestinationItems(&vItems, &vMap, vGroups, c.nKept);
+        EXPECT_EQ(vItems, c.vItems) << c.nKept;
+        EXPECT_EQ(vMap, c.vMap) << c.nKept;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// OK stores only what the author changed: an action of every kind and a world event holding values their controls cannot show, opened and confirmed untouched, come back byte for byte.
+// OK stores only what the author changed: an action of every kind, a world event, a palette event's page and the action palette holding values their controls cannot show, opened and confirmed untouched, come back byte for byte.
 #include <string>
 #include <vector>
 
+#include "editor/event/ActionPalette.h"
 #include "editor/event/tests/gui/EventFixture.h"
 #include "editor/stage/WorldEventSettings.h"
 #include "foundation/DataFile.h"
 #include "model/WorldMap.h"
+#include "resources/generated/ids_eventactplt.h"
 
 namespace unshown_values_gui_test {
 
@@ -24,6 +26,28 @@ protected:
         SelectPaletteRow(1);
         return static_cast<int>(RunScript({{&EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
                                           [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); }));
+    }
+    // The action palette's list: its first entry moved down and up again
+    // (which stores the boxes into it), then OK.
+    int OpenMoveAndConfirmActionPalette()
+    {
+        VECTOR_CLASS<cEventActPlt> vWork = EventActPltTable;
+        DLG_EVENTACTPLT* lpDlg = nullptr;
+        int nResult = -1;
+        EXPECT_EQ(RunScript({{[] { return lpDlgEventActPlt ? lpDlgEventActPlt->m_hWnd : nullptr; },
+                              [](HWND hDlg) {
+                                  for (int nId : {IDC_ACTPLT_DOWN, IDC_ACTPLT_UP})
+                                      SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED),
+                                                   reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+                                  Post(hDlg, IDC_OK);
+                              }}},
+                            [&] {
+                                lpDlg = new DLG_EVENTACTPLT(Main(), Main()->m_lpWndList, ACTION_PALETTE_MANAGE, &vWork);
+                                nResult = static_cast<int>(lpDlg->DoModal(0));
+                                DeleteWnd(&lpDlg);
+                            }),
+                  1u);
+        return nResult;
     }
     int OpenAndConfirm(cWorldEvent& event)
     {
@@ -59,6 +83,7 @@ void PrintTo(const UNSHOWN_CASE& c, std::ostream* os) { *os << c.szName; }
 
 constexpr int32_t WORLD_EVENT = -1;
 constexpr int32_t EVENT_PAGE = -2;
+constexpr int32_t ACTION_PALETTE = -3;
 // A line of 40 characters: the boxes of 20 and 30 break or cut it.
 const char* const LONG_LINE = "0123456789012345678901234567890123456789";
 
@@ -100,6 +125,9 @@ const UNSHOWN_CASE kUnshownCases[] = {
     // 7 of a stage of three, ally 9, presence 9, and the special-command
     // timing with a name longer than its box.
     {"EventPage", EVENT_PAGE, {600, 1, 9, 1500, 9, 3, 1, 9, 9, 7, 3}, {"ABCDEFG"}},
+    // Entries whose names and descriptions run past their boxes (129 bytes,
+    // 64 characters a line; 513 bytes, 256 a line), holding a wait of 1500.
+    {"ActionPalette", ACTION_PALETTE, {1500}, {std::string(140, 'n'), std::string(600, 'd')}},
 };
 
 class UnshownValueTable : public UnshownValueTest, public ::testing::WithParamInterface<UNSHOWN_CASE>
@@ -120,6 +148,28 @@ TEST_P(UnshownValueTable, OkWithNothingChangedGivesBackEveryByte)
         const std::string szBefore = Stored(EventPltTable[1]);
         ASSERT_EQ(OpenAndConfirmPaletteEvent(), 1);
         EXPECT_EQ(Stored(EventPltTable[1]), szBefore);
+        return;
+    }
+    if (c.nKind == ACTION_PALETTE) {
+        const VECTOR_CLASS<cEventActPlt> vOld = EventActPltTable;
+        EventActPltTable.assign(2, cEventActPlt());
+        for (cEventActPlt& entry : EventActPltTable) {
+            entry.m_szName = c.vTexts[0];
+            entry.m_szText = c.vTexts[1];
+            entry.m_vecAct.assign(1, cEventAct());
+            entry.m_vecAct[0].m_nKind = EACT_WAIT;
+            entry.m_vecAct[0].m_vecInt.assign(c.vInts.begin(), c.vInts.end());
+        }
+        std::string szBefore;
+        for (cEventActPlt& entry : EventActPltTable)
+            szBefore += Stored(entry);
+        const int nResult = OpenMoveAndConfirmActionPalette();
+        std::string szAfter;
+        for (cEventActPlt& entry : EventActPltTable)
+            szAfter += Stored(entry);
+        EventActPltTable = vOld;
+        EXPECT_EQ(nResult, 1);
+        EXPECT_EQ(szAfter, szBefore);
         return;
     }
     if (c.nKind == WORLD_EVENT) {

@@ -1,4 +1,4 @@
-// Whole-program test on a copy of the bundled project: an enemy with two movement rules inserted through the enemy palette's placement dialog, placed on the map with the pen, saved with Ctrl+S, read back from the stage file and shown again by the editor started anew.
+// Whole-program tests on a copy of the bundled project: an enemy with two movement rules inserted through the enemy palette's placement dialog, placed on the map with the pen, saved with Ctrl+S, read back from the stage file and shown again by the editor started anew; a rule that heads for a position group grown past what the rule editor offers, confirmed untouched and saved.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/stage/tests/gui/BundledProgram.h"
+#include "foundation/DataFile.h"
 #include "model/Stage.h"
 
 namespace enemy_set_program_test {
@@ -18,13 +19,22 @@ constexpr WORD CMD_LAYER_ENEMY = 40051;
 // The enemy palette.
 constexpr WORD IDC_ENEMY_INSERT = 1066;
 constexpr WORD IDC_ENEMY_LIST = 1201;
+constexpr WORD IDC_ENEMY_EDIT = 1226;
 // The placement dialog.
 constexpr WORD IDC_ENEMYSET_ENEMY = 1198;
 constexpr WORD IDC_ENEMYSET_RULES = 1112;
 constexpr WORD IDC_ENEMYSET_RULE_INSERT = 1068;
+constexpr WORD IDC_ENEMYSET_RULE_EDIT = 1069;
 // The rule editor.
 constexpr WORD IDC_MOVEAI_RANGE = 1202;
+constexpr WORD IDC_MOVEAI_DEST = 1182;
 constexpr WORD IDC_OK = 1006;
+
+// The first stage of the bundled game: its vanguard's second rule heads for
+// position group 2, "橋", the bridge's two cells.
+const char* const MAIN_STAGE_FILE = "data\\stg\\Stage01.stg2";
+const char* const MAIN_STAGE_TITLE = "ヴァントレル2  data\\stg\\Stage01.stg2";
+constexpr int32_t BRIDGE_GROUP = 2;
 
 // The cell the new enemy is placed on: inside the sample stage, clear of its
 // placed enemies (checked below).
@@ -34,6 +44,44 @@ constexpr int PLACE_Y = 1;
 void PostCommand(HWND hDlg, WORD wId)
 {
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, wId)));
+}
+
+// Row nRow of a list chosen alone, as a click chooses it.
+void ChooseRow(HWND hDlg, WORD wId, int nRow)
+{
+    HWND hList = GetDlgItem(hDlg, wId);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, nRow);
+    SendMessageA(hList, LB_SETCARETINDEX, nRow, 0);
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
+    PumpFor(100);
+}
+
+std::string ComboText(HWND hDlg, WORD wId)
+{
+    const LRESULT nSel = SendDlgItemMessageA(hDlg, wId, CB_GETCURSEL, 0, 0);
+    char sz[256] = "";
+    if (nSel >= 0)
+        SendDlgItemMessageA(hDlg, wId, CB_GETLBTEXT, static_cast<WPARAM>(nSel), reinterpret_cast<LPARAM>(sz));
+    return sz;
+}
+
+// When the file was last written (zero when it is missing).
+ULONGLONG WriteTime(const std::string& szFile)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(szFile.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+// The stored fields of a record, as a file holds them.
+std::string Stored(cSerial& rec)
+{
+    cDataFile file;
+    file.OpenMemoryWrite(CURRENT_DATA_VERSION, false);
+    rec.Serialize(SERIAL_WRITE, nullptr, &file, CURRENT_DATA_VERSION);
+    return file.MemoryBytes();
 }
 
 void ChooseItem(HWND hDlg, WORD wId, int nItem)
@@ -132,6 +180,69 @@ TEST_F(EnemySetProgram, AnEnemyWithTwoRulesPlacedSavedAndShownAgain)
     QuitEditor();
     // Only looked at: the file stays as saved.
     EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szSaved);
+}
+
+// The author grew the bridge's group to five cells for an event; the rule
+// editor offers only groups of fewer than five, yet the vanguard's rule keeps
+// heading for the bridge through its OK, the placement's OK and the save.
+TEST_F(EnemySetProgram, ARuleKeepsAGroupThatGrewThroughOkAndSave)
+{
+    {
+        cStage stage;
+        ASSERT_TRUE(stage.LoadFile(File(MAIN_STAGE_FILE).c_str()));
+        ASSERT_GT(stage.m_vecGroupPos.size(), static_cast<size_t>(BRIDGE_GROUP));
+        ASSERT_EQ(stage.m_vecGroupPos[BRIDGE_GROUP].m_szName, "橋");
+        ASSERT_EQ(stage.m_vecPutEnemy[0].m_vecMoveAI.size(), 2u);
+        ASSERT_EQ(stage.m_vecPutEnemy[0].m_vecMoveAI[1].m_nDestination, BRIDGE_GROUP);
+        // The bridge and the road on either side of it.
+        stage.m_vecGroupPos[BRIDGE_GROUP].m_vecPos = {{11, 15}, {12, 15}, {13, 15}, {14, 15}, {15, 15}};
+        ASSERT_TRUE(stage.SaveFile(File(MAIN_STAGE_FILE).c_str()));
+    }
+    cStage grown;
+    ASSERT_TRUE(grown.LoadFile(File(MAIN_STAGE_FILE).c_str()));
+    const ULONGLONG nWrittenBefore = WriteTime(File(MAIN_STAGE_FILE));
+    ChangeEditConfig([](cEditConfig& config) { config.m_szLastStage = MAIN_STAGE_FILE; });
+
+    ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
+    m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+    ASSERT_TRUE(m_hTop);
+    m_hStage = Editor().WaitForWindow("#32770", MAIN_STAGE_TITLE, WAIT_MS);
+    ASSERT_TRUE(m_hStage);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+    BringStageEditorToFront();
+    Command(CMD_LAYER_ENEMY);
+    HWND hPalette = WaitForDialog("敵パレット");
+    ASSERT_TRUE(hPalette);
+    ASSERT_TRUE(WaitUntil([&] {
+        return SendDlgItemMessageA(hPalette, IDC_ENEMY_LIST, LB_GETCOUNT, 0, 0) ==
+               static_cast<LRESULT>(grown.m_vecPutEnemy.size() + 1);
+    }));
+    ChooseRow(hPalette, IDC_ENEMY_LIST, 0);
+    PostCommand(hPalette, IDC_ENEMY_EDIT);
+    HWND hSet = WaitForDialog("敵");
+    ASSERT_TRUE(hSet);
+    ChooseRow(hSet, IDC_ENEMYSET_RULES, 1);
+    PostCommand(hSet, IDC_ENEMYSET_RULE_EDIT);
+    HWND hRule = WaitForDialog("移動AI");
+    ASSERT_TRUE(hRule);
+    // The rule shows where it heads, and that the group cannot be chosen anew.
+    EXPECT_EQ(ComboText(hRule, IDC_MOVEAI_DEST), "2 橋（5点以上：設定不可）");
+    PostCommand(hRule, IDC_OK);
+    ASSERT_TRUE(WaitGone(hRule));
+    PostCommand(hSet, IDC_OK);
+    ASSERT_TRUE(WaitGone(hSet));
+    BringStageEditorToFront();
+    PressKey('S', VK_CONTROL);
+    // The stage may come back byte for byte: the save shows in the file's time.
+    ASSERT_TRUE(WaitUntil([&] { return WriteTime(File(MAIN_STAGE_FILE)) != nWrittenBefore; }));
+    QuitEditor();
+
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(File(MAIN_STAGE_FILE).c_str()));
+    ASSERT_EQ(saved.m_vecPutEnemy.size(), grown.m_vecPutEnemy.size());
+    EXPECT_EQ(saved.m_vecPutEnemy[0].m_vecMoveAI[1].m_nDestination, BRIDGE_GROUP);
+    // Nothing else of the entry changed either.
+    EXPECT_EQ(Stored(saved.m_vecPutEnemy[0]), Stored(grown.m_vecPutEnemy[0]));
 }
 
 }  // namespace

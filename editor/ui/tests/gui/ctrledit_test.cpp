@@ -431,6 +431,38 @@ TEST_F(CtrlEditTest, ProgramTextIsCutToTheLimits)
     EXPECT_EQ(ItemText(hDlg, IDC_TCE_TEXT), "abcd\r\nefgh\r\nijkl");
 }
 
+// ---------------------------------------------------------------------------
+// Values a box cannot show
+// ---------------------------------------------------------------------------
+
+// Bound values past what the boxes show: 150 in the box of 1 to 99 shows
+// 99; ten letters in the box of 8 bytes (7 and the end) show "0123456".
+constexpr int32_t PAST_RANGE = 150;
+const char* const TOO_LONG = "0123456789";
+
+// Every dialog keeps them through a store unless it says that the field is
+// stored as shown.
+TEST_F(CtrlEditTest, AValueTheBoxCannotShowIsKeptUnlessTheDialogStoresItAsShown)
+{
+    for (bool bAsShown : {false, true}) {
+        DeleteWnd(&g_lpCtrlEditDlg);
+        g_lpCtrlEditDlg = new DLG_TEST_CTRLEDIT(&m_List);
+        m_lpDlg = g_lpCtrlEditDlg;
+        m_lpDlg->m_Rec.nInt = PAST_RANGE;
+        m_lpDlg->m_Rec.strName = TOO_LONG;
+        if (bAsShown) {
+            m_lpDlg->m_vInt[0].StoreAsShown();
+            m_lpDlg->m_vText[2].StoreAsShown();
+        }
+        HWND hDlg = Open();
+        EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "99");
+        EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "0123456");
+        m_lpDlg->StoreAll();
+        EXPECT_EQ(m_lpDlg->m_Rec.nInt, bAsShown ? 99 : PAST_RANGE) << bAsShown;
+        EXPECT_EQ(m_lpDlg->m_Rec.strName, bAsShown ? "0123456" : TOO_LONG) << bAsShown;
+    }
+}
+
 }  // namespace
 
 }  // namespace ctrledit_test

@@ -177,6 +177,35 @@ TEST_F(InputDialogTest, CancelledTextIsUnchangedEvenWhenItWasTooLong)
     EXPECT_EQ(strText, "0123456789");
 }
 
+// A number offered outside the range comes back inside it (callers count
+// on it); a text offered longer than the box comes back whole.
+TEST_F(InputDialogTest, OkWithNothingTypedClampsAnOfferedNumberAndKeepsAnOfferedText)
+{
+    int nValue = 50;
+    INT_PTR nResult = RunModal(
+        [&] { return static_cast<INT_PTR>(AskNumber(nullptr, &m_List, &nValue, 1, 10, nullptr, nullptr, 0)); },
+        [&] {
+            HWND hDlg = NumberDlg();
+            ASSERT_NE(hDlg, nullptr);
+            EXPECT_EQ(WindowText(GetDlgItem(hDlg, IDC_INPUT_EDIT)), "10");
+            SendCommand(hDlg, IDC_OK, BN_CLICKED);
+        });
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(nValue, 10);
+
+    std::string strText = "0123456789";
+    nResult = RunModal(
+        [&] { return static_cast<INT_PTR>(AskText(nullptr, &m_List, &strText, 4, 0, nullptr, nullptr, 0)); },
+        [&] {
+            HWND hDlg = TextDlg();
+            ASSERT_NE(hDlg, nullptr);
+            EXPECT_EQ(WindowText(GetDlgItem(hDlg, IDC_INPUT_STR_EDIT)), "0123");
+            SendCommand(hDlg, IDC_OK, BN_CLICKED);
+        });
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(strText, "0123456789");
+}
+
 }  // namespace
 
 }  // namespace inputdialog_test
