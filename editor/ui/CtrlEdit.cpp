@@ -642,11 +642,13 @@ void CTRL_EDITSTR_CLASS::Install(DLG_CLASS* lpDlg, const CTRL_EDITSTR_SETUP& set
 
 void CTRL_EDITSTR_CLASS::SetText(const char* szText)
 {
+    m_bProgramText = 1;
     SetDlgItemTextA(m_hOwnerWnd, m_wId, szText ? szText : "");
     m_strPrev = szText ? szText : "";
     m_bSetByProgram = 1;
     OnChange();
     m_bSetByProgram = 0;
+    m_bProgramText = 0;
 }
 
 void CTRL_EDITSTR_CLASS::Load()
@@ -687,7 +689,10 @@ void CTRL_EDITSTR_CLASS::OnChange()
     if (!m_bSetByProgram)
         SetEditSelBytes(m_hWnd, state.strText, state.nSelStart, state.nSelEnd);
     m_strPrev = state.strText;
-    if (m_bUnshown && !IsOwnerLoading() && state.strText != m_strLoaded)
+    // The author's typing is a change, also when it gives back the text the
+    // box cut; a text the program sets counts when it is another.
+    const bool bAuthor = !m_bSetByProgram && !m_bProgramText;
+    if (m_bUnshown && !IsOwnerLoading() && (bAuthor || state.strText != m_strLoaded))
         m_bUnshown = 0;
     m_bBusy = 0;
 }

@@ -289,9 +289,12 @@ public:
     // the caret; partial input ("-", an empty field) is left alone.
     void OnChange() override
     {
-        const T typed = ParseText();
-        // A number past the range shows as its bound until another is typed.
-        if (m_bUnshown && !IsOwnerLoading() && !m_bPending && m_lpValue && typed != ClampedCopy(*m_lpValue))
+        // Read first, the box's own text too: pending and display follow it.
+        ParseText();
+        // A number past the range shows as its bound until the author types:
+        // any typing is a change, even of exactly the bound the box showed.
+        // The box's own text is not.
+        if (!m_bShowing && !m_bBusy && !IsOwnerLoading())
             m_bUnshown = 0;
         if (m_bBusy)
             return;
@@ -331,6 +334,8 @@ public:
         double dValue = static_cast<double>(ParseText()) +
                         static_cast<double>(m_tStep) * static_cast<double>(lpUpDown->iDelta);
         dValue = ClampWide(dValue, static_cast<double>(m_tMin), static_cast<double>(m_tMax));
+        // The author's step, also one that stays at the bound.
+        m_bUnshown = 0;
         m_bPending = 0;
         m_strDisplay.clear();
         ShowValue(static_cast<T>(dValue), 1);
@@ -346,11 +351,18 @@ public:
             return;
         std::string strText;
         if (MakeShownNumberText(static_cast<double>(shown), bClamped, bForce, m_nValueType, m_nDecimals, m_strDisplay,
-                                strText))
+                                strText)) {
+            m_bShowing = 1;
             ::SetWindowTextA(m_hWnd, strText.c_str());
+            m_bShowing = 0;
+        }
     }
+    // Shows a number the program chose; it is stored when it is another
+    // number than the box showed for its value.
     void SetValueText(T value)
     {
+        if (m_bUnshown && m_lpValue && !IsOwnerLoading() && ClampedCopy(value) != ClampedCopy(*m_lpValue))
+            m_bUnshown = 0;
         m_bPending = 0;
         ShowValue(value, 1);
     }
@@ -385,6 +397,8 @@ public:
     int32_t m_bReal = 0;
     int32_t m_nDecimals = 0;
     int32_t m_bPending = 0;
+    // Set while the box writes its own text.
+    int32_t m_bShowing = 0;
     std::string m_strDisplay;
     CTRL_EDITVAL_SETUP<T> m_Setup{};
 
@@ -513,5 +527,7 @@ public:
     int32_t m_nExtra[4] = {0, 0, 0, 0};
     // The text as Load left it shown, while the bound text is one the box cuts.
     std::string m_strLoaded;
+    // Set while SetText puts the program's text in.
+    int32_t m_bProgramText = 0;
     CTRL_EDITSTR_SETUP m_Setup{};
 };

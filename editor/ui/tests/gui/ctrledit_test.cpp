@@ -463,6 +463,78 @@ TEST_F(CtrlEditTest, AValueTheBoxCannotShowIsKeptUnlessTheDialogStoresItAsShown)
     }
 }
 
+// The author's edits that leave the box showing what it showed: a digit or
+// a letter typed over itself, the shown text pasted over the whole, the up
+// arrow at the top.
+struct SAME_TEXT_EDIT
+{
+    const char* szName;
+    void (*pfnEdit)(HWND hDlg);
+    int32_t nInt;          // stored afterwards
+    const char* szText;    // stored afterwards
+};
+
+void PrintTo(const SAME_TEXT_EDIT& c, std::ostream* os) { *os << c.szName; }
+
+void RetypeLastDigit(HWND hDlg)
+{
+    SendDlgItemMessageA(hDlg, IDC_TCE_INT, EM_SETSEL, 1, 2);
+    Type(hDlg, IDC_TCE_INT, "9");
+}
+void PasteTheBound(HWND hDlg)
+{
+    Paste(hDlg, IDC_TCE_INT, "99");
+}
+void UpArrowAtTheTop(HWND hDlg)
+{
+    HWND hSpin = GetDlgItem(hDlg, IDC_TCE_INT_SPIN);
+    RECT rc{};
+    GetClientRect(hSpin, &rc);
+    const LPARAM lUpper = MAKELPARAM(rc.right / 2, rc.bottom / 4);
+    SendMessageA(hSpin, WM_LBUTTONDOWN, MK_LBUTTON, lUpper);
+    SendMessageA(hSpin, WM_LBUTTONUP, 0, lUpper);
+}
+void RetypeLastLetter(HWND hDlg)
+{
+    SendDlgItemMessageA(hDlg, IDC_TCE_NAME, EM_SETSEL, 6, 7);
+    Type(hDlg, IDC_TCE_NAME, "6");
+}
+void PasteTheShownText(HWND hDlg)
+{
+    Paste(hDlg, IDC_TCE_NAME, "0123456");
+}
+
+const SAME_TEXT_EDIT kSameTextEdits[] = {
+    {"RetypedDigit", &RetypeLastDigit, 99, TOO_LONG},
+    {"PastedBound", &PasteTheBound, 99, TOO_LONG},
+    {"UpArrowAtTheTop", &UpArrowAtTheTop, 99, TOO_LONG},
+    {"RetypedLetter", &RetypeLastLetter, PAST_RANGE, "0123456"},
+    {"PastedText", &PasteTheShownText, PAST_RANGE, "0123456"},
+};
+
+class SameTextEditTable : public CtrlEditTest, public ::testing::WithParamInterface<SAME_TEXT_EDIT>
+{
+};
+
+TEST_P(SameTextEditTable, TheAuthorsEditIsStoredEvenWhereTheBoxShowsWhatItShowed)
+{
+    const SAME_TEXT_EDIT& c = GetParam();
+    m_lpDlg->m_Rec.nInt = PAST_RANGE;
+    m_lpDlg->m_Rec.strName = TOO_LONG;
+    HWND hDlg = Open();
+    c.pfnEdit(hDlg);
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_INT), "99");
+    EXPECT_EQ(ItemText(hDlg, IDC_TCE_NAME), "0123456");
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.nInt, c.nInt);
+    EXPECT_EQ(m_lpDlg->m_Rec.strName, c.szText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, SameTextEditTable, ::testing::ValuesIn(kSameTextEdits),
+                         [](const ::testing::TestParamInfo<SAME_TEXT_EDIT>& info) {
+                             return std::string(info.param.szName);
+                         });
+
 }  // namespace
 
 }  // namespace ctrledit_test
