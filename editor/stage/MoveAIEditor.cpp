@@ -112,7 +112,7 @@ void BuildDestinationItems(CTRL_STRINGS* lpItems, CTRL_VALUE_MAP* lpMap, const V
         const bool bGrown = vGroups[i].m_vecPos.size() >= DESTINATION_CELL_LIMIT;
         if (bGrown && static_cast<int32_t>(i) != nKept)
             continue;
-        FormatString(strItem, bGrown ? "%d %s（5点以上：設定不可）" : "%d %s", static_cast<int>(i),
+        FormatString(strItem, bGrown ? "%d %s ※5点以上" : "%d %s", static_cast<int>(i),
                      vGroups[i].m_szName.c_str());
         lpItems->push_back(strItem);
         lpMap->push_back(static_cast<int>(i));

@@ -171,8 +171,8 @@ TEST(MoveAIDestinationTest, AGroupThatGrewIsListedOnlyForTheRuleThatHeadsForItMa
         CTRL_VALUE_MAP vMap;
     };
     const KEPT_CASE cases[] = {
-        {2, {"1 gate", "2 wall（5点以上：設定不可）", "3 tower"}, {1, 2, 3}},
-        {4, {"1 gate", "3 tower", "4 field（5点以上：設定不可）"}, {1, 3, 4}},
+        {2, {"1 gate", "2 wall ※5点以上", "3 tower"}, {1, 2, 3}},
+        {4, {"1 gate", "3 tower", "4 field ※5点以上"}, {1, 3, 4}},
         {1, {"1 gate", "3 tower"}, {1, 3}},
         {0, {"1 gate", "3 tower"}, {1, 3}},
         {-1, {"1 gate", "3 tower"}, {1, 3}},

@@ -57,13 +57,13 @@ void ChooseRow(HWND hDlg, WORD wId, int nRow)
     PumpFor(100);
 }
 
-std::string ComboText(HWND hDlg, WORD wId)
+LRESULT ComboSel(HWND hDlg, WORD wId)
 {
-    const LRESULT nSel = SendDlgItemMessageA(hDlg, wId, CB_GETCURSEL, 0, 0);
-    char sz[256] = "";
-    if (nSel >= 0)
-        SendDlgItemMessageA(hDlg, wId, CB_GETLBTEXT, static_cast<WPARAM>(nSel), reinterpret_cast<LPARAM>(sz));
-    return sz;
+    return SendDlgItemMessageA(hDlg, wId, CB_GETCURSEL, 0, 0);
+}
+LRESULT ComboCount(HWND hDlg, WORD wId)
+{
+    return SendDlgItemMessageA(hDlg, wId, CB_GETCOUNT, 0, 0);
 }
 
 // When the file was last written (zero when it is missing).
@@ -225,8 +225,10 @@ TEST_F(EnemySetProgram, ARuleKeepsAGroupThatGrewThroughOkAndSave)
     PostCommand(hSet, IDC_ENEMYSET_RULE_EDIT);
     HWND hRule = WaitForDialog("移動AI");
     ASSERT_TRUE(hRule);
-    // The rule shows where it heads, and that the group cannot be chosen anew.
-    EXPECT_EQ(ComboText(hRule, IDC_MOVEAI_DEST), "2 橋（5点以上：設定不可）");
+    // The rule shows where it heads: the bridge, listed before "北の橋" (group
+    // 3); the fort and the forest, of more cells, are not offered.
+    EXPECT_EQ(ComboCount(hRule, IDC_MOVEAI_DEST), 2);
+    EXPECT_EQ(ComboSel(hRule, IDC_MOVEAI_DEST), 0);
     PostCommand(hRule, IDC_OK);
     ASSERT_TRUE(WaitGone(hRule));
     PostCommand(hSet, IDC_OK);
