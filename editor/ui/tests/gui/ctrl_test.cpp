@@ -247,14 +247,19 @@ TEST_F(CtrlTest, PictureWithASizeOnlyStaysInItsPlace)
 TEST_F(CtrlTest, AControlWithoutItsItemHasNoWindowAndFailsQuietly)
 {
     DLG_TEST_RECORD* lpDlg = Open();
-    CTRL_CHECK_CLASS<int32_t> check;
-    int32_t nValue = 1;
-    check.m_Setup = {2999, &nValue};
-    check.Bind(lpDlg);
-    EXPECT_EQ(check.m_hWnd, nullptr);
-    check.Load();
-    check.Store();
-    EXPECT_EQ(nValue, 0);  // BM_GETCHECK of no window reads 0
+    // Nothing shows the value: it stays, unless the control stores as shown.
+    for (bool bAsShown : {false, true}) {
+        CTRL_CHECK_CLASS<int32_t> check;
+        int32_t nValue = 1;
+        check.m_Setup = {2999, &nValue};
+        if (bAsShown)
+            check.StoreAsShown();
+        check.Bind(lpDlg);
+        EXPECT_EQ(check.m_hWnd, nullptr);
+        check.Load();
+        check.Store();
+        EXPECT_EQ(nValue, bAsShown ? 0 : 1);  // BM_GETCHECK of no window reads 0
+    }
     CTRL_PICTURE_CLASS pic;
     pic.m_Setup = {2999, 10, 10, 1, 1};
     pic.Bind(lpDlg);
