@@ -106,13 +106,14 @@ protected:
     // A fresh runner for the next run of the editor.
     void NewEditorRun() { m_lpEditor = std::make_unique<ProgramRunner>(); }
 
-    // Starts the editor in the project and waits for the stage editor on the sample stage.
-    void StartEditor()
+    // Starts the editor in the project and waits for the stage editor on the
+    // stage of the title (the sample stage unless the configuration names another).
+    void StartEditor(const char* szStageTitle = STAGE_TITLE)
     {
         ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
         m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
         ASSERT_TRUE(m_hTop);
-        m_hStage = Editor().WaitForWindow("#32770", STAGE_TITLE, WAIT_MS);
+        m_hStage = Editor().WaitForWindow("#32770", szStageTitle, WAIT_MS);
         ASSERT_TRUE(m_hStage);
         ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
     }

@@ -203,12 +203,7 @@ TEST_F(EnemySetProgram, ARuleKeepsAGroupThatGrewThroughOkAndSave)
     const ULONGLONG nWrittenBefore = WriteTime(File(MAIN_STAGE_FILE));
     ChangeEditConfig([](cEditConfig& config) { config.m_szLastStage = MAIN_STAGE_FILE; });
 
-    ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
-    m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-    ASSERT_TRUE(m_hTop);
-    m_hStage = Editor().WaitForWindow("#32770", MAIN_STAGE_TITLE, WAIT_MS);
-    ASSERT_TRUE(m_hStage);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+    ASSERT_NO_FATAL_FAILURE(StartEditor(MAIN_STAGE_TITLE));
     BringStageEditorToFront();
     Command(CMD_LAYER_ENEMY);
     HWND hPalette = WaitForDialog("敵パレット");
