@@ -17,6 +17,7 @@
 #include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
 #include "test_support/BoxRecorder.h"
+#include "test_support/FileTree.h"
 #include "test_support/WindowState.h"
 
 namespace dbskill_gui_test {
@@ -632,7 +633,8 @@ TEST_F(DbSkillSheetTest, YesToTheSaveQuestionWritesTheDatabase)
 }
 
 // A database file that cannot be written is named, and the command ends
-// there: no question about the CSV file, no file, no file manager.
+// there: no question about the CSV file, no file, no file manager, and no
+// database file written (the save is Apply's, all or none).
 TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
 {
     BoxRecorder boxes(IDYES);
@@ -640,9 +642,11 @@ TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
     ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
     TypeText(IDC_DBSKILL_NAME, "保存");
     s_vShown.clear();
+    const std::map<std::string, std::string> before = ReadTree("data");
     SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_READONLY);
     Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
     SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree("data"), before);
     ASSERT_EQ(boxes.Boxes().size(), 2u) << testing::PrintToString(boxes.Texts());
     EXPECT_EQ(boxes.Boxes()[0].strText, FIRST_QUESTION);
     EXPECT_NE(boxes.Boxes()[1].strText.find("data\\database\\Skill.dat"), std::string::npos);
