@@ -57,7 +57,9 @@ public:
 
     // Closes the file. Reading: 1 when nothing was damaged. Writing: the
     // temporary file replaces the target only when every write succeeded: 1;
-    // otherwise it is deleted and the result is 0.
+    // otherwise it is deleted and the result is 0. A file written while a
+    // cDataFileSet was open waits for the set's Commit instead (1 when every
+    // write succeeded).
     int Close();
     // Ends a write without touching the target.
     void Discard();
