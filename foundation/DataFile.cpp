@@ -16,6 +16,11 @@ constexpr int REPLACE_RETRIES = 20;
 constexpr DWORD REPLACE_RETRY_MS = 50;
 
 int64_t g_nWriteLimit = -1;
+std::string g_szWriteLimitFile;  // full path; empty: every file
+std::string g_szRenameFailure;   // full path of the target whose placing fails; empty: none
+
+// The set that the data files written on this thread go into, or none.
+thread_local cDataFileSet* t_lpOpenSet = nullptr;
 
 // Moves nBytes through ReadFile or WriteFile in chunks a DWORD can count.
 template <class Call>
@@ -76,6 +81,14 @@ std::string FreeUnreadSuffix(const std::string& szFull)
     return std::string();
 }
 
+// The full name a marked file is kept under: its own suffix, or the next
+// free one when a file of that name came meanwhile; empty when all are taken.
+std::string KeptNameOf(const UNREAD_FILE& file)
+{
+    const std::string szSuffix = Exists(file.szFull + file.szSuffix) ? FreeUnreadSuffix(file.szFull) : file.szSuffix;
+    return szSuffix.empty() ? std::string() : file.szFull + szSuffix;
+}
+
 // A marked file is moved to its kept name before anything replaces it: false
 // when it is still in the way (the save must not go on).
 bool SetAsideUnreadFile(const std::string& szTarget)
@@ -85,8 +98,8 @@ bool SetAsideUnreadFile(const std::string& szTarget)
     if (it == UnreadFiles().end())
         return true;
     if (Exists(szFull)) {
-        std::string szSuffix = Exists(szFull + it->szSuffix) ? FreeUnreadSuffix(szFull) : it->szSuffix;
-        if (szSuffix.empty() || !MoveFileExA(szFull.c_str(), (szFull + szSuffix).c_str(), 0))
+        const std::string szKept = KeptNameOf(*it);
+        if (szKept.empty() || !MoveFileExA(szFull.c_str(), szKept.c_str(), 0))
             return false;
     }
     UnreadFiles().erase(it);
@@ -94,13 +107,11 @@ bool SetAsideUnreadFile(const std::string& szTarget)
 }
 
 // A reader elsewhere may hold the old file for the moment of its load: the
-// rename is tried again for about a second before the save gives up.
-bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, bool bReplace = true)
+// move is tried again for about a second before it is given up.
+bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bReplace)
 {
-    if (bReplace && !SetAsideUnreadFile(szTarget))
-        return false;
     for (int nTry = 0;; ++nTry) {
-        if (MoveFileExA(szTemp.c_str(), szTarget.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
+        if (MoveFileExA(szFrom.c_str(), szTo.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
             return true;
         DWORD dwError = GetLastError();
         if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nTry >= REPLACE_RETRIES)
@@ -109,10 +120,27 @@ bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, 
     }
 }
 
-// Whether nBytes more may be written to a file that holds nPos (the test seam).
-bool WithinWriteLimit(uint64_t nPos, size_t nBytes)
+// The test seam: the placing of a new file over szTarget fails.
+bool PlacingRefused(const std::string& szTarget)
 {
-    return g_nWriteLimit < 0 || nPos + nBytes <= static_cast<uint64_t>(g_nWriteLimit);
+    return !g_szRenameFailure.empty() && _stricmp(FullPathOf(szTarget.c_str()).c_str(), g_szRenameFailure.c_str()) == 0;
+}
+
+bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, bool bReplace = true)
+{
+    if (PlacingRefused(szTarget))
+        return false;
+    if (bReplace && !SetAsideUnreadFile(szTarget))
+        return false;
+    return MoveWithRetry(szTemp, szTarget, bReplace);
+}
+
+// Whether nBytes more may be written to szTarget, a file that holds nPos (the test seam).
+bool WithinWriteLimit(const std::string& szTarget, uint64_t nPos, size_t nBytes)
+{
+    if (g_nWriteLimit < 0 || nPos + nBytes <= static_cast<uint64_t>(g_nWriteLimit))
+        return true;
+    return !g_szWriteLimitFile.empty() && _stricmp(FullPathOf(szTarget.c_str()).c_str(), g_szWriteLimitFile.c_str()) != 0;
 }
 
 bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes)
@@ -168,6 +196,7 @@ void cDataFile::Reset()
     m_bDamaged = false;
     m_bWriteFailed = false;
     m_bDirect = false;
+    m_lpSet = nullptr;
 }
 
 int cDataFile::Read(void* lpBuf, size_t nBytes)
@@ -209,7 +238,8 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
     case MODE_WRITE: {
         if (m_bWriteFailed)
             return 0;
-        if (!WithinWriteLimit(m_nPos, nBytes) || !WriteAllBytes(m_hFile, static_cast<const char*>(lpBuf), nBytes)) {
+        if (!WithinWriteLimit(m_szTarget, m_nPos, nBytes) ||
+            !WriteAllBytes(m_hFile, static_cast<const char*>(lpBuf), nBytes)) {
             m_bWriteFailed = true;
             return 0;
         }
@@ -288,10 +318,18 @@ int cDataFile::Close()
         // The old file is replaced only by a temporary file that holds every byte.
         nResult = !m_bWriteFailed && FlushFileBuffers(m_hFile);
         CloseHandle(m_hFile);
+        if (nResult && m_lpSet) {
+            // The set puts it in place together with the command's other files.
+            m_lpSet->NoteWritten(m_szTarget, m_szTemp);
+            break;
+        }
         if (nResult)
             nResult = PutTempFileInPlace(m_szTemp, m_szTarget);
-        if (!nResult)
+        if (!nResult) {
             DeleteFileA(m_szTemp.c_str());
+            if (m_lpSet)
+                m_lpSet->NoteFailed();
+        }
         break;
     }
     Reset();
@@ -303,6 +341,9 @@ void cDataFile::Discard()
     if (m_nMode == MODE_WRITE) {
         CloseHandle(m_hFile);
         DeleteFileA(m_szTemp.c_str());
+        // A file its command never finished: the command's set must not be put in place.
+        if (m_lpSet)
+            m_lpSet->NoteFailed();
         Reset();
     } else {
         Close();
@@ -398,25 +439,40 @@ int OpenDataFile(cDataFile& file, const char* szName)
 
 std::string DataFileTempName(const char* szName) { return std::string(szName) + ".tmp"; }
 
-int CreateDataFile(cDataFile& file, const char* szName)
+namespace {
+
+// The temporary file of a new data file: none when it cannot be made.
+HANDLE CreateTempFor(const char* szName, std::string& szTemp)
 {
-    file.Close();
     if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME)
-        return 0;
+        return INVALID_HANDLE_VALUE;
     // A file the author made read-only is not replaced.
     DWORD dwAttr = GetFileAttributesA(szName);
     if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+        return INVALID_HANDLE_VALUE;
+    szTemp = DataFileTempName(szName);
+    return CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+}  // namespace
+
+int CreateDataFile(cDataFile& file, const char* szName)
+{
+    file.Close();
+    std::string szTemp;
+    HANDLE hFile = CreateTempFor(szName, szTemp);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        if (t_lpOpenSet)
+            t_lpOpenSet->NoteFailed();
         return 0;
-    std::string szTemp = DataFileTempName(szName);
-    HANDLE hFile = CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return 0;
+    }
     file.m_nMode = cDataFile::MODE_WRITE;
     file.m_hFile = hFile;
     file.m_szTarget = szName;
     file.m_szTemp = szTemp;
     file.m_nVersion = nDataVersion;
+    file.m_lpSet = t_lpOpenSet;
     if (!file.Write(&nDataVersion, 4)) {
         file.Discard();
         return 0;
@@ -451,7 +507,156 @@ bool IsKeptUnreadFile(const char* szName)
 
 void ForgetUnreadFiles() { UnreadFiles().clear(); }
 
-void SetDataFileWriteLimit(int64_t nBytes) { g_nWriteLimit = nBytes; }
+void SetDataFileWriteLimit(int64_t nBytes, const char* szName)
+{
+    g_nWriteLimit = nBytes;
+    g_szWriteLimitFile = szName && *szName ? FullPathOf(szName) : std::string();
+}
+
+void SetDataFileRenameFailure(const char* szName)
+{
+    g_szRenameFailure = szName && *szName ? FullPathOf(szName) : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// File sets
+// ---------------------------------------------------------------------------
+
+cDataFileSet::cDataFileSet()
+{
+    if (t_lpOpenSet)
+        m_lpJoined = t_lpOpenSet;
+    else
+        t_lpOpenSet = this;
+}
+
+cDataFileSet::~cDataFileSet()
+{
+    if (m_lpJoined)
+        return;
+    if (!m_bDone)
+        DiscardTemps();
+    if (t_lpOpenSet == this)
+        t_lpOpenSet = nullptr;
+}
+
+bool cDataFileSet::HasFailed() const { return m_lpJoined ? m_lpJoined->HasFailed() : m_bFailed; }
+
+void cDataFileSet::NoteWritten(const std::string& szTarget, const std::string& szTemp)
+{
+    // Written twice: the later file stands (it took the same temporary file).
+    for (PENDING_FILE& file : m_vFiles) {
+        if (_stricmp(file.szTarget.c_str(), szTarget.c_str()) == 0) {
+            file.szTemp = szTemp;
+            return;
+        }
+    }
+    PENDING_FILE file;
+    file.szTarget = szTarget;
+    file.szTemp = szTemp;
+    m_vFiles.push_back(file);
+}
+
+// The old target is copied aside, so that it can be put back whichever later
+// file fails; an unread file is copied to its kept name. A target that does
+// not exist needs nothing. False when the copy cannot be made.
+bool cDataFileSet::CopyAside(PENDING_FILE& file)
+{
+    const std::string szFull = FullPathOf(file.szTarget.c_str());
+    if (!Exists(szFull))
+        return true;
+    auto it = FindUnreadFile(szFull);
+    if (it != UnreadFiles().end()) {
+        file.szBackup = KeptNameOf(*it);
+        file.bKept = true;
+        if (file.szBackup.empty())
+            return false;
+    } else {
+        char szName[MAX_PATH];
+        if (!GetTempFileNameA(FolderOf(szFull.c_str()).c_str(), "v2", 0, szName))
+            return false;
+        file.szBackup = szName;
+    }
+    if (!CopyFileA(szFull.c_str(), file.szBackup.c_str(), file.bKept ? TRUE : FALSE)) {
+        if (!file.bKept)
+            DeleteFileA(file.szBackup.c_str());
+        file.szBackup.clear();
+        return false;
+    }
+    SetFileAttributesA(file.szBackup.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
+// After a failure: every file placed gets its old contents back (or goes,
+// when there was none), every copy and temporary file goes. A copy that
+// cannot be moved back stays beside its target, so that nothing is lost.
+void cDataFileSet::PutBack(size_t nPlaced)
+{
+    for (size_t i = m_vFiles.size(); i-- > 0;) {
+        PENDING_FILE& file = m_vFiles[i];
+        if (i < nPlaced) {
+            if (file.szBackup.empty())
+                DeleteFileA(file.szTarget.c_str());
+            else if (!MoveWithRetry(file.szBackup, file.szTarget, true) && m_szUnplaced.empty())
+                m_szUnplaced = file.szTarget;
+        } else {
+            DeleteFileA(file.szTemp.c_str());
+            if (!file.szBackup.empty())
+                DeleteFileA(file.szBackup.c_str());
+        }
+    }
+    m_vFiles.clear();
+}
+
+void cDataFileSet::DiscardTemps()
+{
+    for (const PENDING_FILE& file : m_vFiles)
+        DeleteFileA(file.szTemp.c_str());
+    m_vFiles.clear();
+}
+
+int cDataFileSet::Commit()
+{
+    m_szUnplaced.clear();
+    if (m_lpJoined)
+        return HasFailed() ? 0 : 1;
+    // The files written from now on are no longer the command's.
+    if (t_lpOpenSet == this)
+        t_lpOpenSet = nullptr;
+    m_bDone = true;
+    if (m_bFailed) {
+        DiscardTemps();
+        return 0;
+    }
+    for (size_t i = 0; i < m_vFiles.size(); ++i) {
+        if (!CopyAside(m_vFiles[i])) {
+            m_szUnplaced = m_vFiles[i].szTarget;
+            PutBack(0);
+            return 0;
+        }
+    }
+    for (size_t i = 0; i < m_vFiles.size(); ++i) {
+        PENDING_FILE& file = m_vFiles[i];
+        if (PlacingRefused(file.szTarget) || !MoveWithRetry(file.szTemp, file.szTarget, true)) {
+            m_szUnplaced = file.szTarget;
+            PutBack(i);
+            return 0;
+        }
+    }
+    for (const PENDING_FILE& file : m_vFiles) {
+        if (!file.bKept) {
+            if (!file.szBackup.empty())
+                DeleteFileA(file.szBackup.c_str());
+            continue;
+        }
+        // The unread file is kept now: later saves replace as usual.
+        auto it = FindUnreadFile(FullPathOf(file.szTarget.c_str()));
+        if (it != UnreadFiles().end())
+            UnreadFiles().erase(it);
+    }
+    m_vFiles.clear();
+    return 1;
+}
 
 // ---------------------------------------------------------------------------
 // Record files
@@ -533,7 +738,7 @@ int WriteWholeFile(const char* szName, const std::string& szBytes, int bReplace)
         DeleteFileA(szTemp);
         return 0;
     }
-    bool bOk = WithinWriteLimit(0, szBytes.size()) && WriteAllBytes(hFile, szBytes.data(), szBytes.size()) &&
+    bool bOk = WithinWriteLimit(szName, 0, szBytes.size()) && WriteAllBytes(hFile, szBytes.data(), szBytes.size()) &&
                FlushFileBuffers(hFile);
     CloseHandle(hFile);
     if (bOk)

@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/Serial.h"
+
+class cDataFileSet;
 
 // ---------------------------------------------------------------------------
 // cDataFile: one open data file. A file read from disk, a file being written
@@ -54,7 +57,9 @@ public:
 
     // Closes the file. Reading: 1 when nothing was damaged. Writing: the
     // temporary file replaces the target only when every write succeeded: 1;
-    // otherwise it is deleted and the result is 0.
+    // otherwise it is deleted and the result is 0. A file written while a
+    // cDataFileSet was open waits for the set's Commit instead (1 when every
+    // write succeeded).
     int Close();
     // Ends a write without touching the target.
     void Discard();
@@ -62,6 +67,7 @@ public:
 private:
     friend int OpenDataFile(cDataFile& file, const char* szName);
     friend int CreateDataFile(cDataFile& file, const char* szName);
+    friend class cDataFileSet;
 
     enum MODE { MODE_NONE, MODE_READ, MODE_WRITE, MODE_MEMORY_READ, MODE_MEMORY_WRITE, MODE_MEASURE };
 
@@ -78,6 +84,7 @@ private:
     bool m_bDamaged = false;
     bool m_bWriteFailed = false;
     bool m_bDirect = false;
+    cDataFileSet* m_lpSet = nullptr;  // writing: the set that puts the file in place
 };
 
 // ---------------------------------------------------------------------------
@@ -91,8 +98,9 @@ private:
 // version word is refused and clears bFileTooNew. An empty name means "err".
 int OpenDataFile(cDataFile& file, const char* szName);
 // Starts writing a data file: a temporary file beside szName receives
-// nDataVersion and then the body; Close() puts it in place. 0 when the
-// temporary file cannot be created.
+// nDataVersion and then the body; Close() puts it in place (while a
+// cDataFileSet is open, the set's Commit does). 0 when the temporary file
+// cannot be created.
 int CreateDataFile(cDataFile& file, const char* szName);
 // file.Close(): see above.
 int CloseDataFile(cDataFile& file);
@@ -113,8 +121,69 @@ bool IsKeptUnreadFile(const char* szName);
 void ForgetUnreadFiles();
 
 // Test seam: every write to a data file on disk fails once the file holds
-// nBytes bytes (the version word included); -1 turns it off.
-void SetDataFileWriteLimit(int64_t nBytes);
+// nBytes bytes (the version word included); -1 turns it off. With szName,
+// only the writes of that file (its target name) are limited.
+void SetDataFileWriteLimit(int64_t nBytes, const char* szName = nullptr);
+// Test seam: putting a finished temporary file in place over szName fails
+// (as when another program holds the file); null turns it off.
+void SetDataFileRenameFailure(const char* szName);
+
+// ---------------------------------------------------------------------------
+// cDataFileSet: the files of one command, written all or none. While a set
+// is open on a thread, every data file written there (CreateDataFile ...
+// Close) waits as its finished temporary file instead of replacing its
+// target. Commit() then puts all of them in place; when one of them could
+// not be written, nothing is put in place, and when one cannot be put in
+// place, the files already replaced get their old contents back. A set that
+// ends without Commit discards its temporary files: the targets are as they
+// were. A set opened while another is open joins it: its files are put in
+// place by the first one's Commit.
+// ---------------------------------------------------------------------------
+class cDataFileSet
+{
+public:
+    cDataFileSet();
+    ~cDataFileSet();
+    cDataFileSet(const cDataFileSet&) = delete;
+    cDataFileSet& operator=(const cDataFileSet&) = delete;
+
+    // 1 when every file of the set was written and is in place now. 0 when
+    // a file was not written (its writer names it) or could not be put in
+    // place (UnplacedFile names it): every target then holds what it held
+    // before. A file that was kept aside unread is moved to its kept name
+    // only by a Commit that succeeds. A joined set answers whether every
+    // file so far was written and leaves the rest to the first set.
+    int Commit();
+    // The target that the last Commit could not put in place (or could not
+    // give its old contents back); empty when none.
+    const std::string& UnplacedFile() const { return m_szUnplaced; }
+    // Whether a file of the set could not be written.
+    bool HasFailed() const;
+
+private:
+    friend class cDataFile;
+    friend int CreateDataFile(cDataFile& file, const char* szName);
+
+    struct PENDING_FILE
+    {
+        std::string szTarget;
+        std::string szTemp;
+        std::string szBackup;  // the old target's copy while the set is put in place
+        bool bKept = false;    // szBackup is the unread file's kept name
+    };
+
+    void NoteWritten(const std::string& szTarget, const std::string& szTemp);
+    void NoteFailed() { m_bFailed = true; }
+    bool CopyAside(PENDING_FILE& file);
+    void PutBack(size_t nPlaced);
+    void DiscardTemps();
+
+    cDataFileSet* m_lpJoined = nullptr;  // the set this one joined, or none
+    std::vector<PENDING_FILE> m_vFiles;
+    std::string m_szUnplaced;
+    bool m_bFailed = false;
+    bool m_bDone = false;
+};
 
 // ---------------------------------------------------------------------------
 // Tables: a table file is the version word, an int32 count, then the records.

@@ -378,13 +378,25 @@ std::string UnreadProjectFilesText()
 
 int SaveProjectFiles(std::string& szFailed)
 {
+    // The files of one project replace the old ones together or not at all.
+    cDataFileSet files;
     int bComplete = 1;
     for (const PROJECT_STEP& step : ProjectSteps) {
-        // A failed file leaves the others to be written all the same.
+        // After a failure the others are still written, so that one report names every failed file.
         if (!step.pfnSave(PathOf(step.nPath), szFailed))
             bComplete = 0;
     }
-    return bComplete;
+    const int bPlaced = CommitSaveFiles(files, szFailed);
+    return bComplete && bPlaced;
+}
+
+int CommitSaveFiles(cDataFileSet& files, std::string& szFailed)
+{
+    if (files.Commit())
+        return 1;
+    if (!files.UnplacedFile().empty())
+        AppendSaveFailure(szFailed, files.UnplacedFile().c_str());
+    return 0;
 }
 
 void AppendSaveFailure(std::string& szFailed, const char* szPath)

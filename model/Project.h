@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class cDataFileSet;
 class cDatabase;
 
 // ---------------------------------------------------------------------------
@@ -76,14 +77,22 @@ std::string UnreadProjectFilesText();
 
 // Writes every data file that LoadProject reads, from the holders, in the
 // same order, each through its temporary file (the working stage to the
-// configuration's default stage). A file that cannot be written keeps its
-// old contents and the others are still written. 1 when every file was
-// written; otherwise 0 after one report (log lines and one error box) naming
-// every failed file. The project's folders must exist.
+// configuration's default stage), all or none: the temporary files replace
+// the old ones only when every one was written, so a failure leaves every
+// file with its old contents. 1 when every file was written; otherwise 0
+// after one report (log lines and one error box) naming every failed file.
+// The project's folders must exist.
 int SaveProject();
 // As SaveProject, but the failure lines ("<path> の保存に失敗しました！\n", in
 // saving order) are added to szFailed instead of being reported.
 int SaveProjectFiles(std::string& szFailed);
+
+// Puts the files that one command wrote while files was open in place, all
+// or none (cDataFileSet::Commit); after a failed write it only removes the
+// temporary files. A file that could not be put in place adds its line to
+// szFailed; a file that could not be written has been named by its writer.
+// 1 when every file is in place.
+int CommitSaveFiles(cDataFileSet& files, std::string& szFailed);
 
 // The nine table files of the database holder in their fixed order, as
 // cDatabase::SaveTables writes them, but each failed file adds its line to

@@ -99,7 +99,8 @@ public:
                int nDecimals);
 
     // A text column: range text "N文字まで", no limits. nMaxLines is the
-    // number of lines its field's edit holds: a cell with more is refused.
+    // number of lines its field's edit holds: a cell with more is refused,
+    // unless it is exactly the text the field holds already.
     void InitString(const char* szName, const char* szHint, CSV_FIELD field, int nMaxLength, int nMaxLines = 1);
     // The memo column: empty range text, no field.
     void InitMemo(const char* szName, const char* szHint);

@@ -152,8 +152,11 @@ int ReadTextCell(const cCsvColumn& column, const std::string& strCell, void* pRe
                      place.nNo, place.pName->c_str(), column.m_szName.c_str());
         return 0;
     }
-    // A line break in a field whose edit shows one line would be cut by its next edit unseen.
-    if (CountTextLines(strCell) > column.m_nMaxLines) {
+    // A line break in a field whose edit shows one line would be cut by its
+    // next edit unseen: a cell may hold more lines only as the field already
+    // does (an exported text read back as it was written).
+    const std::string& strHeld = column.m_Field.In<std::string>(pRecord);
+    if (CountTextLines(strCell) > column.m_nMaxLines && strCell != strHeld) {
         if (column.m_nMaxLines <= 1)
             FormatString(strError, "不正なファイルです。%d行目（No.%d「%s」）の「%s」に改行があります。この列は1行のテキストです。",
                          place.nRow, place.nNo, place.pName->c_str(), column.m_szName.c_str());

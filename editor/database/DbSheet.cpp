@@ -175,6 +175,9 @@ void PROP_DATABASE::CommitPages()
 int PROP_DATABASE::WriteFiles()
 {
     std::string szFailed;
+    // The game reads the files as one database: they replace the old ones
+    // together or not at all, so that a failure leaves every file as it was.
+    cDataFileSet files;
     // The nine tables of the database holder, then the sheet's own files.
     Trace("write database tables");
     SaveDatabaseTables(Database, szFailed);
@@ -185,6 +188,8 @@ int PROP_DATABASE::WriteFiles()
     WriteTable(szFailed, SkillListTable, DatabaseSheetFiles[4]);
     WriteOne(szFailed, DatabaseSheetFiles[5], [](const char* sz) { return System.SaveFile(sz) != 0; });
     WriteOne(szFailed, DatabaseSheetFiles[6], [](const char* sz) { return WorldMap.SaveFile(sz) != 0; });
+    // After a failed write this only drops the temporary files, before the report is shown.
+    CommitSaveFiles(files, szFailed);
     ReportSaveFailures(szFailed);
     return szFailed.empty() ? 1 : 0;
 }

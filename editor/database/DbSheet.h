@@ -55,9 +55,10 @@ public:
 
     // Apply: every page commits into the tables in DatabaseCommitOrder, every
     // page is marked for a reload, the shown page reloads at once, and every
-    // database file is written, each through its temporary file. A file that
-    // cannot be written keeps its old contents while the others are still
-    // written; one report then names every failed file, the tables get back
+    // database file is written, all or none: each goes to its temporary file
+    // first, and they replace the old files only when all were written. When
+    // one cannot be written or put in place, every file keeps its old
+    // contents; one report then names every failed file, the tables get back
     // what they held before the commits and the pages keep their edits,
     // unmarked for reloading (the sheet stays edited). 1 when all were written.
     int SaveAll();

@@ -757,6 +757,9 @@ void DLG_DBSKILL::ImportCsv()
     RefreshExcept(0, &m_List);
     UpdateEnables();
     NoteEdit();
+    // The box waits for the author: the list (frozen for the command) shows
+    // the imported skills behind it, not the rows from before the import.
+    RedrawList();
     ShowMessageBoxOwner(m_hWnd,
                         "読み込み完了！\n念のため設定値に問題がないか確認してください。\n問題があった場合、「キャンセル」ボタンを押すことで読み込む前の設定に戻せます。",
                         strFile.c_str(), MB_OK);

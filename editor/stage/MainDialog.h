@@ -198,8 +198,16 @@ private:
     // The palette of the current layer opens when a stage is open.
     void OpenLayerPalette();
     bool RunCommand(WORD wId);
-    // File commands.
+    // File commands. Save and save as write the event palette and the stage,
+    // both or neither: a failure names the file and leaves both files and
+    // both modified marks as they were.
     void SaveCommand(int bOver);
+    // The file the stage is saved to: its own (bOver 1, when it has one) or a
+    // name the user chooses (*lpChosen 1). false when the choice is cancelled.
+    bool ChooseStageFile(int bOver, std::string& szTarget, int* lpChosen);
+    // A chosen file becomes the stage's path, relative to the program folder
+    // when it can be (else the drive warning).
+    void AdoptStagePath(const std::string& szChosen);
     void NewCommand();
     void OpenCommand();
     void CloseCommand();
@@ -214,8 +222,8 @@ private:
     void AfterStageReplaced();
     // The registered windows (this window and its palettes without a registry).
     void EnableRegistered(int bEnable);
-    // Before the game starts: the stage over its file and the event palette;
-    // false (after saying why) when either was not written.
+    // Before the game starts: the stage over its file and the event palette,
+    // both or neither; false (after saying why) when they were not written.
     bool SaveForTestPlay();
     void ClearLayerCommand(WORD wId);
     void UndoRedoCommand(bool bRedo);

@@ -5,11 +5,13 @@
 #include "editor/stage/StageUndo.h"
 #include "editor/ui/FileDialog.h"
 #include "editor/ui/WndList.h"
+#include "foundation/DataFile.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
 #include "foundation/Serial.h"
 #include "model/EditConfig.h"
 #include "model/Event.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Stage.h"
 
@@ -79,28 +81,67 @@ void DLG_MAIN::SaveCommand(int bOver)
     if (!StageEditState.m_bStageOpen)
         return;
     EnableRegistered(0);
-    WriteEventPalette();
-    if (SaveStage(bOver))
-        StageEditState.m_bStageModified = 0;
+    // One save writes the event palette and the stage: both files, or after
+    // a failure of either neither, with both marks kept.
+    std::string szFailed, szTarget;
+    int bChosen = 0;
+    // The name is asked first: nothing else may join the two files while the dialog runs.
+    // A cancelled dialog saves the palette alone.
+    const bool bStage = ChooseStageFile(bOver, szTarget, &bChosen);
+    {
+        cDataFileSet files;
+        const char* szPalette = ProjectPathTable[PATH_EVENT_PLT].c_str();
+        if (!SaveEventPaletteFile(EventPltTable, szPalette))
+            AppendSaveFailure(szFailed, szPalette);
+        if (bStage && !Stage.SaveFile(szTarget.c_str()))
+            AppendSaveFailure(szFailed, szTarget.c_str());
+        if (CommitSaveFiles(files, szFailed) && szFailed.empty()) {
+            StageEditState.m_bEventPltModified = 0;
+            if (bStage) {
+                if (bChosen)
+                    AdoptStagePath(szTarget);
+                StageEditState.m_bStageModified = 0;
+            }
+        }
+    }
+    ReportSaveFailures(szFailed);
     EnableRegistered(1);
     UpdateTitle();
     if (bOver)
         SetActiveWindow(m_hWnd);
 }
 
-bool DLG_MAIN::SaveStage(int bOver)
+bool DLG_MAIN::ChooseStageFile(int bOver, std::string& szTarget, int* lpChosen)
 {
-    std::string& szPath = StageEditState.m_szStagePath;
-    if (bOver && !szPath.empty())
-        return WriteStageFile(szPath.c_str());
+    *lpChosen = 0;
+    if (bOver && !StageEditState.m_szStagePath.empty()) {
+        szTarget = StageEditState.m_szStagePath;
+        return true;
+    }
     char szChosen[MAX_PATH] = {};
     if (!ChooseSaveFile(m_hWnd, szChosen, "data\\stg\\", "保存先のファイルの選択", STAGE_FILTER, "stg2", 0))
         return false;
-    if (!WriteStageFile(szChosen))
-        return false;
+    szTarget = szChosen;
+    *lpChosen = 1;
+    return true;
+}
+
+void DLG_MAIN::AdoptStagePath(const std::string& szChosen)
+{
+    std::string& szPath = StageEditState.m_szStagePath;
     szPath = szChosen;
     if (!MakePathRelative_String(szPath))
         ErrorBoxText(OTHER_DRIVE_WARNING);
+}
+
+bool DLG_MAIN::SaveStage(int bOver)
+{
+    std::string szTarget;
+    int bChosen = 0;
+    if (!ChooseStageFile(bOver, szTarget, &bChosen) || !WriteStageFile(szTarget.c_str()))
+        return false;
+    if (bChosen)
+        AdoptStagePath(szTarget);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "editor/stage/StageUndo.h"
 #include "editor/stage/StageWindows.h"
 #include "editor/ui/FileDialog.h"
+#include "foundation/DataFile.h"
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
@@ -23,6 +24,9 @@
 DLG_TESTPLAY* lpDlgTestPlay = nullptr;
 
 namespace {
+
+// A test play whose stage could not be saved does not start.
+const char* const STAGE_NOT_WRITTEN = "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！";
 
 // The string that marks the game program (its string 1).
 const wchar_t GAME_MARK[] = L"GAME";
@@ -358,15 +362,30 @@ bool DLG_MAIN::SaveForTestPlay()
         ErrorBoxText("ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！");
         return false;
     }
-    // One message says why nothing starts: the write's own message would be a second box.
-    if (!Stage.SaveFile(StageEditState.m_szStagePath.c_str())) {
-        ErrorBoxText("ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！");
+    const std::string szStage = StageEditState.m_szStagePath;
+    const char* szPalette = ProjectPathTable[PATH_EVENT_PLT].c_str();
+    // The stage and the palette are saved together: a failure of either
+    // leaves both files as they were and the game unstarted.
+    std::string szNotSaved;
+    {
+        cDataFileSet files;
+        if (!Stage.SaveFile(szStage.c_str()))
+            szNotSaved = szStage;
+        else if (!SaveEventPaletteFile(EventPltTable, szPalette))
+            szNotSaved = szPalette;
+        if (!files.Commit() && szNotSaved.empty())
+            szNotSaved = files.UnplacedFile().empty() ? szStage : files.UnplacedFile();
+    }
+    if (!szNotSaved.empty()) {
+        // One message says why nothing starts: the write's own message would be a second box.
+        if (szNotSaved == szStage)
+            ErrorBoxText(STAGE_NOT_WRITTEN);
+        else
+            ErrorBox("%s の保存に失敗しました！", szNotSaved.c_str());
         return false;
     }
     StageEditState.m_bStageModified = 0;
-    // The game reads the palette's events too: without them it does not start.
-    if (!WriteEventPalette())
-        return false;
+    StageEditState.m_bEventPltModified = 0;
     ClearUndoHistory();
     UpdateUndoButtons();
     UpdateUndoMenu();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "foundation/tests/serial_test_records.h"
+#include "test_support/FileTree.h"
 
 namespace datafile_test {
 
@@ -511,6 +512,195 @@ TEST_F(DataFileTest, WholeFileWriteReplacesOnlyWhenAskedAndNeverLeavesAPartialFi
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     if (h != INVALID_HANDLE_VALUE)
         FindClose(h);
+}
+
+
+// ---------------------------------------------------------------------------
+// File sets: the files of one command, all or none
+// ---------------------------------------------------------------------------
+
+// The three files of the set: two that exist with old bytes and one that is new.
+const char* const SET_FILES[] = {"One.dat", "Two.dat", "Three.dat"};
+constexpr int SET_NEW_FILE = 1;
+
+enum SET_FAILURE
+{
+    SET_READ_ONLY,    // the target cannot be replaced
+    SET_WRITE_LIMIT,  // the disk fills up while the file is written
+    SET_RENAME,       // the finished file cannot be put in place
+};
+
+struct FILE_SET_CASE
+{
+    const char* pszName;
+    SET_FAILURE nFailure;
+    int nFile;  // index into SET_FILES
+};
+
+void PrintTo(const FILE_SET_CASE& c, std::ostream* os) { *os << c.pszName; }
+
+class DataFileSetTest : public DataFileTest
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 3; ++i) {
+            if (i != SET_NEW_FILE) {
+                ASSERT_TRUE(TempFolder::WriteAll(Path(i), std::string("old ") + SET_FILES[i]));
+            }
+        }
+        m_Before = ReadTree(m_folder.Path());
+        m_Record.Fill();
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 3; ++i)
+            SetFileAttributesA(Path(i).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    std::string Path(int i) const { return m_folder.File(SET_FILES[i]); }
+    // Writes the three files in order; the count of those written in full.
+    int WriteAll()
+    {
+        int nWritten = 0;
+        for (int i = 0; i < 3; ++i)
+            nWritten += m_Record.SaveFile(Path(i).c_str());
+        return nWritten;
+    }
+
+    cTestRecord m_Record;
+    std::map<std::string, std::string> m_Before;
+};
+
+class DataFileSetFailure : public DataFileSetTest, public ::testing::WithParamInterface<FILE_SET_CASE>
+{
+};
+
+// Whichever file fails, and however, the folder holds exactly what it held:
+// no file replaced, none left behind, the new file not made.
+TEST_P(DataFileSetFailure, LeavesTheFolderAsItWas)
+{
+    const FILE_SET_CASE& c = GetParam();
+    const std::string szFailing = Path(c.nFile);
+    if (c.nFailure == SET_READ_ONLY)
+        ASSERT_TRUE(SetFileAttributesA(szFailing.c_str(), FILE_ATTRIBUTE_READONLY));
+    else if (c.nFailure == SET_WRITE_LIMIT)
+        SetDataFileWriteLimit(6, szFailing.c_str());
+    else
+        SetDataFileRenameFailure(szFailing.c_str());
+    {
+        cDataFileSet files;
+        EXPECT_EQ(WriteAll(), c.nFailure == SET_RENAME ? 3 : 2);
+        EXPECT_EQ(files.HasFailed(), c.nFailure != SET_RENAME);
+        EXPECT_EQ(files.Commit(), 0);
+        EXPECT_EQ(files.UnplacedFile(), c.nFailure == SET_RENAME ? szFailing : std::string());
+    }
+    SetFileAttributesA(szFailing.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFileInTurn, DataFileSetFailure,
+    ::testing::Values(FILE_SET_CASE{"FirstReadOnly", SET_READ_ONLY, 0},
+                      FILE_SET_CASE{"LastReadOnly", SET_READ_ONLY, 2},
+                      FILE_SET_CASE{"FirstFull", SET_WRITE_LIMIT, 0}, FILE_SET_CASE{"NewFull", SET_WRITE_LIMIT, 1},
+                      FILE_SET_CASE{"LastFull", SET_WRITE_LIMIT, 2},
+                      FILE_SET_CASE{"FirstNotPlaced", SET_RENAME, 0},
+                      // The first file was replaced already and gets its old bytes back.
+                      FILE_SET_CASE{"NewNotPlaced", SET_RENAME, 1},
+                      // Both earlier files were placed: the old one is put back, the new one goes.
+                      FILE_SET_CASE{"LastNotPlaced", SET_RENAME, 2}),
+    [](const ::testing::TestParamInfo<FILE_SET_CASE>& info) { return std::string(info.param.pszName); });
+
+TEST_F(DataFileSetTest, NothingIsReplacedBeforeTheCommitWhichPlacesEveryFile)
+{
+    cDataFileSet files;
+    ASSERT_EQ(WriteAll(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TempFolder::ReadAll(Path(i)), i == SET_NEW_FILE ? "" : std::string("old ") + SET_FILES[i]) << i;
+    ASSERT_EQ(files.Commit(), 1);
+    EXPECT_TRUE(files.UnplacedFile().empty());
+    std::map<std::string, std::string> expected;
+    for (const char* pszName : SET_FILES)
+        expected[pszName] = VERSION_262 + FilledRecordBytes();
+    EXPECT_EQ(ReadTree(m_folder.Path()), expected);
+
+    // After the commit a save stands on its own again.
+    cTestRecord other;
+    ASSERT_EQ(other.SaveFile(Path(0).c_str()), 1);
+    EXPECT_NE(TempFolder::ReadAll(Path(0)), VERSION_262 + FilledRecordBytes());
+}
+
+TEST_F(DataFileSetTest, ASetEndedWithoutACommitReplacesNothing)
+{
+    {
+        cDataFileSet files;
+        ASSERT_EQ(WriteAll(), 3);
+    }
+    EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
+}
+
+TEST_F(DataFileSetTest, ASetOpenedInsideAnotherIsPlacedByTheOuterCommit)
+{
+    cDataFileSet outer;
+    {
+        cDataFileSet inner;
+        ASSERT_EQ(m_Record.SaveFile(Path(0).c_str()), 1);
+        EXPECT_EQ(inner.Commit(), 1);
+    }
+    EXPECT_EQ(TempFolder::ReadAll(Path(0)), "old One.dat");
+    ASSERT_EQ(m_Record.SaveFile(Path(2).c_str()), 1);
+    SetDataFileRenameFailure(Path(2).c_str());
+    EXPECT_EQ(outer.Commit(), 0);
+    EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
+}
+
+// An unread file is kept under its name only by a set that is put in place;
+// a set that fails leaves it where it was, still to be kept.
+TEST_F(DataFileSetTest, AnUnreadFileGoesToItsKeptNameOnlyWhenTheSetIsPlaced)
+{
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(Path(0).c_str(), szKept), 1);
+    SetDataFileRenameFailure(Path(2).c_str());
+    {
+        cDataFileSet files;
+        ASSERT_EQ(WriteAll(), 3);
+        EXPECT_EQ(files.Commit(), 0);
+    }
+    EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
+    EXPECT_TRUE(IsKeptUnreadFile(Path(0).c_str()));
+
+    SetDataFileRenameFailure(nullptr);
+    {
+        cDataFileSet files;
+        ASSERT_EQ(WriteAll(), 3);
+        EXPECT_EQ(files.Commit(), 1);
+    }
+    EXPECT_EQ(TempFolder::ReadAll(szKept), "old One.dat");
+    EXPECT_EQ(TempFolder::ReadAll(Path(0)), VERSION_262 + FilledRecordBytes());
+    EXPECT_FALSE(IsKeptUnreadFile(Path(0).c_str()));
+    ForgetUnreadFiles();
+}
+
+// The write limit of one file leaves the others alone.
+TEST_F(DataFileTest, AWriteLimitOnOneFileLimitsThatFileOnly)
+{
+    cTestRecord rec;
+    rec.Fill();
+    SetDataFileWriteLimit(6, m_folder.File("Limited.dat").c_str());
+    EXPECT_EQ(rec.SaveFile(m_folder.File("Free.dat").c_str()), 1);
+    EXPECT_EQ(rec.SaveFile(m_folder.File("Limited.dat").c_str()), 0);
+    EXPECT_EQ(WriteWholeFile(m_folder.File("Free.txt").c_str(), "abcdefgh", 1), 1);
+    EXPECT_EQ(WriteWholeFile(m_folder.File("Limited.dat").c_str(), "abcdefgh", 1), 0);
+}
+
+TEST_F(DataFileTest, ASaveWhosePlacingFailsKeepsTheOldFile)
+{
+    const std::string szFile = m_folder.File("Rec.dat");
+    ASSERT_TRUE(TempFolder::WriteAll(szFile, "old"));
+    SetDataFileRenameFailure(szFile.c_str());
+    cTestRecord rec;
+    EXPECT_EQ(rec.SaveFile(szFile.c_str()), 0);
+    EXPECT_EQ(ReadTree(m_folder.Path()), (std::map<std::string, std::string>{{"Rec.dat", "old"}}));
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ public:
         bNormalizeOnLoad = m_bNormalize;
         bFileTooNew = m_bTooNew;
         SetDataFileWriteLimit(-1);
+        SetDataFileRenameFailure(nullptr);
     }
 
 private:

@@ -30,6 +30,7 @@
 #include "model/TestPlay.h"
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
+#include "test_support/FileTree.h"
 #include "test_support/ImageBytes.h"
 
 namespace project_test {
@@ -312,9 +313,10 @@ TEST_F(ProjectLoad, SavedProjectLoadsBackEveryHolder)
     EXPECT_TRUE(Boxes().empty());
 }
 
-// A file that cannot be written keeps its old contents, the others are still
-// written, and one box names every failed file in saving order.
-TEST_F(ProjectLoad, SaveWritesTheOthersAndReportsEveryFailedFileOnce)
+// A file that cannot be written keeps its old contents, and so does every
+// other file of the project (they are one project); one box names every
+// failed file in saving order.
+TEST_F(ProjectLoad, AFailedSaveWritesNoFileAndReportsEveryFailedFileOnce)
 {
     const PROJECT_PATH anBlocked[] = {PATH_START_EVENT, PATH_HELP, PATH_LAND};
     std::vector<std::string> vecOld;
@@ -330,13 +332,31 @@ TEST_F(ProjectLoad, SaveWritesTheOthersAndReportsEveryFailedFileOnce)
 
     for (size_t i = 0; i < std::size(anBlocked); ++i)
         EXPECT_EQ(Get(ProjectPathTable[anBlocked[i]]), vecOld[i]) << ProjectPathTable[anBlocked[i]];
-    EXPECT_NE(Get(ProjectPathTable[PATH_CLASS]), szClassBefore);
+    EXPECT_EQ(Get(ProjectPathTable[PATH_CLASS]), szClassBefore);
     const std::string szLines = "data\\database\\Help.dat の保存に失敗しました！\n"
                                 "data\\database\\Land.dat の保存に失敗しました！\n"
                                 "data\\database\\StartEvent.dat の保存に失敗しました！";
     EXPECT_EQ(Boxes(), std::vector<std::string>{szLines});
     // One log line a file.
     EXPECT_NE(ReportLog().find("data\\database\\Land.dat の保存に失敗しました！\n"), std::string::npos) << ReportLog();
+}
+
+// The last file cannot be put in place: every file already replaced gets its
+// old bytes back, and the box names that file.
+TEST_F(ProjectLoad, AFileThatCannotBePutInPlaceLeavesTheProjectAsItWas)
+{
+    const std::map<std::string, std::string> before = ReadTree(".");
+    SetAllMarkers("again");
+    SetDataFileRenameFailure(ProjectPathTable[PATH_START_EVENT].c_str());
+    EXPECT_EQ(SaveProject(), 0);
+    SetDataFileRenameFailure(nullptr);
+    std::map<std::string, std::string> after = ReadTree(".");
+    // The log is no project file.
+    after.erase("Report_Test.txt");
+    std::map<std::string, std::string> expected = before;
+    expected.erase("Report_Test.txt");
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"data\\database\\StartEvent.dat の保存に失敗しました！"});
 }
 
 // ---------------------------------------------------------------------------

@@ -181,6 +181,41 @@ TEST_F(SkillCsvImport, TextsThatNeedQuotingRoundTrip)
     EXPECT_TRUE(m_Boxes.Boxes().empty()) << testing::PrintToString(BoxTexts(m_Boxes));
 }
 
+// A text with a line break (from a file, or an import of an older version)
+// is exported in one quoted cell across the line; the import takes it back
+// into the list it came from, so the editor never writes a file that its own
+// import refuses. A break the spreadsheet adds is still refused.
+TEST_F(SkillCsvImport, TextsWithLineBreaksRoundTripIntoTheirList)
+{
+    const char* const texts[] = {"a\nb", "a\r\nb", "\n", "炎\n剣\n", "A,B\n\"引用\""};
+    VECTOR_CLASS<cSkill> original = TestSkills(static_cast<int>(std::size(texts)));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        original[i + 1].m_szName = texts[i];
+        original[i + 1].m_szText = std::string(texts[i]) + "," + texts[i];
+    }
+    const std::string strExported = ExportedText(original);
+    // Every value but the texts changed meanwhile: the import must write them back.
+    VECTOR_CLASS<cSkill> skills = original;
+    for (size_t i = 1; i < skills.size(); ++i)
+        skills[i].m_nPrice = 1;
+    EXPECT_EQ(ImportText(skills, strExported), 1);
+    for (size_t i = 1; i < skills.size(); ++i) {
+        EXPECT_EQ(skills[i].m_szName, original[i].m_szName) << i;
+        EXPECT_EQ(skills[i].m_szText, original[i].m_szText) << i;
+    }
+    EXPECT_TRUE(SameSkills(skills, original));
+    EXPECT_TRUE(m_Boxes.Boxes().empty()) << testing::PrintToString(BoxTexts(m_Boxes));
+
+    // The same file read into texts that have changed since: the breaks are new there.
+    VECTOR_CLASS<cSkill> changed = original;
+    changed[1].m_szName = "a\nc";
+    EXPECT_EQ(ImportText(changed, strExported), 0);
+    ASSERT_EQ(m_Boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_Boxes.Boxes()[0].strText,
+              "不正なファイルです。10行目（No.1「a\nc」）の「スキル名_d」に改行があります。この列は1行のテキストです。");
+    EXPECT_EQ(changed[1].m_szName, "a\nc");
+}
+
 TEST_F(SkillCsvImport, ThroughAFileOnDisk)
 {
     TempFolder folder;

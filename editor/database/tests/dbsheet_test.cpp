@@ -14,6 +14,7 @@
 #include "model/System.h"
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
+#include "test_support/FileTree.h"
 
 namespace dbsheet_test {
 
@@ -160,9 +161,10 @@ TEST_F(DbSheetTest, ApplyMarksEveryPageForAReload)
         EXPECT_EQ(m_lpSheet->GetPage(i)->m_bReload, 1) << i;
 }
 
-// A file that cannot be replaced keeps its old bytes; the files after it are
-// still written; one box names every failed file; Apply answers 0.
-TEST_F(DbSheetTest, AFailedFileKeepsItsBytesTheOthersAreWrittenAndOneReportNamesThem)
+// A file that cannot be replaced keeps its old bytes, and so does every
+// other file (the game reads them as one database); one box names every
+// failed file; Apply answers 0.
+TEST_F(DbSheetTest, AFailedFileKeepsEveryFileAsItWasAndOneReportNamesEveryFailedFile)
 {
     MakeSheet();
     ASSERT_EQ(m_lpSheet->SaveAll(), 1);
@@ -175,12 +177,81 @@ TEST_F(DbSheetTest, AFailedFileKeepsItsBytesTheOthersAreWrittenAndOneReportNames
     EXPECT_EQ(m_lpSheet->SaveAll(), 0);
     EXPECT_EQ(Get("data\\database\\Class.dat"), "old class bytes");
     EXPECT_EQ(Get("data\\database\\Help.dat"), "old help bytes");
-    // Written after the failures: the world map.
-    EXPECT_NE(Get("data\\database\\WorldMap.dat"), "old map bytes");
+    // Written after the failures, but not put in place: the world map.
+    EXPECT_EQ(Get("data\\database\\WorldMap.dat"), "old map bytes");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "data\\database\\Help.dat の保存に失敗しました！\n"
                           "data\\database\\Class.dat の保存に失敗しました！");
 }
+
+// How one file of an Apply fails.
+enum APPLY_FAILURE
+{
+    APPLY_READ_ONLY,    // the author made the file read-only
+    APPLY_DISK_FULL,    // the disk fills up while it is written
+    APPLY_NOT_PLACED,   // another program holds it when it is to be replaced
+};
+
+const char* const APPLY_FAILURE_NAMES[] = {"ReadOnly", "DiskFull", "NotPlaced"};
+
+struct APPLY_FAILURE_CASE
+{
+    const char* pszFile;
+    APPLY_FAILURE nFailure;
+};
+
+void PrintTo(const APPLY_FAILURE_CASE& c, std::ostream* os) { *os << c.pszFile << "/" << int(c.nFailure); }
+
+class ApplyFailureTest : public DbSheetTest, public ::testing::WithParamInterface<APPLY_FAILURE_CASE>
+{
+protected:
+    void TearDown() override
+    {
+        SetDataFileWriteLimit(-1);
+        SetDataFileRenameFailure(nullptr);
+        DbSheetTest::TearDown();
+    }
+};
+
+// Whichever file of an Apply fails, and however, the database folder keeps
+// every byte it held (no file replaced, none left behind), and the box names
+// the failed file.
+TEST_P(ApplyFailureTest, LeavesEveryDatabaseFileAsItWas)
+{
+    const APPLY_FAILURE_CASE& c = GetParam();
+    MakeSheet();
+    // Old bytes that no Apply writes, so that any file replaced would show.
+    for (const char* szPath : APPLY_FILES)
+        Put(szPath, std::string("old ") + szPath);
+    const std::map<std::string, std::string> before = ReadTree("data");
+    if (c.nFailure == APPLY_READ_ONLY)
+        ASSERT_TRUE(SetFileAttributesA(c.pszFile, FILE_ATTRIBUTE_READONLY));
+    else if (c.nFailure == APPLY_DISK_FULL)
+        SetDataFileWriteLimit(8, c.pszFile);
+    else
+        SetDataFileRenameFailure(c.pszFile);
+    EXPECT_EQ(m_lpSheet->SaveAll(), 0);
+    SetFileAttributesA(c.pszFile, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree("data"), before);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.pszFile) + " の保存に失敗しました！"});
+}
+
+std::vector<APPLY_FAILURE_CASE> EveryFileEveryFailure()
+{
+    std::vector<APPLY_FAILURE_CASE> vCases;
+    for (const char* pszFile : APPLY_FILES) {
+        for (APPLY_FAILURE nFailure : {APPLY_READ_ONLY, APPLY_DISK_FULL, APPLY_NOT_PLACED})
+            vCases.push_back(APPLY_FAILURE_CASE{pszFile, nFailure});
+    }
+    return vCases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFileInTurn, ApplyFailureTest, ::testing::ValuesIn(EveryFileEveryFailure()),
+                         [](const ::testing::TestParamInfo<APPLY_FAILURE_CASE>& info) {
+                             std::string szName = info.param.pszFile;
+                             szName = szName.substr(szName.rfind('\\') + 1);
+                             return szName.substr(0, szName.find('.')) + APPLY_FAILURE_NAMES[info.param.nFailure];
+                         });
 
 TEST_F(DbSheetTest, ACancelAfterAnEditAsksAndAnUneditedSheetDoesNot)
 {

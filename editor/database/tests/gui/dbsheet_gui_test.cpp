@@ -22,6 +22,7 @@
 #include "model/tests/DbTestSupport.h"
 #include "resources/generated/ids_db_class.h"
 #include "resources/generated/ids_main.h"
+#include "test_support/FileTree.h"
 #include "test_support/WindowState.h"
 
 namespace dbsheet_gui_test {
@@ -503,6 +504,71 @@ TEST_F(DbSheetWindowTest, AfterAFailedApplyTheNextApplyWritesTheEdit)
     EXPECT_EQ(ClassTable[1].m_szName, "騎士");
     EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
 }
+
+// How Friend.dat fails while Apply writes the database.
+enum FRIEND_FAILURE
+{
+    FRIEND_READ_ONLY,
+    FRIEND_DISK_FULL,
+    FRIEND_NOT_PLACED,
+};
+
+const char* const FRIEND_FAILURE_NAMES[] = {"ReadOnly", "DiskFull", "NotPlaced"};
+
+class FailedApplyTest : public DbSheetWindowTest, public ::testing::WithParamInterface<FRIEND_FAILURE>
+{
+protected:
+    void TearDown() override
+    {
+        SetFileAttributesA("data\\database\\Friend.dat", FILE_ATTRIBUTE_NORMAL);
+        SetDataFileWriteLimit(-1);
+        SetDataFileRenameFailure(nullptr);
+        DbSheetWindowTest::TearDown();
+    }
+};
+
+// Class 1 renamed, Friend.dat cannot be written, 適用: the box names
+// Friend.dat and no file changes (Class.dat keeps the old name, which the
+// game would otherwise read); Cancel and Yes then leave the old name in the
+// tables and the pages, and a later Apply writes the old name.
+TEST_P(FailedApplyTest, WritesNoFileAndCancelShowsTheOldValues)
+{
+    const char* const szFriend = "data\\database\\Friend.dat";
+    Open();
+    TypeText(IDC_DBCLASS_NAME, "騎士");
+    const std::map<std::string, std::string> before = ReadTree("data");
+    if (GetParam() == FRIEND_READ_ONLY)
+        ASSERT_TRUE(SetFileAttributesA(szFriend, FILE_ATTRIBUTE_READONLY));
+    else if (GetParam() == FRIEND_DISK_FULL)
+        SetDataFileWriteLimit(8, szFriend);
+    else
+        SetDataFileRenameFailure(szFriend);
+    PropSheet_PressButton(m_hSheet, PSBTN_APPLYNOW);
+    Pump();
+    SetFileAttributesA(szFriend, FILE_ATTRIBUTE_NORMAL);
+    SetDataFileWriteLimit(-1);
+    SetDataFileRenameFailure(nullptr);
+    EXPECT_EQ(g_Boxes, std::vector<std::string>{"data\\database\\Friend.dat の保存に失敗しました！"});
+    EXPECT_EQ(ReadTree("data"), before);
+    EXPECT_EQ(ClassTable[1].m_szName, "剣士");
+
+    g_nBoxAnswer = IDYES;
+    PropSheet_PressButton(m_hSheet, PSBTN_CANCEL);
+    Pump();
+    ASSERT_EQ(lpDatabase, nullptr);
+    EXPECT_EQ(ClassTable[1].m_szName, "剣士");
+    Open();
+    EXPECT_EQ(ListRow(Item(IDC_DBCLASS_LIST), 0), "1 剣士");
+    EXPECT_EQ(ItemText(m_hPage, IDC_DBCLASS_NAME), "剣士");
+    Apply();
+    EXPECT_EQ(ReadClassFile()[1].m_szName, "剣士");
+}
+
+INSTANTIATE_TEST_SUITE_P(FriendFile, FailedApplyTest,
+                         ::testing::Values(FRIEND_READ_ONLY, FRIEND_DISK_FULL, FRIEND_NOT_PLACED),
+                         [](const ::testing::TestParamInfo<FRIEND_FAILURE>& info) {
+                             return std::string(FRIEND_FAILURE_NAMES[info.param]);
+                         });
 
 TEST_F(DbSheetWindowTest, EveryPageShowsWithoutItsBuiltInPictureAndAnUneditedApplySaysNothing)
 {

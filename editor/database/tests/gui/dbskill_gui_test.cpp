@@ -17,6 +17,7 @@
 #include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
 #include "test_support/BoxRecorder.h"
+#include "test_support/FileTree.h"
 #include "test_support/WindowState.h"
 
 namespace dbskill_gui_test {
@@ -632,7 +633,8 @@ TEST_F(DbSkillSheetTest, YesToTheSaveQuestionWritesTheDatabase)
 }
 
 // A database file that cannot be written is named, and the command ends
-// there: no question about the CSV file, no file, no file manager.
+// there: no question about the CSV file, no file, no file manager, and no
+// database file written (the save is Apply's, all or none).
 TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
 {
     BoxRecorder boxes(IDYES);
@@ -640,9 +642,11 @@ TEST_F(DbSkillSheetTest, ASaveThatFailsNamesTheFileAndRunsNoCsvStep)
     ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
     TypeText(IDC_DBSKILL_NAME, "保存");
     s_vShown.clear();
+    const std::map<std::string, std::string> before = ReadTree("data");
     SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_READONLY);
     Command(IDC_DBSKILL_CSVSAVE, BN_CLICKED);
     SetFileAttributesA("data\\database\\Skill.dat", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree("data"), before);
     ASSERT_EQ(boxes.Boxes().size(), 2u) << testing::PrintToString(boxes.Texts());
     EXPECT_EQ(boxes.Boxes()[0].strText, FIRST_QUESTION);
     EXPECT_NE(boxes.Boxes()[1].strText.find("data\\database\\Skill.dat"), std::string::npos);
@@ -702,6 +706,103 @@ TEST_F(DbSkillSheetTest, ImportReadsTheFileIntoTheSheetAndCancelRestoresTheList)
     PressSkillSheet(PSBTN_CANCEL);
     EXPECT_EQ(ListPageSkills(1)[1].m_szName, "氷");
     EXPECT_EQ(lpDbSkillListPage->m_EditData.m_vecSkill[1].m_szName, "氷");
+}
+
+// What the page showed while the import's closing box was up.
+struct IMPORT_BOX_MOMENT
+{
+    bool bSeen = false;
+    std::vector<std::string> vRows;
+    std::vector<bool> vHighlighted;  // rows drawn in the selection colour
+    std::string strName;             // the name field
+};
+
+HWND g_hImportPage = nullptr;
+IMPORT_BOX_MOMENT g_ImportMoment;
+
+// Whether each row of the list is drawn selected, as it shows on the screen
+// after every pending paint was done (a real box's message loop does them).
+std::vector<bool> HighlightedRows(HWND hList)
+{
+    RedrawWindow(GetAncestor(hList, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // The list's pixels as they are on the screen, 32 bits each (blue, green, red, unused).
+    RECT rcClient{};
+    GetClientRect(hList, &rcClient);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = rcClient.right;
+    bmi.bmiHeader.biHeight = -rcClient.bottom;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* lpBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
+    HDC hdcList = GetDC(hList);
+    HDC hdcMem = CreateCompatibleDC(hdcList);
+    HGDIOBJ hOld = SelectObject(hdcMem, hBitmap);
+    BitBlt(hdcMem, 0, 0, rcClient.right, rcClient.bottom, hdcList, 0, 0, SRCCOPY);
+    SelectObject(hdcMem, hOld);
+    DeleteDC(hdcMem);
+    ReleaseDC(hList, hdcList);
+    const DWORD* lpPixels = static_cast<const DWORD*>(lpBits);
+    const COLORREF crSelected = GetSysColor(COLOR_HIGHLIGHT);
+    const DWORD dwSelected = (GetRValue(crSelected) << 16) | (GetGValue(crSelected) << 8) | GetBValue(crSelected);
+
+    // A row drawn selected is mostly the selection colour (its text covers
+    // little of it); any other row holds none of it.
+    std::vector<bool> vRows;
+    const int nCount = static_cast<int>(SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        RECT rc{};
+        SendMessageA(hList, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
+        IntersectRect(&rc, &rc, &rcClient);
+        int nSelected = 0, nAll = 0;
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            for (int x = rc.left; x < rc.right; ++x, ++nAll)
+                nSelected += (lpPixels[y * rcClient.right + x] & 0xFFFFFF) == dwSelected;
+        }
+        vRows.push_back(nAll > 0 && nSelected * 2 > nAll);
+    }
+    DeleteObject(hBitmap);
+    return vRows;
+}
+
+int LookAtTheImportBox(HWND, const char* szText, const char*, UINT)
+{
+    if (std::string(szText).rfind("読み込み完了！", 0) == 0) {
+        HWND hList = GetDlgItem(g_hImportPage, IDC_DBSKILL_LIST);
+        g_ImportMoment.bSeen = true;
+        g_ImportMoment.vHighlighted = HighlightedRows(hList);
+        const int nCount = static_cast<int>(SendMessageA(hList, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < nCount; ++i) {
+            char sz[256] = "";
+            SendMessageA(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(sz));
+            g_ImportMoment.vRows.push_back(sz);
+        }
+        char szName[64] = "";
+        GetDlgItemTextA(g_hImportPage, IDC_DBSKILL_NAME, szName, sizeof(szName));
+        g_ImportMoment.strName = szName;
+    }
+    return IDYES;
+}
+
+// The closing box of an import waits over the page as it is after the
+// import: the list shows the imported skill and the extra row selected, the
+// fields no skill (not the rows from before with skill 1 still selected).
+TEST_F(DbSkillSheetTest, TheImportsClosingBoxShowsOverTheImportedList)
+{
+    OpenSkills(1);
+    ASSERT_TRUE(CreateDirectoryA("csv", nullptr));
+    WriteFileText("csv\\Skill02.csv", SkillCsvHeaderText("スキル02") + DefaultSkillLine(1, "吹雪"));
+    EXPECT_EQ(HighlightedRows(Item(IDC_DBSKILL_LIST)), (std::vector<bool>{true, false}));
+    g_hImportPage = m_hPage;
+    g_ImportMoment = IMPORT_BOX_MOMENT();
+    const MESSAGEBOX_HOOK pfnOld = SetMessageBoxHook(&LookAtTheImportBox);
+    Command(IDC_DBSKILL_CSVLOAD, BN_CLICKED);
+    SetMessageBoxHook(pfnOld);
+    ASSERT_TRUE(g_ImportMoment.bSeen);
+    EXPECT_EQ(g_ImportMoment.vRows, (std::vector<std::string>{"1 水-吹雪", SEPARATOR}));
+    EXPECT_EQ(g_ImportMoment.vHighlighted, (std::vector<bool>{false, true}));
+    EXPECT_EQ(g_ImportMoment.strName, "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/Event.h"
 #include "model/ProjectPaths.h"
 #include "test_support/Bytes.h"
+#include "test_support/FileTree.h"
 
 namespace stage_files_test {
 
@@ -162,9 +163,9 @@ TEST_F(StageFilesTest, AFailedPaletteWriteSaysSoAndKeepsItsMark)
     ASSERT_EQ(m_Boxes.Texts().size(), 1u);
     EXPECT_EQ(m_Boxes.Texts()[0], "data\\EventPlt.dat の保存に失敗しました！");
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
-    // The stage itself was written.
-    EXPECT_EQ(StageEditState.m_bStageModified, 0);
-    EXPECT_TRUE(FileExists(m_Folder.File("data\\stg\\mine.stg2")));
+    // The stage is saved with the palette or not at all.
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_FALSE(FileExists(m_Folder.File("data\\stg\\mine.stg2")));
 
     m_Boxes.Clear();
     Command(CMD_SAVE_EVENT_PALETTE);
@@ -177,6 +178,79 @@ TEST_F(StageFilesTest, AFailedPaletteWriteSaysSoAndKeepsItsMark)
     EXPECT_EQ(StageEditState.m_bEventPltModified, 0);
     EXPECT_NE(Bytes("data\\EventPlt.dat"), "old palette");
 }
+
+// How one file of a save fails.
+enum SAVE_FAILURE
+{
+    SAVE_READ_ONLY,    // the author made the file read-only
+    SAVE_DISK_FULL,    // the disk fills up while it is written
+    SAVE_NOT_PLACED,   // another program holds it when it is to be replaced
+};
+
+struct SAVE_FAILURE_CASE
+{
+    const char* pszName;
+    const char* pszFile;
+    SAVE_FAILURE nFailure;
+};
+
+void PrintTo(const SAVE_FAILURE_CASE& c, std::ostream* os) { *os << c.pszName; }
+
+const char* const MINE_STAGE = "data\\stg\\mine.stg2";
+const char* const PALETTE_FILE = "data\\EventPlt.dat";
+
+// Makes the file fail as the case says; the seams are put back by the fixture.
+void MakeFail(const SAVE_FAILURE_CASE& c)
+{
+    if (c.nFailure == SAVE_READ_ONLY)
+        ASSERT_TRUE(SetFileAttributesA(c.pszFile, FILE_ATTRIBUTE_READONLY));
+    else if (c.nFailure == SAVE_DISK_FULL)
+        SetDataFileWriteLimit(4, c.pszFile);  // the version word and nothing more
+    else
+        SetDataFileRenameFailure(c.pszFile);
+}
+
+const SAVE_FAILURE_CASE SAVE_FAILURES[] = {
+    {"PaletteReadOnly", PALETTE_FILE, SAVE_READ_ONLY}, {"PaletteDiskFull", PALETTE_FILE, SAVE_DISK_FULL},
+    {"PaletteNotPlaced", PALETTE_FILE, SAVE_NOT_PLACED}, {"StageReadOnly", MINE_STAGE, SAVE_READ_ONLY},
+    {"StageDiskFull", MINE_STAGE, SAVE_DISK_FULL},     {"StageNotPlaced", MINE_STAGE, SAVE_NOT_PLACED},
+};
+
+class StageSaveFailureTest : public StageFilesTest, public ::testing::WithParamInterface<SAVE_FAILURE_CASE>
+{
+protected:
+    void TearDown() override
+    {
+        SetFileAttributesA(GetParam().pszFile, FILE_ATTRIBUTE_NORMAL);
+        SetDataFileWriteLimit(-1);
+        SetDataFileRenameFailure(nullptr);
+        StageFilesTest::TearDown();
+    }
+};
+
+// Save writes the palette and the stage as one: whichever fails, and
+// however, both files keep their bytes, both marks stay and the box names
+// the file that failed.
+TEST_P(StageSaveFailureTest, LeavesBothFilesAndBothMarks)
+{
+    WriteStage(MINE_STAGE, "古い", 1);
+    ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(PALETTE_FILE), "old palette"));
+    StageEditState.m_szStagePath = MINE_STAGE;
+    StageEditState.m_bEventPltModified = 1;
+    const std::map<std::string, std::string> before = ReadTree(m_Folder.File("data"));
+    MakeFail(GetParam());
+    Command(CMD_SAVE);
+    SetFileAttributesA(GetParam().pszFile, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree(m_Folder.File("data")), before);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{std::string(GetParam().pszFile) + " の保存に失敗しました！"});
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, StageSaveFailureTest, ::testing::ValuesIn(SAVE_FAILURES),
+                         [](const ::testing::TestParamInfo<SAVE_FAILURE_CASE>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 // ---------------------------------------------------------------------------
 // The save question on quitting

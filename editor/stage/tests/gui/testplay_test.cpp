@@ -10,9 +10,11 @@
 
 #include "editor/stage/TestPlay.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "foundation/DataFile.h"
 #include "model/Event.h"
 #include "model/TestPlay.h"
 #include "test_support/Bytes.h"
+#include "test_support/FileTree.h"
 
 namespace testplay_test {
 
@@ -128,6 +130,78 @@ TEST_F(TestPlayTest, AnUnwritableStageStopsTheTestPlay)
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
 }
+
+// How one file the game reads fails to be saved before a test play.
+enum PLAY_SAVE_FAILURE
+{
+    PLAY_READ_ONLY,
+    PLAY_DISK_FULL,
+    PLAY_NOT_PLACED,
+};
+
+struct PLAY_SAVE_CASE
+{
+    const char* pszName;
+    bool bStage;  // the stage fails, else the palette
+    PLAY_SAVE_FAILURE nFailure;
+};
+
+void PrintTo(const PLAY_SAVE_CASE& c, std::ostream* os) { *os << c.pszName; }
+
+const char* const PLAY_STAGE = "data\\stg\\play.stg2";
+const char* const PLAY_PALETTE = "data\\EventPlt.dat";
+
+class TestPlaySaveFailure : public TestPlayTest, public ::testing::WithParamInterface<PLAY_SAVE_CASE>
+{
+protected:
+    const char* File() const { return GetParam().bStage ? PLAY_STAGE : PLAY_PALETTE; }
+    void TearDown() override
+    {
+        SetFileAttributesA(File(), FILE_ATTRIBUTE_NORMAL);
+        SetDataFileWriteLimit(-1);
+        SetDataFileRenameFailure(nullptr);
+        TestPlayTest::TearDown();
+    }
+};
+
+// The stage and the palette are saved together before the game starts:
+// whichever fails, and however, both files keep their bytes, the marks and
+// the undo history stay, the game does not start and one box says why.
+TEST_P(TestPlaySaveFailure, LeavesBothFilesAndStartsNothing)
+{
+    cStage old;
+    ASSERT_TRUE(old.SaveFile(m_Folder.File(PLAY_STAGE).c_str()));
+    ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(PLAY_PALETTE), "old palette"));
+    StageEditState.m_szStagePath = PLAY_STAGE;
+    const std::map<std::string, std::string> before = ReadTree(m_Folder.File("data"));
+    if (GetParam().nFailure == PLAY_READ_ONLY)
+        ASSERT_TRUE(SetFileAttributesA(File(), FILE_ATTRIBUTE_READONLY));
+    else if (GetParam().nFailure == PLAY_DISK_FULL)
+        SetDataFileWriteLimit(4, File());  // the version word and nothing more
+    else
+        SetDataFileRenameFailure(File());
+    PressF5();
+    SetFileAttributesA(File(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadTree(m_Folder.File("data")), before);
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{GetParam().bStage
+                                                            ? "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"
+                                                            : "data\\EventPlt.dat の保存に失敗しました！"});
+    EXPECT_EQ(bTestPlay, 0);
+    EXPECT_EQ(StageEditState.m_bStageModified, 1);
+    EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
+    EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, TestPlaySaveFailure,
+                         ::testing::Values(PLAY_SAVE_CASE{"StageReadOnly", true, PLAY_READ_ONLY},
+                                           PLAY_SAVE_CASE{"StageDiskFull", true, PLAY_DISK_FULL},
+                                           PLAY_SAVE_CASE{"StageNotPlaced", true, PLAY_NOT_PLACED},
+                                           PLAY_SAVE_CASE{"PaletteReadOnly", false, PLAY_READ_ONLY},
+                                           PLAY_SAVE_CASE{"PaletteDiskFull", false, PLAY_DISK_FULL},
+                                           PLAY_SAVE_CASE{"PaletteNotPlaced", false, PLAY_NOT_PLACED}),
+                         [](const ::testing::TestParamInfo<PLAY_SAVE_CASE>& info) {
+                             return std::string(info.param.pszName);
+                         });
 
 TEST_F(TestPlayTest, WhileAGameRunsARepeatIsIgnoredAndALaterRequestRefused)
 {
