@@ -70,7 +70,7 @@ CTRL_CLASS::CTRL_CLASS() : CTRL_CLASS(CTRL_TYPE_LABEL) {}
 
 CTRL_CLASS::CTRL_CLASS(int nType)
     : m_hWnd(nullptr), m_lpfnPrevProc(nullptr), m_lpOwner(nullptr), m_hOwnerWnd(nullptr), m_nType(nType), m_wId(0),
-      m_ptScreen{0, 0}, m_ptOwner{0, 0}, m_bBusy(0), m_bKeepUnshown(0), m_bUnshown(0)
+      m_ptScreen{0, 0}, m_ptOwner{0, 0}, m_bBusy(0), m_bKeepUnshown(1), m_bUnshown(0)
 {
 }
 
