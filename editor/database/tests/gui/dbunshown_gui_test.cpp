@@ -2,6 +2,7 @@
 #include "editor/database/tests/gui/DbUnitWindowTest.h"
 
 #include <map>
+#include <tuple>
 
 #include "editor/database/DbSkillListPage.h"
 #include "editor/database/DbSkillPage.h"
@@ -61,40 +62,14 @@ const std::string LONG_PATH = "image\\" + std::string(300, 'p') + ".png";
 const char* const TYPED_NAME = "NEW";
 
 // Every table the sheet writes, copied.
-struct DB_TABLES
+typedef std::tuple<cDatabase, VECTOR_CLASS<cClass>, VECTOR_CLASS<cFriend>, VECTOR_CLASS<cEnemy>, VECTOR_CLASS<cLand>,
+                   VECTOR_CLASS<cSkillList>, cSystem, cWorldMap>
+    DB_TABLES;
+// The tables themselves: copies are taken from them and put back through them.
+auto ProjectTables()
 {
-    cDatabase database;
-    VECTOR_CLASS<cClass> vClass;
-    VECTOR_CLASS<cFriend> vFriend;
-    VECTOR_CLASS<cEnemy> vEnemy;
-    VECTOR_CLASS<cLand> vLand;
-    VECTOR_CLASS<cSkillList> vSkillList;
-    cSystem system;
-    cWorldMap worldMap;
-
-    void Take()
-    {
-        database = Database;
-        vClass = ClassTable;
-        vFriend = FriendTable;
-        vEnemy = EnemyTable;
-        vLand = LandTable;
-        vSkillList = SkillListTable;
-        system = System;
-        worldMap = WorldMap;
-    }
-    void PutBack() const
-    {
-        Database = database;
-        ClassTable = vClass;
-        FriendTable = vFriend;
-        EnemyTable = vEnemy;
-        LandTable = vLand;
-        SkillListTable = vSkillList;
-        System = system;
-        WorldMap = worldMap;
-    }
-};
+    return std::tie(Database, ClassTable, FriendTable, EnemyTable, LandTable, SkillListTable, System, WorldMap);
+}
 
 class DbUnshownTest;
 typedef void (*TABLES_STEP)(DB_TABLES& t);
@@ -180,7 +155,7 @@ public:
         c.pfnSetup();
         NumberRecords();
         Open(c.nPage);
-        m_Before.Take();
+        m_Before = ProjectTables();
     }
     // The database files as Apply wrote them against the tables the sheet
     // opened on, after the rules of the record and the author's edit.
@@ -192,7 +167,7 @@ public:
             pfnRule(expected);
         if (pfnEdited)
             pfnEdited(expected);
-        expected.PutBack();
+        ProjectTables() = expected;
         WriteDatabaseFiles();
         const std::map<std::string, std::string> expectedFiles = DatabaseFiles();
         ASSERT_EQ(files.size(), expectedFiles.size());
@@ -596,7 +571,7 @@ void SystemRules(cSystem& s)
 const UNSHOWN_CASE CASES[] = {
     {"ClassPage", PAGE_CLASS, &SetupClass, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBCLASS_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.vClass[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cClass>>(t)[1].m_szName = TYPED_NAME; }, nullptr},
     {"SenseDialog", PAGE_CLASS, &SetupClass, [](DbUnshownTest& t) { t.RunDialog(IDC_DBCLASS_SENSE_EDIT, {&PressOk}); },
      nullptr, nullptr, nullptr},
     {"OrgSlotDialog", PAGE_CLASS, &SetupClass,
@@ -606,11 +581,11 @@ const UNSHOWN_CASE CASES[] = {
      nullptr, nullptr},
     {"FriendPage", PAGE_FRIEND, &SetupFriend, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBUNIT_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.vFriend[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cFriend>>(t)[1].m_szName = TYPED_NAME; }, nullptr},
     {"LearnSkillDialog", PAGE_FRIEND, &SetupFriend,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBFRIEND_LEARN_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"EnemyPage", PAGE_ENEMY, &SetupEnemy, nullptr, [](DbUnshownTest& t) { t.Type(IDC_DBUNIT_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.vEnemy[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cEnemy>>(t)[1].m_szName = TYPED_NAME; }, nullptr},
     {"BattleAIDialog", PAGE_ENEMY, &SetupEnemy,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBENEMY_AI_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"BattleAIConditionDialog", PAGE_ENEMY, &SetupEnemy,
@@ -618,31 +593,31 @@ const UNSHOWN_CASE CASES[] = {
      nullptr, nullptr, nullptr},
     {"SkillListPage", PAGE_SKILLLIST, &SetupSkillList, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBSKILLLIST_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.vSkillList[0].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cSkillList>>(t)[0].m_szName = TYPED_NAME; }, nullptr},
     {"CategoryDialog", PAGE_SKILLLIST, &SetupSkillList,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBSKILLLIST_CATEG_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"SlotDialogOfASkillList", PAGE_SKILLLIST, &SetupSkillList,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBSKILLLIST_SLOT_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"SkillSheet", PAGE_SKILLLIST, &SetupSkill, [](DbUnshownTest& t) { t.RunSkillSheet(false); },
      [](DbUnshownTest& t) { t.RunSkillSheet(true); },
-     [](DB_TABLES& t) { t.vSkillList[0].m_vecSkill.At(1).m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cSkillList>>(t)[0].m_vecSkill.At(1).m_szName = TYPED_NAME; }, nullptr},
     {"CompatibilityTypePage", PAGE_SKILLTYPE, &SetupSkillType, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBSKILLTYPE_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecCompatiType[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecCompatiType[1].m_szName = TYPED_NAME; }, nullptr},
     {"InfluenceDialog", PAGE_SKILLTYPE, &SetupSkillType,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBSKILLTYPE_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"TerrainPage", PAGE_LAND, &SetupLand, nullptr, [](DbUnshownTest& t) { t.Type(IDC_DBLAND_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.vLand[0].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<VECTOR_CLASS<cLand>>(t)[0].m_szName = TYPED_NAME; }, nullptr},
     {"PartyVariablePage", PAGE_PTVAL, &SetupPtVal, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBPTVAL_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecPtVal[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecPtVal[1].m_szName = TYPED_NAME; }, nullptr},
     // The animation pages' rule: the first value change stores the preview
     // box's value, and a stored 0 shows as its minimum, 1.
     {"CharacterAnimationPage", PAGE_CHARAANIM, &SetupCharaAnim, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBANIM_NAME, TYPED_NAME); },
      [](DB_TABLES& t) {
-         t.database.m_vecCharaAnim[1].m_szName = TYPED_NAME;
-         t.database.m_vecCharaAnim[1].m_nPreviewImage = 1;
+         std::get<cDatabase>(t).m_vecCharaAnim[1].m_szName = TYPED_NAME;
+         std::get<cDatabase>(t).m_vecCharaAnim[1].m_nPreviewImage = 1;
      },
      nullptr},
     {"CharacterAnimationFrameDialog", PAGE_CHARAANIM, &SetupCharaAnim,
@@ -650,30 +625,30 @@ const UNSHOWN_CASE CASES[] = {
     {"EffectAnimationPage", PAGE_EFFECTANIM, &SetupEffectAnim, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBANIM_NAME, TYPED_NAME); },
      [](DB_TABLES& t) {
-         t.database.m_vecEffectAnim[1].m_szName = TYPED_NAME;
-         t.database.m_vecEffectAnim[1].m_nPreviewImage = 1;
+         std::get<cDatabase>(t).m_vecEffectAnim[1].m_szName = TYPED_NAME;
+         std::get<cDatabase>(t).m_vecEffectAnim[1].m_nPreviewImage = 1;
      },
      nullptr},
     {"EffectAnimationFrameDialog", PAGE_EFFECTANIM, &SetupEffectAnim,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBANIM_EDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
     {"PicturePage", PAGE_PICTURE, &SetupPicture, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBPICTURE_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecPicture[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecPicture[1].m_szName = TYPED_NAME; }, nullptr},
     {"BackgroundPage", PAGE_BACK, &SetupBack, nullptr, [](DbUnshownTest& t) { t.Type(IDC_DBBACK_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecBack[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecBack[1].m_szName = TYPED_NAME; }, nullptr},
     {"SoundPage", PAGE_SOUND, &SetupSound, nullptr, nullptr, nullptr,
-     [](DB_TABLES& t) { t.database.m_vecSound[1].m_szName = "Bell"; }},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecSound[1].m_szName = "Bell"; }},
     {"MusicPage", PAGE_BGM, &SetupBgm, nullptr, [](DbUnshownTest& t) { t.Type(IDC_DBBGM_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecBgm[1].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecBgm[1].m_szName = TYPED_NAME; }, nullptr},
     {"HelpPage", PAGE_HELP, &SetupHelp, nullptr, [](DbUnshownTest& t) { t.Type(IDC_DBHELP_HEADING, TYPED_NAME); },
-     [](DB_TABLES& t) { t.database.m_vecHelp[0].m_szHeading = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cDatabase>(t).m_vecHelp[0].m_szHeading = TYPED_NAME; }, nullptr},
     {"HelpTextDialog", PAGE_HELP, &SetupHelp, [](DbUnshownTest& t) { t.RunDialog(IDC_DBHELP_EDIT, {&PressOk}); },
      nullptr, nullptr, nullptr},
     {"WorldChipPage", PAGE_WORLDCHIP, &SetupWorldChip, nullptr,
      [](DbUnshownTest& t) { t.Type(IDC_DBWORLDCHIP_NAME, TYPED_NAME); },
-     [](DB_TABLES& t) { t.worldMap.m_vecWorldChip[0].m_szName = TYPED_NAME; }, nullptr},
+     [](DB_TABLES& t) { std::get<cWorldMap>(t).m_vecWorldChip[0].m_szName = TYPED_NAME; }, nullptr},
     {"SystemPages", PAGE_SYSTEM1, &SetupSystem, [](DbUnshownTest& t) { t.ShowSystemPages(); }, nullptr, nullptr,
-     [](DB_TABLES& t) { SystemRules(t.system); }},
+     [](DB_TABLES& t) { SystemRules(std::get<cSystem>(t)); }},
     {"AttributeDialog", PAGE_SYSTEM4, &SetupSystem,
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBSYS4_ELEMEDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
 };
