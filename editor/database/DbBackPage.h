@@ -44,7 +44,7 @@ public:
     void DrawColourSwatch();
 
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> m_vEditByte;  // red, green, blue
-    VECTOR_CLASS<CTRL_EDITVAL_CLASS<double>> m_vEditReal;         // scroll speeds
+    VECTOR_CLASS<CTRL_DBEDITREAL_CLASS> m_vEditReal;              // scroll speeds
     VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vBackCombo;                // display type
 
 private:

@@ -93,6 +93,9 @@ void DLG_DBANIMPAGE<TPat>::SetupControls()
     m_vEditShort.resize(1);
     m_vEditShort[0].m_Setup = {IDC_DBANIM_GRAPHIC, &r.m_nPreviewImage, 1, static_cast<short>(m_Kind.nGraphicMax),
                                IDC_DBANIM_GRAPHIC_SPIN, 1};
+    // The pattern takes the box's value (a stored 0 shows as 1) at the
+    // page's next value change, whichever control changed.
+    m_vEditShort[0].m_bKeepUnshown = 0;
     this->m_vPicture.resize(1);
     this->m_vPicture[0].m_Setup = {IDC_DBANIM_PREVIEW, m_Kind.nCellSize, m_Kind.nCellSize, -1, -1};
     // The count and the picker are bound: a click is a value change.

@@ -88,19 +88,6 @@ struct SHEET_TABLES
     }
 };
 
-// The sheet opens in the middle of the screen: its owner may be hidden or off the screen.
-void CentreOnWorkArea(HWND hWnd)
-{
-    RECT rcWork{}, rc{};
-    if (!hWnd || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0) || !GetWindowRect(hWnd, &rc))
-        return;
-    const int nWidth = rc.right - rc.left;
-    const int nHeight = rc.bottom - rc.top;
-    const int x = rcWork.left + std::max(0L, (rcWork.right - rcWork.left - nWidth) / 2);
-    const int y = rcWork.top + std::max(0L, (rcWork.bottom - rcWork.top - nHeight) / 2);
-    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 DATABASE_SAVE_TRACE SetDatabaseSaveTrace(DATABASE_SAVE_TRACE pfnTrace)
@@ -149,7 +136,8 @@ int PROP_DATABASE::CreatePages()
     m_szTitle = DATABASE_SHEET_TITLE;
     if (!MakePages() || !Create())
         return 0;
-    CentreOnWorkArea(GetSheetWindow());
+    // The sheet opens in the middle of the screen: its owner may be hidden or off the screen.
+    CentreOnWorkArea();
     return 1;
 }
 

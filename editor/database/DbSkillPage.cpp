@@ -113,17 +113,6 @@ void FormatImportQuestion(std::string& strText, const std::string& strFile, cons
                  strFile.c_str(), strName.c_str(), strFile.c_str());
 }
 
-// The sheet opens over the middle of the work area, wherever its owner lies.
-void CentreSheet(HWND hWnd)
-{
-    RECT rcWork{}, rc{};
-    if (!hWnd || !SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0) || !GetWindowRect(hWnd, &rc))
-        return;
-    const LONG x = rcWork.left + std::max(0L, (rcWork.right - rcWork.left - (rc.right - rc.left)) / 2);
-    const LONG y = rcWork.top + std::max(0L, (rcWork.bottom - rcWork.top - (rc.bottom - rc.top)) / 2);
-    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -794,7 +783,8 @@ int PROP_DBSKILL::CreatePages(cSkillList* lpList, int nListIndex)
     m_szTitle = SKILL_SHEET_TITLE;
     if (!Create())
         return 0;
-    CentreSheet(GetSheetWindow());
+    // The sheet opens over the middle of the work area, wherever its owner lies.
+    CentreOnWorkArea();
     return 1;
 }
 

@@ -107,17 +107,10 @@ void DLG_INFL::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void DLG_INFL::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // A target that no item shows (past the table) stays as it was rather
-    // than turning into type 0. Asked before OK closes the window.
-    const bool bOk = LOWORD(wParam) == IDC_OK;
-    const bool bNoTarget = bOk && m_vCombo[0].GetCurSel() < 0;
-    const int32_t nOldTarget = m_Work.m_nTargetType;
+    // A target that no item shows (past the table) is kept by its combo.
     OnOkCancel(wParam, lParam);
-    if (!bOk || !m_lpInfl)
-        return;
-    if (bNoTarget)
-        m_Work.m_nTargetType = nOldTarget;
-    *m_lpInfl = m_Work;
+    if (LOWORD(wParam) == IDC_OK && m_lpInfl)
+        *m_lpInfl = m_Work;
 }
 
 INT_PTR DLG_INFL::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -43,28 +43,43 @@ DLG_DBSYSTEMPAGE::DLG_DBSYSTEMPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LI
 // Binding
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The system record's numbers are stored as their boxes show them: a value
+// past a box's range is written clamped at the first commit of its page.
+void StoreClamped(CTRL_CLASS& edit)
+{
+    edit.m_bKeepUnshown = 0;
+}
+
+}  // namespace
+
 void DLG_DBSYSTEMPAGE::BindInt(WORD wId, int32_t* lpValue, int nMin, int nMax, WORD wSpinId)
 {
     m_vEditVal.push_back({});
     m_vEditVal.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+    StoreClamped(m_vEditVal.back());
 }
 
 void DLG_DBSYSTEMPAGE::BindShort(WORD wId, int16_t* lpValue, short nMin, short nMax, WORD wSpinId)
 {
     m_vEditShort.push_back({});
     m_vEditShort.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+    StoreClamped(m_vEditShort.back());
 }
 
 void DLG_DBSYSTEMPAGE::BindByte(WORD wId, uint8_t* lpValue, unsigned char nMin, unsigned char nMax, WORD wSpinId)
 {
     m_vEditByte.push_back({});
     m_vEditByte.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
+    StoreClamped(m_vEditByte.back());
 }
 
 void DLG_DBSYSTEMPAGE::BindReal(WORD wId, double* lpValue, double dMin, double dMax, WORD wSpinId, double dStep)
 {
     m_vEditReal.push_back({});
     m_vEditReal.back().m_Setup = {wId, lpValue, dMin, dMax, wSpinId, dStep};
+    StoreClamped(m_vEditReal.back());
 }
 
 void DLG_DBSYSTEMPAGE::BindText(WORD wId, std::string* lpText, int nByteLimit, int nLineLength, int nLineCount,
@@ -98,6 +113,8 @@ void DLG_DBSYSTEMPAGE::BindPartyValueCombo(WORD wId, int32_t* lpValue)
         BuildPartyValueItems(&m_vPartyValueItems);
     m_vPartyValueComboIds.push_back(wId);
     BindCombo(wId, lpValue, &m_vPartyValueItems, 1);
+    // A variable the table no longer holds becomes none at the commit.
+    m_vCombo.back().m_bKeepUnshown = 0;
 }
 
 // ---------------------------------------------------------------------------

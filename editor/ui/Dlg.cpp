@@ -265,14 +265,18 @@ void DLG_CLASS::OnInitDialog(WPARAM, LPARAM)
         InstallOwnScrollBar(m_HScroll, 0);
     if (m_nOwnScroll & OWN_SCROLL_VERT)
         InstallOwnScrollBar(m_VScroll, 1);
+    m_bShownOnce = 0;
     PlaceWindow();
     if (!m_Hook.Install(m_hWnd, m_bModeless, 0))
         ErrorBox("KeyboardHookに失敗!");
     TrackCursor(0, MOUSE_SAMPLE_ALL);
     m_PrevCursor = m_Cursor;
     m_bRClickArmed = (GetAsyncKeyState(VK_RBUTTON) & 0x8000) ? 0 : 1;
-    if (m_rcRequest.right)
+    if (m_rcRequest.right) {
         ResizeClient(m_rcRequest.right, m_rcRequest.bottom);
+        // Grown to its own size, it may reach past the work area where it was placed.
+        KeepInWorkArea();
+    }
 }
 
 // Every window of the object carries the property; the subclassing only passes messages on.
@@ -369,6 +373,13 @@ INT_PTR DLG_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SIZE:
         PlaceOwnScrollBars();
+        break;
+    case WM_SHOWWINDOW:
+        // Whatever moved or sized the dialog after its placement, it opens inside the work area.
+        if (wParam && !m_bShownOnce) {
+            m_bShownOnce = 1;
+            KeepInWorkArea();
+        }
         break;
     case WM_NOTIFY:
         for (CTRL_CLASS* lpCtrl : VECTOR_CLASS<CTRL_CLASS*>(m_vCtrl)) {

@@ -138,6 +138,9 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     VECTOR_CLASS<DLG_BIND_FAULT> m_vBindFault;
+    // The window has been shown since it was made: its first showing kept it
+    // inside the work area, whatever the dialog did to it after placing.
+    int32_t m_bShownOnce = 0;
 };
 
 // The static dialog procedure of a dialog class whose live instance is held

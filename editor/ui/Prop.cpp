@@ -134,7 +134,23 @@ int PROP_CLASS::Create()
         lpPage->m_hSheetWnd = hSheet;
     if (!m_szTitle.empty())
         SetWindowTextA(hSheet, m_szTitle.c_str());
+    // The system puts a sheet near its owner, which may lie at the screen's edge or off it.
+    WND_CLASS::KeepWindowInWorkArea(hSheet);
     return 1;
+}
+
+void PROP_CLASS::CentreOnWorkArea()
+{
+    RECT rc;
+    if (!m_hSheetWnd || !GetWindowRect(m_hSheetWnd, &rc))
+        return;
+    const RECT rcWork = WND_CLASS::GetWorkArea(rc);
+    const LONG nWidth = rc.right - rc.left;
+    const LONG nHeight = rc.bottom - rc.top;
+    const LONG x = (rcWork.left + rcWork.right - nWidth) / 2;
+    const LONG y = (rcWork.top + rcWork.bottom - nHeight) / 2;
+    const POINT pt = WND_CLASS::ClampIntoArea(RECT{x, y, x + nWidth, y + nHeight}, rcWork);
+    SetWindowPos(m_hSheetWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Only this sheet is lost: its owner goes on, and the message says which

@@ -42,7 +42,11 @@ public:
     // m_szTitle and shows it. On failure "ウインドウの生成に失敗！" is shown
     // with the title and the reason, and 0 is returned; the owner goes on.
     // The sheet stays without a window, and the registry's filter deletes it.
+    // The sheet opens inside the work area of its monitor.
     int Create();
+    // Centres the sheet window in the work area of its monitor; a sheet
+    // larger than the area keeps its top-left corner on it.
+    void CentreOnWorkArea();
     // Destroys the sheet window of a modeless sheet: the DestroyWindow result, or 0 without a window.
     int Destroy(int nIgnored);
     // Index of the shown page, -1 without a sheet window.

@@ -656,11 +656,56 @@ void WND_CLASS::OnGetMinMaxInfo(MINMAXINFO* lpInfo)
 
 int WND_CLASS::ClampToEdge(int nCoord, int nSize, int nEdge)
 {
-    if (nCoord < 0)
-        nCoord = 0;
-    if (nCoord + nSize >= nEdge)
-        nCoord = nEdge - nSize;
+    return ClampToEdge(nCoord, nSize, 0, nEdge);
+}
+
+int WND_CLASS::ClampToEdge(int nCoord, int nSize, int nLow, int nHigh)
+{
+    if (nCoord + nSize >= nHigh)
+        nCoord = nHigh - nSize;
+    // The low edge last: a window larger than the area keeps its caption on it.
+    if (nCoord < nLow)
+        nCoord = nLow;
     return nCoord;
+}
+
+POINT WND_CLASS::ClampIntoArea(const RECT& rcWindow, const RECT& rcArea)
+{
+    return POINT{ClampToEdge(rcWindow.left, rcWindow.right - rcWindow.left, rcArea.left, rcArea.right),
+                 ClampToEdge(rcWindow.top, rcWindow.bottom - rcWindow.top, rcArea.top, rcArea.bottom)};
+}
+
+RECT WND_CLASS::GetWorkArea(const RECT& rc)
+{
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    HMONITOR hMonitor = MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST);
+    if (hMonitor && GetMonitorInfoA(hMonitor, &mi))
+        return mi.rcWork;
+    RECT rcWork{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    return rcWork;
+}
+
+int WND_CLASS::KeepWindowInWorkArea(HWND hWnd)
+{
+    RECT rc;
+    if (!hWnd || !::GetWindowRect(hWnd, &rc))
+        return 0;
+    const POINT pt = ClampIntoArea(rc, GetWorkArea(rc));
+    if (pt.x == rc.left && pt.y == rc.top)
+        return 0;
+    SetWindowPos(hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 1;
+}
+
+int WND_CLASS::KeepInWorkArea()
+{
+    // A child lies in its parent's client area, which is no part of the screen's layout.
+    if (!m_hWnd || (GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_CHILD) || !KeepWindowInWorkArea(m_hWnd))
+        return 0;
+    StoreWindowPos();
+    return 1;
 }
 
 POINT WND_CLASS::CentreOn(const RECT& rcAnchorWindow, int nAnchorClientWidth, int nAnchorClientHeight, int nWidth,
@@ -672,28 +717,31 @@ POINT WND_CLASS::CentreOn(const RECT& rcAnchorWindow, int nAnchorClientWidth, in
 
 void WND_CLASS::PlaceWindow()
 {
-    RECT rcWork{0, 0, 0, 0};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
-    int nWidth = m_rcOuter.right - m_rcOuter.left;
-    int nHeight = m_rcOuter.bottom - m_rcOuter.top;
-
+    const int nWidth = m_rcOuter.right - m_rcOuter.left;
+    const int nHeight = m_rcOuter.bottom - m_rcOuter.top;
+    POINT pt{m_nSavedX, m_nSavedY};
     RECT rcAnchor;
-    if (m_lpAnchor && m_lpAnchor->m_hWnd && ::GetWindowRect(m_lpAnchor->m_hWnd, &rcAnchor)) {
-        POINT pt{rcAnchor.left, rcAnchor.top};
+    const bool bAnchored = m_lpAnchor && m_lpAnchor->m_hWnd && ::GetWindowRect(m_lpAnchor->m_hWnd, &rcAnchor);
+    if (bAnchored) {
+        pt = POINT{rcAnchor.left, rcAnchor.top};
         if (m_bCentre) {
             RECT rcAnchorClient{0, 0, 0, 0};
             ::GetClientRect(m_lpAnchor->m_hWnd, &rcAnchorClient);
             pt = CentreOn(rcAnchor, rcAnchorClient.right, rcAnchorClient.bottom, m_rcClient.right,
                           m_rcClient.bottom);
         }
-        MoveTo(ClampToEdge(pt.x, nWidth, rcWork.right), ClampToEdge(pt.y, nHeight, rcWork.bottom));
+    } else if (m_nSavedX == WND_POS_NONE || m_nSavedY == WND_POS_NONE) {
+        // Where the system put it, as far as the work area allows.
+        KeepInWorkArea();
         return;
     }
-    if (m_nSavedX == WND_POS_NONE || m_nSavedY == WND_POS_NONE)
-        return;
-    m_nSavedX = ClampToEdge(m_nSavedX, nWidth, rcWork.right);
-    m_nSavedY = ClampToEdge(m_nSavedY, nHeight, rcWork.bottom);
-    MoveTo(m_nSavedX, m_nSavedY);
+    const RECT rcWindow{pt.x, pt.y, pt.x + nWidth, pt.y + nHeight};
+    pt = ClampIntoArea(rcWindow, GetWorkArea(rcWindow));
+    if (!bAnchored) {
+        m_nSavedX = pt.x;
+        m_nSavedY = pt.y;
+    }
+    MoveTo(pt.x, pt.y);
 }
 
 // ---------------------------------------------------------------------------

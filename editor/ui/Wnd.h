@@ -159,11 +159,27 @@ public:
     int GetMaxTrackWidth() const;
     int GetMaxTrackHeight() const;
     void OnGetMinMaxInfo(MINMAXINFO* lpInfo);
+    // Initial placement on the anchor, at the saved position or where the
+    // system put the window; a top-level window ends up inside the work area.
     void PlaceWindow();
+    // Moves a top-level window whose rectangle leaves the work area back
+    // inside it, keeping its size: 1 when it moved.
+    int KeepInWorkArea();
 
-    // Placement rules on plain numbers. A coordinate below 0 becomes 0; one
-    // that would put the size at or past the edge becomes edge - size.
+    // Placement rules on plain numbers. A coordinate that would put the size
+    // at or past the high edge becomes edge - size; one below the low edge
+    // (0 in the first form) becomes that edge, so that a window larger than
+    // the area keeps its top-left corner on the screen.
     static int ClampToEdge(int nCoord, int nSize, int nEdge);
+    static int ClampToEdge(int nCoord, int nSize, int nLow, int nHigh);
+    // The top-left corner that puts rcWindow inside rcArea.
+    static POINT ClampIntoArea(const RECT& rcWindow, const RECT& rcArea);
+    // The work area of the monitor that holds the most of rc (the nearest
+    // one when none does); the primary work area without monitor support.
+    static RECT GetWorkArea(const RECT& rc);
+    // Moves the top-level window hWnd inside the work area that holds it,
+    // keeping its size: 1 when it moved.
+    static int KeepWindowInWorkArea(HWND hWnd);
     // Top-left corner that centres a client of nWidth x nHeight on an anchor.
     static POINT CentreOn(const RECT& rcAnchorWindow, int nAnchorClientWidth, int nAnchorClientHeight, int nWidth,
                           int nHeight);

@@ -43,8 +43,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClampToEdge,
                                          CLAMP_CASE{"Negative", -40, 100, 1080, 0},
                                          CLAMP_CASE{"Inside", 100, 200, 1920, 100},
                                          CLAMP_CASE{"TouchingEdge", 1720, 200, 1920, 1720},
-                                         CLAMP_CASE{"OnePixelOver", 1721, 200, 1920, 1720}),
+                                         CLAMP_CASE{"OnePixelOver", 1721, 200, 1920, 1720},
+                                         // Wider than the area: the caption's end stays on the screen.
+                                         CLAMP_CASE{"LargerThanTheArea", 100, 1030, 1024, 0},
+                                         CLAMP_CASE{"LargerAndNegative", -50, 1030, 1024, 0}),
                          [](const testing::TestParamInfo<CLAMP_CASE>& info) { return std::string(info.param.szName); });
+
+// A work area that does not start at 0 (a task bar on the left or top):
+// its own edges bound the window, on both axes.
+TEST(ClampIntoArea, KeepsTheWindowInsideAnAreaWithItsOwnEdges)
+{
+    const RECT rcArea{40, 30, 1024, 768};
+    struct CASE
+    {
+        RECT rcWindow;
+        POINT ptExpected;
+    } cases[] = {
+        {{0, 0, 200, 100}, {40, 30}},          // over the task bars
+        {{900, 700, 1100, 800}, {824, 668}},   // past the right and bottom edges
+        {{100, 200, 300, 300}, {100, 200}},    // inside
+        {{500, 10, 1600, 110}, {40, 30}},      // wider than the area
+    };
+    for (const CASE& c : cases) {
+        const POINT pt = WND_CLASS::ClampIntoArea(c.rcWindow, rcArea);
+        EXPECT_EQ(pt.x, c.ptExpected.x) << c.rcWindow.left;
+        EXPECT_EQ(pt.y, c.ptExpected.y) << c.rcWindow.top;
+    }
+}
 
 TEST(CentreOn, CentresTheClientOnTheAnchorsClient)
 {

@@ -329,6 +329,40 @@ TEST_F(DbSkillSheetTest, TheEffectPickerClosedWithoutAChoiceIsNoEdit)
     EXPECT_EQ(lpDbSkillListPage->m_lpSkillSheet->m_bEdited, 0);
 }
 
+// Where the effect picker showed; it closes without a choice once noted.
+RECT g_rcPickerShown{};
+void CALLBACK NoteThePickerAndClose(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (g_lpSelectGraphicDlg && g_lpSelectGraphicDlg->m_hWnd && IsWindowVisible(g_lpSelectGraphicDlg->m_hWnd)) {
+        GetWindowRect(g_lpSelectGraphicDlg->m_hWnd, &g_rcPickerShown);
+        PostMessageA(g_lpSelectGraphicDlg->m_hWnd, WM_CLOSE, 0, 0);
+    }
+}
+
+// The effect picker shows the 1024-pixel effect sheet, wider than the skill
+// page it opens over: it opens inside the work area, and where the area is
+// narrower than the picker, on its left edge.
+TEST_F(DbSkillSheetTest, TheEffectPickerOpensInsideTheWorkArea)
+{
+    OpenSkills(0);
+    g_rcPickerShown = RECT{};
+    const UINT_PTR nTimer = SetTimer(nullptr, 0, 60, &NoteThePickerAndClose);
+    Command(IDC_DBSKILL_EFFECTLIST, BN_CLICKED);
+    KillTimer(nullptr, nTimer);
+    RECT rcWork{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
+    const RECT& rc = g_rcPickerShown;
+    ASSERT_GT(rc.right - rc.left, 1024) << "the picker did not open at its size";
+    EXPECT_GE(rc.top, rcWork.top);
+    EXPECT_LE(rc.bottom, rcWork.bottom);
+    if (rc.right - rc.left <= rcWork.right - rcWork.left) {
+        EXPECT_GE(rc.left, rcWork.left);
+        EXPECT_LE(rc.right, rcWork.right);
+    } else {
+        EXPECT_EQ(rc.left, rcWork.left);
+    }
+}
+
 // Clicks the effect picker's cell of effect 15 (the first sheet's last) as soon as it shows.
 void CALLBACK PickEffect15(HWND, UINT, UINT_PTR, DWORD)
 {
