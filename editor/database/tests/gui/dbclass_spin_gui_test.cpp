@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/database/tests/gui/DbPageFixture.h"
+#include "editor/stage/tests/gui/UserActions.h"
 #include "foundation/DataFile.h"
 #include "model/Class.h"
 #include "model/Skill.h"
@@ -19,6 +20,8 @@
 namespace dbclass_spin_gui_test {
 
 namespace {
+
+using stage_gui_test::ClickScreen;
 
 constexpr int PAGE_CLASS = 0;
 
@@ -58,21 +61,6 @@ const SPIN_ROW kRows[] = {
     {"最終値 反応", 1052, 1087, [](const cClass& c) { return c.m_anFinalParam[7]; }},
     {"最終値 敏捷", 1078, 1088, [](const cClass& c) { return c.m_anFinalParam[8]; }},
 };
-
-// One left click at a screen point, pressed and released as a mouse does.
-void ClickScreen(POINT pt)
-{
-    SetCursorPos(pt.x, pt.y);
-    INPUT in[3]{};
-    for (INPUT& one : in)
-        one.type = INPUT_MOUSE;
-    in[0].mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[0].mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-}
 
 // The stage editor with two classes whose numbers all lie inside their
 // ranges, the sheet open on the class page.
