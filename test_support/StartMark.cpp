@@ -12,8 +12,10 @@ namespace {
 // The exit code of a test program ended by an exception nobody handled.
 constexpr UINT CRASH_EXIT_CODE = 3;
 
-// Left to Wine, a crash prints its backtrace and the program ends with exit
-// code 0, which the runner would take for a pass.
+// Left to Wine, a crash prints its backtrace and the program ends with the
+// exception's code (0xE0564332 for a raised one, 0xC0000094 for a division
+// by zero); a shell sees only its low byte, which for some codes is 0. One
+// code of our own tells a crash from a failed case.
 LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* lpInfo)
 {
     const EXCEPTION_RECORD* lpRecord = lpInfo ? lpInfo->ExceptionRecord : nullptr;

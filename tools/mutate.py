@@ -38,12 +38,12 @@ TOP = os.path.dirname(HERE)
 # Which lines hold logic
 # ---------------------------------------------------------------------------
 
-# Calls that only write a log line, or change nothing a user could see (the
-# window's name for the message trace, the do-nothing ReturnTrue, a string's
-# or vector's reserved room): a fault in them is never seen by a user.
+# Calls that provably change nothing a user could see: they only write a log
+# line, name the window for the message trace, or do nothing at all
+# (ReturnTrue, NoOperation). Anything that may change state stays drawn: a
+# vector's reserve() may be what keeps pointers into it valid.
 LOG_CALLS = ("ECSP", "ECMSP", "ECWriteLine", "Report", "ReportText", "ReportAndEC",
-             "OutputDebugString", "OutputDebugStringA", "SetWindowName", "ReturnTrue", "NoOperation",
-             r"[\w.\[\]>-]+(?:\.|->)reserve")
+             "OutputDebugString", "OutputDebugStringA", "SetWindowName", "ReturnTrue", "NoOperation")
 LOG_RE = re.compile(r"^\s*(?:::)?(?:%s)\s*\(" % "|".join(LOG_CALLS))
 # Named constants: fixed data, not logic.
 CONST_DECL_RE = re.compile(r"^\s*(?:static\s+)?constexpr\b")

@@ -44,7 +44,10 @@ int Count(int n)
            nTotal + 1);
     SetWindowName("DLG_COUNT");
     ReturnTrue(n, 1);
-    m_vecItems.reserve(n + 1);
+    NoOperation();
+    // Room kept ahead keeps pointers into the vector valid: logic.
+    m_vecItems.reserve(n + 1);  // keep
+    lpItems->reserve(2 * n);  // keep
     switch (n) {
     case 3:
         nTotal += n;  // keep

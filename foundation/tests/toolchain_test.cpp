@@ -13,8 +13,10 @@ namespace toolchain_test {
 namespace {
 
 // With this variable set, the probe case below crashes, beside a suspended
-// thread as the game's threads may be: Wine's debugger then ends the
-// program with exit code 0.
+// thread as the game's threads may be. Left to Wine, a crashed program ends
+// with the exception's code (0xE0564332 here, 0xC0000094 for a division by
+// zero; a shell sees the low byte, 50 or 148), with or without that thread;
+// a test program ends with its own crash code instead.
 constexpr char CRASH_PROBE_VAR[] = "V2_CRASH_PROBE";
 // The exit code of a crashed test program (test_support/StartMark.cpp).
 constexpr DWORD CRASH_EXIT_CODE = 3;

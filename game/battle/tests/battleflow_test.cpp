@@ -1016,6 +1016,154 @@ TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
     Database.m_vecEffectAnim.resize(1);
 }
 
+// The effects' work area as the screen shows it: what was last copied into
+// each 64 x 64 cell of its top row ("sheet 1 row 128 cell 2", from the effect
+// sheets 52 on) and the tint a colour shift gave it since. The stand-in draws
+// nothing, so the copies are read from the calls; a red probe pixel in every
+// cell shows where a shift ran.
+class EffectWorkArea
+{
+public:
+    static constexpr int CELLS = 16;
+    static constexpr uint32_t PROBE = 0xFFFF0000;
+
+    // Sets the probes before a frame.
+    bool Probe()
+    {
+        return ForEachProbe([](uint32_t& dwPixel, int) { dwPixel = PROBE; });
+    }
+    // Takes the frame's calls and the shifts; returns what each copy of the
+    // work area to the screen showed.
+    std::vector<std::string> Frame(const std::vector<DD_STUB_CALL>& calls)
+    {
+        const DD_SURFACE* lpWork = &FixedSurfaces[SD_BATTLE_WORK];
+        for (const DD_STUB_CALL& call : calls) {
+            if (call.lpDest != lpWork || call.vArgs.at(1) != 0)
+                continue;
+            const int nFirst = static_cast<int>(call.vArgs.at(0)) / 64;
+            const int nLast = std::min<int>(CELLS, nFirst + static_cast<int>(call.vArgs.at(2)) / 64);
+            for (int c = nFirst; c < nLast; ++c) {
+                m_Cells[c] = Cell{"", ""};
+                if (call.strName == "DDBltStretch")
+                    m_Cells[c].strContent = Source(call);
+            }
+        }
+        ForEachProbe([this](uint32_t& dwPixel, int c) {
+            if (dwPixel != PROBE)
+                m_Cells[c].strTint = Tint(dwPixel);
+        });
+        std::vector<std::string> shown;
+        for (const DD_STUB_CALL& call : calls) {
+            if (call.lpSrc != lpWork || call.lpDest != PlayWorld::Screen())
+                continue;
+            const Cell& cell = m_Cells[static_cast<int>(call.vArgs.at(4)) / 64];
+            shown.push_back(cell.strContent + cell.strTint);
+        }
+        return shown;
+    }
+
+private:
+    struct Cell
+    {
+        std::string strContent;
+        std::string strTint;
+    };
+    static std::string Source(const DD_STUB_CALL& call)
+    {
+        for (int n = 0; n < 8; ++n)
+            if (call.lpSrc == &FixedSurfaces[SD_EFFECT1 + n])
+                return "sheet " + std::to_string(n) + " row " + std::to_string(call.vArgs.at(5)) + " cell " +
+                       std::to_string(call.vArgs.at(4) / 64) + (call.vArgs.at(6) < 0 ? " mirrored" : "");
+        return "another picture";
+    }
+    // Red shifted by a hue of 120 is green, by 240 blue.
+    static std::string Tint(uint32_t dwPixel)
+    {
+        switch (dwPixel & 0x00FFFFFF) {
+        case 0x00FF00: return " tinted 120";
+        case 0x0000FF: return " tinted 240";
+        default: return " tinted otherwise";
+        }
+    }
+    template <class FN>
+    static bool ForEachProbe(FN fn)
+    {
+        DD_LOCK lock = {};
+        if (!DDLockTexture(&FixedSurfaces[SD_BATTLE_WORK], &lock))
+            return false;
+        const bool bRoom = lock.m_lpSD->nWidth >= CELLS * 64 && lock.m_lpSD->nHeight >= 64;
+        if (bRoom)
+            for (int c = 0; c < CELLS; ++c)
+                fn(static_cast<uint32_t*>(lock.m_lpBits)[32 * lock.m_nPitch + c * 64 + 32], c);
+        DDUnlockTexture(&lock);
+        return bRoom;
+    }
+
+    Cell m_Cells[CELLS];
+};
+
+// The effect patterns as they were, put back however a case ends.
+struct KEPT_EFFECT_ANIMS
+{
+    VECTOR_CLASS<cEffectAnimPat> vecKept = Database.m_vecEffectAnim;
+    ~KEPT_EFFECT_ANIMS() { Database.m_vecEffectAnim = vecKept; }
+};
+
+// Two attacks one after the other, each with its own effect: the cells of
+// the second (effect 18: sheet 1, row 128, tinted blue by a hue of 240) must
+// show from its first frame on, each step's own frame tinted, whatever the
+// first one (effect 0, tinted green) left in the work area. Its steps: frame 0
+// for one frame, frame 2 for two, frame 1 for one.
+TEST_F(BattleFlowTest, EveryFrameOfAnEffectShowsItsOwnCellTintedFromTheStepsFirstFrameOn)
+{
+    Start();
+    KEPT_EFFECT_ANIMS kept;
+    Database.m_vecEffectAnim.resize(3);
+    Database.m_vecEffectAnim[1].m_vecAnim.resize(2);
+    Database.m_vecEffectAnim[1].m_vecAnim[0].m_nFrame = 0;
+    Database.m_vecEffectAnim[1].m_vecAnim[0].m_nTime = 2;
+    Database.m_vecEffectAnim[1].m_vecAnim[1].m_nFrame = 1;
+    Database.m_vecEffectAnim[1].m_vecAnim[1].m_nTime = 1;
+    cEffectAnimPat& second = Database.m_vecEffectAnim[2];
+    second.m_vecAnim.resize(3);
+    const int anFrames[3][2] = {{0, 1}, {2, 2}, {1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        second.m_vecAnim[i].m_nFrame = anFrames[i][0];
+        second.m_vecAnim[i].m_nTime = anFrames[i][1];
+    }
+    cSkill& attack = SkillAt(LIST_SWORD, 1);
+    attack.m_nScale = 100;
+    attack.m_bWeaponEffect = 0;
+    struct LOOK
+    {
+        int nGraphic, nPattern, nHue;
+    };
+    const LOOK looks[2] = {{0, 1, 120}, {18, 2, 240}};
+    EffectWorkArea work;
+    std::vector<std::string> vShown[2];
+    for (int n = 0; n < 2; ++n) {
+        attack.m_nEffectGraphic = looks[n].nGraphic;
+        attack.m_nEffectAnim = looks[n].nPattern;
+        attack.m_sHue = static_cast<int16_t>(looks[n].nHue);
+        Enter(BATTLE_STATE_EFFECT, &A());
+        m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
+        for (int nFrame = 0; nFrame < 10; ++nFrame) {
+            ASSERT_TRUE(work.Probe());
+            ClearDrawn();
+            const int bEnded = m_scene.StepEffect();
+            for (const std::string& strShown : work.Frame(DDStubCalls()))
+                vShown[n].push_back(strShown);
+            if (bEnded)
+                break;
+        }
+    }
+    EXPECT_EQ(vShown[0], (std::vector<std::string>{"sheet 0 row 0 cell 0 tinted 120", "sheet 0 row 0 cell 0 tinted 120",
+                                                   "sheet 0 row 0 cell 1 tinted 120"}));
+    EXPECT_EQ(vShown[1], (std::vector<std::string>{"sheet 1 row 128 cell 0 tinted 240", "sheet 1 row 128 cell 2 tinted 240",
+                                                   "sheet 1 row 128 cell 2 tinted 240",
+                                                   "sheet 1 row 128 cell 1 tinted 240"}));
+}
+
 }  // namespace
 
 }  // namespace battleflow_test

@@ -176,6 +176,87 @@ TEST_F(EventPictures, APictureIdReplacesOrErasesItsPicture)
     EXPECT_EQ(Scene().m_listPictures.size(), 1u);
 }
 
+// Where the map frame draws the picture that lies on the surface (65 x 40).
+std::pair<int64_t, int64_t> DrawnAt(cMapScene& scene, const DD_SURFACE* lpSurface)
+{
+    DDStubClearCalls();
+    scene.DrawMap();
+    for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+        if (call.lpSrc == lpSurface)
+            return {call.vArgs.at(0), call.vArgs.at(1)};
+    return {-9999, -9999};
+}
+
+// A picture shown by the picture action at a screen point: kept on the
+// screen it is pulled inside (x past 638 or y past 478 counts as off it),
+// otherwise it stays where the author put it, partly off the screen.
+TEST_F(EventPictures, KeptOnTheScreenAPictureIsPulledInsideElseItStaysWhereItWasPut)
+{
+    struct CASE
+    {
+        int32_t x, y, bKeep;
+        int64_t nDrawnX, nDrawnY;
+    };
+    const CASE cases[] = {
+        {-20, 100, 1, 0, 100},          {-20, 100, 0, -20, 100},       {600, 460, 1, 640 - 65, 480 - 40},
+        {600, 460, 0, 600, 460},        {10, -5, 1, 10, 0},            {10, -5, 0, 10, -5},
+        {574, 438, 1, 640 - 65, 438},   {573, 439, 1, 573, 480 - 40},  {200, 300, 1, 200, 300},
+    };
+    for (const CASE& c : cases) {
+        Scene().m_listPictures.clear();
+        ReleasePictureSurfaces();
+        ASSERT_EQ(PictureAction({1, 0, 0, 0, 9, 0, 0, c.x, c.y, 0, 0, 255, c.bKeep, 1, 100, 1}), 1);
+        ASSERT_EQ(Scene().m_listPictures.size(), 1u);
+        EXPECT_EQ(DrawnAt(Scene(), Scene().m_listPictures.front().m_lpSurface), std::make_pair(c.nDrawnX, c.nDrawnY))
+            << "at " << c.x << "," << c.y << " keep " << c.bKeep;
+    }
+}
+
+// A message's picture is always kept on the screen: beside a message at the
+// right edge or above one at the top it is pulled inside.
+TEST_F(EventPictures, AMessagesPictureNearTheEdgeIsPulledOntoTheScreen)
+{
+    struct CASE
+    {
+        int32_t x, y, nRelative;
+    };
+    const CASE cases[] = {{600, 200, 7}, {300, 10, 0}, {2, 200, 6}, {300, 460, 3}};
+    for (const CASE& c : cases) {
+        Scene().m_listPictures.clear();
+        Scene().m_listTextItems.clear();
+        ReleasePictureSurfaces();
+        ReleaseTextSurfaces();
+        m_Act = cEventAct();
+        m_Act.m_nKind = EACT_MESSAGE;
+        m_Act.m_vecInt.assign(static_cast<size_t>(EventActKindTable[EACT_MESSAGE].nIntNum), 0);
+        m_Act.m_vecText.assign(1, "見張り台");
+        const int32_t values[26] = {9, 0, 0, c.x, c.y, 1, 1, 1, 0, 0, 1, 0, 0,
+                                    0, 0, 0, 1, 1, c.nRelative, 0, 0, 0, 0, 255, 1, 100};
+        for (int32_t i = 0; i < 26; ++i)
+            m_Act.m_vecInt.At(i) = values[i];
+        Scene().m_pAction = &m_Act;
+        Scene().m_nActionStep = 0;
+        ASSERT_EQ(Scene().EAct_Message(), 1);
+        ASSERT_EQ(Scene().m_listPictures.size(), 1u);
+        ASSERT_EQ(Scene().m_listTextItems.size(), 1u);
+        TextItem& item = Scene().m_listTextItems.front();
+        const auto [xm, ym] = item.GetAnchorPos();
+        const int32_t W = item.m_nWidth;
+        const int32_t H = item.m_nHeight;
+        // Beside the message as placed, then inside the screen.
+        int64_t x = xm + (W >> 1) - 32;
+        int64_t y = c.nRelative == 0 ? ym - 40 : ym + H;
+        if (c.nRelative >= 6) {
+            x = c.nRelative == 6 ? xm - 65 : xm + W;
+            y = ym + (H >> 1) - 20;
+        }
+        x = x < 0 ? 0 : (x + 65 > 638 ? 640 - 65 : x);
+        y = y < 0 ? 0 : (y + 40 > 478 ? 480 - 40 : y);
+        EXPECT_EQ(DrawnAt(Scene(), Scene().m_listPictures.front().m_lpSurface), std::make_pair(x, y))
+            << "message at " << c.x << "," << c.y << " picture " << c.nRelative;
+    }
+}
+
 } // namespace
 
 }  // namespace eventpicture_test

@@ -12,6 +12,8 @@
 #include "game/ddstub/DDStub.h"
 #include "game/ddstub/FontStub.h"
 #include "game/scenes/MenuCmd.h"
+#include "game/event/EventPicture.h"
+#include "game/event/TextItem.h"
 #include "game/event/tests/EventWorld.h"
 #include "model/Land.h"
 #include "model/System.h"
@@ -192,6 +194,105 @@ TEST_F(MapDraw, TheActionMenuIsReadableAndHoldsItsEntries)
             FontStubGlyphBox(Fonts[FONT_TEXT].m_nCharHeight, g.strChar.c_str(), w, h);
             EXPECT_LE(g.x + w, nRight) << g.strChar;
         }
+    }
+}
+
+// What the player sees of the things the fifth button switches, drawn by
+// the free cursor's frame over the forest at (2, 1): the land window (its
+// name line at y 440 and below), a message and a picture marked for the
+// button, and a message that is not marked.
+class FifthButton : public MapDraw
+{
+protected:
+    static constexpr int STATE_PLAYER_CURSOR = 9;  // the free cursor
+    static constexpr const char* PICTURE_FILE = "image\\picture\\Sign.png";
+
+    void SetUp() override
+    {
+        MapDraw::SetUp();
+        m_Pictures = Database.m_vecPicture;
+        Database.m_vecPicture.resize(2);
+        Database.m_vecPicture.At(1).m_szPath = PICTURE_FILE;
+        DDStubAddImage(PICTURE_FILE, 48, 24);
+        CurrentParty().ResetForNewGame();
+        GameCursor().ResetMemory();
+        Scene().SetCursorCell(*GameCursor().GetCurrent(), 2, 1);
+        Scene().m_nState = STATE_PLAYER_CURSOR;
+        Scene().m_nSubState = 1;
+    }
+    void TearDown() override
+    {
+        Scene().m_listPictures.clear();
+        Scene().m_listTextItems.clear();
+        ReleasePictureSurfaces();
+        ReleaseTextSurfaces();
+        Database.m_vecPicture = m_Pictures;
+        MapDraw::TearDown();
+    }
+    // A message shown until the stage ends, at a screen point.
+    DD_SURFACE* AddText(const char* szText, int x, int y, int bButton)
+    {
+        Scene().m_listTextItems.push_back(TextItem(szText, 9, 0, 0, x, y, 1, 1, 1, 0, bButton, 0, 0, 0, 1, 0, 0, 0));
+        return Scene().m_listTextItems.back().m_lpSurface;
+    }
+    DD_SURFACE* AddPicture(int x, int y, int bButton)
+    {
+        Scene().m_listPictures.push_back(EventPicture::Create(1, 9, 0, 0, x, y, 1, 1, 100, 0, 0, 255, 1, 0, bButton,
+                                                              0, 0, 0, 0, 0, nullptr, 0));
+        return Scene().m_listPictures.back().m_lpSurface;
+    }
+    // One frame of the free cursor with nothing pressed: what it showed.
+    std::vector<std::string> Seen()
+    {
+        ClearDrawn();
+        RunSceneFrames(Scene(), {}, 1);
+        std::vector<std::string> seen;
+        // The window's first line names the land and its cost.
+        const std::string strHeader = LandTable.At(LAND_FOREST).m_szName + "   ";
+        for (const std::string& strLine : TextLines(FONT_TEXT)) {
+            const size_t nComma = strLine.find(',');
+            const size_t nColon = strLine.find(':');
+            if (std::stoi(strLine.substr(nComma + 1, nColon - nComma - 1)) >= 440 &&
+                strLine.compare(nColon + 1, strHeader.size(), strHeader) == 0)
+                seen.push_back("land window");
+        }
+        for (const DD_STUB_CALL& call : DDStubCalls()) {
+            if (call.lpDest != Screen())
+                continue;
+            if (call.lpSrc == m_lpMarkedText)
+                seen.push_back("marked message");
+            else if (call.lpSrc == m_lpMarkedPicture)
+                seen.push_back("marked picture");
+            else if (call.lpSrc == m_lpText)
+                seen.push_back("message");
+        }
+        std::sort(seen.begin(), seen.end());
+        return seen;
+    }
+
+    VECTOR_CLASS<cEdPicture> m_Pictures;
+    DD_SURFACE* m_lpMarkedText = nullptr;
+    DD_SURFACE* m_lpMarkedPicture = nullptr;
+    DD_SURFACE* m_lpText = nullptr;
+};
+
+// A new game shows the land window and the marked messages and pictures;
+// each press of the fifth button (sound 5) hides or shows them together,
+// and a message that is not marked stays.
+TEST_F(FifthButton, ShowsAndHidesTheLandWindowTogetherWithTheMarkedMessagesAndPictures)
+{
+    m_lpMarkedText = AddText("見張り台", 16, 16, 1);
+    m_lpMarkedPicture = AddPicture(300, 16, 1);
+    m_lpText = AddText("残り3ターン", 16, 64, 0);
+    const std::vector<std::string> all = {"land window", "marked message", "marked picture", "message"};
+    EXPECT_EQ(Seen(), all);
+    const std::vector<std::vector<std::string>> afterPress = {{"message"}, all};
+    for (const std::vector<std::string>& expected : afterPress) {
+        g_Played.clear();
+        RunSceneFrames(Scene(), PressButtons({0x10}), 2);
+        EXPECT_EQ(g_Played, (std::vector<int>{5}));
+        EXPECT_EQ(Seen(), expected);
+        EXPECT_EQ(Scene().m_nState, STATE_PLAYER_CURSOR);
     }
 }
 

@@ -212,6 +212,21 @@ TEST_F(MapRoute, RouteScoreIsTheCostPlusOneOrGoesByTheApproachCell)
     }
 }
 
+// A hand-made land table may give a land a cost past anything the editor
+// offers: the target may still be entered, and the cheapest of the routes
+// around the costly shallows wins. Along row 0 or row 2: five plain cells
+// and the target, 5 + 5000; straight on: 3 + 3 + 3 + 5000.
+TEST_F(MapRoute, RouteScoreIntoATargetCostingThousandsTakesTheCheapestRoute)
+{
+    LandTable.At(LAND_CRAG).m_nMoveCost = 5000;
+    SetMap({".....", ".~~~^", "....."});
+    cChara* lpUnit = AddUnit(SIDE_ENEMY, CLASS_FIGHTER, 0, 1);
+    int32_t ax = 7, ay = 7;
+    EXPECT_EQ(m_Scene.RouteScore(lpUnit, 4, 1, 0, 1, &ax, &ay), 5 + 5000 + 1);
+    EXPECT_EQ(ax, -1);
+    EXPECT_EQ(ay, -1);
+}
+
 TEST_F(MapRoute, RouteScoreStartsEachReverseFieldAfresh)
 {
     // Two islands: the field of the first target must not leak into the second.

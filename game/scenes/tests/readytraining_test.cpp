@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -585,6 +586,96 @@ TEST_F(TrainingTest, WithoutTrainingLandsTheRandomLandIsLandZero)
         EXPECT_EQ(BattleSetup.m_nLand, 0);
     }
 }
+
+// Every choice of the training's menus is heard as it is made: button 1 on
+// a command sounds "decide" (system sound 1), button 2 "cancel" (2). From the
+// training menu the rows in vPath are chosen, one menu after the other; then
+// the cursor goes down nRow rows and the button is pressed.
+struct SOUND_CASE
+{
+    const char* szWhat;
+    std::vector<int> vPath;
+    int nRow;
+    uint16_t wButton;
+    int nSound;
+    int nState;
+    int nStep;
+};
+void PrintTo(const SOUND_CASE& c, std::ostream* os) { *os << c.szWhat; }
+
+constexpr int DECIDE = 1;
+constexpr int CANCEL = 2;
+constexpr uint16_t B1 = SCENE_BUTTON_1;
+constexpr uint16_t B2 = SCENE_BUTTON_2;
+constexpr int TRAINING = READY_TRAINING;
+constexpr int MAIN_MENU = READY_MAIN_MENU;
+
+const SOUND_CASE kSoundCases[] = {
+    {"start", {}, ROW_START, B1, DECIDE, TRAINING, STEP_TO_BATTLE},
+    {"entry 1", {}, ROW_ENTRY_1, B1, DECIDE, TRAINING, STEP_ENTRY_MENU},
+    {"entry 2", {}, ROW_ENTRY_2, B1, DECIDE, TRAINING, STEP_ENTRY_MENU},
+    {"land", {}, ROW_LAND, B1, DECIDE, TRAINING, STEP_EDIT_VALUE},
+    {"wins", {}, ROW_WINS, B1, DECIDE, TRAINING, STEP_EDIT_VALUE},
+    {"end", {}, ROW_END, B1, DECIDE, MAIN_MENU, 0},
+    {"training menu left", {}, ROW_START, B2, CANCEL, MAIN_MENU, 0},
+    {"land kept", {ROW_LAND}, 0, B1, DECIDE, TRAINING, STEP_MENU},
+    {"land put back", {ROW_LAND}, 0, B2, CANCEL, TRAINING, STEP_MENU},
+    {"wins kept", {ROW_WINS}, 0, B1, DECIDE, TRAINING, STEP_MENU},
+    {"entry menu: ally", {ROW_ENTRY_1}, ENTRY_ALLY, B1, DECIDE, TRAINING, STEP_CHOOSE_ALLY},
+    {"entry menu: enemy", {ROW_ENTRY_2}, ENTRY_ENEMY, B1, DECIDE, TRAINING, STEP_CHOOSE_ENEMY},
+    {"entry menu: skills", {ROW_ENTRY_1}, ENTRY_SKILL, B1, DECIDE, TRAINING, STEP_SKILLS},
+    {"entry menu: back", {ROW_ENTRY_1}, 3, B1, DECIDE, TRAINING, STEP_MENU},
+    {"entry menu left", {ROW_ENTRY_2}, 0, B2, CANCEL, TRAINING, STEP_MENU},
+    {"ally chosen", {ROW_ENTRY_1, ENTRY_ALLY}, 0, B1, DECIDE, TRAINING, STEP_CONFIRM},
+    {"roster left", {ROW_ENTRY_1, ENTRY_ALLY}, 0, B2, CANCEL, TRAINING, STEP_ENTRY_MENU},
+    {"enemy chosen", {ROW_ENTRY_2, ENTRY_ENEMY}, 0, B1, DECIDE, TRAINING, STEP_CONFIRM},
+    {"enemy list left", {ROW_ENTRY_2, ENTRY_ENEMY}, 0, B2, CANCEL, TRAINING, STEP_ENTRY_MENU},
+    {"confirmed", {ROW_ENTRY_1, ENTRY_ALLY, 0}, CONFIRM_ENTRY, B1, DECIDE, TRAINING, STEP_MENU},
+    {"confirmation: skills", {ROW_ENTRY_1, ENTRY_ALLY, 0}, CONFIRM_SKILL, B1, DECIDE, TRAINING, STEP_SKILLS},
+    {"confirmation: back", {ROW_ENTRY_1, ENTRY_ALLY, 0}, 2, B1, DECIDE, TRAINING, STEP_CHOOSE_ALLY},
+    {"confirmation left", {ROW_ENTRY_1, ENTRY_ALLY, 0}, 0, B2, CANCEL, TRAINING, STEP_CHOOSE_ALLY},
+    {"skills left", {ROW_ENTRY_1, ENTRY_SKILL}, 0, B2, CANCEL, TRAINING, STEP_ENTRY_MENU},
+};
+
+class TrainingSoundTable : public TrainingTest, public ::testing::WithParamInterface<SOUND_CASE>
+{
+};
+
+TEST_P(TrainingSoundTable, EveryChoiceSoundsDecideAndEveryWayBackCancel)
+{
+    const SOUND_CASE& c = GetParam();
+    Unit(0) = MakeAlly(CLASS_FIGHTER, "アレン");
+    Unit(1) = MakeAlly(CLASS_MAGE, "リナ");
+    ASSERT_GE(Give(Unit(0), LIST_SWORD, SkillOfKind(SKILL_KIND_PHYSICAL)), 0);
+    EnemyTable[1].m_nTraining = 1;
+    cReadyScene scene;
+    Open(scene);
+    for (int nRow : c.vPath)
+        Choose(scene, nRow);
+    for (int i = 0; i < c.nRow; ++i)
+        Press(scene, CURSOR_KEY_DOWN, 0);
+    ClearSounds();
+    Press(scene, 0, c.wButton);
+    EXPECT_EQ(Sounds(), (std::vector<int>{c.nSound}));
+    EXPECT_EQ(scene.m_nState, c.nState);
+    if (c.nState == TRAINING) {
+        EXPECT_EQ(scene.m_nSubState, c.nStep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, TrainingSoundTable, ::testing::ValuesIn(kSoundCases),
+                         [](const ::testing::TestParamInfo<SOUND_CASE>& info) {
+                             // "entry menu: ally" -> "EntryMenuAlly"
+                             std::string strName;
+                             bool bWordStart = true;
+                             for (const char* p = info.param.szWhat; *p; ++p) {
+                                 const unsigned char c = static_cast<unsigned char>(*p);
+                                 if (std::isalnum(c))
+                                     strName += static_cast<char>(bWordStart ? std::toupper(c) : c);
+                                 bWordStart = !std::isalnum(c);
+                             }
+                             return strName;
+                         });
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/stage/tests/gui/BundledProgram.h"
+#include "foundation/DataFile.h"
 #include "model/Chara.h"
 #include "model/EditConfig.h"
 #include "model/Event.h"
