@@ -44,8 +44,8 @@ public:
     void DrawColourSwatch();
 
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> m_vEditByte;  // red, green, blue
-    VECTOR_CLASS<CTRL_DBEDITREAL_CLASS> m_vEditReal;              // scroll speeds
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vBackCombo;                // display type
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<double>> m_vEditReal;         // scroll speeds
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vBackCombo;             // display type
 
 private:
     void NoteEdit();

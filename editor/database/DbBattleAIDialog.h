@@ -28,7 +28,7 @@ public:
     cBattleAICond m_Work;  // the controls' copy: the condition changes only on OK
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<int>> m_vEditVal;
     // Codes no item stands for (a newer file's) are kept, not stored as -1.
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
     VECTOR_CLASS<CTRL_CHECK_CLASS<int>> m_vCheck;
     int32_t m_bInitialised = 0;
 };
@@ -60,7 +60,7 @@ public:
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<int>> m_vEditVal;
     VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;  // skill list and skill
     // The action keeps a code no item stands for instead of storing -1.
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vActionCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vActionCombo;
     VECTOR_CLASS<CTRL_CHECK_CLASS<int>> m_vCheck;
     CTRL_STRINGS m_vListItems;
     CTRL_STRINGS m_vSkillItems;

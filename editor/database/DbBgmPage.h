@@ -14,7 +14,7 @@ public:
     // "読み込み失敗！" when it cannot be played. 0 for an empty path or a failure.
     int PlayEditBgm();
 
-    VECTOR_CLASS<CTRL_DBSLIDER_CLASS<int>> m_vSlider;  // the volume
+    VECTOR_CLASS<CTRL_SLIDER_CLASS<int>> m_vSlider;  // the volume
 
 protected:
     void AttachOwnCtrls() override;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/database/DbPage.h"
 #include "editor/ui/Ctrl.h"
 #include "editor/ui/CtrlEdit.h"
 #include "editor/ui/CtrlList.h"
@@ -39,7 +38,7 @@ public:
 
     cCateg* m_lpCateg;
     cCateg m_Work;  // the controls' copy: the category changes only on OK
-    VECTOR_CLASS<CTRL_DBEDITREAL_CLASS> m_vEditVal;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<double>> m_vEditVal;
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
     VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
     VECTOR_CLASS<CTRL_PICTURE_CLASS> m_vPicture;

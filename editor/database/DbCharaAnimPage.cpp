@@ -95,7 +95,7 @@ void DLG_DBANIMPAGE<TPat>::SetupControls()
                                IDC_DBANIM_GRAPHIC_SPIN, 1};
     // The pattern takes the box's value (a stored 0 shows as 1) at the
     // page's next value change, whichever control changed.
-    m_vEditShort[0].m_bKeepUnshown = 0;
+    m_vEditShort[0].StoreAsShown();
     this->m_vPicture.resize(1);
     this->m_vPicture[0].m_Setup = {IDC_DBANIM_PREVIEW, m_Kind.nCellSize, m_Kind.nCellSize, -1, -1};
     // The count and the picker are bound: a click is a value change.

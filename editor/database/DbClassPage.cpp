@@ -265,7 +265,7 @@ void DLG_DBCLASS::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vEditVal);
     AttachCtrls(m_vEditStr);
     AttachCtrls(m_vCheck);
-    AttachCombos();
+    AttachCtrls(m_vCombo);
     AttachCtrls(m_vSlider);
     AttachCtrls(m_vPicture);
     AttachCtrls(m_vButton);

@@ -123,7 +123,7 @@ public:
     CTRL_LIST_CLASS<VECTOR_CLASS<int32_t>> m_SenseList;
     CTRL_LIST_CLASS<int32_t> m_ResistList;
     CTRL_LIST_CLASS<cOrgSlotList> m_SlotList;
-    VECTOR_CLASS<CTRL_DBSLIDER_CLASS<short>> m_vSlider;
+    VECTOR_CLASS<CTRL_SLIDER_CLASS<short>> m_vSlider;
     DLG_CLASS* m_lpSenseDlg = nullptr;    // open sense dialog, none while closed
     DLG_CLASS* m_lpOrgSlotDlg = nullptr;  // open slot dialog, none while closed
     int32_t m_nPreviewGraphic = -1;       // the preview cache: what was last recoloured

@@ -145,7 +145,7 @@ void DLG_DBENEMY::OnReloaded()
         combo.SetItems(combo.m_Setup.lpStrings, nullptr);
         combo.Load();
     }
-    CTRL_DBCOMBO_CLASS* lpNames = FindCtrlById(m_vEnemyCombo, IDC_DBENEMY_NAMELIST);
+    CTRL_COMBO_CLASS<int>* lpNames = FindCtrlById(m_vEnemyCombo, IDC_DBENEMY_NAMELIST);
     lpNames->SetItems(&m_vNameItems, nullptr);
     lpNames->Load();
     UpdateControlStates();

@@ -36,7 +36,7 @@ public:
 
     CTRL_LIST_CLASS<cBattleAI> m_AIList;
     // Offset-0 combos keep a value none of their items stands for.
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vEnemyCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vEnemyCombo;
     CTRL_STRINGS m_vClassItems;
     CTRL_STRINGS m_vPartyValueItems;
     CTRL_STRINGS m_vNameItems;

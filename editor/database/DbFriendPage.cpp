@@ -197,7 +197,7 @@ void DLG_DBFRIEND::OnReloaded()
         combo.SetItems(combo.m_Setup.lpStrings, nullptr);
         combo.Load();
     }
-    for (CTRL_DBCOMBO_CLASS& combo : m_vNameCombo) {
+    for (CTRL_COMBO_CLASS<int>& combo : m_vNameCombo) {
         combo.SetItems(combo.m_Setup.lpStrings, nullptr);
         combo.Load();
     }

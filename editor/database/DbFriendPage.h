@@ -64,7 +64,7 @@ public:
     CTRL_LIST_CLASS<cLearnSkill> m_LearnList;
     // The random-name list keeps a list number no item stands for (fewer
     // lists found here than where the ally was made) instead of storing -1.
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vNameCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vNameCombo;
     CTRL_STRINGS m_vClassItems;
     CTRL_STRINGS m_vNameItems;
 

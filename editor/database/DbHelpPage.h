@@ -34,7 +34,7 @@ public:
     int EditText();
 
     CTRL_LIST_CLASS<cEdHelpText> m_TextList;  // the edit record's body texts, edited in place
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vSymbolCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vSymbolCombo;
     CTRL_STRINGS m_vSymbolItems;
     int32_t m_nSymbol = 0;  // the symbol reference's choice; no record holds it
 

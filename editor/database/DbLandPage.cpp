@@ -134,7 +134,7 @@ void DLG_DBLAND::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void DLG_DBLAND::OnReloaded()
 {
     BuildBackItemTexts(&m_vBackItems, &Database.m_vecBack, nullptr, 1, 1, 3, 0);
-    CTRL_DBCOMBO_CLASS& back = m_vLandCombo[0];
+    CTRL_COMBO_CLASS<int>& back = m_vLandCombo[0];
     back.SetItems(&m_vBackItems, nullptr);
     back.Load();
 }

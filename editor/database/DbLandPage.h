@@ -32,7 +32,7 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     CTRL_LIST_CLASS<int32_t> m_ElemList;           // attribute percentages
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vLandCombo;  // background, special effect, symbol
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vLandCombo;  // background, special effect, symbol
     CTRL_STRINGS m_vSymbolItems;
     CTRL_STRINGS m_vBackItems;
     int32_t m_nSymbol = 0;  // the symbol browser's choice; no record holds it

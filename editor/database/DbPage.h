@@ -39,63 +39,6 @@ int AskDbPageNumber(DLG_CLASS* lpOwner, WND_CLASS* lpAnchor, int* lpValue, int n
 DBPAGE_NUMBER_ASKER ReplaceNumberAsker(DBPAGE_NUMBER_ASKER& rSlot, DBPAGE_NUMBER_ASKER pfnAsker);
 
 // ---------------------------------------------------------------------------
-// Controls of the database pages that keep a stored value they cannot show.
-// ---------------------------------------------------------------------------
-
-// A track bar: a stored value past its range puts the thumb at the nearer
-// end; the value stays as it is until the author moves the thumb elsewhere.
-template <class T>
-class CTRL_DBSLIDER_CLASS : public CTRL_SLIDER_CLASS<T>
-{
-public:
-    void Load() override
-    {
-        CTRL_SLIDER_CLASS<T>::Load();
-        if (!this->m_lpValue || !this->m_hWnd)
-            return;
-        m_nLoadedPos = this->GetPos();
-        this->m_bUnshown = m_nLoadedPos != static_cast<int>(*this->m_lpValue) ? 1 : 0;
-    }
-    void Store() override
-    {
-        if (this->IsOwnerLoading() || (this->KeepsUnshownValue() && this->GetPos() == m_nLoadedPos))
-            return;
-        this->m_bUnshown = 0;
-        CTRL_SLIDER_CLASS<T>::Store();
-    }
-
-    int32_t m_nLoadedPos = 0;
-};
-
-// A numeric edit on a real value: a stored value with more decimals than the
-// edit shows stays as it is while the text still reads as Load showed it.
-class CTRL_DBEDITREAL_CLASS : public CTRL_EDITVAL_CLASS<double>
-{
-public:
-    void Load() override
-    {
-        CTRL_EDITVAL_CLASS<double>::Load();
-        m_bRounded = 0;
-        if (!m_lpValue || !m_hWnd)
-            return;
-        m_dLoadedText = ParseText();
-        m_bRounded = m_dLoadedText != *m_lpValue ? 1 : 0;
-    }
-    void Store() override
-    {
-        if (!m_lpValue || IsOwnerLoading())
-            return;
-        if (m_bKeepUnshown && m_bRounded && ParseText() == m_dLoadedText)
-            return;
-        m_bRounded = 0;
-        CTRL_EDITVAL_CLASS<double>::Store();
-    }
-
-    double m_dLoadedText = 0.0;  // what the text read as after Load
-    int32_t m_bRounded = 0;      // Load showed another number than the stored one
-};
-
-// ---------------------------------------------------------------------------
 // DLG_DBPAGE: one page of the database sheet. The sheet commits every page at
 // Apply and then marks it for a reload from the tables.
 // ---------------------------------------------------------------------------
@@ -245,20 +188,13 @@ protected:
         m_List.SetPopupMenu(IDM_DBPAGE_LIST, DBPAGE_LIST_MENU_IDS);
         m_List.SetMenuIds(DBPAGE_LIST_MENU_IDS);
     }
-    // The record's combos keep what they cannot show, as on every database page.
-    void AttachCombos()
-    {
-        for (CTRL_COMBO_CLASS<int>& combo : m_vCombo)
-            combo.m_bKeepUnmatched = 1;
-        AttachCtrls(m_vCombo);
-    }
     // The frame's control kinds, in their order.
     void AttachFrameCtrls()
     {
         AttachCtrls(m_vEditVal);
         AttachCtrls(m_vEditStr);
         AttachCtrls(m_vCheck);
-        AttachCombos();
+        AttachCtrls(m_vCombo);
         AttachCtrls(m_vPicture);
         AttachCtrls(m_vButton);
     }

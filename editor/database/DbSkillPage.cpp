@@ -406,7 +406,7 @@ void DLG_DBSKILL::OnInitDialog(WPARAM wParam, LPARAM lParam)
     AttachCtrls(m_vSlider);
     AttachCtrls(m_vEditStr);
     AttachCtrls(m_vCheck);
-    AttachCombos();
+    AttachCtrls(m_vCombo);
     AttachCtrls(m_vPicture);
     AttachCtrls(m_vButton);
     OnSetActive();

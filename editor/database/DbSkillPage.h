@@ -124,8 +124,8 @@ public:
     cSkillList* m_lpSkillList;
     int32_t m_nListIndex;
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<unsigned char>> m_vEditByte;
-    VECTOR_CLASS<CTRL_DBEDITREAL_CLASS> m_vEditReal;
-    VECTOR_CLASS<CTRL_DBSLIDER_CLASS<short>> m_vSlider;
+    VECTOR_CLASS<CTRL_EDITVAL_CLASS<double>> m_vEditReal;
+    VECTOR_CLASS<CTRL_SLIDER_CLASS<short>> m_vSlider;
     CTRL_STRINGS m_vResourceItems;  // the fixed lists of the program
     CTRL_STRINGS m_vKindItems;
     CTRL_STRINGS m_vTargetItems;

@@ -34,7 +34,7 @@ public:
     cInfl m_Work;
     VECTOR_CLASS<CTRL_EDITVAL_CLASS<int>> m_vEditVal;
     // Codes no item stands for (a newer file's) are kept, not stored as -1.
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
     CTRL_STRINGS m_vTypeItems;  // the saved types 1 .. n-1; item k is type k + 1
     int32_t m_bInitialised = 0;
 };

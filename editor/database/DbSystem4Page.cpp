@@ -213,7 +213,7 @@ void DLG_DBSYSTEM_4::OnSetActive()
         BuildItemLists();
         FindCtrlById(m_vCombo, IDC_DBSYS4_READYBACK)->SetItems(&m_vBackItems, nullptr);
         for (const BGM_ROW& row : BGM_ROWS) {
-            CTRL_DBCOMBO_CLASS* lpCombo = FindCtrlById(m_vCombo, row.wCombo);
+            CTRL_COMBO_CLASS<int>* lpCombo = FindCtrlById(m_vCombo, row.wCombo);
             if (lpCombo)
                 lpCombo->SetItems(&m_vBgmItems, nullptr);
         }
@@ -303,7 +303,7 @@ int DLG_DBSYSTEM_4::EditElem()
 
 void DLG_DBSYSTEM_4::PlayBgm(int nRow)
 {
-    CTRL_DBCOMBO_CLASS* lpCombo = FindCtrlById(m_vCombo, BGM_ROWS[nRow].wCombo);
+    CTRL_COMBO_CLASS<int>* lpCombo = FindCtrlById(m_vCombo, BGM_ROWS[nRow].wCombo);
     if (lpCombo)
         PlayBgmRecord(lpCombo->GetCurSel());
 }

@@ -43,43 +43,35 @@ DLG_DBSYSTEMPAGE::DLG_DBSYSTEMPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LI
 // Binding
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The system record's numbers are stored as their boxes show them: a value
-// past a box's range is written clamped at the first commit of its page.
-void StoreClamped(CTRL_CLASS& edit)
-{
-    edit.m_bKeepUnshown = 0;
-}
-
-}  // namespace
-
+// The system record's numbers (here and in the three binders below) are
+// stored as their boxes show them: a value past a box's range is written
+// clamped at the first commit of its page.
 void DLG_DBSYSTEMPAGE::BindInt(WORD wId, int32_t* lpValue, int nMin, int nMax, WORD wSpinId)
 {
     m_vEditVal.push_back({});
     m_vEditVal.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
-    StoreClamped(m_vEditVal.back());
+    m_vEditVal.back().StoreAsShown();
 }
 
 void DLG_DBSYSTEMPAGE::BindShort(WORD wId, int16_t* lpValue, short nMin, short nMax, WORD wSpinId)
 {
     m_vEditShort.push_back({});
     m_vEditShort.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
-    StoreClamped(m_vEditShort.back());
+    m_vEditShort.back().StoreAsShown();
 }
 
 void DLG_DBSYSTEMPAGE::BindByte(WORD wId, uint8_t* lpValue, unsigned char nMin, unsigned char nMax, WORD wSpinId)
 {
     m_vEditByte.push_back({});
     m_vEditByte.back().m_Setup = {wId, lpValue, nMin, nMax, wSpinId, 1};
-    StoreClamped(m_vEditByte.back());
+    m_vEditByte.back().StoreAsShown();
 }
 
 void DLG_DBSYSTEMPAGE::BindReal(WORD wId, double* lpValue, double dMin, double dMax, WORD wSpinId, double dStep)
 {
     m_vEditReal.push_back({});
     m_vEditReal.back().m_Setup = {wId, lpValue, dMin, dMax, wSpinId, dStep};
-    StoreClamped(m_vEditReal.back());
+    m_vEditReal.back().StoreAsShown();
 }
 
 void DLG_DBSYSTEMPAGE::BindText(WORD wId, std::string* lpText, int nByteLimit, int nLineLength, int nLineCount,
@@ -114,7 +106,7 @@ void DLG_DBSYSTEMPAGE::BindPartyValueCombo(WORD wId, int32_t* lpValue)
     m_vPartyValueComboIds.push_back(wId);
     BindCombo(wId, lpValue, &m_vPartyValueItems, 1);
     // A variable the table no longer holds becomes none at the commit.
-    m_vCombo.back().m_bKeepUnshown = 0;
+    m_vCombo.back().StoreAsShown();
 }
 
 // ---------------------------------------------------------------------------
@@ -162,7 +154,7 @@ void DLG_DBSYSTEMPAGE::RefillPartyValueCombos()
         return;
     BuildPartyValueItems(&m_vPartyValueItems);
     for (WORD wId : m_vPartyValueComboIds) {
-        CTRL_DBCOMBO_CLASS* lpCombo = FindCtrlById(m_vCombo, wId);
+        CTRL_COMBO_CLASS<int>* lpCombo = FindCtrlById(m_vCombo, wId);
         if (lpCombo && lpCombo->m_hWnd)
             lpCombo->SetItems(&m_vPartyValueItems, nullptr);
     }
@@ -171,7 +163,7 @@ void DLG_DBSYSTEMPAGE::RefillPartyValueCombos()
 
 void DLG_DBSYSTEMPAGE::FitComboLists()
 {
-    for (CTRL_DBCOMBO_CLASS& combo : m_vCombo) {
+    for (CTRL_COMBO_CLASS<int>& combo : m_vCombo) {
         if (combo.m_hWnd)
             FitComboList(combo.m_hWnd);
     }

@@ -1,4 +1,4 @@
-// The frame of the ten system pages of the database sheet: controls bound straight to the one system record, stored only at Apply; and the combo that keeps its field when nothing is chosen.
+// The frame of the ten system pages of the database sheet: controls bound straight to the one system record, stored only at Apply.
 #pragma once
 
 #include <windows.h>
@@ -8,14 +8,6 @@
 
 #include "editor/database/DbPage.h"
 #include "editor/stage/ItemBuilders.h"
-
-// A combo box of a database page: a stored value that none of its items
-// stands for is kept until the author picks an item.
-class CTRL_DBCOMBO_CLASS : public CTRL_COMBO_CLASS<int>
-{
-public:
-    CTRL_DBCOMBO_CLASS() { m_bKeepUnmatched = 1; }
-};
 
 // Widens a combo's dropped list so that its widest item shows whole; the
 // list never gets narrower than the combo.
@@ -56,7 +48,7 @@ public:
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
     VECTOR_CLASS<CTRL_CHECK_CLASS<int>> m_vCheck;
     VECTOR_CLASS<CTRL_CHECK_CLASS<unsigned char>> m_vCheckByte;
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
     VECTOR_CLASS<CTRL_BUTTON_CLASS> m_vButton;
     VECTOR_CLASS<CTRL_PICTURE_CLASS> m_vPicture;  // the first is the page's drawing surface
     CTRL_STRINGS m_vPartyValueItems;              // items of the party-variable combos

@@ -39,7 +39,7 @@ public:
     int32_t m_nSymbol = 0;  // the dialog's own symbol choice; nothing stores it
     CTRL_STRINGS m_vSymbolItems;
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vEditStr;
-    VECTOR_CLASS<CTRL_DBCOMBO_CLASS> m_vCombo;
+    VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vCombo;
     VECTOR_CLASS<CTRL_PICTURE_CLASS> m_vPicture;
     int32_t m_bInitialised = 0;
 };

@@ -112,6 +112,27 @@ public:
 protected:
     // Whether Store leaves the bound value alone: kept and still unshown.
     bool KeepsUnshownValue() const { return m_bKeepUnshown && m_bUnshown; }
+
+    // The rule for a control that shows its value as one whole number (a
+    // check state, a thumb position). Load notes the number it shows: the
+    // value is unshown when that stands for another.
+    void NoteLoadedNumber(int nShown, int nValue)
+    {
+        m_nLoadedNumber = nShown;
+        m_bUnshown = nShown != nValue ? 1 : 0;
+    }
+    // Store asks first: true while the value stays (unshown, and the control
+    // still shows what Load put in). Otherwise the control stands for what
+    // it shows from now on.
+    bool KeepsLoadedNumber(int nShown)
+    {
+        if (KeepsUnshownValue() && nShown == m_nLoadedNumber)
+            return true;
+        m_bUnshown = 0;
+        return false;
+    }
+
+    int32_t m_nLoadedNumber = 0;  // what Load showed, for KeepsLoadedNumber
 };
 
 // The set-up of a control bound by its id alone.
@@ -165,8 +186,7 @@ public:
         if (!m_lpValue)
             return;
         SendMessageA(m_hWnd, BM_SETCHECK, static_cast<WPARAM>(*m_lpValue), 0);
-        m_nLoadedCheck = GetCheck();
-        m_bUnshown = m_nLoadedCheck != static_cast<int>(*m_lpValue) ? 1 : 0;
+        NoteLoadedNumber(GetCheck(), static_cast<int>(*m_lpValue));
     }
     void Store() override
     {
@@ -174,15 +194,12 @@ public:
             return;
         const int nCheck = GetCheck();
         // A click always turns the box: the state it was loaded with is untouched.
-        if (KeepsUnshownValue() && nCheck == m_nLoadedCheck)
-            return;
-        m_bUnshown = 0;
-        *m_lpValue = static_cast<T>(nCheck);
+        if (!KeepsLoadedNumber(nCheck))
+            *m_lpValue = static_cast<T>(nCheck);
     }
     int GetCheck() const { return static_cast<int>(SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)); }
 
     T* m_lpValue = nullptr;
-    int32_t m_nLoadedCheck = 0;
     CTRL_CHECK_SETUP<T> m_Setup{};
 };
 
@@ -281,8 +298,7 @@ public:
             return;
         // A stored value that none of the items stands for stays until an
         // item is picked, instead of becoming -1 (or offset - 1).
-        if (m_hWnd && GetCurSel() < 0 &&
-            (KeepsUnshownValue() || (m_bKeepUnmatched && !m_lpMap && m_nOffset == 0)))
+        if (m_hWnd && GetCurSel() < 0 && KeepsUnshownValue())
             return;
         *m_lpValue = static_cast<T>(GetCurValue());
     }
@@ -294,10 +310,6 @@ public:
     }
 
     T* m_lpValue = nullptr;
-    // Set: with nothing selected a combo whose values start at 0 stores
-    // nothing. Combos with an offset store offset - 1 all the same (the
-    // party-variable combos store 0, "none").
-    int32_t m_bKeepUnmatched = 0;
     const char* const* m_lpTable = nullptr;
     const CTRL_STRINGS* m_lpStrings = nullptr;
     int32_t m_nOffset = 0;

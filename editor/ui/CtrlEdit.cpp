@@ -608,10 +608,12 @@ void CTRL_SLIDER_BASE::ShowPos(int nPos)
         SendMessageA(m_hOwnerWnd, WM_COMMAND, MAKEWPARAM(m_wId, 0), 0);
 }
 
-void CTRL_SLIDER_BASE::SetPos(int nPos)
+void CTRL_SLIDER_BASE::LoadPos(int nValue)
 {
-    SendMessageA(m_hWnd, TBM_SETPOS, TRUE, nPos);
-    ShowPos(nPos);
+    SendMessageA(m_hWnd, TBM_SETPOS, TRUE, nValue);
+    // Noted before the change command goes to the owner.
+    NoteLoadedNumber(GetPos(), nValue);
+    ShowPos(nValue);
 }
 
 bool CTRL_SLIDER_BASE::OnScroll(WPARAM, LPARAM lParam)

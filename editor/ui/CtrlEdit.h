@@ -361,7 +361,7 @@ public:
     // number than the box showed for its value.
     void SetValueText(T value)
     {
-        if (m_bUnshown && m_lpValue && !IsOwnerLoading() && ClampedCopy(value) != ClampedCopy(*m_lpValue))
+        if (m_bUnshown && m_lpValue && !IsOwnerLoading() && ShownNumber(value) != ShownNumber(*m_lpValue))
             m_bUnshown = 0;
         m_bPending = 0;
         ShowValue(value, 1);
@@ -406,13 +406,25 @@ private:
     // An empty field reads as the minimum when it is above 0, else 0.
     double EmptyValue() const { return m_tMin > 0 ? static_cast<double>(m_tMin) : 0.0; }
     bool IsPastRange(T value) const { return value < m_tMin || value > m_tMax; }
-    T ClampedCopy(T value) const { return ClampValue(value, m_tMin, m_tMax); }
+    // The number the box's text stands for once it shows the value: held
+    // to the range, and a real one rounded to the decimals of the step.
+    T ShownNumber(T value) const
+    {
+        ClampValue(value, m_tMin, m_tMax);
+        if (!m_bReal)
+            return value;
+        std::string strText;
+        MakeShownNumberText(static_cast<double>(value), 0, 1, m_nValueType, m_nDecimals, std::string(), strText);
+        return static_cast<T>(ParseNumberText(strText.c_str(), m_nValueType, m_nDecimals, EmptyValue()).dValue);
+    }
     void ShowBoundValue()
     {
         m_bPending = 0;
         if (!m_lpValue)
             return;
-        m_bUnshown = IsPastRange(*m_lpValue) ? 1 : 0;
+        // A number past the range shows as its bound, a real one with more
+        // decimals than the box shows as rounded: both are unshown.
+        m_bUnshown = ShownNumber(*m_lpValue) != *m_lpValue ? 1 : 0;
         ShowValue(*m_lpValue, 1);
     }
 };
@@ -420,7 +432,9 @@ private:
 // ---------------------------------------------------------------------------
 // Slider (type 10): a track bar on an int or an int16 with a read-only
 // companion numeric edit that shows its position (edit id 0: none). Page and
-// line sizes of 0 keep the track bar's own.
+// line sizes of 0 keep the track bar's own. A value past the range puts the
+// thumb at the nearer end; it stays as it is until the thumb stands
+// elsewhere.
 // ---------------------------------------------------------------------------
 template <class T>
 struct CTRL_SLIDER_SETUP_OF
@@ -449,8 +463,9 @@ public:
 
 protected:
     void InstallWindow(DLG_CLASS* lpDlg, WORD wId, int nMin, int nMax, int nPage, int nLine, WORD wEditId);
-    // Moves the thumb and shows the position.
-    void SetPos(int nPos);
+    // Moves the thumb to the bound value (the track bar holds it to the
+    // range), notes where it stands and shows the position.
+    void LoadPos(int nValue);
 
 private:
     // The position into the companion edit, then a change command to the owner.
@@ -471,12 +486,15 @@ public:
     void Load() override
     {
         if (m_lpValue)
-            SetPos(static_cast<int>(*m_lpValue));
+            LoadPos(static_cast<int>(*m_lpValue));
     }
     void Store() override
     {
-        if (m_lpValue && !IsOwnerLoading())
-            *m_lpValue = static_cast<T>(GetPos());
+        if (!m_lpValue || IsOwnerLoading())
+            return;
+        const int nPos = GetPos();
+        if (!KeepsLoadedNumber(nPos))
+            *m_lpValue = static_cast<T>(nPos);
     }
 
     T* m_lpValue = nullptr;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -532,6 +533,150 @@ TEST_P(SameTextEditTable, TheAuthorsEditIsStoredEvenWhereTheBoxShowsWhatItShowed
 
 INSTANTIATE_TEST_SUITE_P(Edits, SameTextEditTable, ::testing::ValuesIn(kSameTextEdits),
                          [](const ::testing::TestParamInfo<SAME_TEXT_EDIT>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// Real numbers and thumb positions a control cannot show
+// ---------------------------------------------------------------------------
+
+// The real box shows two decimals (step 0.05) of 0 to 10; the slider's thumb
+// stands from 0 to 100.
+struct UNSHOWN_NUMBER
+{
+    const char* szName;
+    double dReal;            // bound
+    int32_t nSlider;         // bound
+    const char* szRealText;  // what the box shows
+    int nThumb;              // where the thumb stands
+};
+
+void PrintTo(const UNSHOWN_NUMBER& c, std::ostream* os) { *os << c.szName; }
+
+const UNSHOWN_NUMBER kUnshownNumbers[] = {
+    {"MoreDecimalsAndPastTheTop", 1.234, 150, "1.23", 100},
+    {"PastBothEnds", 12.5, -5, "10.00", 0},
+    {"PastTheBottom", -0.5, -1, "0.00", 0},
+};
+
+class UnshownNumberTable : public CtrlEditTest, public ::testing::WithParamInterface<UNSHOWN_NUMBER>
+{
+};
+
+// Kept through a store unless the dialog says that the field is stored as
+// shown: then the box's rounded number and the thumb's position.
+TEST_P(UnshownNumberTable, ARealOrAPositionTheControlCannotShowIsKeptUnlessStoredAsShown)
+{
+    const UNSHOWN_NUMBER& c = GetParam();
+    for (bool bAsShown : {false, true}) {
+        DeleteWnd(&g_lpCtrlEditDlg);
+        g_lpCtrlEditDlg = new DLG_TEST_CTRLEDIT(&m_List);
+        m_lpDlg = g_lpCtrlEditDlg;
+        m_lpDlg->m_Rec.dReal = c.dReal;
+        m_lpDlg->m_Rec.nSlider = c.nSlider;
+        if (bAsShown) {
+            m_lpDlg->m_vReal[0].StoreAsShown();
+            m_lpDlg->m_vSlider[0].StoreAsShown();
+        }
+        HWND hDlg = Open();
+        EXPECT_EQ(ItemText(hDlg, IDC_TCE_REAL), c.szRealText);
+        EXPECT_EQ(SendDlgItemMessageA(hDlg, IDC_TCE_SLIDER, TBM_GETPOS, 0, 0), c.nThumb);
+        m_lpDlg->StoreAll();
+        EXPECT_EQ(m_lpDlg->m_Rec.dReal, bAsShown ? atof(c.szRealText) : c.dReal) << bAsShown;
+        EXPECT_EQ(m_lpDlg->m_Rec.nSlider, bAsShown ? c.nThumb : c.nSlider) << bAsShown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UnshownNumberTable, ::testing::ValuesIn(kUnshownNumbers),
+                         [](const ::testing::TestParamInfo<UNSHOWN_NUMBER>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// What the author (or the program) does to the box showing 1.23 for 1.234
+// and to the thumb at 100 for 150, and what a store keeps afterwards.
+struct NUMBER_EDIT
+{
+    const char* szName;
+    void (*pfnEdit)(DLG_TEST_CTRLEDIT* lpDlg);
+    double dReal;     // stored afterwards
+    int32_t nSlider;  // stored afterwards
+};
+
+void PrintTo(const NUMBER_EDIT& c, std::ostream* os) { *os << c.szName; }
+
+void PressSliderKey(DLG_TEST_CTRLEDIT* lpDlg, WPARAM wKey)
+{
+    HWND hSlider = GetDlgItem(lpDlg->m_hWnd, IDC_TCE_SLIDER);
+    SendMessageA(hSlider, WM_KEYDOWN, wKey, 1);
+    SendMessageA(hSlider, WM_KEYUP, wKey, 0xC0000001);
+}
+// Left moves the thumb one line (2) down.
+void ThumbOneLineDown(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    PressSliderKey(lpDlg, VK_LEFT);
+}
+// End with the thumb at the end already: it stays where Load put it.
+void EndAtTheEnd(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    PressSliderKey(lpDlg, VK_END);
+}
+// The thumb is stored away from the end (as a page stores every change),
+// then comes back to it: the field holds the author's value now.
+void ThumbDownAndBack(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    PressSliderKey(lpDlg, VK_LEFT);
+    lpDlg->StoreAll();
+    PressSliderKey(lpDlg, VK_RIGHT);
+}
+void RealRetypedLastDigit(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    SendDlgItemMessageA(lpDlg->m_hWnd, IDC_TCE_REAL, EM_SETSEL, 3, 4);
+    Type(lpDlg->m_hWnd, IDC_TCE_REAL, "3");
+}
+void RealTypedOther(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    Paste(lpDlg->m_hWnd, IDC_TCE_REAL, "2.5");
+}
+void ProgramShowsTheSameNumber(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    lpDlg->m_vReal[0].SetValueText(1.23);
+}
+void ProgramShowsAnotherNumber(DLG_TEST_CTRLEDIT* lpDlg)
+{
+    lpDlg->m_vReal[0].SetValueText(2.0);
+}
+
+const NUMBER_EDIT kNumberEdits[] = {
+    {"ThumbOneLineDown", &ThumbOneLineDown, 1.234, 98},
+    {"EndAtTheEnd", &EndAtTheEnd, 1.234, 150},
+    {"ThumbDownAndBack", &ThumbDownAndBack, 1.234, 100},
+    {"RealRetypedLastDigit", &RealRetypedLastDigit, 1.23, 150},
+    {"RealTypedOther", &RealTypedOther, 2.5, 150},
+    {"ProgramShowsTheSameNumber", &ProgramShowsTheSameNumber, 1.234, 150},
+    {"ProgramShowsAnotherNumber", &ProgramShowsAnotherNumber, 2.0, 150},
+};
+
+class NumberEditTable : public CtrlEditTest, public ::testing::WithParamInterface<NUMBER_EDIT>
+{
+};
+
+// A thumb that stands elsewhere and any typing of the author's are stored;
+// a thumb where Load put it and the program's own text of the same number
+// are not.
+TEST_P(NumberEditTable, TheValueStaysUntilTheThumbStandsElsewhereOrTheAuthorTypes)
+{
+    const NUMBER_EDIT& c = GetParam();
+    m_lpDlg->m_Rec.dReal = 1.234;
+    m_lpDlg->m_Rec.nSlider = 150;
+    Open();
+    c.pfnEdit(m_lpDlg);
+    m_lpDlg->StoreAll();
+    EXPECT_EQ(m_lpDlg->m_Rec.dReal, c.dReal);
+    EXPECT_EQ(m_lpDlg->m_Rec.nSlider, c.nSlider);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, NumberEditTable, ::testing::ValuesIn(kNumberEdits),
+                         [](const ::testing::TestParamInfo<NUMBER_EDIT>& info) {
                              return std::string(info.param.szName);
                          });
 
