@@ -3,7 +3,8 @@
 
 #include <tlhelp32.h>
 
-#include <set>
+#include <algorithm>
+#include <map>
 
 #include "test_support/Messages.h"
 
@@ -123,40 +124,72 @@ bool WaitWhileProgressing(const std::function<bool()>& fnDone, const PROGRESS& p
     }
 }
 
+namespace {
+
+// What a process has used of the processor, and when its first thread began.
+struct PROCESS_TIMES
+{
+    uint64_t nMs = 0;
+    uint64_t nStarted = UINT64_MAX;
+};
+
+PROCESS_TIMES TimesOf(const std::vector<DWORD>& vThreads)
+{
+    PROCESS_TIMES times;
+    for (DWORD dwThread : vThreads) {
+        HANDLE hThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, dwThread);
+        if (!hThread)
+            continue;
+        FILETIME ftCreate, ftExit, ftKernel, ftUser;
+        if (GetThreadTimes(hThread, &ftCreate, &ftExit, &ftKernel, &ftUser)) {
+            times.nMs += FileTimeMs(ftKernel) + FileTimeMs(ftUser);
+            times.nStarted = std::min(times.nStarted, FileTimeMs(ftCreate));
+        }
+        CloseHandle(hThread);
+    }
+    return times;
+}
+
+}  // namespace
+
 uint64_t ProcessorMs(const std::vector<DWORD>& vProcessIds)
 {
     HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
     if (hSnap == INVALID_HANDLE_VALUE)
         return 0;
-    // The processes and those they started, however deep.
-    std::vector<PROCESSENTRY32> vAll;
+    std::map<DWORD, DWORD> mapParent;
     PROCESSENTRY32 pe{};
     pe.dwSize = sizeof(pe);
     for (BOOL bMore = Process32First(hSnap, &pe); bMore; bMore = Process32Next(hSnap, &pe))
-        vAll.push_back(pe);
-    std::set<DWORD> setWatched(vProcessIds.begin(), vProcessIds.end());
-    for (size_t nBefore = 0; nBefore != setWatched.size();) {
-        nBefore = setWatched.size();
-        for (const PROCESSENTRY32& one : vAll)
-            if (setWatched.count(one.th32ParentProcessID))
-                setWatched.insert(one.th32ProcessID);
-    }
-    setWatched.erase(GetCurrentProcessId());
-    uint64_t nMs = 0;
+        mapParent[pe.th32ProcessID] = pe.th32ParentProcessID;
+    std::map<DWORD, std::vector<DWORD>> mapThreads;
     THREADENTRY32 te{};
     te.dwSize = sizeof(te);
-    for (BOOL bMore = Thread32First(hSnap, &te); bMore; bMore = Thread32Next(hSnap, &te)) {
-        if (!setWatched.count(te.th32OwnerProcessID))
-            continue;
-        HANDLE hThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, te.th32ThreadID);
-        if (!hThread)
-            continue;
-        FILETIME ftCreate, ftExit, ftKernel, ftUser;
-        if (GetThreadTimes(hThread, &ftCreate, &ftExit, &ftKernel, &ftUser))
-            nMs += FileTimeMs(ftKernel) + FileTimeMs(ftUser);
-        CloseHandle(hThread);
-    }
+    for (BOOL bMore = Thread32First(hSnap, &te); bMore; bMore = Thread32Next(hSnap, &te))
+        mapThreads[te.th32OwnerProcessID].push_back(te.th32ThreadID);
     CloseHandle(hSnap);
+    // The processes and those they started, however deep. Process ids come
+    // back soon after a process ended: a process older than the one its
+    // parent id names was started by another.
+    std::map<DWORD, PROCESS_TIMES> mapWatched;
+    for (DWORD dwProcess : vProcessIds)
+        if (mapParent.count(dwProcess))
+            mapWatched[dwProcess] = TimesOf(mapThreads[dwProcess]);
+    for (size_t nBefore = 0; nBefore != mapWatched.size();) {
+        nBefore = mapWatched.size();
+        for (const auto& [dwProcess, dwParent] : mapParent) {
+            const auto itParent = mapWatched.find(dwParent);
+            if (itParent == mapWatched.end() || mapWatched.count(dwProcess))
+                continue;
+            const PROCESS_TIMES times = TimesOf(mapThreads[dwProcess]);
+            if (times.nStarted != UINT64_MAX && times.nStarted >= itParent->second.nStarted)
+                mapWatched[dwProcess] = times;
+        }
+    }
+    uint64_t nMs = 0;
+    for (const auto& [dwProcess, times] : mapWatched)
+        if (dwProcess != GetCurrentProcessId())
+            nMs += times.nMs;
     return nMs;
 }
 
