@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "test_support/Progress.h"
+
 std::string ProgramBesideTests(const char* szExe)
 {
     char szPath[MAX_PATH];
@@ -134,16 +136,17 @@ HWND ProgramRunner::WaitForShownWindow(const char* szClass, const char* szTitle,
 HWND ProgramRunner::WaitForMatch(const char* szClass, const char* szTitle, DWORD dwTimeoutMs, bool bShown,
                                  const std::set<HWND>* lpSkip) const
 {
-    const DWORD dwStart = GetTickCount();
-    for (;;) {
+    HWND hFound = nullptr;
+    WaitWhileProgressing([&] {
         for (HWND hWnd : Windows(szClass, szTitle)) {
-            if ((!bShown || IsWindowVisible(hWnd)) && !(lpSkip && lpSkip->count(hWnd)))
-                return hWnd;
+            if ((!bShown || IsWindowVisible(hWnd)) && !(lpSkip && lpSkip->count(hWnd))) {
+                hFound = hWnd;
+                return true;
+            }
         }
-        if (!IsRunning() || GetTickCount() - dwStart >= dwTimeoutMs)
-            return nullptr;
-        Sleep(20);
-    }
+        return !IsRunning();
+    }, ProcessorProgress({m_pi.dwProcessId}, dwTimeoutMs));
+    return hFound;
 }
 
 int ProgramRunner::AnswerBoxes(int nButton)
@@ -173,7 +176,7 @@ std::string ProgramRunner::AnswerBox(const char* szCaption, int nButton, DWORD d
 
 long ProgramRunner::WaitExit(DWORD dwTimeoutMs)
 {
-    if (!m_pi.hProcess || WaitForSingleObject(m_pi.hProcess, dwTimeoutMs) != WAIT_OBJECT_0)
+    if (!m_pi.hProcess || !WaitWhileProgressing([&] { return Exited(); }, ProcessorProgress({m_pi.dwProcessId}, dwTimeoutMs)))
         return -1;
     return static_cast<long>(ExitCode());
 }
@@ -196,5 +199,7 @@ void ProgramRunner::Terminate(UINT nCode)
     if (!IsRunning())
         return;
     TerminateProcess(m_pi.hProcess, nCode);
-    WaitForSingleObject(m_pi.hProcess, 5000);
+    // Only a guard: a loaded machine may take its time over the end, and
+    // the next case may need the files the program held.
+    WaitForSingleObject(m_pi.hProcess, PROGRESS_STALL_MS);
 }

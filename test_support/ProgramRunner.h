@@ -41,7 +41,11 @@ public:
     // title (null: any).
     std::vector<HWND> Windows(const char* szClass = nullptr, const char* szTitle = nullptr) const;
     HWND FindWindow(const char* szClass, const char* szTitle = nullptr) const;
-    // Waits for such a window; null after the timeout or once the program ended.
+    // The waits below go on while the program works (test_support/Progress.h):
+    // dwTimeoutMs is the processor time it may use without getting there, and
+    // a program that stands still for PROGRESS_STALL_MS is given up on; 0:
+    // one look.
+    // Waits for such a window; null when it did not come or once the program ended.
     HWND WaitForWindow(const char* szClass, const char* szTitle, DWORD dwTimeoutMs) const;
     // Waits for such a window to show. A dialog shows only once its
     // initialisation has run: what a test sets in it then is not overwritten.
@@ -51,13 +55,13 @@ public:
     // recorded (BoxTexts) and the button nButton pressed. Returns how many.
     int AnswerBoxes(int nButton);
     // Waits for a shown box with the caption not answered yet, presses the
-    // button and returns its text; "(no box \"caption\")" when none came in
-    // time. (A box answered a moment ago may still be there, textless, while
+    // button and returns its text; "(no box \"caption\")" when none came.
+    // (A box answered a moment ago may still be there, textless, while
     // a loaded program takes it down.)
     std::string AnswerBox(const char* szCaption, int nButton, DWORD dwTimeoutMs);
     const std::vector<std::string>& BoxTexts() const { return m_vecBoxTexts; }
 
-    // Waits for the end: the exit code, or -1 when it did not end in time.
+    // Waits for the end: the exit code, or -1 when it did not end.
     long WaitExit(DWORD dwTimeoutMs);
     bool Exited() const;
     // The exit code; STILL_ACTIVE while it runs.

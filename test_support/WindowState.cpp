@@ -2,6 +2,7 @@
 #include "test_support/WindowState.h"
 
 #include "test_support/Messages.h"
+#include "test_support/Progress.h"
 
 bool IsAbove(HWND hWnd, HWND hOther)
 {
@@ -34,12 +35,15 @@ bool BringToFront(HWND hWnd, DWORD dwTimeoutMs)
 {
     constexpr DWORD ASK_AGAIN_MS = 500;
     constexpr DWORD STAYED_MS = 250;
-    const DWORD dwStart = GetTickCount();
+    if (!IsWindow(hWnd))
+        return false;
+    DWORD dwProcessId = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcessId);
     SetForegroundWindow(hWnd);
-    DWORD dwAsked = dwStart;
+    DWORD dwAsked = GetTickCount();
     bool bInFront = false;
     DWORD dwInFront = 0;
-    for (;;) {
+    return WaitWhileProgressing([&] {
         const DWORD dwNow = GetTickCount();
         if (GetForegroundWindow() != hWnd) {
             bInFront = false;
@@ -47,14 +51,14 @@ bool BringToFront(HWND hWnd, DWORD dwTimeoutMs)
                 SetForegroundWindow(hWnd);
                 dwAsked = dwNow;
             }
-        } else if (!bInFront) {
+            return false;
+        }
+        if (!bInFront) {
             bInFront = true;
             dwInFront = dwNow;
-        } else if (dwNow - dwInFront >= STAYED_MS) {
-            return true;
         }
-        if (dwNow - dwStart >= dwTimeoutMs)
-            return false;
-        PumpFor(20);
-    }
+        // It stays in front once its program has handled what waited for it
+        // (a click elsewhere handled late takes the front away), and for a moment.
+        return dwNow - dwInFront >= STAYED_MS && WaitInputHandled(hWnd) && GetForegroundWindow() == hWnd;
+    }, ProcessorProgress({dwProcessId}, dwTimeoutMs));
 }

@@ -14,8 +14,10 @@ bool IsAbove(HWND hWnd, HWND hOther);
 std::string FrontState(HWND hWnd);
 
 // Makes hWnd (of this or another program) the foreground window and true
-// once it has stayed there for a moment. A loaded program may handle an
-// earlier click only after the ask and take the foreground back, as a
-// person sees a window jump back and clicks it again: asked again while
-// another window is in front. False when it never stayed within dwTimeoutMs.
+// once it has stayed there for a moment and its program has handled what
+// waited for it. A loaded program may handle an earlier click only after the
+// ask and take the foreground back, as a person sees a window jump back and
+// clicks it again: asked again while another window is in front. False when
+// it never stayed while its program worked (dwTimeoutMs of its processor
+// time, test_support/Progress.h), or hWnd is no window.
 bool BringToFront(HWND hWnd, DWORD dwTimeoutMs = 5000);

@@ -42,3 +42,12 @@ void PublishGameProbe(int nSceneType, int nState, int nKeys)
     InterlockedExchange(&g_lpProbe->nKeys, nKeys);
     InterlockedIncrement(&g_lpProbe->nFrames);
 }
+
+void PublishGameProbeEventFrame(int nKeys)
+{
+    // The game loop looked for the block before it started the event thread.
+    if (!g_lpProbe)
+        return;
+    InterlockedExchange(&g_lpProbe->nKeys, nKeys);
+    InterlockedIncrement(&g_lpProbe->nEventFrames);
+}

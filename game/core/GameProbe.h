@@ -1,4 +1,4 @@
-// What a test or tool driving the real game can read of it while it runs: frames run, the current scene and its state, and the keys the frame read. The driver names a shared block in the game's environment; without that name the game publishes nothing.
+// What a test or tool driving the real game can read of it while it runs: frames run, the current scene and its state, the keys the frame read, and the event thread's frames. The driver names a shared block in the game's environment; without that name the game publishes nothing.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +18,7 @@ struct GAME_PROBE
     volatile LONG nKeys;       // what input device 0 read held this frame: directions | buttons << 4
     volatile LONG nCellX;      // the cell of the scene's cursor (the map's), -1 when none was told
     volatile LONG nCellY;
+    volatile LONG nEventFrames;  // frames the event thread ran (the game loop counts none meanwhile)
 };
 
 // Once a frame after the scene ran. The first call looks for the block's name;
@@ -26,3 +27,6 @@ void PublishGameProbe(int nSceneType, int nState, int nKeys);
 // By a scene with a cursor on cells, each frame while it runs, before the
 // frame is counted.
 void PublishGameProbeCell(int x, int y);
+// By the event thread, each of its frames once it read the input: the keys
+// it read, and the frame counted as an event frame.
+void PublishGameProbeEventFrame(int nKeys);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "foundation/Log.h"
+#include "game/core/GameProbe.h"
 #include "game/core/GameWindow.h"
 #include "game/core/Input.h"
 #include "game/core/Scene.h"
@@ -127,6 +128,7 @@ void cMapScene::EventLoop()
             return;
         ReadInputDevice0();
         cInputDevice& device = InputDevices().At(0);
+        PublishGameProbeEventFrame(device.m_wDir | (device.m_wButton << 4));
         device.UpdateRepeat();
         device.UpdateTrigger(0);
         if (!m_pPage || nIndex >= m_pPage->m_vecAct.size())

@@ -13,15 +13,25 @@
 #include "editor/stage/tests/ProjectFixture.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
+#include "test_support/Progress.h"
 
 namespace db_program_test {
 
+// Limits of the waits, as the processor time the editor may use without
+// getting there; a wait also gives up on an editor that stands still
+// (test_support/Progress.h).
 constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr DWORD WAIT_MS = 20000;
 // The stage editor's menu command that opens the database sheet.
 constexpr WPARAM CMD_DATABASE = 40118;
 
-inline bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, WAIT_MS, 50); }
+// Waits for the condition while the editor this test started works.
+inline bool WaitUntil(const std::function<bool()>& fnCondition)
+{
+    PROGRESS progress = StartedProgramsProgress(WAIT_MS);
+    progress.dwLookMs = 50;
+    return WaitWhileProgressing(fnCondition, progress);
+}
 
 inline std::string WindowText(HWND hWnd)
 {

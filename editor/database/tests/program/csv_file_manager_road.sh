@@ -50,32 +50,56 @@ cp -r "$build/project" "$tmp/project"
 mkdir -p "$tmp/project/csv"
 rm -f "$tmp/project/csv/Skill01.csv"
 
-# The first window whose name matches the pattern, waited for (seconds).
-wait_window() {
-  i=0
-  while [ $i -lt $(($2 * 4)) ]; do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.25; i=$((i + 1))
+# The processor time (clock ticks) the processes of this Wine session have
+# used so far: how far the programs have come.
+session_ticks() {
+  t=0
+  for e in /proc/[0-9]*/environ; do
+    tr '\0' '\n' <"$e" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    p=${e%/environ}
+    # utime and stime, after the name in parentheses (which may hold spaces).
+    set -- $(sed 's/^.*) //' "$p/stat" 2>/dev/null)
+    [ $# -ge 13 ] && t=$((t + ${12} + ${13}))
   done
-  return 1
+  echo $t
 }
-wait_gone() {
-  i=0
-  while xdotool getwindowname "$1" >/dev/null 2>&1 && [ $i -lt $(($2 * 4)) ]; do sleep 0.25; i=$((i + 1)); done
-  ! xdotool getwindowname "$1" >/dev/null 2>&1
+ticks_per_second=$(getconf CLK_TCK)
+# Runs the command until it succeeds, while the session's programs work: it
+# gives up once they have used $1 seconds of processor time without it (what
+# the same work takes on a machine of their own), or none for a minute.
+while_working() {
+  limit=$(($1 * ticks_per_second)); shift
+  first=$(session_ticks); last=$first; still=0
+  until "$@"; do
+    sleep 0.25
+    now=$(session_ticks)
+    [ $((now - first)) -ge $limit ] && return 1
+    if [ $((now - last)) -ge $((ticks_per_second / 20)) ] || [ "$now" -lt "$last" ]; then
+      last=$now; still=0
+    else
+      still=$((still + 1))
+      [ $still -ge 240 ] && return 1
+    fi
+  done
 }
+shown_window() {
+  w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$w" ]
+}
+window_gone() { ! xdotool getwindowname "$1" >/dev/null 2>&1; }
+# The first window whose name matches the pattern, waited for ($2: seconds
+# of processor time, see while_working).
+wait_window() {
+  while_working "$2" shown_window "$1" && echo "$w"
+}
+wait_gone() { while_working "$2" window_gone "$1"; }
 # Where a control of a window lies: "X Y" (window_probe.exe), waited for
 # while a page that was just chosen shows its controls.
-probe() {
-  i=0
-  while [ $i -lt 10 ]; do
-    at=$(cd "$tmp" && "$root/tools/wine-run.sh" "$build/window_probe.exe" "$@" 2>/dev/null | tr -d '\r')
-    [ -n "$at" ] && { echo "$at"; return 0; }
-    sleep 1; i=$((i + 1))
-  done
-  return 1
+control_at() {
+  at=$(cd "$tmp" && "$root/tools/wine-run.sh" "$build/window_probe.exe" "$@" 2>/dev/null | tr -d '\r')
+  [ -n "$at" ]
 }
+probe() { while_working 10 control_at "$@" && echo "$at"; }
 click_at() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 click_control() {
   at=$(probe "$@") || fail "no control $* on the screen"

@@ -1,4 +1,4 @@
-// Whole-program test on a copy of the bundled project: a chip painted with the pen and an event with a typed message added through the map popup, saved with Ctrl+S, opened again and saved again unchanged.
+// Whole-program test on a copy of the bundled project: a chip painted with the pen and an event with a typed message added through the map popup opened by a right click, saved with Ctrl+S, opened again and saved again unchanged.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
+#include "test_support/Progress.h"
 
 namespace edit_end_to_end_program_test {
 
@@ -15,24 +16,12 @@ using namespace bundled_program_test;
 namespace {
 
 constexpr WORD CMD_LAYER_EVENT = 40050;
-constexpr WORD CMD_POPUP_NEW = 40028;
 constexpr WORD IDC_EVENTSET_ACT_INSERT = 1068;
 constexpr WORD IDC_EVENTACT_MESSAGE = 1267;
 constexpr WORD IDC_EACT_MSG_TEXT = 1268;
 const char* const PALETTE_FILE = "data\\EventPlt.dat";
 
-void MoveMouseTo(POINT pt)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SetCursorPos(pt.x, pt.y);
-    SendInput(1, &in, sizeof(INPUT));
-    PumpFor(200);
-}
-
+// Each character typed once the one before it was handled.
 void TypeText(const wchar_t* szText)
 {
     for (const wchar_t* lp = szText; *lp; ++lp) {
@@ -43,8 +32,9 @@ void TypeText(const wchar_t* szText)
             one.ki.dwFlags = KEYEVENTF_UNICODE;
         }
         in[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        HWND hTarget = GetForegroundWindow();
         SendInput(2, in, sizeof(INPUT));
-        PumpFor(60);
+        WaitInputHandled(hTarget);
     }
 }
 
@@ -62,6 +52,19 @@ POINT CentreOf(HWND hWnd)
 
 class EditEndToEnd : public BundledProgramFixture
 {
+protected:
+    // The event layer's popup opened on a cell as a person opens it, by a
+    // right click there, and its item "新規作成" chosen with the keys: the
+    // fifth item, the separators passed over.
+    void NewEventFromThePopupAt(POINT ptCell)
+    {
+        BringStageEditorToFront();
+        RightClickAt(ptCell);
+        ASSERT_TRUE(Editor().WaitForShownWindow("#32768", nullptr, WAIT_MS)) << "no popup";
+        for (int i = 0; i < 5; ++i)
+            PressKey(VK_DOWN);
+        PressKey(VK_RETURN);
+    }
 };
 
 TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
@@ -77,9 +80,8 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
     BringStageEditorToFront();
     ClickAt(CellOnScreen(1, 1));
     Command(CMD_LAYER_EVENT);
-    PumpFor(300);
-    MoveMouseTo(CellOnScreen(6, 6));
-    Command(CMD_POPUP_NEW);
+    ASSERT_TRUE(WaitInputHandled(m_hStage));
+    ASSERT_NO_FATAL_FAILURE(NewEventFromThePopupAt(CellOnScreen(6, 6)));
 
     HWND hSettings = Editor().WaitForWindow("#32770", "イベント", WAIT_MS);
     ASSERT_TRUE(hSettings);
@@ -142,7 +144,6 @@ TEST_F(EditEndToEnd, AChipAndAnEventWithATypedMessageAreSavedAndOpenedAgain)
     StartEditor();
     BringStageEditorToFront();
     PressKey('S', VK_CONTROL);
-    PumpFor(1000);
     QuitEditor();
     EXPECT_TRUE(TempFolder::ReadAll(File(STAGE_FILE)) == szStageAfter);
     EXPECT_TRUE(TempFolder::ReadAll(File(PALETTE_FILE)) == szPaletteAfter);

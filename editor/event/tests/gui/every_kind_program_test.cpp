@@ -94,7 +94,7 @@ TEST_F(EveryKindProgram, EachActionOpensInItsEditorAndThePaletteIsSavedUnchanged
     BringStageEditorToFront();
     PressKey('S', VK_CONTROL);
     ASSERT_TRUE(WaitUntil([&] { return !TempFolder::ReadAll(File(PALETTE_FILE)).empty(); }));
-    PumpFor(500);
+    ASSERT_TRUE(WaitInputHandled(m_hStage));
     QuitEditor();
     // For comparing the two palettes by hand when they differ.
     if (const char* szKeep = getenv("V2_KEEP_PALETTE")) {

@@ -13,13 +13,17 @@
 #include "model/EditConfig.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
+#include "test_support/Progress.h"
 #include "test_support/TestFiles.h"
 #include "test_support/WindowState.h"
 #include "tools/projectgen/ProjectGen.h"
 
 namespace bundled_program_test {
 
-// Start-up writes the system report, which measures the processor for a second.
+// Limits of the waits, as the processor time the editor (and a game it
+// started) may use without getting there; a wait also gives up on programs
+// that stand still (test_support/Progress.h). Start-up writes the system
+// report, which measures the processor for a second.
 constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr DWORD WAIT_MS = 20000;
 
@@ -27,12 +31,23 @@ constexpr DWORD WAIT_MS = 20000;
 inline const char* const STAGE_FILE = "data\\stg\\Sample.stg2";
 inline const char* const STAGE_TITLE = "ヴァントレル2  data\\stg\\Sample.stg2";
 
+// Waits for the condition while the programs this test started work.
 inline bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeout = WAIT_MS)
 {
-    return PumpUntil(fnCondition, dwTimeout, 50);
+    PROGRESS progress = StartedProgramsProgress(dwTimeout);
+    progress.dwLookMs = 50;
+    return WaitWhileProgressing(fnCondition, progress);
 }
 
-// A key (with a modifier held) by real input, to the foreground window.
+// The top-level window at a screen point: the one a click there goes to.
+inline HWND TopWindowAt(POINT ptScreen)
+{
+    HWND hWnd = WindowFromPoint(ptScreen);
+    return hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
+}
+
+// A key (with a modifier held) by real input, to the foreground window;
+// returns once that window's program has handled it.
 inline void PressKey(WORD wVk, WORD wModifier = 0)
 {
     std::vector<INPUT> vIn;
@@ -49,26 +64,43 @@ inline void PressKey(WORD wVk, WORD wModifier = 0)
     key(wVk, KEYEVENTF_KEYUP);
     if (wModifier)
         key(wModifier, KEYEVENTF_KEYUP);
+    HWND hTarget = GetForegroundWindow();
     SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
-    PumpFor(150);
+    WaitInputHandled(hTarget);
 }
 
-// A left click at a screen point by real input.
-inline void ClickAt(POINT ptScreen)
+// A click at a screen point by real input, as a person clicks: the pointer
+// goes there, the button goes down and stays down until the window there has
+// handled it (the editor reads the buttons as they are while it handles a
+// message), then up; each step handled before the next.
+inline void ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp)
 {
-    SetCursorPos(ptScreen.x, ptScreen.y);
     INPUT in[3]{};
     for (INPUT& one : in)
         one.type = INPUT_MOUSE;
     in[0].mi.dx = MulDiv(ptScreen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
     in[0].mi.dy = MulDiv(ptScreen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(1, &in[0], sizeof(INPUT));
-    PumpFor(100);
-    SendInput(2, &in[1], sizeof(INPUT));
-    PumpFor(200);
+    in[1].mi.dwFlags = dwDown;
+    in[2].mi.dwFlags = dwUp;
+    HWND hTarget = TopWindowAt(ptScreen);
+    SetCursorPos(ptScreen.x, ptScreen.y);
+    for (INPUT& one : in) {
+        SendInput(1, &one, sizeof(INPUT));
+        WaitInputHandled(hTarget);
+    }
+}
+
+// A left click at a screen point by real input.
+inline void ClickAt(POINT ptScreen)
+{
+    ClickWith(ptScreen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+// A right click at a screen point by real input.
+inline void RightClickAt(POINT ptScreen)
+{
+    ClickWith(ptScreen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 // The bundled project with the two programs (and the music library they

@@ -14,6 +14,7 @@
 #include "test_support/FileTree.h"
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
+#include "test_support/Progress.h"
 
 namespace editor_program_test {
 
@@ -21,7 +22,9 @@ using namespace stage_test;
 
 namespace {
 
-// Start-up writes the system report, which measures the processor for a second.
+// Limits of the waits, as the processor time the editor may use without
+// getting there (test_support/Progress.h). Start-up writes the system
+// report, which measures the processor for a second.
 constexpr DWORD START_TIMEOUT_MS = 30000;
 constexpr DWORD BOX_TIMEOUT_MS = 20000;
 constexpr DWORD EXIT_TIMEOUT_MS = 20000;
@@ -48,8 +51,13 @@ std::string AnswerBox(ProgramRunner& editor, const char* szCaption, int nButton)
     return editor.AnswerBox(szCaption, nButton, BOX_TIMEOUT_MS);
 }
 
-// Polls until the condition holds; false after the timeout.
-bool WaitUntil(const std::function<bool()>& fnCondition) { return PumpUntil(fnCondition, BOX_TIMEOUT_MS, 50); }
+// Waits for the condition while the editors this test started work.
+bool WaitUntil(const std::function<bool()>& fnCondition)
+{
+    PROGRESS progress = StartedProgramsProgress(BOX_TIMEOUT_MS);
+    progress.dwLookMs = 50;
+    return WaitWhileProgressing(fnCondition, progress);
+}
 
 const char* const QUIT_TEXT = "終了しますか？\n";
 

@@ -89,7 +89,7 @@ void ChooseItem(HWND hDlg, WORD wId, int nItem)
     HWND hCombo = GetDlgItem(hDlg, wId);
     SendMessageA(hCombo, CB_SETCURSEL, nItem, 0);
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(wId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hCombo));
-    PumpFor(100);
+    WaitInputHandled(hDlg);
 }
 
 class EnemySetProgram : public BundledProgramFixture

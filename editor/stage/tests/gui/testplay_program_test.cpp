@@ -1,5 +1,6 @@
 // Whole-program tests on a copy of the bundled project: the real editor test-plays the real game (F5, 40108, repeats, the end notice, a killed game, a stage never saved) and saves a painted chip.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "editor/stage/tests/gui/BundledProgram.h"
 #include "model/Stage.h"
+#include "test_support/Progress.h"
 
 namespace testplay_program_test {
 
@@ -40,6 +42,22 @@ std::vector<HWND> GameWindows()
     return vWindows;
 }
 
+// The game processes of this Wine session: a game started shows here at
+// once, before its window.
+int GameProcesses()
+{
+    HANDLE hSnap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (hSnap == INVALID_HANDLE_VALUE)
+        return -1;
+    int n = 0;
+    PROCESSENTRY32 pe{};
+    pe.dwSize = sizeof(pe);
+    for (BOOL bMore = Process32First(hSnap, &pe); bMore; bMore = Process32Next(hSnap, &pe))
+        n += lstrcmpiA(pe.szExeFile, "Vantrel2_Game.exe") == 0 ? 1 : 0;
+    CloseHandle(hSnap);
+    return n;
+}
+
 class TestPlayProgram : public BundledProgramFixture
 {
 protected:
@@ -48,7 +66,7 @@ protected:
         for (HANDLE hGame : m_vGames) {
             if (WaitForSingleObject(hGame, 0) == WAIT_TIMEOUT) {
                 TerminateProcess(hGame, 99);
-                WaitForSingleObject(hGame, 5000);
+                WaitForSingleObject(hGame, PROGRESS_STALL_MS);
             }
             CloseHandle(hGame);
         }
@@ -105,8 +123,9 @@ TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
     EXPECT_EQ(TempFolder::ReadAll(File(STAGE_FILE)), szStage);
     EXPECT_TRUE(FileExists(File(PALETTE_FILE)));
     EXPECT_TRUE(WaitUntil([&] { return ReportCount(START_NOTICE) == 1; })) << "no start notice";
-    // One game only: a second one would stand beside it or ask about the running one.
-    PumpFor(1000);
+    // One game only: a second one would stand beside it or ask about the
+    // running one. The editor handled both keys before the window came.
+    EXPECT_EQ(GameProcesses(), 1);
     EXPECT_EQ(GameWindows().size(), 1u);
     EXPECT_FALSE(Editor().FindWindow("#32770", "エラー"));
 
@@ -146,7 +165,8 @@ TEST_F(TestPlayProgram, AKilledGameClearsTheMark)
     ASSERT_TRUE(WaitUntil([&] { return ReportCount(START_NOTICE) == 1; }));
     TerminateProcess(LastGame(), 1);
     ASSERT_TRUE(WaitGameEnd());
-    PumpFor(500);
+    // Whatever came to the editor meanwhile, it has handled.
+    ASSERT_TRUE(WaitInputHandled(m_hStage));
     EXPECT_EQ(ReportCount(END_NOTICE), 0);
 
     // No end notice came, yet the next request starts a game.
@@ -172,7 +192,10 @@ TEST_F(TestPlayProgram, AStageNeverSavedStartsNothing)
     }));
     PostMessageA(hNew, WM_COMMAND, 40108, 0);
     EXPECT_EQ(Editor().AnswerBox("エラー", IDOK, WAIT_MS), NEVER_SAVED);
-    PumpFor(2000);
+    // The answer handled, the command has ended: a game it started would run by now.
+    ASSERT_TRUE(WaitUntil([&] { return !Editor().FindWindow("#32770", "エラー"); }));
+    ASSERT_TRUE(WaitInputHandled(hNew));
+    EXPECT_EQ(GameProcesses(), 0);
     EXPECT_TRUE(GameWindows().empty());
     QuitEditor();
 }

@@ -4,6 +4,7 @@
 #include "editor/ui/Dlg.h"
 #include "resources/generated/ids_test_keyhook.h"
 #include "test_support/Messages.h"
+#include "test_support/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ namespace {
 const char* const TEST_CLASS = "KeyHookTestWnd";
 // Ends every key sequence; the test pumps until the focused window saw it go up.
 const WORD MARKER_KEY = 'Z';
+// The marker comes after every key fed: waiting for it waits until they were
+// handled. The limit only guards against a hang.
+constexpr DWORD MARKER_GUARD_MS = PROGRESS_STALL_MS;
 
 // ---------------------------------------------------------------------------
 // The input method as the test wants it: a context or none, composing or not.
@@ -187,7 +191,7 @@ protected:
         }
         Feed(steps);
         Feed(Tap({MARKER_KEY}));
-        DWORD dwEnd = GetTickCount() + 3000;
+        DWORD dwEnd = GetTickCount() + MARKER_GUARD_MS;
         while (!SawMarkerUp() && GetTickCount() < dwEnd) {
             PumpPending();
             Sleep(2);
@@ -354,7 +358,7 @@ TEST_P(EditEnterCases, OnlyALineBreakInTheEditIsKeptFromTheDialog)
         keys.push_back(k);
     Feed(keys);
     // The marker's copy ends the sequence at the window.
-    const DWORD dwEnd = GetTickCount() + 3000;
+    const DWORD dwEnd = GetTickCount() + MARKER_GUARD_MS;
     while (GetTickCount() < dwEnd &&
            std::find(m_Dialog.begin(), m_Dialog.end(), Up(MARKER_KEY)) == m_Dialog.end()) {
         PumpPending();
@@ -523,7 +527,7 @@ protected:
         Feed(steps);
         Feed(Tap({MARKER_KEY}));
         char szText[64] = {};
-        DWORD dwEnd = GetTickCount() + 3000;
+        DWORD dwEnd = GetTickCount() + MARKER_GUARD_MS;
         while (!std::strchr(szText, 'z') && GetTickCount() < dwEnd) {
             PumpPending();
             Sleep(2);

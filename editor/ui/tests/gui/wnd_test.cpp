@@ -3,6 +3,7 @@
 #include "editor/ui/WndList.h"
 #include "foundation/Log.h"
 #include "test_support/Messages.h"
+#include "test_support/Progress.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/TestFiles.h"
 
@@ -1134,7 +1135,7 @@ TEST(WndSheet, PageAcceleratorsWorkWhileThePageIsCurrentAndAClosedSheetIsDeleted
     SheetStandIn::s_nDeleted = 0;
     PropSheet_PressButton(hSheet, PSBTN_CANCEL);
     // The button press may come through the queue.
-    PumpUntil([&] { return SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) == 0; }, 1000, 1);
+    PumpUntil([&] { return SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) == 0; }, PROGRESS_STALL_MS, 1);
     ASSERT_EQ(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0), 0);
     MSG idle{};
     EXPECT_EQ(list.PreTranslateMessage(&idle), 1);

@@ -45,13 +45,13 @@ protected:
     }
 
     std::string File(const std::string& szName) const { return m_Folder.File(szName); }
-    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << m_Game.Why(); }
 
     // From the title through a new game to the preparation's training
     // (tenth row, four up from the first) and its first command: the fight.
     void StartTraining()
     {
-        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
         ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }));
         ASSERT_TRUE(m_Game.WaitFrames(1));
         Press(BUTTON_1);

@@ -29,6 +29,7 @@
 #include "model/WorldMap.h"
 #include "test_support/EditorStandIn.h"
 #include "test_support/ProgramRunner.h"
+#include "test_support/Progress.h"
 #include "test_support/TestFiles.h"
 
 namespace game_program_gui_test {
@@ -110,14 +111,15 @@ protected:
     }
 
     // Pumps this thread's messages (the notices), answers the games' boxes
-    // and watches their windows, until the condition holds.
+    // and watches their windows, until the condition holds; while the games
+    // work (test_support/Progress.h), for up to dwTimeout of their processor time.
     bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout = RUN_TIMEOUT_MS)
     {
-        const DWORD dwStart = GetTickCount();
-        while (GetTickCount() - dwStart < dwTimeout) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
+        std::vector<DWORD> vGames;
+        for (const ProgramRunner& game : m_aGame)
+            if (game.IsStarted())
+                vGames.push_back(game.Id());
+        return WaitWhileProgressing([&] {
             for (int nCopy = 0; nCopy < 2; ++nCopy) {
                 if (!m_aGame[nCopy].IsStarted())
                     continue;
@@ -127,11 +129,8 @@ protected:
                 }
                 m_aGame[nCopy].AnswerBoxes(m_nBoxAnswer);
             }
-            if (done())
-                return true;
-            Sleep(10);
-        }
-        return false;
+            return done();
+        }, ProcessorProgress(vGames, dwTimeout));
     }
 
     // The texts of the boxes of both copies, in the order they were answered per copy.
@@ -239,7 +238,8 @@ TEST_P(PlacementTest, TheWindowOpensWhereItWasSaved)
     ASSERT_EQ(info.SaveFile((m_strDir + "\\user_data\\Window.dat").c_str()), 1);
     StartGame();
     ASSERT_TRUE(PumpUntil([&] { return m_hGame && IsWindowVisible(m_hGame); }));
-    PumpUntil([] { return false; }, 500);
+    // The window thread places the window once it shows.
+    ASSERT_TRUE(WaitInputHandled(m_hGame));
     EXPECT_EQ(IsZoomed(m_hGame) != 0, c.bMaximized != 0);
     if (!c.bMaximized) {
         RECT rcWindow = {}, rcClient = {};

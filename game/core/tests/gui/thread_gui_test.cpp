@@ -7,12 +7,22 @@
 
 #include "game/core/GameWindow.h"
 #include "test_support/Messages.h"
+#include "test_support/Progress.h"
 
 namespace thread_gui_test {
 
 namespace {
 
 constexpr UINT MSG_TEST_REQUEST = WM_APP + 7;
+// Only a guard against a hang: a loaded machine may start a thread late.
+constexpr DWORD HANG_GUARD_MS = PROGRESS_STALL_MS;
+
+// A worker's message waiting in this thread's queue: the worker sits in its
+// SendMessage until this thread pumps.
+bool RequestWaits()
+{
+    return (HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) != 0;
+}
 
 // A message-only window on the test thread that answers the workers' requests.
 class RequestWindow
@@ -127,8 +137,11 @@ protected:
     // The worker is blocked in its request (the window thread has not pumped).
     void WaitUntilInRequest()
     {
-        ASSERT_EQ(WaitForSingleObject(state.hReady, 5000), WAIT_OBJECT_0);
-        Sleep(20);
+        ASSERT_EQ(WaitForSingleObject(state.hReady, HANG_GUARD_MS), WAIT_OBJECT_0);
+        const DWORD dwStart = GetTickCount();
+        while (!RequestWaits() && GetTickCount() - dwStart < HANG_GUARD_MS)
+            Sleep(1);
+        ASSERT_TRUE(RequestWaits());
         ASSERT_EQ(state.bInRequest.load(), 1);
     }
 
@@ -161,7 +174,7 @@ TEST_F(WorkerThreadTest, AWorkerWaitingOnTheWindowEndsByItselfAndLeavesItsLock)
 TEST_F(WorkerThreadTest, AWorkerInALongCallIsWaitedForAndLeavesItsLock)
 {
     ASSERT_EQ(thread.Start(&SlowCallWorker, &state), 1);
-    ASSERT_EQ(WaitForSingleObject(state.hReady, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(state.hReady, HANG_GUARD_MS), WAIT_OBJECT_0);
     thread.Stop();
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.WasAbandoned(), 0);
@@ -178,17 +191,17 @@ TEST_F(WorkerThreadTest, AStuckWorkerIsLeftRunningAfterTheLimit)
     HANDLE hThread = nullptr;
     DuplicateHandle(GetCurrentProcess(), thread.m_hThread, GetCurrentProcess(), &hThread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
-    ASSERT_EQ(WaitForSingleObject(state.hReady, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(state.hReady, HANG_GUARD_MS), WAIT_OBJECT_0);
     const DWORD dwStart = GetTickCount();
     thread.Stop(300);
     EXPECT_GE(GetTickCount() - dwStart, 250u);
     EXPECT_EQ(thread.WasAbandoned(), 1);
     EXPECT_FALSE(thread.IsRunning());
+    // It goes on by itself.
     const int nPasses = state.nPasses.load();
-    Sleep(50);
-    EXPECT_GT(state.nPasses.load(), nPasses);
+    EXPECT_TRUE(PumpUntil([&] { return state.nPasses.load() > nPasses; }, HANG_GUARD_MS, 1));
     g_bLetStuckWorkerGo = 1;
-    EXPECT_EQ(WaitForSingleObject(hThread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(hThread, HANG_GUARD_MS), WAIT_OBJECT_0);
     CloseHandle(hThread);
 }
 
@@ -205,7 +218,7 @@ TEST_F(WorkerThreadTest, APausedWorkerMakesNoProgressAndHoldsNoLock)
     LeaveCriticalSection(&state.cs);
     ASSERT_EQ(thread.Resume(), 1);
     // Running again: its requests need this thread's pump.
-    PumpUntil([&] { return state.nPasses.load() > nPasses + 2; }, 5000, 1);
+    PumpUntil([&] { return state.nPasses.load() > nPasses + 2; }, HANG_GUARD_MS, 1);
     EXPECT_GT(state.nPasses.load(), nPasses + 2);
 }
 

@@ -100,32 +100,27 @@ protected:
     }
     void Shot(const std::string& szName) { m_Game.Shot((m_szShotPrefix + szName).c_str()); }
     // Presses keys and stops the case when the game no longer runs.
-    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << m_Game.Why(); }
     void WaitForState(int nType, int nState)
     {
-        ASSERT_TRUE(m_Game.WaitFor(nType, nState))
-            << "scene " << nType << "/" << nState << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+        ASSERT_TRUE(m_Game.WaitFor(nType, nState)) << "scene " << nType << "/" << nState << " did not come; at "
+                                                   << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
     }
     // The scene shown after its fade-in (any state past it).
     void WaitForScene(int nType, DWORD dwTimeoutMs = GameDriver::WAIT_MS)
     {
         ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == nType && m_Game.State() > 0; }, dwTimeoutMs))
-            << "scene " << nType << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+            << "scene " << nType << " did not come; at " << m_Game.Scene() << "/" << m_Game.State() << ": "
+            << m_Game.Why();
         ASSERT_TRUE(m_Game.WaitFrames(1));
     }
-    // While an event page runs, the game loop waits for it and counts no
-    // frames: the key is held for a while by the clock instead.
+    // One press while an event page may run: the event thread's frames read
+    // the key then, the game loop's otherwise. The page shows what it shows
+    // for some frames before it reads the next key.
     void TapWhileEventsRun(WORD wVk)
     {
-        SetForegroundWindow(m_Game.Window());
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = wVk;
-        SendInput(1, &in, sizeof(INPUT));
-        Sleep(300);
-        in.ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(1, &in, sizeof(INPUT));
-        Sleep(300);
+        Press(wVk);
+        ASSERT_TRUE(m_Game.WaitSteps(6)) << m_Game.Why();
     }
     // The map cursor onto (x, y). On the free cursor the game tells where
     // its cursor stands, so the fewest presses take it there; elsewhere it
@@ -188,7 +183,7 @@ protected:
     // placement menu.
     void IntoTheFort()
     {
-        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+        ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
         WaitForScene(SCENE_TITLE);
         Press(BUTTON_1);
         WaitForScene(SCENE_READY);
@@ -206,7 +201,7 @@ protected:
             TapWhileEventsRun(BUTTON_1);
         }
         // The last tap may have reached the menu as well.
-        ASSERT_TRUE(m_Game.WaitUntil(inMenus)) << m_Game.Scene() << "/" << m_Game.State();
+        ASSERT_TRUE(m_Game.WaitUntil(inMenus)) << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
         m_Game.WaitFrames(2);
         if (m_Game.State() == MAP_PLACE)
             Press(BUTTON_2);
@@ -258,7 +253,7 @@ protected:
         Shot("start-confirm");
         Press(VK_UP);
         Press(BUTTON_1);
-        ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State();
+        ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_PLAYER_CURSOR, 30000)) << m_Game.State() << ": " << m_Game.Why();
         Shot("first-turn");
     }
 
@@ -288,13 +283,15 @@ protected:
     // Plays the battle on the screen to its end: the ally's every command is
     // the attack on its opponent, and every result text is read on. Ends
     // once the battle scene has gone; pictures of the first actions'
-    // animations (as they start, and as their numbers show) are taken on the way.
+    // animations (as they start, and as their numbers show) are taken on the
+    // way. The battle may last the frames of dwTimeoutMs (GameDriver::FramesIn).
     void FightTheBattle(DWORD dwTimeoutMs = 120000)
     {
-        const DWORD dwStart = GetTickCount();
+        const LONG nStart = m_Game.Steps();
         int nShots = 0;
         for (int nLast = -1; m_Game.Scene() == SCENE_BATTLE;) {
-            ASSERT_LT(GetTickCount() - dwStart, dwTimeoutMs) << "the battle goes on at state " << m_Game.State();
+            ASSERT_LT(m_Game.Steps() - nStart, m_Game.FramesIn(dwTimeoutMs)) << "the battle goes on at state "
+                                                                              << m_Game.State();
             const int nState = m_Game.State();
             if ((nState == BATTLE_STATE_EFFECT || nState == BATTLE_STATE_NUMBERS) && nLast != nState && nShots < 4)
                 Shot("battle-action-" + std::to_string(++nShots));
@@ -302,7 +299,7 @@ protected:
             if (nState == BATTLE_STATE_COMMAND || nState == BATTLE_STATE_ATTACK || nState == BATTLE_STATE_END)
                 Press(BUTTON_1);
             else
-                ASSERT_TRUE(m_Game.WaitFrames(1)) << "the game ended in the battle";
+                ASSERT_TRUE(m_Game.WaitFrames(1)) << "in the battle at state " << m_Game.State() << ": " << m_Game.Why();
         }
     }
 

@@ -55,7 +55,7 @@ protected:
     {
         ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR; },
                                      TURN_WAIT_MS))
-            << m_Game.Scene() << "/" << m_Game.State();
+            << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
         ASSERT_TRUE(m_Game.WaitFrames(2));
     }
 };
@@ -83,7 +83,7 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     Press(BUTTON_1);
     ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_BATTLE, TURN_WAIT_MS));
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_COMMAND; }, TURN_WAIT_MS))
-        << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State();
+        << "no command menu; at " << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
     ASSERT_TRUE(m_Game.WaitFrames(2));
     Shot("battle-from-the-map");
     ASSERT_NO_FATAL_FAILURE(FightTheBattle());
@@ -103,11 +103,12 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     Shot("worn-goblin");
     EndTheTurn();
     // Pictures of the second turn's opening events, which run from the
-    // enemies' phase once no enemy is left to act (the game counts no frames
-    // while they run): the banner shows the turn and the defeat.
+    // enemies' phase once no enemy is left to act (on the event thread's
+    // frames, while the game loop counts none): the banner shows the turn
+    // and the defeat. One look every six frames of either.
     for (int nShot = 0, nLook = 0; nShot < 16 && nLook < 600 && m_Game.State() != MAP_PLAYER_CURSOR; ++nLook) {
         const LONG nFrames = m_Game.Frames();
-        Sleep(300);
+        ASSERT_TRUE(m_Game.WaitSteps(6)) << m_Game.Why();
         if (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_ENEMY_PHASE && m_Game.Frames() == nFrames)
             Shot("turn-2-events-" + std::to_string(nShot++));
     }
@@ -118,7 +119,8 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
 
     // Turn 2: the flying guest reaches the beacon and clears the stage.
     MoveAndWait(2, 14, 4, -2);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == MAP_STAGE_CLEAR; }, TURN_WAIT_MS)) << m_Game.State();
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == MAP_STAGE_CLEAR; }, TURN_WAIT_MS))
+        << m_Game.State() << ": " << m_Game.Why();
     Press(BUTTON_1);
     Press(BUTTON_1);
     ASSERT_NO_FATAL_FAILURE(WaitForScene(SCENE_WORLDMAP, TURN_WAIT_MS));
@@ -132,7 +134,7 @@ TEST_F(MapFightProgram, TheLeaderFellsTheStragglerTheMageHealsAFellowAndTheSaveK
     Press(BUTTON_1);
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save: " << m_Game.Why();
     ASSERT_TRUE(m_Game.WaitFrames(2));
     Shot("save-list");
     m_Game.Program().Terminate();
@@ -202,12 +204,12 @@ TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTit
         ASSERT_TRUE(m_Game.WaitUntil([&] {
             return m_Game.Scene() == SCENE_BATTLE || m_Game.State() == MAP_GAME_OVER ||
                    (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR);
-        }, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
+        }, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
         if (m_Game.Scene() == SCENE_BATTLE) {
             if (!bBattle) {
                 // Both main skills announced in the status panels of the automatic mode.
                 ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.State() == BATTLE_STATE_ANNOUNCE; }, TURN_WAIT_MS))
-                    << "no action; at " << m_Game.Scene() << "/" << m_Game.State();
+                    << "no action; at " << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
                 ASSERT_TRUE(m_Game.WaitFrames(3));
                 Shot("raider-battle");
             }
@@ -216,7 +218,7 @@ TEST_F(MapFightProgram, TheRaiderFallsOnTheWornLeaderAndTheLostStageEndsAtTheTit
             ASSERT_TRUE(m_Game.WaitUntil([&] {
                 return m_Game.State() == MAP_GAME_OVER ||
                        (m_Game.Scene() == SCENE_MAP && m_Game.State() == MAP_PLAYER_CURSOR);
-            }, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State();
+            }, TURN_WAIT_MS)) << m_Game.Scene() << "/" << m_Game.State() << ": " << m_Game.Why();
         }
         // The raider missed every blow: the leader waits for it once more.
         if (m_Game.State() == MAP_PLAYER_CURSOR)

@@ -104,7 +104,7 @@ TEST_F(MapWindowsProgram, AStageLostAtOnceShowsTheGameOverPictureThenTheTitle)
     ASSERT_EQ(Stage.SaveFile(szStage.c_str()), 1);
     ASSERT_EQ(Stage.m_bShowGameOver, 1);
 
-    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_TITLE && m_Game.State() > 0; }));
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == SCENE_READY && m_Game.State() > 0; }));
@@ -116,14 +116,15 @@ TEST_F(MapWindowsProgram, AStageLostAtOnceShowsTheGameOverPictureThenTheTitle)
     Press(BUTTON_1);
     ASSERT_TRUE(m_Game.WaitFor(SCENE_MAP, MAP_GAME_OVER, 30000)) << m_Game.Scene() << "/" << m_Game.State();
     const LONG nWaveStart = m_Game.Frames();
-    Sleep(300);
+    ASSERT_TRUE(m_Game.WaitFrames(6)) << m_Game.Why();
     m_Game.Shot("g10b-game-over-wave");
     // The wave dies out by itself within two seconds' worth of frames (40 at
     // this folder's 20 frames a second); the picture then waits. Counted in
     // frames, not time: on a loaded machine a press during a wave that still
     // runs only ends the wave.
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Frames() >= nWaveStart + 40; }, 60000));
-    Sleep(1000);
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Frames() >= nWaveStart + 40; }, 60000)) << m_Game.Why();
+    // A second's worth of frames later it still waits.
+    ASSERT_TRUE(m_Game.WaitFrames(20)) << m_Game.Why();
     EXPECT_EQ(m_Game.State(), MAP_GAME_OVER);
     m_Game.Shot("g10b-game-over-still");
     Press(BUTTON_1);

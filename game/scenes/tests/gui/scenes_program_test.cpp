@@ -43,7 +43,7 @@ protected:
 
     std::string File(const std::string& szName) const { return m_Folder.File(szName); }
     // Presses keys and stops the case when the game no longer runs.
-    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << "the game ended"; }
+    void Press(WORD wVk, int nTimes = 1) { ASSERT_TRUE(m_Game.Press(wVk, nTimes)) << m_Game.Why(); }
     // A picture of the game once the frames after the last key have been drawn.
     void Look(const char* szName)
     {
@@ -54,7 +54,8 @@ protected:
     void WaitForScene(int nType)
     {
         ASSERT_TRUE(m_Game.WaitUntil([&] { return m_Game.Scene() == nType && m_Game.State() > 0; }))
-            << "scene " << nType << " did not come; at " << m_Game.Scene() << "/" << m_Game.State();
+            << "scene " << nType << " did not come; at " << m_Game.Scene() << "/" << m_Game.State() << ": "
+            << m_Game.Why();
         ASSERT_TRUE(m_Game.WaitFrames(1));
     }
 
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
 {
-    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
     WaitForScene(SCENE_TITLE);
 
     // Title: the third row opens the options. The sound-effect volume, one
@@ -80,7 +81,7 @@ TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
     Press(BUTTON_2);
     WaitForScene(SCENE_TITLE);
     const std::string szOption = File("user_data\\Option.dat");
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return TempFolder::ReadAll(szOption).size() == 12; })) << "no Option.dat";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return TempFolder::ReadAll(szOption).size() == 12; })) << "no Option.dat: " << m_Game.Why();
     EXPECT_EQ(TempFolder::ReadAll(szOption), Le32(262) + Le32(1) + Le32(8));
 
     // Back on the title with the cursor on the options: up to a new game,
@@ -107,7 +108,7 @@ TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
     EXPECT_STREQ(szSave, "user_data\\SaveData01.dat");
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save: " << m_Game.Why();
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     EXPECT_EQ(CurrentParty().m_nWorldX, 6);
     EXPECT_EQ(CurrentParty().m_nWorldY, 7);
@@ -134,7 +135,7 @@ TEST_F(ScenesProgram, TitleOptionsNewGamePreparationWorldMapSaveEndAndExit)
 TEST_F(ScenesProgram, TrainingBattleAgainstAnEnemyAndBackToTheTrainingMenu)
 {
     const WORD BUTTON_4 = 'V';
-    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
     WaitForScene(SCENE_TITLE);
     Press(BUTTON_1);
     WaitForScene(SCENE_READY);
@@ -188,7 +189,7 @@ TEST_F(ScenesProgram, TrainingBattleAgainstAnEnemyAndBackToTheTrainingMenu)
     Press(BUTTON_1);
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save: " << m_Game.Why();
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     const cTraining& rec = CurrentParty().m_Training;
     EXPECT_EQ(rec.m_bTrainEnemy[0], 0);
@@ -207,7 +208,7 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
     constexpr int SWORD = 0;
     constexpr int DOUBLE_CUT = 2;   // the first goods row, 150 a piece
     constexpr int START_MONEY = 1500;
-    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
     WaitForScene(SCENE_TITLE);
     Press(BUTTON_1);
     WaitForScene(SCENE_READY);
@@ -247,7 +248,7 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
     Press(BUTTON_1);
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save: " << m_Game.Why();
     ASSERT_TRUE(m_Game.WaitFrames(2));
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     const cFriend first = PartyRoster()[0];
@@ -263,7 +264,7 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
     // Started again: the title's second row continues the newest save, into
     // the preparation, which saves what it holds into slot 2.
     GameDriver again;
-    ASSERT_TRUE(again.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(again.Start(File("Vantrel2_Game.exe"), m_szDir)) << again.Why();
     ASSERT_TRUE(again.WaitUntil([&] { return again.Scene() == SCENE_TITLE && again.State() > 0; }));
     ASSERT_TRUE(again.WaitFrames(1));
     for (WORD wVk : {WORD(VK_DOWN), BUTTON_1, BUTTON_1})
@@ -274,7 +275,7 @@ TEST_F(ScenesProgram, ShopSkillSetIntoASlotSurvivesSaveRestartAndContinue)
     for (WORD wVk : {BUTTON_1, WORD(VK_DOWN), BUTTON_1, WORD(VK_UP), BUTTON_1})
         ASSERT_TRUE(again.Press(wVk));
     GetSaveFileName(szSave, 1);
-    ASSERT_TRUE(again.WaitUntil([&] { return FileExists(File(szSave)); })) << "no second save";
+    ASSERT_TRUE(again.WaitUntil([&] { return FileExists(File(szSave)); })) << "no second save: " << again.Why();
     ASSERT_TRUE(again.WaitFrames(2));
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     EXPECT_EQ(PartyRoster()[0].m_szName, first.m_szName);
@@ -307,7 +308,7 @@ TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
     const int nLevel = FriendTable.At(MERCENARY).m_nLevel;
     const int nPrice = System.m_nScoutCost + System.m_nScoutCostPerLevel * nLevel;
     const int nValue = System.m_nReleasePrice + System.m_nReleasePricePerLevel * nLevel;
-    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(m_Game.Start(File("Vantrel2_Game.exe"), m_szDir)) << m_Game.Why();
     WaitForScene(SCENE_TITLE);
     Press(BUTTON_1);
     WaitForScene(SCENE_READY);
@@ -376,7 +377,7 @@ TEST_F(ScenesProgram, ScoutReleaseAndHelpInThePreparation)
     Press(BUTTON_1);
     char szSave[SAVE_FILE_NAME_SIZE];
     GetSaveFileName(szSave, 0);
-    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save";
+    ASSERT_TRUE(m_Game.WaitUntil([&] { return FileExists(File(szSave)); })) << "no save: " << m_Game.Why();
     ASSERT_TRUE(m_Game.WaitFrames(2));
     ASSERT_EQ(LoadGameFile(File(szSave).c_str()), 1);
     EXPECT_EQ(CurrentParty().GetMoney(), START_MONEY - nPrice + nValue);

@@ -75,12 +75,12 @@ protected:
     static void PressEach(GameDriver& game, std::initializer_list<WORD> keys)
     {
         for (WORD wVk : keys)
-            ASSERT_TRUE(game.Press(wVk)) << "the game ended";
+            ASSERT_TRUE(game.Press(wVk)) << game.Why();
     }
     static void WaitForSceneOn(GameDriver& game, int nType, DWORD dwTimeoutMs = GameDriver::WAIT_MS)
     {
         ASSERT_TRUE(game.WaitUntil([&] { return game.Scene() == nType && game.State() > 0; }, dwTimeoutMs))
-            << "scene " << nType << " did not come; at " << game.Scene() << "/" << game.State();
+            << "scene " << nType << " did not come; at " << game.Scene() << "/" << game.State() << ": " << game.Why();
         ASSERT_TRUE(game.WaitFrames(1));
     }
     // The preparation's save row from the menu row nRow: the slot list opens
@@ -245,7 +245,7 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
 
     // Started again: the title's second row continues the newest save.
     GameDriver again;
-    ASSERT_TRUE(again.Start(File("Vantrel2_Game.exe"), m_szDir));
+    ASSERT_TRUE(again.Start(File("Vantrel2_Game.exe"), m_szDir)) << again.Why();
     WaitForSceneOn(again, SCENE_TITLE);
     PressEach(again, {VK_DOWN, BUTTON_1});
     Look(again, "30-continue-list");
