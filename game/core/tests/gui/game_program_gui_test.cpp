@@ -168,9 +168,12 @@ protected:
 TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
 {
     StartGame();
+    // Closed once the report is whole: a game closed while it still loads
+    // on a busy machine may leave a worker behind, and then ends without
+    // the display lines DxDiag has not given yet.
     ASSERT_TRUE(PumpUntil([&] {
         return !Notices().empty() && m_hGame && IsWindowVisible(m_hGame) &&
-               ReportLog().find("Bpp : ") != std::string::npos;
+               ReportLog().find("\nTextureMem : ") != std::string::npos;
     })) << ReportLog();
     ASSERT_FALSE(Exited());
     RECT rc = {};
