@@ -53,15 +53,12 @@ rm -f "$tmp/project/csv/Skill01.csv"
 # The processor time (clock ticks) the processes of this Wine session have
 # used so far: how far the programs have come.
 session_ticks() {
-  t=0
-  for e in /proc/[0-9]*/environ; do
-    tr '\0' '\n' <"$e" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    p=${e%/environ}
-    # utime and stime, after the name in parentheses (which may hold spaces).
-    set -- $(sed 's/^.*) //' "$p/stat" 2>/dev/null)
-    [ $# -ge 13 ] && t=$((t + ${12} + ${13}))
-  done
-  echo $t
+  # One grep and one awk for the whole session: a look four times a second
+  # must cost next to nothing beside the programs it watches.
+  stats=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | sed 's/environ$/stat/')
+  [ -n "$stats" ] || { echo 0; return; }
+  # utime and stime, after the name in parentheses (which may hold spaces).
+  cat $stats 2>/dev/null | awk '{ sub(/^.*\) /, ""); t += $12 + $13 } END { print t + 0 }'
 }
 ticks_per_second=$(getconf CLK_TCK)
 # Runs the command until it succeeds, while the session's programs work: it
