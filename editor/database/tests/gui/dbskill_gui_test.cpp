@@ -13,6 +13,7 @@
 #include "model/Database.h"
 #include "model/EditorPictures.h"
 #include "resources/generated/ids_db_skill.h"
+#include "test_support/ClientPixels.h"
 #include "editor/database/tests/CsvTestSupport.h"
 #include "editor/stage/tests/GraphicFixture.h"
 #include "resources/generated/ids_db_skilllist.h"
@@ -759,27 +760,10 @@ IMPORT_BOX_MOMENT g_ImportMoment;
 std::vector<bool> HighlightedRows(HWND hList)
 {
     RedrawWindow(GetAncestor(hList, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // The list's pixels as they are on the screen, 32 bits each (blue, green, red, unused).
-    RECT rcClient{};
-    GetClientRect(hList, &rcClient);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = rcClient.right;
-    bmi.bmiHeader.biHeight = -rcClient.bottom;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* lpBits = nullptr;
-    HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
-    HDC hdcList = GetDC(hList);
-    HDC hdcMem = CreateCompatibleDC(hdcList);
-    HGDIOBJ hOld = SelectObject(hdcMem, hBitmap);
-    BitBlt(hdcMem, 0, 0, rcClient.right, rcClient.bottom, hdcList, 0, 0, SRCCOPY);
-    SelectObject(hdcMem, hOld);
-    DeleteDC(hdcMem);
-    ReleaseDC(hList, hdcList);
-    const DWORD* lpPixels = static_cast<const DWORD*>(lpBits);
+    int nWidth = 0, nHeight = 0;
+    const std::vector<COLORREF> vPixels = ClientPixels(hList, nWidth, nHeight);
     const COLORREF crSelected = GetSysColor(COLOR_HIGHLIGHT);
-    const DWORD dwSelected = (GetRValue(crSelected) << 16) | (GetGValue(crSelected) << 8) | GetBValue(crSelected);
+    const RECT rcClient{0, 0, nWidth, nHeight};
 
     // A row drawn selected is mostly the selection colour (its text covers
     // little of it); any other row holds none of it.
@@ -792,11 +776,10 @@ std::vector<bool> HighlightedRows(HWND hList)
         int nSelected = 0, nAll = 0;
         for (int y = rc.top; y < rc.bottom; ++y) {
             for (int x = rc.left; x < rc.right; ++x, ++nAll)
-                nSelected += (lpPixels[y * rcClient.right + x] & 0xFFFFFF) == dwSelected;
+                nSelected += vPixels[y * nWidth + x] == crSelected;
         }
         vRows.push_back(nAll > 0 && nSelected * 2 > nAll);
     }
-    DeleteObject(hBitmap);
     return vRows;
 }
 

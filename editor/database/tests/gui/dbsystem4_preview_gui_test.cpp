@@ -11,6 +11,7 @@
 #include "editor/database/tests/gui/DbPageFixture.h"
 #include "model/System.h"
 #include "resources/generated/ids_db_system4.h"
+#include "test_support/ClientPixels.h"
 #include "test_support/WindowState.h"
 
 namespace dbsystem4_preview_gui_test {
@@ -20,39 +21,6 @@ namespace {
 constexpr int PAGE_SYSTEM4 = 18;
 constexpr int PREVIEW = 1628;
 constexpr int FONT_COMBO = 1596;
-
-// The pixels of a window's client area as the screen shows them, row by row.
-std::vector<COLORREF> ClientPixels(HWND hWnd, int& nWidth, int& nHeight)
-{
-    RECT rc{};
-    GetClientRect(hWnd, &rc);
-    nWidth = rc.right;
-    nHeight = rc.bottom;
-    std::vector<COLORREF> v;
-    if (nWidth <= 0 || nHeight <= 0)
-        return v;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = nWidth;
-    bi.bmiHeader.biHeight = -nHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* lpBits = nullptr;
-    HDC hWndDC = GetDC(hWnd);
-    HDC hMem = CreateCompatibleDC(hWndDC);
-    HBITMAP hBitmap = CreateDIBSection(hWndDC, &bi, DIB_RGB_COLORS, &lpBits, nullptr, 0);
-    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
-    BitBlt(hMem, 0, 0, nWidth, nHeight, hWndDC, 0, 0, SRCCOPY);
-    GdiFlush();
-    const uint32_t* lpPixels = static_cast<const uint32_t*>(lpBits);
-    for (int i = 0; i < nWidth * nHeight; ++i)
-        v.push_back(RGB((lpPixels[i] >> 16) & 0xFF, (lpPixels[i] >> 8) & 0xFF, lpPixels[i] & 0xFF));
-    SelectObject(hMem, hOld);
-    DeleteObject(hBitmap);
-    DeleteDC(hMem);
-    ReleaseDC(hWnd, hWndDC);
-    return v;
-}
 
 // The stage editor with default system settings, the sheet open on system
 // page 4 and in front.
