@@ -70,11 +70,15 @@ inline void PressKey(WORD wVk, WORD wModifier = 0)
 }
 
 // A click at a screen point by real input, as a person clicks: the pointer
-// goes there, the button goes down and stays down until the window there has
-// handled it (the editor reads the buttons as they are while it handles a
-// message), then up; each step handled before the next.
+// goes there, the button goes down and stays down for a click's length,
+// then up; each step handled before the next. The editor reads the buttons
+// from the system's state while it handles a message, and Wine refreshes a
+// program's view of that state at most every 50 ms: a button pressed and
+// handled sooner reads as up. So the button stays down past that and the
+// window handles one more message while it is down.
 inline void ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp)
 {
+    constexpr DWORD CLICK_HOLD_MS = 100;
     INPUT in[3]{};
     for (INPUT& one : in)
         one.type = INPUT_MOUSE;
@@ -88,6 +92,10 @@ inline void ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp)
     for (INPUT& one : in) {
         SendInput(1, &one, sizeof(INPUT));
         WaitInputHandled(hTarget);
+        if (&one == &in[1]) {
+            Sleep(CLICK_HOLD_MS);
+            WaitInputHandled(hTarget);
+        }
     }
 }
 
