@@ -244,12 +244,14 @@ TEST_F(DeviceTest, VerticalSyncIsDroppedWhenTheDisplayIsNotAtSixty)
 TEST_F(DeviceTest, PresentWaitsForTheFrameWithoutVerticalSync)
 {
     DDSetFrameClock(nullptr);
-    EXPECT_TRUE(DDFlip(20));
+    // The pace counts from the first frame's turn, not from when its Present
+    // returned (that may take a while).
     const DWORD dwStart = timeGetTime();
+    EXPECT_TRUE(DDFlip(20));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(DDFlip(20));
     const DWORD dwSpent = timeGetTime() - dwStart;
-    EXPECT_GE(dwSpent, 190u);   // four frames 50 ms apart
+    EXPECT_GE(dwSpent, 190u);   // four more frames 50 ms apart
     EXPECT_LT(dwSpent, 1000u);
 }
 
