@@ -86,9 +86,19 @@ bool ProgramRunner::Start(const std::string& szExe, const std::string& szFolder,
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = static_cast<WORD>(nShow);
     }
-    if (CreateProcessA(szExe.c_str(), szCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, szFolder.c_str(), &si, &m_pi))
-        return true;
-    m_pi = PROCESS_INFORMATION{};
+    // Under heavy parallel load Wine now and then refuses to start a
+    // program that starts a moment later: a refusal is tried twice more.
+    constexpr int START_TRIES = 3;
+    constexpr DWORD START_RETRY_MS = 1000;
+    for (int nTry = 0; nTry < START_TRIES; ++nTry) {
+        if (nTry > 0)
+            Sleep(START_RETRY_MS);
+        if (CreateProcessA(szExe.c_str(), szCmd.data(), nullptr, nullptr, FALSE, 0, nullptr, szFolder.c_str(), &si,
+                           &m_pi))
+            return true;
+        m_dwStartError = GetLastError();
+        m_pi = PROCESS_INFORMATION{};
+    }
     return false;
 }
 

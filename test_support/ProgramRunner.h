@@ -25,6 +25,8 @@ public:
     // Starts szExe with szFolder as its current folder; nShow (an SW_ value)
     // is the show command it receives, -1 for the default. True when it started.
     bool Start(const std::string& szExe, const std::string& szFolder, int nShow = -1);
+    // The system's error code of the last refused start.
+    DWORD StartError() const { return m_dwStartError; }
     // Watches a running process this runner did not start (the test's own
     // for tests of the runner); it is never ended by force.
     bool Watch(DWORD dwProcessId);
@@ -75,6 +77,7 @@ private:
                       const std::set<HWND>* lpSkip = nullptr) const;
 
     PROCESS_INFORMATION m_pi{};
+    DWORD m_dwStartError = 0;
     bool m_bWatched = false;
     std::set<HWND> m_setAnswered;
     std::vector<std::string> m_vecBoxTexts;

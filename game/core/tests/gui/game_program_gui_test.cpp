@@ -107,7 +107,7 @@ protected:
     void StartGame(int nCopy = 0)
     {
         ASSERT_NE(GetFileAttributesA(m_strExe.c_str()), INVALID_FILE_ATTRIBUTES) << m_strExe << " is not built";
-        ASSERT_TRUE(m_aGame[nCopy].Start(m_strExe, m_strDir, 5));
+        ASSERT_TRUE(m_aGame[nCopy].Start(m_strExe, m_strDir, 5)) << "error " << m_aGame[nCopy].StartError();
     }
 
     // Pumps this thread's messages (the notices), answers the games' boxes
@@ -167,7 +167,7 @@ protected:
 
 TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
 {
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     // Closed once the report is whole: a game closed while it still loads
     // on a busy machine may leave a worker behind, and then ends without
     // the display lines DxDiag has not given yet.
@@ -239,7 +239,7 @@ TEST_P(PlacementTest, TheWindowOpensWhereItWasSaved)
     cWindowInfo info;
     info.Set(50, 40, 800, 600, c.bMaximized);
     ASSERT_EQ(info.SaveFile((m_strDir + "\\user_data\\Window.dat").c_str()), 1);
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(PumpUntil([&] { return m_hGame && IsWindowVisible(m_hGame); }));
     // The window thread places the window once it shows.
     ASSERT_TRUE(WaitInputHandled(m_hGame));
@@ -283,10 +283,10 @@ class SecondCopyTest : public GameProgramTest, public ::testing::WithParamInterf
 TEST_P(SecondCopyTest, TheAnswerDecidesWhichCopyRuns)
 {
     const SECOND_COPY& c = GetParam();
-    StartGame(0);
+    ASSERT_NO_FATAL_FAILURE(StartGame(0));
     ASSERT_TRUE(PumpUntil([&] { return m_ahGame[0] && IsWindowVisible(m_ahGame[0]); }));
     m_nBoxAnswer = c.nAnswer;
-    StartGame(1);
+    ASSERT_NO_FATAL_FAILURE(StartGame(1));
     ASSERT_TRUE(PumpUntil([&] { return !BoxTexts().empty(); }));
     EXPECT_EQ(BoxTexts()[0].rfind("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？", 0), 0u);
     if (c.bFirstSurvives) {
@@ -350,7 +350,7 @@ TEST_P(FailedStartTest, EndsWithItsReportUnshownAndTellsTheEditor)
 {
     const FAILED_START& c = GetParam();
     c.prepare(m_strDir);
-    StartGame();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
     if (!c.bMayShow) {
