@@ -2,6 +2,7 @@
 #include "foundation/Log.h"
 
 #include "foundation/MessageBox.h"
+#include "foundation/Lock.h"
 #include "foundation/PathUtil.h"
 
 #include <atomic>
@@ -11,9 +12,9 @@
 
 namespace {
 
-// Names are set at start-up before other threads run; the mutex only keeps
+// Names are set at start-up before other threads run; the lock only keeps
 // a late SetECFile from tearing a name another thread is reading.
-std::mutex g_nameLock;
+cLock g_nameLock;
 std::string g_strReportName;
 std::string g_strECName;
 std::atomic<int> g_bECEnable{0};
@@ -21,30 +22,30 @@ std::atomic<int> g_bECCreated{0};
 
 std::string ReportName()
 {
-    std::lock_guard<std::mutex> lock(g_nameLock);
+    std::lock_guard<cLock> lock(g_nameLock);
     return g_strReportName;
 }
 
 std::string ECName()
 {
-    std::lock_guard<std::mutex> lock(g_nameLock);
+    std::lock_guard<cLock> lock(g_nameLock);
     return g_strECName;
 }
 
 // Appends go one at a time, so that a pending part is written once and
 // before whatever comes after it.
-std::mutex g_appendLock;
+cLock g_appendLock;
 PENDING_REPORT g_pfnPending = nullptr;
 PENDING_READY g_pfnPendingReady = nullptr;
 // Lines that came while the pending part was still being gathered: they
 // follow it into the file. Their own lock is never held while anything is
 // waited for, so that a program's abrupt end can always take them.
-std::mutex g_heldLock;
+cLock g_heldLock;
 std::string g_strHeld;
 
 std::string TakeHeldLines()
 {
-    std::lock_guard<std::mutex> lock(g_heldLock);
+    std::lock_guard<cLock> lock(g_heldLock);
     std::string strLines;
     strLines.swap(g_strHeld);
     return strLines;
@@ -87,13 +88,13 @@ int AppendToReport(const std::string& strText, APPEND_MODE mode = APPEND_MAY_HOL
         *t_lpHeldLines += strText;
         return 1;
     }
-    std::lock_guard<std::mutex> lock(g_appendLock);
+    std::lock_guard<cLock> lock(g_appendLock);
     FILE* fp = OpenReport(strName);
     if (!fp)
         return 0;
     if (g_pfnPending && mode == APPEND_MAY_HOLD && g_pfnPendingReady && !g_pfnPendingReady()) {
         std::fclose(fp);
-        std::lock_guard<std::mutex> held(g_heldLock);
+        std::lock_guard<cLock> held(g_heldLock);
         g_strHeld += strText;
         return 1;
     }
@@ -195,7 +196,7 @@ int CreateReportFile(const char* szName)
     if (!fp)
         return 0;
     std::fclose(fp);
-    std::lock_guard<std::mutex> lock(g_nameLock);
+    std::lock_guard<cLock> lock(g_nameLock);
     g_strReportName = szName;
     return 1;
 }
@@ -249,7 +250,7 @@ int ReportAndShow(const char* szFormat, ...)
 void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady)
 {
     WritePendingReport();
-    std::lock_guard<std::mutex> lock(g_appendLock);
+    std::lock_guard<cLock> lock(g_appendLock);
     g_pfnPending = pfnLines;
     g_pfnPendingReady = pfnReady;
 }
@@ -257,7 +258,7 @@ void SetPendingReport(PENDING_REPORT pfnLines, PENDING_READY pfnReady)
 void WritePendingReport()
 {
     {
-        std::lock_guard<std::mutex> lock(g_appendLock);
+        std::lock_guard<cLock> lock(g_appendLock);
         if (!g_pfnPending)
             return;
     }
@@ -364,7 +365,7 @@ cReportHold::~cReportHold()
 void SetECFile(int bEnable, const char* szName)
 {
     {
-        std::lock_guard<std::mutex> lock(g_nameLock);
+        std::lock_guard<cLock> lock(g_nameLock);
         g_strECName = szName ? szName : "";
     }
     // A newly named log is created anew by its first line.
