@@ -1016,6 +1016,69 @@ TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
     Database.m_vecEffectAnim.resize(1);
 }
 
+// A step marked as an instant move jumps by its whole move on its first
+// frame and stays there for the rest of the step; the next step moves on
+// from there. Side 1 moves to the left.
+TEST_F(BattleFlowTest, AnInstantMoveOfAMotionJumpsOnceAtItsStepsFirstFrame)
+{
+    Start();
+    Database.m_vecCharaAnim.resize(2);
+    cCharaAnimPat& pat = Database.m_vecCharaAnim[1];
+    pat.m_vecAnim.resize(2);
+    pat.m_vecAnim[0].m_nFrame = 1;
+    pat.m_vecAnim[0].m_nTime = 3;      // jumping 10 across and 4 down, then standing
+    pat.m_vecAnim[0].m_nMoveX = 10;
+    pat.m_vecAnim[0].m_nMoveY = 4;
+    pat.m_vecAnim[0].m_bInstantMove = 1;
+    pat.m_vecAnim[1].m_nFrame = 2;
+    pat.m_vecAnim[1].m_nTime = 2;      // moving 6 in 2 frames: 3 a frame
+    pat.m_vecAnim[1].m_nMoveX = 6;
+    m_scene.StartMotion(&B(), 1);
+    std::vector<std::string> vAt;
+    for (int i = 0; i < 6; ++i) {
+        m_scene.DrawChara(&B());
+        vAt.push_back(std::to_string(static_cast<int>(B().m_dMotionX)) + "," +
+                      std::to_string(static_cast<int>(B().m_dMotionY)));
+    }
+    EXPECT_EQ(vAt, (std::vector<std::string>{"-10,4", "-10,4", "-10,4", "-13,4", "-16,4", "0,0"}));
+    Database.m_vecCharaAnim.resize(1);
+}
+
+// The same for an effect's step: the picture jumps once, at the step's
+// first frame.
+TEST_F(BattleFlowTest, AnInstantMoveOfAnEffectJumpsOnceAtItsStepsFirstFrame)
+{
+    Start();
+    Database.m_vecEffectAnim.resize(2);
+    cEffectAnimPat& pat = Database.m_vecEffectAnim[1];
+    pat.m_vecAnim.resize(2);
+    pat.m_vecAnim[0].m_nFrame = 0;
+    pat.m_vecAnim[0].m_nTime = 2;
+    pat.m_vecAnim[0].m_nMoveX = 8;
+    pat.m_vecAnim[0].m_nMoveY = 5;
+    pat.m_vecAnim[0].m_bInstantMove = 1;
+    pat.m_vecAnim[1].m_nFrame = 1;
+    pat.m_vecAnim[1].m_nTime = 1;
+    cSkill& attack = SkillAt(LIST_SWORD, 1);
+    attack.m_nEffectAnim = 1;
+    attack.m_nScale = 100;
+    attack.m_bWeaponEffect = 0;
+    Enter(BATTLE_STATE_EFFECT, &A());
+    m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
+    std::vector<std::string> vAt;
+    for (int i = 0; i < 4; ++i) {
+        ClearDrawn();
+        m_scene.StepEffect();
+        for (const DD_STUB_CALL& call : DDStubCalls())
+            if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK] && call.lpDest == Screen())
+                vAt.push_back(std::to_string(call.vArgs.at(0) - (B().CenterX() - 32)) + "," +
+                              std::to_string(call.vArgs.at(1) - (B().CenterY() - 32)) + " cell " +
+                              std::to_string(call.vArgs.at(4) / 64));
+    }
+    EXPECT_EQ(vAt, (std::vector<std::string>{"8,5 cell 0", "8,5 cell 0", "8,5 cell 1"}));
+    Database.m_vecEffectAnim.resize(1);
+}
+
 // The effects' work area as the screen shows it: what was last copied into
 // each 64 x 64 cell of its top row ("sheet 1 row 128 cell 2", from the effect
 // sheets 52 on) and the tint a colour shift gave it since. The stand-in draws
