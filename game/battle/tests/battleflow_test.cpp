@@ -953,67 +953,69 @@ TEST_F(BattleFlowTest, ParameterMessagesStayOnTheScreen)
 // Motions
 // ---------------------------------------------------------------------------
 
+// Where this frame copied the effects' work area to the screen, relative to
+// a 64 x 64 box centred on the target, with the cell it showed ("3,0 cell 1").
+void AppendEffectShownAt(const cBattleChara& target, std::vector<std::string>& vAt)
+{
+    for (const DD_STUB_CALL& call : DDStubCalls())
+        if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK] && call.lpDest == PlayWorld::Screen())
+            vAt.push_back(std::to_string(call.vArgs.at(0) - (target.CenterX() - 32)) + "," +
+                          std::to_string(call.vArgs.at(1) - (target.CenterY() - 32)) + " cell " +
+                          std::to_string(call.vArgs.at(4) / 64));
+}
+
+// One step of a motion or effect pattern.
+struct MOVE_STEP
+{
+    int32_t nFrame, nTime, nMoveX, nMoveY, bInstantMove;
+};
+
+template <class PATTERN>
+void SetSteps(PATTERN& pat, std::initializer_list<MOVE_STEP> steps)
+{
+    pat.m_vecAnim.clear();
+    for (const MOVE_STEP& s : steps) {
+        pat.m_vecAnim.emplace_back();
+        auto& step = pat.m_vecAnim.back();
+        step.m_nFrame = s.nFrame;
+        step.m_nTime = s.nTime;
+        step.m_nMoveX = s.nMoveX;
+        step.m_nMoveY = s.nMoveY;
+        step.m_bInstantMove = s.bInstantMove;
+    }
+}
+
+// Six frames of the motion the chara plays: its offset after each, "x,y".
+std::vector<std::string> MotionOffsets(cBattleScene& scene, cBattleChara& chara)
+{
+    std::vector<std::string> vAt;
+    for (int i = 0; i < 6; ++i) {
+        scene.DrawChara(&chara);
+        vAt.push_back(std::to_string(static_cast<int>(chara.m_dMotionX)) + "," +
+                      std::to_string(static_cast<int>(chara.m_dMotionY)));
+    }
+    return vAt;
+}
+
+// Motion pattern 1 for the case, gone again however the case ends.
+struct MOTION_PATTERN
+{
+    MOTION_PATTERN() { Database.m_vecCharaAnim.resize(2); }
+    ~MOTION_PATTERN() { Database.m_vecCharaAnim.resize(1); }
+    cCharaAnimPat& Pattern() { return Database.m_vecCharaAnim[1]; }
+};
+
 TEST_F(BattleFlowTest, MotionStepsWithADisplayTimeOfZeroCountAsOneFrame)
 {
     Start();
-    Database.m_vecCharaAnim.resize(2);
-    cCharaAnimPat& pat = Database.m_vecCharaAnim[1];
-    pat.m_vecAnim.resize(2);
-    pat.m_vecAnim[0].m_nFrame = 1;
-    pat.m_vecAnim[0].m_nTime = 4;      // moving 10 in 4 frames: 2 a frame
-    pat.m_vecAnim[0].m_nMoveX = 10;
-    pat.m_vecAnim[1].m_nFrame = 2;
-    pat.m_vecAnim[1].m_nTime = 0;      // moving 12 in what counts as 1 frame
-    pat.m_vecAnim[1].m_nMoveX = 12;
-    pat.m_vecAnim[1].m_bEffectStart = 1;
+    MOTION_PATTERN motion;
+    // Moving 10 in 4 frames: 2 a frame; then 12 in what counts as 1 frame.
+    SetSteps(motion.Pattern(), {{1, 4, 10, 0, 0}, {2, 0, 12, 0, 0}});
+    motion.Pattern().m_vecAnim[1].m_bEffectStart = 1;
     m_scene.StartMotion(&B(), 1);
     EXPECT_EQ(B().m_nHitStep, 1);
-    std::vector<int> vX;
-    for (int i = 0; i < 6; ++i) {
-        m_scene.DrawChara(&B());
-        vX.push_back(static_cast<int>(B().m_dMotionX));
-    }
     // Side 1 moves to the left; then the idle track again, offsets 0.
-    EXPECT_EQ(vX, (std::vector<int>{-2, -4, -6, -8, -20, 0}));
-    Database.m_vecCharaAnim.resize(1);
-}
-
-// A normal attack of A plays the attack skill's effect centred on B: a step
-// of 2 frames moving 6 (3 a frame), then a step whose display time of 0
-// counts as one frame, then the end.
-TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
-{
-    Start();
-    Database.m_vecEffectAnim.resize(2);
-    cEffectAnimPat& pat = Database.m_vecEffectAnim[1];
-    pat.m_vecAnim.resize(2);
-    pat.m_vecAnim[0].m_nFrame = 0;
-    pat.m_vecAnim[0].m_nTime = 2;
-    pat.m_vecAnim[0].m_nMoveX = 6;
-    pat.m_vecAnim[1].m_nFrame = 1;
-    pat.m_vecAnim[1].m_nTime = 0;
-    cSkill& attack = SkillAt(LIST_SWORD, 1);
-    attack.m_nEffectAnim = 1;
-    attack.m_nScale = 100;
-    attack.m_bWeaponEffect = 0;
-    Enter(BATTLE_STATE_EFFECT, &A());
-    m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
-    EXPECT_EQ(m_scene.m_Effect.m_nWidth, 64);
-    EXPECT_EQ(m_scene.m_Effect.m_nDrawWidth, 64);
-    std::vector<int> vEnded;
-    std::vector<std::string> vAt;
-    for (int i = 0; i < 4; ++i) {
-        ClearDrawn();
-        vEnded.push_back(m_scene.StepEffect());
-        for (const DD_STUB_CALL& call : DDStubCalls())
-            if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK] && call.lpDest == Screen())
-                vAt.push_back(std::to_string(call.vArgs.at(0) - (B().CenterX() - 32)) + "," +
-                              std::to_string(call.vArgs.at(1) - (B().CenterY() - 32)) + " cell " +
-                              std::to_string(call.vArgs.at(4) / 64));
-    }
-    EXPECT_EQ(vEnded, (std::vector<int>{0, 0, 0, 1}));
-    EXPECT_EQ(vAt, (std::vector<std::string>{"3,0 cell 0", "6,0 cell 0", "6,0 cell 1"}));
-    Database.m_vecEffectAnim.resize(1);
+    EXPECT_EQ(MotionOffsets(m_scene, B()), (std::vector<std::string>{"-2,0", "-4,0", "-6,0", "-8,0", "-20,0", "0,0"}));
 }
 
 // A step marked as an instant move jumps by its whole move on its first
@@ -1022,61 +1024,69 @@ TEST_F(BattleFlowTest, EffectCentredOnTheTargetMovesAndEnds)
 TEST_F(BattleFlowTest, AnInstantMoveOfAMotionJumpsOnceAtItsStepsFirstFrame)
 {
     Start();
-    Database.m_vecCharaAnim.resize(2);
-    cCharaAnimPat& pat = Database.m_vecCharaAnim[1];
-    pat.m_vecAnim.resize(2);
-    pat.m_vecAnim[0].m_nFrame = 1;
-    pat.m_vecAnim[0].m_nTime = 3;      // jumping 10 across and 4 down, then standing
-    pat.m_vecAnim[0].m_nMoveX = 10;
-    pat.m_vecAnim[0].m_nMoveY = 4;
-    pat.m_vecAnim[0].m_bInstantMove = 1;
-    pat.m_vecAnim[1].m_nFrame = 2;
-    pat.m_vecAnim[1].m_nTime = 2;      // moving 6 in 2 frames: 3 a frame
-    pat.m_vecAnim[1].m_nMoveX = 6;
+    MOTION_PATTERN motion;
+    // Jumping 10 across and 4 down, standing 3 frames; then 6 in 2 frames.
+    SetSteps(motion.Pattern(), {{1, 3, 10, 4, 1}, {2, 2, 6, 0, 0}});
     m_scene.StartMotion(&B(), 1);
-    std::vector<std::string> vAt;
-    for (int i = 0; i < 6; ++i) {
-        m_scene.DrawChara(&B());
-        vAt.push_back(std::to_string(static_cast<int>(B().m_dMotionX)) + "," +
-                      std::to_string(static_cast<int>(B().m_dMotionY)));
-    }
-    EXPECT_EQ(vAt, (std::vector<std::string>{"-10,4", "-10,4", "-10,4", "-13,4", "-16,4", "0,0"}));
-    Database.m_vecCharaAnim.resize(1);
+    EXPECT_EQ(MotionOffsets(m_scene, B()),
+              (std::vector<std::string>{"-10,4", "-10,4", "-10,4", "-13,4", "-16,4", "0,0"}));
 }
 
-// The same for an effect's step: the picture jumps once, at the step's
-// first frame.
-TEST_F(BattleFlowTest, AnInstantMoveOfAnEffectJumpsOnceAtItsStepsFirstFrame)
+// A normal attack of A plays the attack skill's effect, pattern 1 of these
+// steps, centred on B: four frames, what StepEffect said after each and
+// where the effect showed.
+class EffectPlay : public BattleFlowTest
 {
-    Start();
-    Database.m_vecEffectAnim.resize(2);
-    cEffectAnimPat& pat = Database.m_vecEffectAnim[1];
-    pat.m_vecAnim.resize(2);
-    pat.m_vecAnim[0].m_nFrame = 0;
-    pat.m_vecAnim[0].m_nTime = 2;
-    pat.m_vecAnim[0].m_nMoveX = 8;
-    pat.m_vecAnim[0].m_nMoveY = 5;
-    pat.m_vecAnim[0].m_bInstantMove = 1;
-    pat.m_vecAnim[1].m_nFrame = 1;
-    pat.m_vecAnim[1].m_nTime = 1;
-    cSkill& attack = SkillAt(LIST_SWORD, 1);
-    attack.m_nEffectAnim = 1;
-    attack.m_nScale = 100;
-    attack.m_bWeaponEffect = 0;
-    Enter(BATTLE_STATE_EFFECT, &A());
-    m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
-    std::vector<std::string> vAt;
-    for (int i = 0; i < 4; ++i) {
-        ClearDrawn();
-        m_scene.StepEffect();
-        for (const DD_STUB_CALL& call : DDStubCalls())
-            if (call.lpSrc == &FixedSurfaces[SD_BATTLE_WORK] && call.lpDest == Screen())
-                vAt.push_back(std::to_string(call.vArgs.at(0) - (B().CenterX() - 32)) + "," +
-                              std::to_string(call.vArgs.at(1) - (B().CenterY() - 32)) + " cell " +
-                              std::to_string(call.vArgs.at(4) / 64));
+protected:
+    void Play(std::initializer_list<MOVE_STEP> steps)
+    {
+        Start();
+        Database.m_vecEffectAnim.resize(2);
+        SetSteps(Database.m_vecEffectAnim[1], steps);
+        cSkill& attack = SkillAt(LIST_SWORD, 1);
+        attack.m_nEffectAnim = 1;
+        attack.m_nScale = 100;
+        attack.m_bWeaponEffect = 0;
+        Enter(BATTLE_STATE_EFFECT, &A());
+        m_scene.StartEffect(&A(), BATTLE_ACT_ATTACK, 0, 0, &B());
+        m_nWidth = m_scene.m_Effect.m_nWidth;
+        m_nDrawWidth = m_scene.m_Effect.m_nDrawWidth;
+        for (int i = 0; i < 4; ++i) {
+            ClearDrawn();
+            m_vEnded.push_back(m_scene.StepEffect());
+            AppendEffectShownAt(B(), m_vAt);
+        }
     }
-    EXPECT_EQ(vAt, (std::vector<std::string>{"8,5 cell 0", "8,5 cell 0", "8,5 cell 1"}));
-    Database.m_vecEffectAnim.resize(1);
+    void TearDown() override
+    {
+        Database.m_vecEffectAnim.resize(1);
+        BattleFlowTest::TearDown();
+    }
+
+    int m_nWidth = 0;
+    int m_nDrawWidth = 0;
+    std::vector<int> m_vEnded;
+    std::vector<std::string> m_vAt;
+};
+
+// A step of 2 frames moving 6 (3 a frame), then a step whose display time of
+// 0 counts as one frame, then the end.
+TEST_F(EffectPlay, CentredOnTheTargetItMovesAndEnds)
+{
+    Play({{0, 2, 6, 0, 0}, {1, 0, 0, 0, 0}});
+    EXPECT_EQ(m_nWidth, 64);
+    EXPECT_EQ(m_nDrawWidth, 64);
+    EXPECT_EQ(m_vEnded, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(m_vAt, (std::vector<std::string>{"3,0 cell 0", "6,0 cell 0", "6,0 cell 1"}));
+}
+
+// An instant move of an effect's step: the picture jumps once, at the
+// step's first frame.
+TEST_F(EffectPlay, AnInstantMoveJumpsOnceAtItsStepsFirstFrame)
+{
+    Play({{0, 2, 8, 5, 1}, {1, 1, 0, 0, 0}});
+    EXPECT_EQ(m_vEnded, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(m_vAt, (std::vector<std::string>{"8,5 cell 0", "8,5 cell 0", "8,5 cell 1"}));
 }
 
 // The effects' work area as the screen shows it: what was last copied into
