@@ -66,9 +66,7 @@ INT_PTR VIEW_MAIN::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         RebuildMainDialog(wParam);
         return 0;
     case WM_TESTPLAY_PROCESS_ENDED:
-        // A game that ended without its end notice (it crashed or was killed).
-        if (OnGameProcessEnded(wParam) && LiveMainDialog())
-            SetActiveWindow(LiveMainDialog()->m_hWnd);
+        OnGameEnded(wParam);
         return 0;
     }
     return nHandled ? 0 : DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -160,6 +158,23 @@ void VIEW_MAIN::OnCopyData(HWND, const COPYDATASTRUCT* lpData)
         SetForegroundWindow(lpDlg->m_hWnd);
     ECSP("bTestPlay = FALSE;");
     bTestPlay = 0;
+}
+
+void VIEW_MAIN::OnGameEnded(WPARAM nRun)
+{
+    DLG_MAIN* lpDlg = LiveMainDialog();
+    if (!OnGameProcessEnded(nRun) || !lpDlg)
+        return;
+    // A game that crashed or was killed sent no end notice, and a window
+    // that goes without its program activating another leaves nothing in
+    // front (also after the end notice, when the game's window went later):
+    // then the stage editor takes the front. Another program the author
+    // went to meanwhile keeps it.
+    const HWND hFront = GetForegroundWindow();
+    if (!hFront || hFront == GetDesktopWindow())
+        SetForegroundWindow(lpDlg->m_hWnd);
+    else
+        SetActiveWindow(lpDlg->m_hWnd);
 }
 
 void VIEW_MAIN::RebuildMainDialog(WPARAM nFlag)

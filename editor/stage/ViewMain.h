@@ -31,6 +31,9 @@ public:
     // The game's test-play notices, noted in the report log: only the end
     // notice (tag 0) changes anything.
     void OnCopyData(HWND hSender, const COPYDATASTRUCT* lpData);
+    // The watched game's process has ended (with or without its end notice):
+    // the stage editor is made active again.
+    void OnGameEnded(WPARAM nRun);
     // Posted as WM_USER after New, Open and Close of a stage: rebuilds the stage editor window (flag 1).
     void RebuildMainDialog(WPARAM nFlag);
 

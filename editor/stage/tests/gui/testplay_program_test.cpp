@@ -106,6 +106,20 @@ protected:
     std::vector<HANDLE> m_vGames;
 };
 
+// A window as a failure message names it: its class, title and process.
+std::string WindowNamed(HWND hWnd)
+{
+    if (!hWnd)
+        return "no window";
+    char szClass[128] = "";
+    char szTitle[256] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    return std::string(szClass) + " \"" + szTitle + "\" of process " + std::to_string(dwProcess);
+}
+
 TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
 {
     StartEditor();
@@ -143,7 +157,8 @@ TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
     EXPECT_TRUE(WaitUntil([&] { return ReportCount(END_NOTICE) >= 1; })) << "no end notice";
     // Windows hands the activation back when the game's window goes; on a
     // loaded machine that can take longer than the end notice.
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, WAIT_MS));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, WAIT_MS))
+        << "in front: " << WindowNamed(GetForegroundWindow());
 
     // Free again: 40108 starts the next game at once.
     Command(40108);
@@ -168,6 +183,9 @@ TEST_F(TestPlayProgram, AKilledGameClearsTheMark)
     // Whatever came to the editor meanwhile, it has handled.
     ASSERT_TRUE(WaitInputHandled(m_hStage));
     EXPECT_EQ(ReportCount(END_NOTICE), 0);
+    // The game's window went with nothing put in front: the stage editor is.
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, WAIT_MS))
+        << "in front: " << WindowNamed(GetForegroundWindow());
 
     // No end notice came, yet the next request starts a game.
     Command(40108);
