@@ -155,8 +155,9 @@ TEST_F(TestPlayProgram, F5SavesStartsTheGameOnceAndItsEndBringsTheEditorBack)
     PostMessageA(hGame, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitGameEnd());
     EXPECT_TRUE(WaitUntil([&] { return ReportCount(END_NOTICE) >= 1; })) << "no end notice";
-    // Windows hands the activation back when the game's window goes; on a
-    // loaded machine that can take longer than the end notice.
+    // The end notice brings the stage editor to the front, and so does the
+    // game's process end when its window left nothing in front; on a loaded
+    // machine that can take longer than the end notice.
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == m_hStage; }, WAIT_MS))
         << "in front: " << WindowNamed(GetForegroundWindow());
 
