@@ -2,6 +2,8 @@
 #include "game/ddstub/FontStub.h"
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 struct FONT_DEVICE
 {
@@ -37,6 +39,34 @@ void FontStubGlyphBox(int nCharHeight, const char* szChar, int& nWidth, int& nHe
 {
     nWidth = std::strlen(szChar) >= 2 ? nCharHeight : nCharHeight / 2;
     nHeight = nCharHeight;
+}
+
+std::string FontStubTextOn(const DD_SURFACE* lpTarget, int x, int y, int nPitchX, int nPitchY)
+{
+    // A character sits up to two pixels off its cell's corner.
+    constexpr int SLACK = 2;
+    if (nPitchX <= 0 || nPitchY <= 0)
+        return std::string();
+    std::map<std::pair<int, int>, std::string> cells;  // (line, cell)
+    for (const FONT_STUB_GLYPH& g : GlyphLog()) {
+        const int dx = g.x - x + SLACK;
+        const int dy = g.y - y + SLACK;
+        if (g.lpTarget != lpTarget || dx < 0 || dy < 0 || dy % nPitchY >= 2 * SLACK)
+            continue;
+        cells[{dy / nPitchY, dx / nPitchX}] = g.strChar;
+    }
+    std::string strText;
+    int nLine = 0;
+    int nCell = 0;
+    for (const auto& [at, strChar] : cells) {
+        for (; nLine < at.first; ++nLine, nCell = 0)
+            strText += "\n";
+        for (; nCell < at.second; ++nCell)
+            strText += " ";
+        strText += strChar;
+        ++nCell;
+    }
+    return strText;
 }
 
 bool Font::CreateDeviceFont()

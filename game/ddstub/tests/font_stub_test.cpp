@@ -186,6 +186,24 @@ TEST_F(FontStubTest, SystemMemoryTargetGoesThroughTheWorkSurface)
     DDReleaseSurface(&system);
 }
 
+// The reader of one target's text: blanks where no glyph is, lines by the
+// pitch, nothing of other targets or off the grid.
+TEST_F(FontStubTest, TextOnATargetIsReadCellByCell)
+{
+    DD_SURFACE other = {};
+    ASSERT_TRUE(DDCreateSurface(&other, 64, 64, 1, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+    m_font.Draw(&m_target, 10, 20, "a 漢\n\nb");
+    m_font.Draw(&other, 10, 20, "zz");
+    m_font.Draw(&m_target, 18, 28, "q");  // half a cell off
+    EXPECT_EQ(FontStubTextOn(&m_target, 10, 20, 16, 16), "a 漢\n\nb");
+    EXPECT_EQ(FontStubTextOn(&other, 10, 20, 16, 16), "zz");
+    // Read from the second cell on; the text half a cell off only from its own corner.
+    EXPECT_EQ(FontStubTextOn(&m_target, 26, 20, 16, 16), " 漢");
+    EXPECT_EQ(FontStubTextOn(&m_target, 10, 28, 16, 16), "q");
+    EXPECT_EQ(FontStubTextOn(nullptr, 10, 20, 16, 16), "");
+    DDReleaseSurface(&other);
+}
+
 TEST_F(FontStubTest, FormattedTextIsCutToItsBuffer)
 {
     const std::string strLong(3000, 'x');
