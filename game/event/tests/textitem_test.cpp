@@ -7,6 +7,7 @@
 
 #include "game/core/Font.h"
 #include "game/core/Input.h"
+#include "game/ddstub/FontStub.h"
 #include "game/event/EventThread.h"
 #include "game/event/TextItem.h"
 #include "game/event/tests/EventWorld.h"
@@ -66,6 +67,29 @@ protected:
         return Scene().EAct_Message();
     }
     int Again() { return Scene().EAct_Message(); }
+    // The text on an item's surface, read from (1, 1) in the message font's cells.
+    static std::string TextOn(const DD_SURFACE* lpSurface)
+    {
+        return FontStubTextOn(lpSurface, 1, 1, Fonts[FONT_TEXT].m_nPitchX, Fonts[FONT_TEXT].m_nPitchY);
+    }
+    // Whether the whole surface was filled (cleared).
+    static bool Cleared(const DD_SURFACE* lpSurface)
+    {
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDFillRect"))
+            if (call.lpDest == lpSurface && call.vArgs.at(0) == 0 && call.vArgs.at(1) == 0 &&
+                call.vArgs.at(2) == lpSurface->nWidth && call.vArgs.at(3) == lpSurface->nHeight)
+                return true;
+        return false;
+    }
+    // The window frames drawn on a surface, as {x, y, width, height}.
+    static std::vector<std::vector<int64_t>> WindowsOn(const DD_SURFACE* lpSurface)
+    {
+        std::vector<std::vector<int64_t>> windows;
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+            if (call.lpDest == lpSurface && call.lpSrc == Fonts[FONT_TEXT].m_lpWindow)
+                windows.push_back({call.vArgs.at(0), call.vArgs.at(1), call.vArgs.at(2), call.vArgs.at(3)});
+        return windows;
+    }
     const TextItem& ItemAt(int n) const { return *std::next(m_lpScene->m_listTextItems.begin(), n); }
 
     cEventAct m_Msg;
@@ -250,6 +274,89 @@ TEST_F(TextItems, AMessageShownAgainWithTheOtherWindowSizeHasASurfaceOfThatSize)
         EXPECT_EQ(item.m_lpSurface->nWidth, item.m_nWidth);
         EXPECT_EQ(item.m_lpSurface->nHeight, item.m_nHeight);
     }
+}
+
+// What a message shows is drawn on its item's own surface: cleared, then
+// the expanded text from (1, 1), inside a window frame at (1, 1) two pixels
+// smaller than the surface when the message has a window.
+TEST_F(TextItems, TheTextIsDrawnOnTheItemsSurface)
+{
+    CurrentParty().m_vecCommonVal.At(12) = 35;
+    struct CASE
+    {
+        const char* szName;
+        int32_t bWindow;
+        int32_t nSizeMode;
+        const char* szRaw;
+        const char* szShown;
+        int32_t nWidth;  // 16 a cell and 2, or the fixed 482 x 66
+        int32_t nHeight;
+    };
+    const CASE cases[] = {
+        {"plain", 0, 0, "Gold #C12.", "Gold 35", 7 * 16 + 2, 16 + 2},
+        {"window fitted", 1, 0, "Gold #C12.", "Gold 35", 7 * 16 + 2, 16 + 2},
+        {"plain of two lines", 0, 0, "勇者 #C12.\nAB", "勇者 35\nAB", 5 * 16 + 2, 2 * 16 + 2},
+        {"fixed window of two lines", 1, 1, "AB\n#C12.", "AB\n35", 482, 66},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Scene().m_listTextItems.clear();
+        ReleaseTextSurfaces();
+        ClearDrawn();
+        // Until the stage ends.
+        ASSERT_EQ(Message({0, 0, 0, 0, 0, 0, 0, 1, 0, 0, c.bWindow, c.nSizeMode}, c.szRaw), 1);
+        ASSERT_EQ(Scene().m_listTextItems.size(), 1u);
+        const DD_SURFACE* lpSurface = ItemAt(0).m_lpSurface;
+        ASSERT_NE(lpSurface, nullptr);
+        EXPECT_EQ(lpSurface->nWidth, c.nWidth);
+        EXPECT_EQ(lpSurface->nHeight, c.nHeight);
+        EXPECT_TRUE(Cleared(lpSurface));
+        EXPECT_EQ(TextOn(lpSurface), c.szShown);
+        const std::vector<std::vector<int64_t>> windows =
+            c.bWindow ? std::vector<std::vector<int64_t>>{{1, 1, c.nWidth - 2, c.nHeight - 2}}
+                      : std::vector<std::vector<int64_t>>{};
+        EXPECT_EQ(WindowsOn(lpSurface), windows);
+    }
+}
+
+// The surface is drawn again whenever what it shows changes: an item that
+// updates itself when its value changes (on a larger surface when the text
+// grows), a surface the device lost, and a message shown again under its ID
+// at the same size; while the text stays, it is only copied to the screen.
+TEST_F(TextItems, TheSurfaceIsDrawnAgainWhenWhatItShowsChanges)
+{
+    cParty& party = CurrentParty();
+    party.m_vecCommonVal.At(12) = 35;
+    // Until the stage ends, updating itself, with ID 5.
+    const std::vector<int32_t> values = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 5};
+    ASSERT_EQ(Message(values, "Gold #C12."), 1);
+    ASSERT_EQ(Scene().m_listTextItems.size(), 1u);
+    TextItem& item = Scene().m_listTextItems.front();
+    EXPECT_EQ(TextOn(item.m_lpSurface), "Gold 35");
+    const auto frame = [&] {
+        ClearDrawn();
+        item.Update(Screen(), 0);
+    };
+
+    frame();
+    EXPECT_EQ(TextOn(item.m_lpSurface), "");
+    party.m_vecCommonVal.At(12) = 47;
+    frame();
+    EXPECT_EQ(TextOn(item.m_lpSurface), "Gold 47");
+    party.m_vecCommonVal.At(12) = 1234;
+    frame();
+    ASSERT_NE(item.m_lpSurface, nullptr);
+    EXPECT_EQ(item.m_lpSurface->nWidth, 9 * 16 + 2);
+    EXPECT_EQ(TextOn(item.m_lpSurface), "Gold 1234");
+    DDSetSurfaceLost(item.m_lpSurface, true);
+    frame();
+    EXPECT_EQ(TextOn(item.m_lpSurface), "Gold 1234");
+    EXPECT_FALSE(DDIsSurfaceLost(item.m_lpSurface));
+
+    ClearDrawn();
+    ASSERT_EQ(Message(values, "Rest #C12."), 1);
+    ASSERT_EQ(Scene().m_listTextItems.size(), 1u);
+    EXPECT_EQ(TextOn(Scene().m_listTextItems.front().m_lpSurface), "Rest 1234");
 }
 
 } // namespace
