@@ -213,6 +213,126 @@ TEST_F(TitleSceneTest, UnusableSlotSaysWhyAndKeepsTheParty)
     EXPECT_EQ(CurrentParty().GetMoney(), 5);
 }
 
+// The load list walked with the keys: ten saves of different parties, the
+// one in slot 40 the newest, so the list opens on row 40 with row 29 first.
+class TitleLoadListTest : public TitleSceneTest
+{
+protected:
+    static constexpr int NEWEST = 40;
+    static constexpr int LIST_X = 8;
+    static constexpr int FIRST_ROW_Y = 32 + 16;  // the heading's row lies above
+    static constexpr int ROW = 16;
+
+    void SetUp() override
+    {
+        TitleSceneTest::SetUp();
+        for (int nSlot : {0, 2, 21, 28, 39, NEWEST, 41, 59, 97, 98}) {
+            SetPartyValue(VAL_MONEY, PartyMoney(nSlot));
+            PartyRoster()[1] = MakeAlly(CLASS_MAGE, UnitName(nSlot).c_str());
+            SaveDated(nSlot, Time(nSlot == NEWEST ? 2 : 1, 10));
+        }
+        SetPartyValue(VAL_MONEY, 1);
+        PartyRoster()[1] = MakeAlly(CLASS_MAGE, "none");
+    }
+
+    static int PartyMoney(int nSlot) { return 1000 + nSlot; }
+    static std::string UnitName(int nSlot) { return "U" + std::to_string(nSlot); }
+
+    // Saves into the slot and dates the save, so that which save is the
+    // newest does not hang on the clock.
+    static void SaveDated(int nSlot, const SYSTEMTIME& st)
+    {
+        ASSERT_EQ(SaveGame(nSlot), 1);
+        char szPath[SAVE_FILE_NAME_SIZE];
+        GetSaveFileName(szPath, nSlot);
+        std::string strFile = TempFolder::ReadAll(szPath);
+        const auto bytes = [](const SYSTEMTIME& t) {
+            return std::string(reinterpret_cast<const char*>(&t), sizeof(t));
+        };
+        const size_t nAt = strFile.find(bytes(CurrentParty().m_stSaveTime));
+        ASSERT_NE(nAt, std::string::npos);
+        strFile.replace(nAt, sizeof(SYSTEMTIME), bytes(st));
+        ASSERT_TRUE(TempFolder::WriteAll(szPath, strFile));
+    }
+
+    // The cursor arrow drawn on the screen; (-1, -1) when none was.
+    static std::pair<int64_t, int64_t> ArrowAt()
+    {
+        std::pair<int64_t, int64_t> at(-1, -1);
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+            if (call.lpDest == Screen() && call.lpSrc == &FixedSurfaces[SD_ACCESSORY] && call.vArgs.at(4) == 64 &&
+                call.vArgs.at(5) == 0 && call.vArgs.at(2) == 16)
+                at = {call.vArgs.at(0), call.vArgs.at(1)};
+        return at;
+    }
+};
+
+TEST_F(TitleLoadListTest, TheKeysChooseTheSlotWhoseSaveIsLoaded)
+{
+    constexpr uint16_t U = CURSOR_KEY_UP;
+    constexpr uint16_t D = CURSOR_KEY_DOWN;
+    constexpr uint16_t L = CURSOR_KEY_LEFT;   // a page up
+    constexpr uint16_t R = CURSOR_KEY_RIGHT;  // a page down
+    struct CASE
+    {
+        const char* szName;
+        std::vector<uint16_t> keys;
+        int nRow;  // slot under the cursor
+        int nTop;  // first row shown
+        bool bSaved = true;
+    };
+    // 99 slots, 20 rows shown, the last page starting at row 79; a page moves 19 rows.
+    const CASE cases[] = {
+        {"none", {}, 40, 29},
+        {"up", {U}, 39, 29},
+        {"down", {D}, 41, 29},
+        {"up past the first row shown", std::vector<uint16_t>(12, U), 28, 28},
+        {"page up", {L}, 21, 10},
+        {"page up twice", {L, L}, 2, 0},
+        {"page up on the first page", {L, L, L}, 0, 0},
+        {"page down", {R}, 59, 48},
+        {"page down onto the last page", {R, R, R}, 97, 79},
+        {"page down on the last page", {R, R, R, R}, 98, 79},
+        {"down twice onto an empty slot", {D, D}, 42, 29, false},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        SetPartyValue(VAL_MONEY, 1);
+        PartyRoster()[1] = MakeAlly(CLASS_MAGE, "none");
+        SceneManager.m_nTitleCursor = TITLE_NEW_GAME;
+        SceneManager.m_nNextType = SCENE_TITLE;
+        cTitleScene scene;
+        Open(scene);
+        Press(scene, CURSOR_KEY_DOWN, 0);
+        Press(scene, 0, SCENE_BUTTON_1);
+        ASSERT_EQ(scene.m_nState, 2);
+        for (uint16_t wKey : c.keys)
+            Press(scene, wKey, 0);
+
+        // The arrow stands on the row that shows the slot's number.
+        ClearDrawn();
+        RunSceneFrames(scene, {}, 1);
+        const int y = FIRST_ROW_Y + ROW * (c.nRow - c.nTop);
+        EXPECT_EQ(ArrowAt(), (std::pair<int64_t, int64_t>(LIST_X, y)));
+        EXPECT_EQ(TextAt(FONT_TEXT, LIST_X + 16, y, 2), std::to_string(c.nRow + 1));
+
+        ClearSounds();
+        Press(scene, 0, SCENE_BUTTON_1);
+        if (!c.bSaved) {
+            EXPECT_EQ(Sounds(), (std::vector<int>{SE_BUZZER}));
+            EXPECT_EQ(scene.m_nState, 2);
+            EXPECT_EQ(CurrentParty().GetMoney(), 1);
+            EXPECT_EQ(PartyRoster()[1].m_szName, "none");
+            continue;
+        }
+        EXPECT_EQ(Sounds(), (std::vector<int>{SE_DECIDE}));
+        EXPECT_EQ(CurrentParty().GetMoney(), PartyMoney(c.nRow));
+        EXPECT_EQ(PartyRoster()[1].m_szName, UnitName(c.nRow));
+        EXPECT_EQ(CurrentParty().m_nLastSlot, c.nRow);
+        EXPECT_EQ(SceneManager.m_nNextType, SCENE_READY);
+    }
+}
+
 class StartNewGameTest : public MenuSceneWorld
 {
 protected:
