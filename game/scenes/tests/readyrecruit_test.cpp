@@ -164,6 +164,62 @@ TEST_F(ReadyRecruitTest, HiringPaysInThePartyValueOfTheSettings)
     EXPECT_EQ(Occupied(), 2);
 }
 
+// The chosen unit in each confirmation, and in the skill view behind hiring
+// and reviving: its status window at (16, 16) with its name and class at
+// (18, 64), and the amount it costs or pays as a window text at (264, 181).
+TEST_F(ReadyRecruitTest, ConfirmationsShowTheUnitAndItsAmountInTheirPlaces)
+{
+    System.m_nReviveValue = VAL_SCOUT;
+    struct CASE
+    {
+        const char* szName;
+        int nCmd;
+        bool bSkills;
+        const char* szUnit;    // name and class
+        const char* szAmount;  // all three units at level 3
+    };
+    const CASE cases[] = {
+        {"hire", CMD_SCOUT, false, "リナ\n魔術師", "350G"},
+        {"revive", CMD_REVIVE, false, "ガイル\n剣士", "190pt"},
+        {"release", CMD_RELEASE, false, "アレン\n剣士", "110G"},
+        {"hire, the unit's skills", CMD_SCOUT, true, "リナ\n魔術師", "350G"},
+        {"revive, the unit's skills", CMD_REVIVE, true, "ガイル\n剣士", "190pt"},
+    };
+    constexpr int STATUS_X = 16;
+    constexpr int STATUS_Y = 16;
+    constexpr int STATUS_WIDTH = 608;
+    constexpr int AMOUNT_X = 264;
+    constexpr int AMOUNT_Y = STATUS_Y + 165;
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cParty& party = CurrentParty();
+        party.m_vecRecruit.assign(1, Unit(CLASS_MAGE, "リナ", 3));
+        party.m_vecFallen.assign(1, Unit(CLASS_FIGHTER, "ガイル", 3));
+        party.m_vecFallen[0].m_bDefeated = 1;
+        PartyRoster()[0] = Unit(CLASS_FIGHTER, "アレン", 3);
+        for (cFriend* lpUnit : {&party.m_vecRecruit[0], &party.m_vecFallen[0], &PartyRoster()[0]})
+            Give(*lpUnit, SWORD, 1);
+        cReadyScene scene;
+        Open(scene, c.nCmd);
+        Press(scene, 0, SCENE_BUTTON_1);
+        ASSERT_EQ(scene.m_nSubState, STEP_CONFIRM);
+        if (c.bSkills) {
+            Press(scene, CURSOR_KEY_UP, 0);
+            Press(scene, CURSOR_KEY_UP, 0);
+            Press(scene, 0, SCENE_BUTTON_1);
+            ASSERT_EQ(scene.m_nSubState, STEP_SKILLS);
+        }
+        ClearDrawn();
+        RunSceneFrames(scene, {}, 1);
+        EXPECT_EQ(WindowRightAt(STATUS_X, STATUS_Y), STATUS_X + STATUS_WIDTH);
+        EXPECT_EQ(TextAt(FONT_TEXT, STATUS_X + 2, STATUS_Y + 48, 8, 2), c.szUnit);
+        // A window fitted to the amount, 16 pixels a character.
+        const int nChars = static_cast<int>(std::string(c.szAmount).size());
+        EXPECT_EQ(WindowRightAt(AMOUNT_X, AMOUNT_Y), AMOUNT_X + 16 * nChars);
+        EXPECT_EQ(TextAt(FONT_TEXT, AMOUNT_X, AMOUNT_Y), c.szAmount);
+    }
+}
+
 TEST_F(ReadyRecruitTest, ConfirmationOpensOnBackWhichReturnsToTheListUnchanged)
 {
     CurrentParty().m_vecRecruit.push_back(Unit(CLASS_MAGE, "リナ", 1));
