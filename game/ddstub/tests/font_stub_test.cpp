@@ -1,4 +1,4 @@
-// Text drawing through the recording stand-in: character positions, symbols, window boxes and the work-surface path.
+// Text drawing through the recording stand-in: character positions, symbols, window boxes, the work-surface path and the text read back from one target.
 #include "game/ddstub/DDStub.h"
 #include "game/ddstub/FontStub.h"
 

@@ -1,4 +1,4 @@
-// Message texts: the "#" codes, the size and place of a text item on the screen, and the message action that shows, replaces and erases them.
+// Message texts: the "#" codes, the size and place of a text item on the screen, the text drawn on its surface, and the message action that shows, replaces and erases them.
 #include <gtest/gtest.h>
 
 #include <iterator>

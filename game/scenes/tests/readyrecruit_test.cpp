@@ -1,4 +1,4 @@
-// Hiring, reviving and releasing units in the preparation: the price charged is the one shown, refusals for money and a full roster, recruits that stay, the skill view, the release value and the refused release.
+// Hiring, reviving and releasing units in the preparation: the price charged is the one shown, refusals for money and a full roster, recruits that stay, the unit and amount each confirmation shows, the skill view, the release value and the refused release.
 #include "game/scenes/ReadyScene.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The title scene: menu rows through disabled commands, the load list with its preselected newest save and its refusals, and the new game with the start event.
+// The title scene: menu rows through disabled commands, the load list with its preselected newest save, the slot its keys choose and its refusals, and the new game with the start event.
 #include "game/scenes/TitleScene.h"
 
 #include <gtest/gtest.h>
