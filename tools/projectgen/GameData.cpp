@@ -400,6 +400,9 @@ void FillGameTables()
     SkillListTable.clear();
     SkillListTable.push_back(MakeList("剣技", "剣", {"剣", "守"}, SwordSkills, std::size(SwordSkills), 0));
     SkillListTable.push_back(MakeList("魔法", "魔", {"炎", "癒", "理"}, MagicSkills, std::size(MagicSkills), 1));
+    // Each list holds its place, as the database's Apply numbers them.
+    for (size_t i = 0; i < SkillListTable.size(); ++i)
+        SkillListTable[i].m_nNo = static_cast<int32_t>(i);
 
     ClassTable.clear();
     ClassTable.push_back(cClass());
