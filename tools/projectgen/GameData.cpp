@@ -217,6 +217,9 @@ void FillPartySettings()
     System.m_nSenseTotalMax = 6;
     System.m_dSenseScoutRate = 0.05;
     System.m_nSenseUnit = 1;
+    // Held inside the boxes of the system page, which store what they show.
+    System.m_nRandomChangeAmount = 1;
+    System.m_nRandomChangeCount = 10;
     const double adRate[cChara::PARAM_NUM] = {2.0, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
     for (int k = 0; k < cChara::PARAM_NUM; ++k)
         System.m_adStatRate[k] = adRate[k];
@@ -400,9 +403,6 @@ void FillGameTables()
     SkillListTable.clear();
     SkillListTable.push_back(MakeList("剣技", "剣", {"剣", "守"}, SwordSkills, std::size(SwordSkills), 0));
     SkillListTable.push_back(MakeList("魔法", "魔", {"炎", "癒", "理"}, MagicSkills, std::size(MagicSkills), 1));
-    // Each list holds its place, as the database's Apply numbers them.
-    for (size_t i = 0; i < SkillListTable.size(); ++i)
-        SkillListTable[i].m_nNo = static_cast<int32_t>(i);
 
     ClassTable.clear();
     ClassTable.push_back(cClass());
