@@ -345,7 +345,7 @@ void DLG_EACT_BASE::OnCommand(WPARAM wParam, LPARAM lParam)
     OnOkCancel(wParam, lParam);
     const WORD wId = LOWORD(wParam);
     if (wId != IDC_OK && wId != IDC_CANCEL && m_bInitialized && FindChangedCtrl(wParam))
-        ApplyEnableRules(true, [this] { UpdateCtrlStates(); });
+        UpdateCtrlStates();
 }
 
 INT_PTR DLG_EACT_BASE::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

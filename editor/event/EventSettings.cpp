@@ -335,7 +335,7 @@ void DLG_EVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return;
     if (m_bInitialized && !m_bStartEvent)
-        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateCtrlStates(); });
+        UpdateCtrlStates();
     if (m_bInitialized && FindChangedCtrl(wParam))
         StoreChange();
     RedrawList();

@@ -92,7 +92,7 @@ void DLG_ENDCOND::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     OnOkCancel(wParam, lParam);
     if (m_bInitialized && m_hWnd)
-        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
+        UpdateEnables();
 }
 
 void DLG_ENDCOND::UpdateEnables()

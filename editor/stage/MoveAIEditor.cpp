@@ -215,7 +215,7 @@ void DLG_MOVEAI::OnCommand(WPARAM wParam, LPARAM lParam)
     else if (wId == IDC_MOVEAI_RENAME && wCode == BN_CLICKED)
         RenameVariable();
     if (m_hWnd)
-        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
+        UpdateEnables();
 }
 
 void DLG_MOVEAI::OnActionChange()

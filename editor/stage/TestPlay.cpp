@@ -287,7 +287,7 @@ void DLG_TESTPLAY::OnCommand(WPARAM wParam, LPARAM lParam)
     OnOkCancel(wParam, lParam);
     if (LOWORD(wParam) == IDC_TESTPLAY_BROWSE)
         Browse();
-    ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdatePathEnable(); });
+    UpdatePathEnable();
 }
 
 void DLG_TESTPLAY::UpdatePathEnable()

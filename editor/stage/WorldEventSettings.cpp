@@ -293,7 +293,7 @@ void DLG_WORLDEVENT_SET::OnCommand(WPARAM wParam, LPARAM lParam)
     if (!m_hWnd)
         return;
     if (m_bInitialized && wId != IDC_WORLDEVENTSET_STAGENO)
-        ApplyEnableRules(FindChangedCtrl(wParam) != 0, [this] { UpdateEnables(); });
+        UpdateEnables();
     if (m_bInitialized && FindChangedCtrl(wParam))
         StoreChange();
     RedrawList();

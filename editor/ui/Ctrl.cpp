@@ -180,6 +180,12 @@ int CTRL_CLASS::GetListCount() const
     return static_cast<int>(SendMessageA(m_hWnd, LB_GETCOUNT, 0, 0));
 }
 
+void CTRL_CLASS::TakeUpIfBroughtIntoUse()
+{
+    if (m_bUnshown && m_lpOwner && m_lpOwner->IsBroughtIntoUse(this))
+        m_bUnshown = 0;
+}
+
 bool CTRL_CLASS::IsOwnerLoading() const
 {
     return m_lpOwner && m_lpOwner->IsLoading();

@@ -110,8 +110,16 @@ public:
     void StoreAsShown() { m_bKeepUnshown = 0; }
 
 protected:
-    // Whether Store leaves the bound value alone: kept and still unshown.
-    bool KeepsUnshownValue() const { return m_bKeepUnshown && m_bUnshown; }
+    // Whether Store leaves the bound value alone: kept and still unshown. A
+    // control that the author's change brought into use no longer is.
+    bool KeepsUnshownValue()
+    {
+        TakeUpIfBroughtIntoUse();
+        return m_bKeepUnshown && m_bUnshown;
+    }
+    // The control stands for what it shows once the owner says the author's
+    // change has brought it into use (DLG_CLASS::IsBroughtIntoUse).
+    void TakeUpIfBroughtIntoUse();
 
     // The rule for a control that shows its value as one whole number (a
     // check state, a thumb position). Load notes the number it shows: the

@@ -236,6 +236,7 @@ void DLG_CLASS::Close(INT_PTR nResult)
 {
     m_nResult = nResult;
     m_vCtrl.clear();
+    m_vOffAtChange.clear();
     if (!m_hWnd)
         return;
     if (m_bModeless)
@@ -256,6 +257,7 @@ void DLG_CLASS::RestoreOtherWindows()
 void DLG_CLASS::OnInitDialog(WPARAM, LPARAM)
 {
     m_vCtrl.clear();
+    m_vOffAtChange.clear();
     m_vBindFault.clear();
     if (m_bModeless)
         Register();
@@ -352,7 +354,10 @@ void DLG_CLASS::CheckBinding(const CTRL_CLASS* lpCtrl)
 
 INT_PTR DLG_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    const bool bAuthorChange = uMsg == WM_COMMAND && BeginAuthorChange(wParam);
     INT_PTR nResult = WND_CLASS::WndProc(hWnd, uMsg, wParam, lParam);
+    if (bAuthorChange)
+        EndAuthorChange();
     if (m_bMouseTrack && m_ViewPicture.m_hWnd) {
         HWND hFocus = GetFocus();
         if (hFocus && (hFocus == m_HScroll.m_hWnd || hFocus == m_VScroll.m_hWnd))
@@ -523,6 +528,8 @@ int DLG_CLASS::LoadAllExcept(const CTRL_CLASS* lpExcept)
     for (CTRL_CLASS* lpCtrl : VECTOR_CLASS<CTRL_CLASS*>(m_vCtrl)) {
         if (lpExcept && lpCtrl->m_wId == lpExcept->m_wId)
             continue;
+        // What it shows now is the program's value, not one the author's change brought.
+        ForgetOffAtChange(lpCtrl);
         m_bLoading = 1;
         lpCtrl->Load();
         m_bLoading = 0;
@@ -536,23 +543,54 @@ void DLG_CLASS::StoreAll()
         lpCtrl->Store();
 }
 
-void DLG_CLASS::ApplyEnableRules(bool bAuthorChange, const std::function<void()>& fnRules)
+// A command refused while another runs leaves that one's controls be; the
+// program's own loading is no change of the author's.
+bool DLG_CLASS::BeginAuthorChange(WPARAM wParam)
 {
-    // Values loaded while the rules run are the program's, not the author's.
-    VECTOR_CLASS<CTRL_CLASS*> vWasOff;
-    if (bAuthorChange && !m_bLoading) {
-        for (CTRL_CLASS* lpCtrl : m_vCtrl) {
-            if (lpCtrl->m_hWnd && !IsWindowEnabled(lpCtrl->m_hWnd))
-                vWasOff.push_back(lpCtrl);
-        }
+    if (m_bInCommand)
+        return false;
+    m_vOffAtChange.clear();
+    if (m_bLoading || !FindChangedCtrl(wParam))
+        return false;
+    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
+        if (lpCtrl->m_hWnd && !IsWindowEnabled(lpCtrl->m_hWnd))
+            m_vOffAtChange.push_back(lpCtrl);
     }
-    fnRules();
-    for (CTRL_CLASS* lpCtrl : vWasOff) {
-        const bool bShowsNothing = lpCtrl->m_nType == CTRL_TYPE_COMBO &&
-                                   SendMessageA(lpCtrl->m_hWnd, CB_GETCURSEL, 0, 0) < 0;
-        if (IsWindowEnabled(lpCtrl->m_hWnd) && !bShowsNothing)
+    return true;
+}
+
+// A dialog that stores only on OK, or stored before its rules ran, finds the
+// controls taken up when it stores next.
+void DLG_CLASS::EndAuthorChange()
+{
+    for (CTRL_CLASS* lpCtrl : m_vOffAtChange) {
+        if (IsBroughtIntoUse(lpCtrl))
             lpCtrl->m_bUnshown = 0;
     }
+    m_vOffAtChange.clear();
+}
+
+void DLG_CLASS::ForgetOffAtChange(const CTRL_CLASS* lpCtrl)
+{
+    for (size_t i = 0; i < m_vOffAtChange.size(); ++i) {
+        if (m_vOffAtChange[i] == lpCtrl) {
+            m_vOffAtChange.erase(m_vOffAtChange.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+bool DLG_CLASS::IsBroughtIntoUse(const CTRL_CLASS* lpCtrl) const
+{
+    if (!lpCtrl->m_hWnd || !IsWindowEnabled(lpCtrl->m_hWnd))
+        return false;
+    if (lpCtrl->m_nType == CTRL_TYPE_COMBO && SendMessageA(lpCtrl->m_hWnd, CB_GETCURSEL, 0, 0) < 0)
+        return false;
+    for (const CTRL_CLASS* lpOff : m_vOffAtChange) {
+        if (lpOff == lpCtrl)
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "editor/ui/Ctrl.h"
 #include "editor/ui/KeyHook.h"
@@ -73,12 +72,14 @@ public:
     // could not show until the author picks or types another (CTRL_CLASS).
     void StoreAll();
     WORD FindChangedCtrl(WPARAM wParam) const;
-    // Runs the dialog's enable rules. After a change of the author's, a
-    // control the change brings into use (disabled before, enabled now)
-    // stands for what it shows from then on, as if the author had typed it: a
-    // number box its clamped number. A combo that shows nothing still keeps
-    // its value.
-    void ApplyEnableRules(bool bAuthorChange, const std::function<void()>& fnRules);
+    // A control that the author's change brings into use (disabled when the
+    // change came, enabled by the dialog's rules since) stands for what it
+    // shows from then on, as if the author had typed it: a number box its
+    // clamped number. Every command that is a change of a bound control
+    // counts, in every dialog and page; a control the program loads while
+    // the command runs holds the program's value, and a combo that shows
+    // nothing still keeps its value. Controls ask it before they store.
+    bool IsBroughtIntoUse(const CTRL_CLASS* lpCtrl) const;
     void EdgeScroll(int* lpHorzPos, int* lpVertPos);
     // Each listed item goes directly behind the one before it; the list ends with 0.
     void SetZOrder(const WORD* lpIds);
@@ -135,9 +136,17 @@ private:
     void OnDlgKeyDown(WPARAM wParam, LPARAM lParam);
     void OnDlgScroll(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void CheckBinding(const CTRL_CLASS* lpCtrl);
+    // Around the handling of a command: the controls that are off when an
+    // author's change comes, and afterwards those it brought into use.
+    bool BeginAuthorChange(WPARAM wParam);
+    void EndAuthorChange();
+    void ForgetOffAtChange(const CTRL_CLASS* lpCtrl);
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     VECTOR_CLASS<DLG_BIND_FAULT> m_vBindFault;
+    // The bound controls that were disabled when the author's change now
+    // handled came (empty between commands).
+    VECTOR_CLASS<CTRL_CLASS*> m_vOffAtChange;
     // The window has been shown since it was made: its first showing kept it
     // inside the work area, whatever the dialog did to it after placing.
     int32_t m_bShownOnce = 0;

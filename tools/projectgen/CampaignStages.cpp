@@ -68,9 +68,7 @@ cGroupPos& AddGroup(cStage& stage, const char* szName, int x0, int y0, int nWidt
 void AddCondition(VECTOR_CLASS<cEndCond>& list, const char* szText, int32_t nTarget, int32_t nValue = 0,
                   int32_t nShowGroup = 0)
 {
-    cEndCond& cond = list.emplace_back();
-    cond.m_szText = szText;
-    cond.m_nTarget = nTarget;
+    cEndCond& cond = AddEndCond(list, szText, nTarget);
     if (nTarget == ENDCOND_TARGET_ENEMY)
         cond.m_nCharaId = nValue;
     else if (nTarget == ENDCOND_TARGET_GROUPPOS)

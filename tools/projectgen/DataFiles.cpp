@@ -311,6 +311,15 @@ bool SaveHolders()
     return Saved(SaveEventPaletteFile(EventPltTable, DEFAULT_EVENT_PALETTE_PATH), DEFAULT_EVENT_PALETTE_PATH);
 }
 
+// Records that carry their own number hold their place, as the database's
+// Apply numbers them.
+template <class T>
+void NumberByPlace(VECTOR_CLASS<T>& table)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].m_nNo = static_cast<int32_t>(i);
+}
+
 } // namespace
 
 bool WriteDataFiles()
@@ -359,6 +368,10 @@ bool WriteDataFiles()
     FillPreparationData();
     GiveEnemyHealing();
     FillMenuScenes();
+    NumberByPlace(ClassTable);
+    NumberByPlace(FriendTable);
+    NumberByPlace(EnemyTable);
+    NumberByPlace(SkillListTable);
 
     if (!SaveHolders())
         return false;

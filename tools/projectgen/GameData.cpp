@@ -217,6 +217,9 @@ void FillPartySettings()
     System.m_nSenseTotalMax = 6;
     System.m_dSenseScoutRate = 0.05;
     System.m_nSenseUnit = 1;
+    // Held inside the boxes of the system page, which store what they show.
+    System.m_nRandomChangeAmount = 1;
+    System.m_nRandomChangeCount = 10;
     const double adRate[cChara::PARAM_NUM] = {2.0, 1.0, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5};
     for (int k = 0; k < cChara::PARAM_NUM; ++k)
         System.m_adStatRate[k] = adRate[k];

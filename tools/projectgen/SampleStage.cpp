@@ -7,6 +7,7 @@
 #include "model/EditConfig.h"
 #include "model/Land.h"
 #include "model/Stage.h"
+#include "tools/projectgen/StagePieces.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ bool WriteSampleStage()
         {&stage.m_vecOtherCond, "村に入ると曲が変わる", ENDCOND_TARGET_GROUPPOS, 1, 0, 0, 1},
     };
     for (const CONDITION& c : aConditions) {
-        cEndCond& cond = c.lpList->emplace_back();
-        cond.m_szText = c.szText;
-        cond.m_nTarget = c.nTarget;
-        cond.m_nCharaId = 1;
+        cEndCond& cond = AddEndCond(*c.lpList, c.szText, c.nTarget);
         cond.m_nGroupPos = c.nGroup;
         cond.m_nX = c.nX;
         cond.m_nY = c.nY;

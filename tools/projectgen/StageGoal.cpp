@@ -6,6 +6,7 @@
 #include "model/Chara.h"
 #include "model/Event.h"
 #include "model/Stage.h"
+#include "tools/projectgen/StagePieces.h"
 
 namespace {
 
@@ -57,9 +58,7 @@ void AddMainStageGoal(cStage& stage)
     stage.m_bShowClear = 1;
     AddCellEvent(stage, "狼煙台", BEACON_X, BEACON_Y, TIMING_ALLY_ACTION_END, SUBJECT_ALLY, GRAPHIC_BEACON,
                  {Action(EACT_STAGECLEAR, {})});
-    cEndCond& goal = stage.m_vecWinCond.emplace_back();
-    goal.m_szText = "狼煙台にたどり着く";
-    goal.m_nTarget = ENDCOND_TARGET_POSITION;
+    cEndCond& goal = AddEndCond(stage.m_vecWinCond, "狼煙台にたどり着く", ENDCOND_TARGET_POSITION);
     goal.m_nX = BEACON_X;
     goal.m_nY = BEACON_Y;
 

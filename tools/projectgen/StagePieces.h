@@ -17,6 +17,17 @@ inline cMoveAI Rule(int32_t nArea, int32_t nTarget, int32_t nAction, int32_t nDe
     return rule;
 }
 
+// A condition description as the editor's end-condition dialog leaves a new
+// one: its chara ID box starts at 1 and OK stores what it shows.
+inline cEndCond& AddEndCond(VECTOR_CLASS<cEndCond>& list, const char* szText, int32_t nTarget)
+{
+    cEndCond& cond = list.emplace_back();
+    cond.m_szText = szText;
+    cond.m_nTarget = nTarget;
+    cond.m_nCharaId = 1;
+    return cond;
+}
+
 // An enemy of the stage's enemy group nGroup with the id nId.
 inline void PutEnemy(cStage& stage, int32_t nEnemy, int x, int y, int32_t nGroup, int32_t nId,
                      VECTOR_CLASS<cMoveAI> vRules)

@@ -177,12 +177,22 @@ protected:
     {
         PROP_DATABASE sheet(1, nullptr, nullptr, nullptr);
         ASSERT_EQ(sheet.SaveAll(), 1);
+        OpenSheet(nPage);
+    }
+    // The sheet on page nPage over the project's files as they are.
+    void OpenSheet(int nPage)
+    {
         m_lpMain = new DLG_MAIN(IDD_MAIN, nullptr, nullptr, WND_KIND_DIALOG, &m_List);
         ASSERT_EQ(m_lpMain->Create(0, 1), 1);
         SendMessageA(m_lpMain->m_hWnd, WM_COMMAND, CMD_DATABASE, 0);
         Pump();
         ASSERT_NE(lpDatabase, nullptr);
         m_hSheet = lpDatabase->GetSheetWindow();
+        ShowPage(nPage);
+    }
+    // Page nPage shown; the commands go to it.
+    void ShowPage(int nPage)
+    {
         SendMessageA(m_hSheet, PSM_SETCURSEL, nPage, 0);
         Pump();
         m_hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));

@@ -8,11 +8,13 @@
 #include "editor/database/DbSkillPage.h"
 #include "model/Database.h"
 #include "model/Media.h"
+#include "model/Project.h"
 #include "resources/generated/ids_db_back.h"
 #include "resources/generated/ids_db_battleai.h"
 #include "resources/generated/ids_db_bgm.h"
 #include "resources/generated/ids_db_charaanim.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_effectanim.h"
 #include "resources/generated/ids_db_enemy.h"
 #include "resources/generated/ids_db_friend.h"
 #include "resources/generated/ids_db_help.h"
@@ -26,6 +28,8 @@
 #include "resources/generated/ids_db_sound.h"
 #include "resources/generated/ids_db_system4.h"
 #include "resources/generated/ids_db_worldchip.h"
+#include "test_support/FileTree.h"
+#include "tools/projectgen/ProjectGen.h"
 
 namespace dbunshown_gui_test {
 
@@ -54,6 +58,7 @@ enum
     PAGE_SYSTEM1 = 15,
     PAGE_SYSTEM4 = 18,
     PAGE_SYSTEM9 = 23,
+    PAGE_COUNT = 25,
 };
 
 // Texts longer than any box of the pages shows: a name box cuts them.
@@ -187,18 +192,26 @@ public:
         g_DialogSteps.clear();
     }
     void Type(int nId, const char* szText) { TypeText(nId, szText); }
+    void Tick(int nId, int bOn) { Check(nId, bOn); }
 
     // The skill sheet of the first skill list; bEdit types a skill name before OK.
     void RunSkillSheet(bool bEdit)
+    {
+        RunSkillSheetWith([bEdit](HWND hPage) {
+            if (bEdit)
+                SetDlgItemTextA(hPage, IDC_DBSKILL_NAME, TYPED_NAME);
+        });
+    }
+    // The skill sheet of the first skill list on its first skill: the step
+    // on the skill page, then OK.
+    void RunSkillSheetWith(const std::function<void(HWND)>& fnStep)
     {
         Command(IDC_DBSKILLLIST_SKILLS, BN_CLICKED);
         ASSERT_NE(lpDbSkillListPage->m_lpSkillSheet, nullptr);
         ASSERT_NE(lpDbSkillPage, nullptr);
         HWND hSkillSheet = lpDbSkillListPage->m_lpSkillSheet->GetSheetWindow();
-        if (bEdit) {
-            SetDlgItemTextA(lpDbSkillPage->m_hWnd, IDC_DBSKILL_NAME, TYPED_NAME);
-            Pump();
-        }
+        fnStep(lpDbSkillPage->m_hWnd);
+        Pump();
         SendMessageA(hSkillSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         Pump();
     }
@@ -214,6 +227,15 @@ public:
     {
         SendMessageA(m_hSheet, PSM_APPLY, 0, 0);
         Pump();
+    }
+
+    // The author's edit on the opened page, then Apply.
+    void RunEditCase(const UNSHOWN_CASE& c)
+    {
+        OpenCase(c);
+        c.pfnEdit(*this);
+        ApplySheet();
+        ExpectFiles(c.pfnRule, c.pfnEdited);
     }
 
     DB_TABLES m_Before;  // the tables as the sheet opened on them
@@ -653,6 +675,105 @@ const UNSHOWN_CASE CASES[] = {
      [](DbUnshownTest& t) { t.RunDialog(IDC_DBSYS4_ELEMEDIT, {&PressOk}); }, nullptr, nullptr, nullptr},
 };
 
+// ---------------------------------------------------------------------------
+// A control that the author's change brings into use (disabled before,
+// enabled by the page's rules now) stands for what it shows: Apply writes the
+// number the box shows, held to its range.
+// ---------------------------------------------------------------------------
+
+cSkill& FirstSkill(DB_TABLES& t)
+{
+    return std::get<VECTOR_CLASS<cSkillList>>(t)[0].m_vecSkill.At(1);
+}
+// An attack (kind 0, aimed at an opponent) on SP, whose marks the kinds
+// clear hold 0 already.
+cSkill& SetupAttackSkill()
+{
+    cSkill& s = SkillListTable[0].m_vecSkill.At(1);
+    s.m_nKind = 0;
+    s.m_nTarget = 1;
+    s.m_nResourceType = 0;
+    s.m_bMapSkill = 0;
+    s.m_bMapStock = 0;
+    s.m_bSubAPercent = 0;
+    return s;
+}
+
+const UNSHOWN_CASE BROUGHT_INTO_USE_CASES[] = {
+    // Use limit 500 behind SP: the limited resource shows 99 (0 to 99).
+    {"SkillUseLimit", PAGE_SKILLLIST, [] { SetupAttackSkill().m_nUseLimit = 500; }, nullptr,
+     [](DbUnshownTest& t) { t.RunSkillSheetWith([](HWND h) { PickCombo(h, IDC_DBSKILL_RESOURCE, 1); }); },
+     [](DB_TABLES& t) {
+         FirstSkill(t).m_nResourceType = 1;
+         FirstSkill(t).m_nUseLimit = 99;
+     },
+     nullptr},
+    // SP cost 5000 behind the limited resource: SP shows 999 (0 to 999).
+    {"SkillSpCost", PAGE_SKILLLIST,
+     [] {
+         cSkill& s = SetupAttackSkill();
+         s.m_nResourceType = 1;
+         s.m_nSP = 5000;
+     },
+     nullptr, [](DbUnshownTest& t) { t.RunSkillSheetWith([](HWND h) { PickCombo(h, IDC_DBSKILL_RESOURCE, 0); }); },
+     [](DB_TABLES& t) {
+         FirstSkill(t).m_nResourceType = 0;
+         FirstSkill(t).m_nSP = 999;
+     },
+     nullptr},
+    // Effect value 2000000 behind kind 5: an attack shows 999999 and aims at an opponent.
+    {"SkillEffectValue", PAGE_SKILLLIST,
+     [] {
+         cSkill& s = SetupAttackSkill();
+         s.m_nKind = 5;
+         s.m_nTarget = 0;
+         s.m_nEffectValue = 2000000;
+     },
+     nullptr, [](DbUnshownTest& t) { t.RunSkillSheetWith([](HWND h) { PickCombo(h, IDC_DBSKILL_KIND, 0); }); },
+     [](DB_TABLES& t) {
+         FirstSkill(t).m_nKind = 0;
+         FirstSkill(t).m_nTarget = 1;
+         FirstSkill(t).m_nEffectValue = 999999;
+     },
+     nullptr},
+    // Reserve count 0 behind an unticked reserve: ticking it shows 1 (1 to 999).
+    {"SkillListReserveCount", PAGE_SKILLLIST,
+     [] {
+         SkillListTable[0].m_bReserve = 0;
+         SkillListTable[0].m_nReserveNum = 0;
+     },
+     nullptr, [](DbUnshownTest& t) { t.Tick(IDC_DBSKILLLIST_RESERVE, 1); },
+     [](DB_TABLES& t) {
+         std::get<VECTOR_CLASS<cSkillList>>(t)[0].m_bReserve = 1;
+         std::get<VECTOR_CLASS<cSkillList>>(t)[0].m_nReserveNum = 1;
+     },
+     nullptr},
+    // Fixed experience 20000 behind an unticked mark: ticking it shows 9999 (0 to 9999).
+    {"EnemyFixedExperience", PAGE_ENEMY,
+     [] {
+         EnemyTable[1].m_bFixedExp = 0;
+         EnemyTable[1].m_nFixedExp = 20000;
+     },
+     nullptr, [](DbUnshownTest& t) { t.Tick(IDC_DBENEMY_FIXEXP, 1); },
+     [](DB_TABLES& t) {
+         std::get<VECTOR_CLASS<cEnemy>>(t)[1].m_bFixedExp = 1;
+         std::get<VECTOR_CLASS<cEnemy>>(t)[1].m_nFixedExp = 9999;
+     },
+     nullptr},
+    // Growth time 20 behind random growth: unticking it shows 10 (-10 to 10).
+    {"FriendGrowthTime", PAGE_FRIEND,
+     [] {
+         FriendTable[1].m_bRandomGrowth = 1;
+         FriendTable[1].m_nGrowthTime = 20;
+     },
+     nullptr, [](DbUnshownTest& t) { t.Tick(IDC_DBUNIT_RANDOMGROWTH, 0); },
+     [](DB_TABLES& t) {
+         std::get<VECTOR_CLASS<cFriend>>(t)[1].m_bRandomGrowth = 0;
+         std::get<VECTOR_CLASS<cFriend>>(t)[1].m_nGrowthTime = 10;
+     },
+     nullptr},
+};
+
 std::vector<UNSHOWN_CASE> EditCases()
 {
     std::vector<UNSHOWN_CASE> v;
@@ -689,17 +810,115 @@ class DbUnshownEditTest : public DbUnshownTest
 // keeps every other value the page cannot show.
 TEST_P(DbUnshownEditTest, AnEditOfOneFieldStoresThatFieldAlone)
 {
-    const UNSHOWN_CASE& c = GetParam();
-    OpenCase(c);
-    c.pfnEdit(*this);
-    ApplySheet();
-    ExpectFiles(c.pfnRule, c.pfnEdited);
+    RunEditCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DbUnshownEditTest, ::testing::ValuesIn(EditCases()),
                          [](const ::testing::TestParamInfo<UNSHOWN_CASE>& info) {
                              return std::string(info.param.szName);
                          });
+
+class DbBroughtIntoUseTest : public DbUnshownTest
+{
+};
+
+// The author's change enables a box that holds a value past its range: Apply
+// writes what the box shows, and keeps every other value.
+TEST_P(DbBroughtIntoUseTest, AControlTheAuthorsChangeEnablesStoresWhatItShows)
+{
+    RunEditCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DbBroughtIntoUseTest, ::testing::ValuesIn(BROUGHT_INTO_USE_CASES),
+                         [](const ::testing::TestParamInfo<UNSHOWN_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// The bundled sample game holds what the editor writes itself.
+// ---------------------------------------------------------------------------
+
+// A dialog a record of a page opens, and the one that dialog opens in turn (0: none).
+struct RECORD_DIALOG
+{
+    int nButton;
+    int nNested;
+};
+// A page whose records open dialogs: its record list (0: none) and their buttons.
+struct RECORD_PAGE
+{
+    int nPage;
+    int nList;
+    std::vector<RECORD_DIALOG> vDialogs;
+};
+
+const RECORD_PAGE RECORD_PAGES[] = {
+    {PAGE_CLASS, IDC_DBCLASS_LIST, {{IDC_DBCLASS_SENSE_EDIT, 0}, {IDC_DBCLASS_SLOT_EDIT, IDC_ORGSLOT_EDIT}}},
+    {PAGE_FRIEND, IDC_DBFRIEND_LIST, {{IDC_DBFRIEND_LEARN_EDIT, 0}}},
+    {PAGE_ENEMY, IDC_DBENEMY_LIST, {{IDC_DBENEMY_AI_EDIT, IDC_BATTLEAI_COND_EDIT}}},
+    {PAGE_SKILLLIST, IDC_DBSKILLLIST_LIST, {{IDC_DBSKILLLIST_CATEG_EDIT, 0}, {IDC_DBSKILLLIST_SLOT_EDIT, 0}}},
+    {PAGE_SKILLTYPE, IDC_DBSKILLTYPE_LIST, {{IDC_DBSKILLTYPE_EDIT, 0}}},
+    {PAGE_CHARAANIM, IDC_DBCHARAANIM_LIST, {{IDC_DBANIM_EDIT, 0}}},
+    {PAGE_EFFECTANIM, IDC_DBEFFECTANIM_LIST, {{IDC_DBANIM_EDIT, 0}}},
+    {PAGE_HELP, IDC_DBHELP_LIST, {{IDC_DBHELP_EDIT, 0}}},
+    {PAGE_SYSTEM4, 0, {{IDC_DBSYS4_ELEMEDIT, 0}}},
+};
+
+class DbBundleTest : public DbUnshownTest
+{
+protected:
+    // The bundled project written into the test's folder and loaded as the editor loads it.
+    void LoadBundle()
+    {
+        char szDir[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof(szDir), szDir);
+        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_EQ(LoadProject(0), 1);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    }
+    // Each dialog of every record of the page, opened and closed with OK; a
+    // record without the rows a dialog opens on opens none.
+    void RunRecordDialogs(const RECORD_PAGE& page)
+    {
+        ShowPage(page.nPage);
+        const int nRecords = page.nList ? static_cast<int>(Rows(page.nList).size()) - 1 : 1;
+        for (int nRow = 0; nRow < nRecords; ++nRow) {
+            if (page.nList)
+                SelectRow(page.nList, nRow);
+            for (const RECORD_DIALOG& d : page.vDialogs) {
+                g_DialogSteps.push_back(d.nNested ? OpenThenOk(d.nNested) : std::function<void(HWND)>(&PressOk));
+                if (d.nNested)
+                    g_DialogSteps.push_back(&PressOk);
+                Command(d.nButton, BN_CLICKED);
+                g_DialogSteps.clear();
+            }
+            if (page.nPage == PAGE_SKILLLIST)
+                RunSkillSheet(false);
+        }
+    }
+};
+
+// Every page shown, every record's dialogs and every skill list's skills
+// closed with OK, then Apply: every file of the data folder keeps its bytes.
+TEST_F(DbBundleTest, EveryPageAndDialogClosedUntouchedGivesEveryFileBack)
+{
+    LoadBundle();
+    const std::map<std::string, std::string> before = ReadTree("data");
+    ASSERT_FALSE(before.empty());
+    OpenSheet(PAGE_CLASS);
+    for (int nPage = 0; nPage < PAGE_COUNT; ++nPage)
+        ShowPage(nPage);
+    for (const RECORD_PAGE& page : RECORD_PAGES)
+        RunRecordDialogs(page);
+    ApplySheet();
+    const std::map<std::string, std::string> after = ReadTree("data");
+    for (const auto& [strName, strBytes] : before) {
+        const auto it = after.find(strName);
+        ASSERT_NE(it, after.end()) << strName;
+        EXPECT_TRUE(it->second == strBytes) << strName << " " << FirstDifference(it->second, strBytes);
+    }
+    EXPECT_EQ(after.size(), before.size());
+}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "model/Database.h"
 #include "model/GValInfo.h"
 #include "model/MoveAI.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Skill.h"
 #include "model/TestPlay.h"
@@ -27,6 +28,7 @@
 #include "resources/generated/ids_moveai.h"
 #include "resources/generated/ids_moveai_template.h"
 #include "resources/generated/ids_testplay.h"
+#include "tools/projectgen/ProjectGen.h"
 
 namespace unshown_stage_values_test {
 
@@ -508,6 +510,82 @@ class StageBroughtIntoUseTable : public StageUnshownTable
 TEST_P(StageBroughtIntoUseTable, AControlTheAuthorsChangeEnablesStoresWhatItShows)
 {
     RunCase(GetParam());
+}
+
+// ---------------------------------------------------------------------------
+// The bundled sample game holds what the editor writes itself.
+// ---------------------------------------------------------------------------
+
+class StageBundleTest : public StageUnshownTable
+{
+protected:
+    // The bundled project written into the test's folder and loaded as the editor loads it.
+    void LoadBundle()
+    {
+        char szDir[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof(szDir), szDir);
+        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_EQ(LoadProject(0), 1);
+    }
+    // A dialog on one record of the open stage, closed with OK at once.
+    template <class T>
+    void Confirm(T* lpRecord, DLG_CLASS* (*pfnMake)(WND_LIST_CLASS*, T*))
+    {
+        EXPECT_EQ(RunAndConfirm(pfnMake(Main()->m_lpWndList, lpRecord), nullptr), IDOK);
+    }
+    // Every dialog of the stage's records, each closed with OK at once.
+    void ConfirmEveryStageDialog()
+    {
+        Confirm<cStage>(&Stage, [](WND_LIST_CLASS* l, cStage* p) -> DLG_CLASS* { return new DLG_STAGE(nullptr, l, p); });
+        for (VECTOR_CLASS<cEndCond>* lpList : {&Stage.m_vecWinCond, &Stage.m_vecLoseCond, &Stage.m_vecOtherCond})
+            for (cEndCond& cond : *lpList)
+                Confirm<cEndCond>(&cond, [](WND_LIST_CLASS* l, cEndCond* p) -> DLG_CLASS* {
+                    return new DLG_ENDCOND(nullptr, l, p, &Stage.m_vecGroupPos);
+                });
+        for (cPutEnemy& entry : Stage.m_vecPutEnemy) {
+            Confirm<cPutEnemy>(&entry, [](WND_LIST_CLASS* l, cPutEnemy* p) -> DLG_CLASS* {
+                return new DLG_ENEMY_SET(nullptr, l, p, &Stage.m_vecGroupPos, nullptr);
+            });
+            for (cMoveAI& rule : entry.m_vecMoveAI)
+                Confirm<cMoveAI>(&rule, [](WND_LIST_CLASS* l, cMoveAI* p) -> DLG_CLASS* {
+                    return new DLG_MOVEAI(nullptr, l, nullptr, p, &Stage.m_vecGroupPos);
+                });
+        }
+        for (cGroupPos& group : Stage.m_vecGroupPos)
+            Confirm<cGroupPos>(&group, [](WND_LIST_CLASS* l, cGroupPos* p) -> DLG_CLASS* {
+                return new DLG_GROUPPOS_SET(nullptr, l, p, &Stage, nullptr);
+            });
+    }
+};
+
+// Every stage of the sample game opened, every dialog of its records closed
+// with OK and the stage saved: each file keeps its bytes; so do the world
+// map's and the test play's settings.
+TEST_F(StageBundleTest, EveryDialogClosedUntouchedGivesEveryStageFileBack)
+{
+    LoadBundle();
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\stg\\*.stg2", &fd);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    int nStages = 0;
+    do {
+        const std::string strPath = std::string("data\\stg\\") + fd.cFileName;
+        const std::string strBefore = TempFolder::ReadAll(strPath);
+        ASSERT_TRUE(Stage.LoadFile(strPath.c_str())) << strPath;
+        ConfirmEveryStageDialog();
+        ASSERT_TRUE(Stage.SaveFile(strPath.c_str())) << strPath;
+        EXPECT_TRUE(TempFolder::ReadAll(strPath) == strBefore) << strPath;
+        ++nStages;
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_GT(nStages, 1);
+
+    const std::string strWorldMap = Stored(WorldMap);
+    EXPECT_EQ(RunAndConfirm(MakeWorldMap(Main()->m_lpWndList), nullptr), IDOK);
+    EXPECT_TRUE(Stored(WorldMap) == strWorldMap);
+    const std::string strTestPlay = TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]);
+    EXPECT_EQ(RunAndConfirm(MakeTestPlay(Main()->m_lpWndList), nullptr), IDOK);
+    EXPECT_TRUE(TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]) == strTestPlay);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<STAGE_UNSHOWN_CASE>& info)
