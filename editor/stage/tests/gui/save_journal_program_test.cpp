@@ -127,7 +127,8 @@ TEST_F(SaveCutShort, TheEditorEndedAfterItsFirstPlacingFinishesTheApplyAtItsNext
     ASSERT_TRUE(hSheet);
     hPage = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     char szName[64] = "";
-    GetWindowTextA(GetDlgItem(hPage, IDC_DBCLASS_NAME), szName, sizeof(szName));
+    // Asked by message: the text of another program's edit box is not its window title.
+    SendMessageA(GetDlgItem(hPage, IDC_DBCLASS_NAME), WM_GETTEXT, sizeof(szName), reinterpret_cast<LPARAM>(szName));
     EXPECT_STREQ(szName, "騎士");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hSheet); }));
