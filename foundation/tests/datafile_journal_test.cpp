@@ -271,7 +271,14 @@ const REFUSED_CASE REFUSED_CASES[] = {
     {"CutInAName", DAMAGED, [](const std::string& sz) { return sz.substr(0, 30); }},
     {"CutBeforeTheSum", DAMAGED, [](const std::string& sz) { return sz.substr(0, sz.size() - 4); }},
     {"CutByOneByte", DAMAGED, [](const std::string& sz) { return sz.substr(0, sz.size() - 1); }},
-    {"AByteChanged", DAMAGED, [](const std::string& sz) { return sz.substr(0, 24) + "X" + sz.substr(25); }},
+    // One digit of the first old copy's name: still a name a set writes, so only the sum tells.
+    {"AByteChanged", DAMAGED,
+     [](const std::string& sz) {
+         std::string szChanged = sz;
+         const size_t nDigit = szChanged.find("\\v2") + 3;
+         szChanged[nDigit] = szChanged[nDigit] == '0' ? '1' : '0';
+         return szChanged;
+     }},
     {"OtherMagic", DAMAGED, [](const std::string& sz) { return WithSum("V2SX" + sz.substr(4, sz.size() - 8)); }},
     {"NewerVersion", DAMAGED, [](const std::string& sz) { return WithInt(sz, 4, 2); }},
     {"UnknownStep", DAMAGED, [](const std::string& sz) { return WithInt(sz, 8, 2); }},
