@@ -113,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseCapture();
+        FreeMouse();
         if (IsWindow(m_hWnd))
             DestroyWindow(m_hWnd);
         delete lpViewMain;
@@ -128,6 +128,13 @@ protected:
         LandTable = m_OldLands;
         EditConfig.SetDefaults();
         SetCurrentDirectoryA(m_szOldDir);
+    }
+    // A capture left behind takes the next click meant for another window:
+    // the case that left it fails.
+    static void FreeMouse()
+    {
+        EXPECT_EQ(GetCapture(), nullptr) << "the case left the mouse captured";
+        ReleaseCapture();
     }
     DLG_MAIN* Main() const { return lpDlgMain; }
     // The folders the file commands write into: data, data\stg and e_data.
