@@ -161,6 +161,7 @@ struct WORLD_EVENT_CASE
     int32_t nStageNo;
     int nColumn;
 };
+void PrintTo(const WORLD_EVENT_CASE& c, std::ostream* os) { *os << c.szName; }
 
 const WORLD_EVENT_CASE s_WorldEventCases[] = {
     {"NoStage", 0, 1},
