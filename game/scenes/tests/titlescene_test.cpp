@@ -73,6 +73,23 @@ protected:
 
     static int CursorRow() { return GameCursor().GetCurrent()->nCellY; }
 
+    // Saves into the slot and dates the save, so that which save is the
+    // newest does not hang on the clock.
+    static void SaveDated(int nSlot, const SYSTEMTIME& st)
+    {
+        ASSERT_EQ(SaveGame(nSlot), 1);
+        char szPath[SAVE_FILE_NAME_SIZE];
+        GetSaveFileName(szPath, nSlot);
+        std::string strFile = TempFolder::ReadAll(szPath);
+        const auto bytes = [](const SYSTEMTIME& t) {
+            return std::string(reinterpret_cast<const char*>(&t), sizeof(t));
+        };
+        const size_t nAt = strFile.find(bytes(CurrentParty().m_stSaveTime));
+        ASSERT_NE(nAt, std::string::npos);
+        strFile.replace(nAt, sizeof(SYSTEMTIME), bytes(st));
+        ASSERT_TRUE(TempFolder::WriteAll(szPath, strFile));
+    }
+
     // Up to the menu; the scratch folder has no title pictures, whose boxes are forgotten.
     void Open(cTitleScene& scene)
     {
@@ -166,10 +183,9 @@ TEST_F(TitleSceneTest, LoadListOpensOnTheNewestSaveAndLoadsIt)
 {
     SetPartyValue(VAL_MONEY, 300);
     CurrentParty().m_nRound = 4;
-    ASSERT_EQ(SaveGame(4), 1);
-    Sleep(1100);  // a later save time (dates count whole seconds)
+    SaveDated(4, Time(1, 10));
     SetPartyValue(VAL_MONEY, 900);
-    ASSERT_EQ(SaveGame(29), 1);
+    SaveDated(29, Time(2, 10));
     SetPartyValue(VAL_MONEY, 1);
     CurrentParty().m_nRound = 0;
 
@@ -237,23 +253,6 @@ protected:
 
     static int PartyMoney(int nSlot) { return 1000 + nSlot; }
     static std::string UnitName(int nSlot) { return "U" + std::to_string(nSlot); }
-
-    // Saves into the slot and dates the save, so that which save is the
-    // newest does not hang on the clock.
-    static void SaveDated(int nSlot, const SYSTEMTIME& st)
-    {
-        ASSERT_EQ(SaveGame(nSlot), 1);
-        char szPath[SAVE_FILE_NAME_SIZE];
-        GetSaveFileName(szPath, nSlot);
-        std::string strFile = TempFolder::ReadAll(szPath);
-        const auto bytes = [](const SYSTEMTIME& t) {
-            return std::string(reinterpret_cast<const char*>(&t), sizeof(t));
-        };
-        const size_t nAt = strFile.find(bytes(CurrentParty().m_stSaveTime));
-        ASSERT_NE(nAt, std::string::npos);
-        strFile.replace(nAt, sizeof(SYSTEMTIME), bytes(st));
-        ASSERT_TRUE(TempFolder::WriteAll(szPath, strFile));
-    }
 
     // The cursor arrow drawn on the screen; (-1, -1) when none was.
     static std::pair<int64_t, int64_t> ArrowAt()
