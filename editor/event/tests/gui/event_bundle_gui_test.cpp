@@ -1,0 +1,100 @@
+// The bundled sample game's events hold what the editor writes itself: every palette, stage and start event's settings and every action's editor opened on them and closed with OK untouched, then saved as the editor saves them, give each file back byte for byte.
+#include <set>
+#include <string>
+
+#include "editor/event/tests/gui/EventFixture.h"
+#include "model/Event.h"
+#include "model/Project.h"
+#include "model/ProjectPaths.h"
+#include "tools/projectgen/ProjectGen.h"
+
+namespace event_bundle_gui_test {
+
+namespace {
+
+using namespace event_gui_test;
+
+class EventBundleTest : public KindListsFixture
+{
+protected:
+    // The bundled project written into the test's folder and loaded as the editor loads it.
+    void LoadBundle()
+    {
+        char szDir[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof(szDir), szDir);
+        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_EQ(LoadProject(0), 1);
+    }
+    // The event's settings as the stage editor opens them, closed with OK at
+    // once; then the editor of every action of every page, each closed with OK.
+    void ConfirmEvent(cEvent& event, int bStartEvent)
+    {
+        int nResult = -1;
+        EXPECT_EQ(RunScript({{&EventSetWindow, &PressOk}},
+                            [&] { nResult = Main()->RunEventSettings(nullptr, &event, bStartEvent); }),
+                  1u)
+            << event.m_szName;
+        EXPECT_EQ(nResult, 1) << event.m_szName;
+        for (cEventPage& page : event.m_vecPage) {
+            for (cEventAct& act : page.m_vecAct) {
+                if (!GetEActKindEntry(act.m_nKind).pfnLaunch)
+                    continue;
+                EXPECT_EQ(RunEditor(act, 0, {&PressOk}, bStartEvent), 1) << event.m_szName << " kind " << act.m_nKind;
+                m_Kinds.insert(act.m_nKind);
+            }
+        }
+    }
+    static std::string Bytes(const std::string& strPath) { return TempFolder::ReadAll(strPath); }
+
+    std::set<int32_t> m_Kinds;  // the kinds whose editors were opened
+};
+
+// The event palette, the start event and the events of every stage, each
+// event's settings and each action's editor closed with OK untouched: the
+// palette file, the start event's file (written by the settings' OK) and
+// every stage file keep their bytes, and every kind with an editor was opened.
+TEST_F(EventBundleTest, EveryEventDialogClosedUntouchedGivesEveryFileBack)
+{
+    LoadBundle();
+    const std::string& strPalette = ProjectPathTable[PATH_EVENT_PLT];
+    const std::string strPaletteBefore = Bytes(strPalette);
+    ASSERT_FALSE(EventPltTable.empty());
+    for (cEvent& event : EventPltTable)
+        ConfirmEvent(event, 0);
+    ASSERT_EQ(SaveEventPaletteFile(EventPltTable, strPalette.c_str()), 1);
+    EXPECT_TRUE(Bytes(strPalette) == strPaletteBefore);
+
+    const std::string& strStart = ProjectPathTable[PATH_START_EVENT];
+    const std::string strStartBefore = Bytes(strStart);
+    ASSERT_FALSE(strStartBefore.empty());
+    ConfirmEvent(StartEvent, 1);
+    ASSERT_EQ(SaveStartEventFile(StartEvent, strStart.c_str()), 1);
+    EXPECT_TRUE(Bytes(strStart) == strStartBefore);
+
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA("data\\stg\\*.stg2", &fd);
+    ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
+    size_t nStageEvents = 0;
+    do {
+        const std::string strPath = std::string("data\\stg\\") + fd.cFileName;
+        const std::string strBefore = Bytes(strPath);
+        ASSERT_TRUE(Stage.LoadFile(strPath.c_str())) << strPath;
+        for (cEvent& event : Stage.m_vecEvent)
+            ConfirmEvent(event, 0);
+        nStageEvents += Stage.m_vecEvent.size();
+        ASSERT_TRUE(Stage.SaveFile(strPath.c_str())) << strPath;
+        EXPECT_TRUE(Bytes(strPath) == strBefore) << strPath;
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    EXPECT_GT(nStageEvents, 0u);
+
+    for (int32_t nKind = 0; nKind <= EACT_GOBACK; ++nKind) {
+        if (GetEActKindEntry(nKind).pfnLaunch) {
+            EXPECT_EQ(m_Kinds.count(nKind), 1u) << "kind " << nKind << " in no event of the sample";
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace event_bundle_gui_test
