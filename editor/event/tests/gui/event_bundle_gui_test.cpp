@@ -1,7 +1,8 @@
-// The bundled sample game's events hold what the editor writes itself: every palette, stage and start event's settings and every action's editor opened on them and closed with OK untouched, then saved as the editor saves them, give each file back byte for byte.
+// The bundled sample game's events hold what the editor writes itself: every palette, stage and start event's settings, the action palette and every action's editor opened on them and closed with OK untouched, then saved as the editor saves them, give each file back byte for byte.
 #include <set>
 #include <string>
 
+#include "editor/event/ActionPalette.h"
 #include "editor/event/tests/gui/EventFixture.h"
 #include "model/Event.h"
 #include "model/Project.h"
@@ -35,24 +36,44 @@ protected:
                   1u)
             << event.m_szName;
         EXPECT_EQ(nResult, 1) << event.m_szName;
-        for (cEventPage& page : event.m_vecPage) {
-            for (cEventAct& act : page.m_vecAct) {
-                if (!GetEActKindEntry(act.m_nKind).pfnLaunch)
-                    continue;
-                EXPECT_EQ(RunEditor(act, 0, {&PressOk}, bStartEvent), 1) << event.m_szName << " kind " << act.m_nKind;
-                m_Kinds.insert(act.m_nKind);
-            }
+        for (cEventPage& page : event.m_vecPage)
+            ConfirmActions(page.m_vecAct, bStartEvent, event.m_szName);
+    }
+    // The editor of every action with one, closed with OK at once.
+    void ConfirmActions(VECTOR_CLASS<cEventAct>& vActs, int bStartEvent, const std::string& strOwner)
+    {
+        for (cEventAct& act : vActs) {
+            if (!GetEActKindEntry(act.m_nKind).pfnLaunch)
+                continue;
+            EXPECT_EQ(RunEditor(act, 0, {&PressOk}, bStartEvent), 1) << strOwner << " kind " << act.m_nKind;
+            m_Kinds.insert(act.m_nKind);
         }
+    }
+    // The action palette on a working copy of its table, closed with OK at once (which writes its file).
+    void ConfirmActionPalette()
+    {
+        VECTOR_CLASS<cEventActPlt> vWork = EventActPltTable;
+        int nResult = -1;
+        EXPECT_EQ(RunScript({{[] { return lpDlgEventActPlt ? lpDlgEventActPlt->m_hWnd : nullptr; }, &PressOk}},
+                            [&] {
+                                DLG_EVENTACTPLT* lpDlg =
+                                    new DLG_EVENTACTPLT(Main(), Main()->m_lpWndList, ACTION_PALETTE_MANAGE, &vWork);
+                                nResult = static_cast<int>(lpDlg->DoModal(0));
+                                DeleteWnd(&lpDlg);
+                            }),
+                  1u);
+        EXPECT_EQ(nResult, 1);
     }
     static std::string Bytes(const std::string& strPath) { return TempFolder::ReadAll(strPath); }
 
     std::set<int32_t> m_Kinds;  // the kinds whose editors were opened
 };
 
-// The event palette, the start event and the events of every stage, each
-// event's settings and each action's editor closed with OK untouched: the
-// palette file, the start event's file (written by the settings' OK) and
-// every stage file keep their bytes, and every kind with an editor was opened.
+// The event palette, the start event, the action palette and the events of
+// every stage, each event's settings, the action palette and each action's
+// editor closed with OK untouched: the palette files, the start event's file
+// (written by the settings' OK) and every stage file keep their bytes, and
+// every kind with an editor was opened.
 TEST_F(EventBundleTest, EveryEventDialogClosedUntouchedGivesEveryFileBack)
 {
     LoadBundle();
@@ -70,6 +91,15 @@ TEST_F(EventBundleTest, EveryEventDialogClosedUntouchedGivesEveryFileBack)
     ConfirmEvent(StartEvent, 1);
     ASSERT_EQ(SaveStartEventFile(StartEvent, strStart.c_str()), 1);
     EXPECT_TRUE(Bytes(strStart) == strStartBefore);
+
+    // The action palette: its entries' actions, then the palette itself.
+    const std::string& strActions = ProjectPathTable[PATH_EVENT_ACTION_PLT];
+    const std::string strActionsBefore = Bytes(strActions);
+    ASSERT_FALSE(EventActPltTable.empty());
+    for (cEventActPlt& entry : EventActPltTable)
+        ConfirmActions(entry.m_vecAct, 0, entry.m_szName);
+    ConfirmActionPalette();
+    EXPECT_TRUE(Bytes(strActions) == strActionsBefore);
 
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA("data\\stg\\*.stg2", &fd);
