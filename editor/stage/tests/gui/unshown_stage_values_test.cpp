@@ -561,7 +561,7 @@ protected:
 
 // Every stage of the sample game opened, every dialog of its records closed
 // with OK and the stage saved: each file keeps its bytes; so do the world
-// map with its events and the test play's settings.
+// map with its events, the movement-AI templates and the test play's settings.
 TEST_F(StageBundleTest, EveryDialogClosedUntouchedGivesEveryStageFileBack)
 {
     LoadBundle();
@@ -594,6 +594,13 @@ TEST_F(StageBundleTest, EveryDialogClosedUntouchedGivesEveryStageFileBack)
             });
     ASSERT_TRUE(WorldMap.SaveFile(strWorldMap.c_str()));
     EXPECT_TRUE(TempFolder::ReadAll(strWorldMap) == strWorldMapBefore);
+    // The movement-AI templates on a working copy, whose OK writes their file.
+    const std::string& strTemplates = ProjectPathTable[PATH_MOVEAI_TEMPLATE];
+    const std::string strTemplatesBefore = TempFolder::ReadAll(strTemplates);
+    EXPECT_FALSE(MoveAITemplateTable.empty());
+    s_WorkTemplates = MoveAITemplateTable;
+    EXPECT_EQ(RunAndConfirm(MakeTemplates(Main()->m_lpWndList), nullptr), 1);
+    EXPECT_TRUE(TempFolder::ReadAll(strTemplates) == strTemplatesBefore);
     const std::string strTestPlay = TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]);
     EXPECT_EQ(RunAndConfirm(MakeTestPlay(Main()->m_lpWndList), nullptr), IDOK);
     EXPECT_TRUE(TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]) == strTestPlay);
