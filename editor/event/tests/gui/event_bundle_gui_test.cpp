@@ -1,4 +1,5 @@
 // The bundled sample game's events hold what the editor writes itself: every palette, stage and start event's settings, the action palette and every action's editor opened on them and closed with OK untouched, then saved as the editor saves them, give each file back byte for byte.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,9 +22,7 @@ protected:
     // The bundled project written into the test's folder and loaded as the editor loads it.
     void LoadBundle()
     {
-        char szDir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof(szDir), szDir);
-        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_TRUE(GenerateProjectHere());
         ASSERT_EQ(LoadProject(0), 1);
     }
     // The event's settings as the stage editor opens them, closed with OK at
@@ -50,7 +49,7 @@ protected:
         }
     }
     // The action palette on a working copy of its table, closed with OK at once (which writes its file).
-    void ConfirmActionPalette()
+    bool ConfirmActionPalette()
     {
         VECTOR_CLASS<cEventActPlt> vWork = EventActPltTable;
         int nResult = -1;
@@ -62,7 +61,16 @@ protected:
                                 DeleteWnd(&lpDlg);
                             }),
                   1u);
-        EXPECT_EQ(nResult, 1);
+        return nResult == 1;
+    }
+    // The file's bytes after fnConfirmAndSave, which confirms the dialogs of
+    // its records and saves them into it, against its bytes before.
+    void ExpectFileKept(const std::string& strPath, const std::function<bool(const char*)>& fnConfirmAndSave)
+    {
+        const std::string strBefore = Bytes(strPath);
+        ASSERT_FALSE(strBefore.empty()) << strPath;
+        ASSERT_TRUE(fnConfirmAndSave(strPath.c_str())) << strPath;
+        EXPECT_TRUE(Bytes(strPath) == strBefore) << strPath;
     }
     static std::string Bytes(const std::string& strPath) { return TempFolder::ReadAll(strPath); }
 
@@ -77,43 +85,35 @@ protected:
 TEST_F(EventBundleTest, EveryEventDialogClosedUntouchedGivesEveryFileBack)
 {
     LoadBundle();
-    const std::string& strPalette = ProjectPathTable[PATH_EVENT_PLT];
-    const std::string strPaletteBefore = Bytes(strPalette);
-    ASSERT_FALSE(EventPltTable.empty());
-    for (cEvent& event : EventPltTable)
-        ConfirmEvent(event, 0);
-    ASSERT_EQ(SaveEventPaletteFile(EventPltTable, strPalette.c_str()), 1);
-    EXPECT_TRUE(Bytes(strPalette) == strPaletteBefore);
-
-    const std::string& strStart = ProjectPathTable[PATH_START_EVENT];
-    const std::string strStartBefore = Bytes(strStart);
-    ASSERT_FALSE(strStartBefore.empty());
-    ConfirmEvent(StartEvent, 1);
-    ASSERT_EQ(SaveStartEventFile(StartEvent, strStart.c_str()), 1);
-    EXPECT_TRUE(Bytes(strStart) == strStartBefore);
-
-    // The action palette: its entries' actions, then the palette itself.
-    const std::string& strActions = ProjectPathTable[PATH_EVENT_ACTION_PLT];
-    const std::string strActionsBefore = Bytes(strActions);
-    ASSERT_FALSE(EventActPltTable.empty());
-    for (cEventActPlt& entry : EventActPltTable)
-        ConfirmActions(entry.m_vecAct, 0, entry.m_szName);
-    ConfirmActionPalette();
-    EXPECT_TRUE(Bytes(strActions) == strActionsBefore);
+    ExpectFileKept(ProjectPathTable[PATH_EVENT_PLT], [this](const char* szPath) {
+        for (cEvent& event : EventPltTable)
+            ConfirmEvent(event, 0);
+        return SaveEventPaletteFile(EventPltTable, szPath) == 1;
+    });
+    ExpectFileKept(ProjectPathTable[PATH_START_EVENT], [this](const char* szPath) {
+        ConfirmEvent(StartEvent, 1);
+        return SaveStartEventFile(StartEvent, szPath) == 1;
+    });
+    // The action palette: its entries' actions, then the palette, whose OK writes its file.
+    ExpectFileKept(ProjectPathTable[PATH_EVENT_ACTION_PLT], [this](const char*) {
+        for (cEventActPlt& entry : EventActPltTable)
+            ConfirmActions(entry.m_vecAct, 0, entry.m_szName);
+        return ConfirmActionPalette();
+    });
 
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA("data\\stg\\*.stg2", &fd);
     ASSERT_NE(hFind, INVALID_HANDLE_VALUE);
     size_t nStageEvents = 0;
     do {
-        const std::string strPath = std::string("data\\stg\\") + fd.cFileName;
-        const std::string strBefore = Bytes(strPath);
-        ASSERT_TRUE(Stage.LoadFile(strPath.c_str())) << strPath;
-        for (cEvent& event : Stage.m_vecEvent)
-            ConfirmEvent(event, 0);
-        nStageEvents += Stage.m_vecEvent.size();
-        ASSERT_TRUE(Stage.SaveFile(strPath.c_str())) << strPath;
-        EXPECT_TRUE(Bytes(strPath) == strBefore) << strPath;
+        ExpectFileKept(std::string("data\\stg\\") + fd.cFileName, [this, &nStageEvents](const char* szPath) {
+            if (!Stage.LoadFile(szPath))
+                return false;
+            for (cEvent& event : Stage.m_vecEvent)
+                ConfirmEvent(event, 0);
+            nStageEvents += Stage.m_vecEvent.size();
+            return static_cast<bool>(Stage.SaveFile(szPath));
+        });
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
     EXPECT_GT(nStageEvents, 0u);

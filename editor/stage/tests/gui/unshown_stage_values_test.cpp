@@ -523,9 +523,7 @@ protected:
     // The bundled project written into the test's folder and loaded as the editor loads it.
     void LoadBundle()
     {
-        char szDir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof(szDir), szDir);
-        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_TRUE(GenerateProjectHere());
         ASSERT_EQ(LoadProject(0), 1);
     }
     // A dialog on one record of the open stage, closed with OK at once.
