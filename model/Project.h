@@ -91,8 +91,12 @@ int SaveProjectFiles(std::string& szFailed);
 // or none (cDataFileSet::Commit); after a failed write it only removes the
 // temporary files. A file that could not be put in place adds its line to
 // szFailed; a file that could not be written has been named by its writer.
-// 1 when every file is in place.
+// A file whose old contents could not be given back adds the line that says
+// where they are (AppendOldCopiesLeft). 1 when every file is in place.
 int CommitSaveFiles(cDataFileSet& files, std::string& szFailed);
+// Adds one line per file whose old contents the set's failed Commit left in
+// a copy beside it: "<path> の元の内容は <copy> に残っています。\n".
+void AppendOldCopiesLeft(std::string& szText, const cDataFileSet& files);
 
 // The nine table files of the database holder in their fixed order, as
 // cDatabase::SaveTables writes them, but each failed file adds its line to

@@ -206,20 +206,31 @@ PROGRESS StartedProgramsProgress(DWORD dwLimitMs)
     return ProcessorProgress({GetCurrentProcessId()}, dwLimitMs);
 }
 
-bool WaitInputHandled(HWND hWnd)
+HWND AskInputHandled(HWND hWnd)
 {
     HWND hPaint = PaintableWindow(hWnd);
+    if (!hPaint)
+        return nullptr;
+    // One pixel, not erased: the window paints it as it paints itself.
+    const RECT rcPixel{0, 0, 1, 1};
+    RedrawWindow(hPaint, &rcPixel, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_NOFRAME);
+    return hPaint;
+}
+
+bool InputHandled(HWND hPaint)
+{
+    return !IsWindow(hPaint) || !GetUpdateRect(hPaint, nullptr, FALSE);
+}
+
+bool WaitInputHandled(HWND hWnd)
+{
+    HWND hPaint = AskInputHandled(hWnd);
     if (!hPaint)
         return false;
     DWORD dwProcessId = 0;
     GetWindowThreadProcessId(hPaint, &dwProcessId);
-    // One pixel, not erased: the window paints it as it paints itself.
-    const RECT rcPixel{0, 0, 1, 1};
-    RedrawWindow(hPaint, &rcPixel, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_NOFRAME);
     // No limit on the work: a program that handles its input works, only a stall ends the wait.
     PROGRESS progress;
     progress.vProcessIds = {dwProcessId};
-    return WaitWhileProgressing([&] { return !IsWindow(hPaint) || !GetUpdateRect(hPaint, nullptr, FALSE); },
-                                progress) &&
-           IsWindow(hPaint);
+    return WaitWhileProgressing([&] { return InputHandled(hPaint); }, progress) && IsWindow(hPaint);
 }

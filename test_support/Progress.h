@@ -63,3 +63,11 @@ PROGRESS StartedProgramsProgress(DWORD dwLimitMs);
 // its queue. True once it painted; false when it stood still for the stall
 // limit, or hWnd is gone or hidden.
 bool WaitInputHandled(HWND hWnd);
+
+// WaitInputHandled in two halves, for a caller that cannot wait where it is
+// (a timer inside a loop of the program's own, such as a menu's): the first
+// asks the thread of hWnd for that paint and gives the window to look at
+// (null: none shows, nothing to wait for); the second tells whether it has
+// painted (or is gone).
+HWND AskInputHandled(HWND hWnd);
+bool InputHandled(HWND hPaint);

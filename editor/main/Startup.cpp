@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <cstdlib>
+
 #include "editor/database/CsvColumn.h"
 #include "editor/database/DbSheet.h"
 #include "editor/database/DbSkillPage.h"
@@ -50,6 +52,17 @@ const char* const LOAD_FAILED_TOO_NEW = "プロジェクトのロードに失敗
 const char* const LOAD_FAILED = "プロジェクトのロードに失敗しました！フォルダやファイルの位置や名称が変更された可能性があります！";
 
 const char* PathOf(PROJECT_PATH nPath) { return ProjectPathTable[nPath].c_str(); }
+
+// Test seam of the whole-program tests: V2_TEST_HANG_AFTER_PLACING=N in the
+// environment stops the editor for good inside a save, right after the Nth
+// file of a set was put in place, so that a test can end it there.
+void TakeTestSaveStop()
+{
+    char szValue[16] = "";
+    const DWORD nLength = GetEnvironmentVariableA("V2_TEST_HANG_AFTER_PLACING", szValue, sizeof(szValue));
+    if (nLength > 0 && nLength < sizeof(szValue) && std::atoi(szValue) > 0)
+        SetDataFileSetStop(std::atoi(szValue), true);
+}
 
 // A failed project load: the message, and a configuration that will not try the same stage again.
 void OnProjectLoadFailed()
@@ -124,6 +137,7 @@ int RunEditor(HINSTANCE hInstance)
     SetDlgScrollBarIds(IDC_HSCROLL, IDC_VSCROLL);
     if (!StartProgramLogs(LOG_EDITOR))
         return 0;
+    TakeTestSaveStop();
     if (!TakeSingleInstanceMutex())
         return 0;
     hAppInstance = hInstance;
@@ -168,6 +182,8 @@ bool InitApplication()
     nDataVersion = CURRENT_DATA_VERSION;
     bNormalizeOnLoad = 0;
     bFileTooNew = 0;
+    // A save the last run did not end is finished before anything is read.
+    RecoverDataFileSet();
 
     int bCreated = 0;
     if (!CreateDefaultDataIfMissing(nullptr, &bCreated))

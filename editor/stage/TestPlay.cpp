@@ -18,6 +18,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Stage.h"
 
@@ -366,7 +367,7 @@ bool DLG_MAIN::SaveForTestPlay()
     const char* szPalette = ProjectPathTable[PATH_EVENT_PLT].c_str();
     // The stage and the palette are saved together: a failure of either
     // leaves both files as they were and the game unstarted.
-    std::string szNotSaved;
+    std::string szNotSaved, szOldCopies;
     {
         cDataFileSet files;
         if (!Stage.SaveFile(szStage.c_str()))
@@ -375,13 +376,22 @@ bool DLG_MAIN::SaveForTestPlay()
             szNotSaved = szPalette;
         if (!files.Commit() && szNotSaved.empty())
             szNotSaved = files.UnplacedFile().empty() ? szStage : files.UnplacedFile();
+        AppendOldCopiesLeft(szOldCopies, files);
     }
     if (!szNotSaved.empty()) {
         // One message says why nothing starts: the write's own message would be a second box.
+        std::string szText;
         if (szNotSaved == szStage)
-            ErrorBoxText(STAGE_NOT_WRITTEN);
+            szText = STAGE_NOT_WRITTEN;
         else
-            ErrorBox("%s の保存に失敗しました！", szNotSaved.c_str());
+            FormatString(szText, "%s の保存に失敗しました！", szNotSaved.c_str());
+        if (!szOldCopies.empty()) {
+            // Each line of the copies ends with a line end; the box's last line has none.
+            szText += '\n';
+            szText += szOldCopies;
+            szText.pop_back();
+        }
+        ErrorBoxText(szText.c_str());
         return false;
     }
     StageEditState.m_bStageModified = 0;

@@ -131,6 +131,8 @@ public:
         bFileTooNew = m_bTooNew;
         SetDataFileWriteLimit(-1);
         SetDataFileRenameFailure(nullptr);
+        SetDataFilePutBackFailure(nullptr);
+        SetDataFileSetStop(0);
     }
 
 private:

@@ -232,6 +232,8 @@ bool InitGame(int nCmdShow)
     nDataVersion = 262;
     bNormalizeOnLoad = 1;
     bFileTooNew = 0;
+    // A save the editor did not end is finished before the game reads a mixed database.
+    RecoverDataFileSet();
 
     if (!PathIsDirectoryA(PathOf(PATH_DATA_FOLDER))) {
         ReportAndShow("データ（「data」フォルダ）が存在しません！ゲームを中止します。");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/stage/CellDraw.h"
+#include "editor/stage/WorldMapDialog.h"
 #include "editor/stage/tests/GraphicFixture.h"
 #include "foundation/Colour.h"
 
@@ -40,6 +41,22 @@ protected:
         EXPECT_EQ(PixelAt(m_Target, x - 1, y), MARK);
         EXPECT_EQ(PixelAt(m_Target, x, y + nSize), MARK);
     }
+    // The 16 x 16 block at (x, y) is the sheet's 32 x 32 block at (nSrcX,
+    // nSrcY) halved: each pixel one whole pixel of its 2 x 2 block, never a
+    // blend; the pixels right of it and below it still hold the mark.
+    void ExpectHalfBlock(int x, int y, int nSrcX, int nSrcY)
+    {
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < 16; ++i) {
+                const COLORREF rgb = PixelAt(m_Target, x + i, y + j);
+                const int sx = nSrcX + 2 * i, sy = nSrcY + 2 * j;
+                ASSERT_TRUE(rgb == SourceColour(sx, sy) || rgb == SourceColour(sx + 1, sy) ||
+                            rgb == SourceColour(sx, sy + 1) || rgb == SourceColour(sx + 1, sy + 1))
+                    << i << "," << j;
+            }
+        EXPECT_EQ(PixelAt(m_Target, x + 16, y), MARK);
+        EXPECT_EQ(PixelAt(m_Target, x, y + 16), MARK);
+    }
     cDibSurface m_Target;
 };
 
@@ -72,20 +89,10 @@ TEST_F(CellDrawTest, EventGraphicComesFromTheLeftHalfOfItsColumn)
     ExpectBlock(9, 11, 32, 128, 192);
 }
 
-// Each pixel of the half-size graphic is one whole pixel of its 2 x 2 block, never a blend.
 TEST_F(CellDrawTest, HalfEventGraphicTakesOnePixelOfEachBlock)
 {
     DrawEventGraphic(&m_Target, 9, 11, 70, 1);
-    for (int j = 0; j < 16; ++j)
-        for (int i = 0; i < 16; ++i) {
-            const COLORREF rgb = PixelAt(m_Target, 9 + i, 11 + j);
-            const int sx = 128 + 2 * i, sy = 192 + 2 * j;
-            ASSERT_TRUE(rgb == SourceColour(sx, sy) || rgb == SourceColour(sx + 1, sy) ||
-                        rgb == SourceColour(sx, sy + 1) || rgb == SourceColour(sx + 1, sy + 1))
-                << i << "," << j;
-        }
-    EXPECT_EQ(PixelAt(m_Target, 9 + 16, 11), MARK);
-    EXPECT_EQ(PixelAt(m_Target, 9, 11 + 16), MARK);
+    ExpectHalfBlock(9, 11, 128, 192);
 }
 
 TEST_F(CellDrawTest, EventGraphicLeavesItsTransparentPixels)
@@ -143,6 +150,49 @@ TEST_F(CellDrawTest, WorldChipComesFromItsCellEightToARow)
     DrawWorldChip(&m_Target, 3, 4, 9);
     ExpectBlock(3, 4, 32, 32, 32);
 }
+
+// A world event's mark: column 0 of the WorldEvent picture for a page that
+// leads to a stage, column 1 for one that leads to none (stage number 0);
+// the row is the page's graphic. The map view draws it halved, the event
+// settings' preview whole.
+struct WORLD_EVENT_CASE
+{
+    const char* szName;
+    int32_t nStageNo;
+    int nColumn;
+};
+void PrintTo(const WORLD_EVENT_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const WORLD_EVENT_CASE s_WorldEventCases[] = {
+    {"NoStage", 0, 1},
+    {"StageOne", 1, 0},
+    {"StageTwelve", 12, 0},
+};
+
+class WorldEventCellTest : public CellDrawTest, public ::testing::WithParamInterface<WORLD_EVENT_CASE>
+{
+protected:
+    void SetUp() override
+    {
+        CellDrawTest::SetUp();
+        MakeSheet(EditorPicture[EPIC_WORLDEVENT], 64, 8 * 32);
+    }
+};
+
+TEST_P(WorldEventCellTest, ComesFromTheColumnOfItsStageAndTheRowOfItsGraphic)
+{
+    const WORLD_EVENT_CASE& c = GetParam();
+    ASSERT_TRUE(DrawWorldEventCell(&m_Target, 5, 7, 32, 3, c.nStageNo, 0));
+    ExpectBlock(5, 7, 32, c.nColumn * 32, 3 * 32);
+    FillSurface(m_Target, MARK);
+    ASSERT_TRUE(DrawWorldEventCell(&m_Target, 47, 1, 16, 6, c.nStageNo, 1));
+    ExpectHalfBlock(47, 1, c.nColumn * 32, 6 * 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WorldEventCellTest, ::testing::ValuesIn(s_WorldEventCases),
+                         [](const ::testing::TestParamInfo<WORLD_EVENT_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST_F(CellDrawTest, ASymbolPictureNarrowerThanOneCellDrawsNothing)
 {

@@ -9,19 +9,17 @@
 #include <vector>
 
 #include "editor/database/tests/gui/DbPageFixture.h"
-#include "editor/stage/tests/gui/UserActions.h"
 #include "foundation/DataFile.h"
 #include "model/Class.h"
 #include "model/Skill.h"
 #include "model/System.h"
 #include "test_support/Messages.h"
+#include "test_support/MouseInput.h"
 #include "test_support/WindowState.h"
 
 namespace dbclass_spin_gui_test {
 
 namespace {
-
-using stage_gui_test::ClickScreen;
 
 constexpr int PAGE_CLASS = 0;
 
@@ -101,8 +99,8 @@ protected:
         DbPageWindowTest::TearDown();
     }
     int Shown(int nBox) const { return std::atoi(Text(nBox).c_str()); }
-    // Clicks the upper (bUp) or lower arrow of a spin as a person does and
-    // waits until the box beside it shows another number.
+    // Clicks the upper (bUp) or lower arrow of a spin as a person does; true
+    // when the click was handled and the box beside it shows another number.
     bool ClickArrow(const SPIN_ROW& row, bool bUp)
     {
         HWND hSpin = Item(row.nSpin);
@@ -115,8 +113,8 @@ protected:
         if (WindowFromPoint(pt) != hSpin)
             return false;
         const std::string strBefore = Text(row.nBox);
-        ClickScreen(pt);
-        return PumpUntil([&] { return Text(row.nBox) != strBefore; });
+        // The box takes its number while the press is handled.
+        return ClickAt(pt) && Text(row.nBox) != strBefore;
     }
 
     cClass m_Before;

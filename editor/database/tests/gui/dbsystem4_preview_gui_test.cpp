@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/System.h"
 #include "resources/generated/ids_db_system4.h"
 #include "test_support/ClientPixels.h"
+#include "test_support/Progress.h"
 #include "test_support/WindowState.h"
 
 namespace dbsystem4_preview_gui_test {
@@ -71,17 +73,24 @@ protected:
     // Runs the editor's loop until the window shows the page's drawing: the
     // waiting messages, then the idle step's calls, the sheet's tick among
     // them (a static control repaints its own face over the preview, and the
-    // tick draws the preview again).
+    // tick draws the preview again). The loop's passes are its progress: on a
+    // machine of its own the drawing shows within a pass or two.
     std::string WaitForPreview()
     {
+        constexpr uint64_t PREVIEW_PASSES = 250;
         std::string strShown;
-        const DWORD dwStart = GetTickCount();
-        while ((strShown = ShownPreview()).empty() && GetTickCount() - dwStart < 10000) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        uint64_t nPasses = 0;
+        PROGRESS progress;
+        progress.fnCount = [&] { return nPasses; };
+        progress.nLimit = PREVIEW_PASSES;
+        progress.dwLookMs = 20;
+        WaitWhileProgressing([&] {
             Pump();
             m_List.CallIdle();
             TickDatabaseSheet();
-        }
+            ++nPasses;
+            return !(strShown = ShownPreview()).empty();
+        }, progress);
         return strShown;
     }
 

@@ -12,6 +12,7 @@
 
 #include "model/EditConfig.h"
 #include "test_support/Messages.h"
+#include "test_support/MouseInput.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/Progress.h"
 #include "test_support/TestFiles.h"
@@ -39,13 +40,6 @@ inline bool WaitUntil(const std::function<bool()>& fnCondition, DWORD dwTimeout 
     return WaitWhileProgressing(fnCondition, progress);
 }
 
-// The top-level window at a screen point: the one a click there goes to.
-inline HWND TopWindowAt(POINT ptScreen)
-{
-    HWND hWnd = WindowFromPoint(ptScreen);
-    return hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
-}
-
 // A key (with a modifier held) by real input, to the foreground window;
 // returns once that window's program has handled it.
 inline void PressKey(WORD wVk, WORD wModifier = 0)
@@ -67,48 +61,6 @@ inline void PressKey(WORD wVk, WORD wModifier = 0)
     HWND hTarget = GetForegroundWindow();
     SendInput(static_cast<UINT>(vIn.size()), vIn.data(), sizeof(INPUT));
     WaitInputHandled(hTarget);
-}
-
-// A click at a screen point by real input, as a person clicks: the pointer
-// goes there, the button goes down and stays down for a click's length,
-// then up; each step handled before the next. The editor reads the buttons
-// from the system's state while it handles a message, and Wine refreshes a
-// program's view of that state at most every 50 ms: a button pressed and
-// handled sooner reads as up. So the button stays down past that and the
-// window handles one more message while it is down.
-inline void ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp)
-{
-    constexpr DWORD CLICK_HOLD_MS = 100;
-    INPUT in[3]{};
-    for (INPUT& one : in)
-        one.type = INPUT_MOUSE;
-    in[0].mi.dx = MulDiv(ptScreen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[0].mi.dy = MulDiv(ptScreen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = dwDown;
-    in[2].mi.dwFlags = dwUp;
-    HWND hTarget = TopWindowAt(ptScreen);
-    SetCursorPos(ptScreen.x, ptScreen.y);
-    for (INPUT& one : in) {
-        SendInput(1, &one, sizeof(INPUT));
-        WaitInputHandled(hTarget);
-        if (&one == &in[1]) {
-            Sleep(CLICK_HOLD_MS);
-            WaitInputHandled(hTarget);
-        }
-    }
-}
-
-// A left click at a screen point by real input.
-inline void ClickAt(POINT ptScreen)
-{
-    ClickWith(ptScreen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-}
-
-// A right click at a screen point by real input.
-inline void RightClickAt(POINT ptScreen)
-{
-    ClickWith(ptScreen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
 }
 
 // The bundled project with the two programs (and the music library they

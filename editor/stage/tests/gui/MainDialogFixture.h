@@ -25,6 +25,7 @@
 #include "test_support/BoxRecorder.h"
 #include "test_support/ImageBytes.h"
 #include "test_support/Messages.h"
+#include "test_support/MouseInput.h"
 #include "test_support/TestFiles.h"
 
 namespace stage_gui_test {
@@ -34,22 +35,13 @@ inline void MoveMouse(HWND hWnd, int x, int y)
 {
     POINT pt{x, y};
     ClientToScreen(hWnd, &pt);
-    SetCursorPos(pt.x, pt.y);
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &in, sizeof(in));
+    SendPointerTo(pt);
     PumpFor(40);
 }
 
 inline void MouseButton(DWORD dwFlag)
 {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlag;
-    SendInput(1, &in, sizeof(in));
+    SendMouseButton(dwFlag);
     PumpFor(40);
 }
 
@@ -78,10 +70,10 @@ inline cPutEnemy MakePut(int32_t nEnemy, int32_t x, int32_t y, int32_t bGroup = 
 // The cell of a chip palette's view at (column, row) from its top, clicked.
 inline void ChoosePaletteCell(const DLG_CLASS* lpPalette, int nColumn, int nRow)
 {
-    MoveMouse(lpPalette->m_hWnd, lpPalette->m_nViewX + nColumn * MAP_CELL + MAP_CELL / 2,
-              lpPalette->m_nViewY + nRow * MAP_CELL + MAP_CELL / 2);
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    POINT pt{lpPalette->m_nViewX + nColumn * MAP_CELL + MAP_CELL / 2,
+             lpPalette->m_nViewY + nRow * MAP_CELL + MAP_CELL / 2};
+    ClientToScreen(lpPalette->m_hWnd, &pt);
+    ClickAt(pt);
 }
 
 // The top-level window and the stage editor as the start-up makes them, on a
@@ -121,7 +113,7 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseCapture();
+        FreeMouse();
         if (IsWindow(m_hWnd))
             DestroyWindow(m_hWnd);
         delete lpViewMain;
@@ -136,6 +128,13 @@ protected:
         LandTable = m_OldLands;
         EditConfig.SetDefaults();
         SetCurrentDirectoryA(m_szOldDir);
+    }
+    // A capture left behind takes the next click meant for another window:
+    // the case that left it fails.
+    static void FreeMouse()
+    {
+        EXPECT_EQ(GetCapture(), nullptr) << "the case left the mouse captured";
+        ReleaseCapture();
     }
     DLG_MAIN* Main() const { return lpDlgMain; }
     // The folders the file commands write into: data, data\stg and e_data.

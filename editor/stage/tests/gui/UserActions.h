@@ -11,35 +11,9 @@
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 #include "editor/ui/WndList.h"
 #include "test_support/Messages.h"
+#include "test_support/MouseInput.h"
 
 namespace stage_gui_test {
-
-// A left click at a screen point, the press and the release queued at once:
-// a menu or a scroll bar that runs a loop of its own on the press finds the
-// release waiting there.
-inline void ClickScreen(POINT pt)
-{
-    SetCursorPos(pt.x, pt.y);
-    INPUT in[3]{};
-    for (INPUT& one : in)
-        one.type = INPUT_MOUSE;
-    in[0].mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in[0].mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, in, sizeof(INPUT));
-}
-
-// A mouse button pressed or released, nothing pumped: the caller runs the
-// messages (say, as the editor's loop does).
-inline void SendButton(DWORD dwFlag)
-{
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = dwFlag;
-    SendInput(1, &in, sizeof(in));
-}
 
 inline POINT RectCentre(const RECT& rc)
 {
@@ -118,7 +92,7 @@ public:
     MenuWalk& operator=(const MenuWalk&) = delete;
 
     // Every item clicked (or the walk given up) and no menu left open.
-    static bool Done() { return (State().bGaveUp || AllClicked()) && !AnyMenuShown(); }
+    static bool Done() { return (State().bGaveUp || AllClicked()) && !ClickRunning() && !AnyMenuShown(); }
     static bool AllClicked() { return !State().bGaveUp && State().nNext >= State().vSteps.size(); }
 
 private:
@@ -149,7 +123,8 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
         WALK& walk = State();
-        if (walk.bGaveUp || walk.nNext >= walk.vSteps.size())
+        // One click at a time: the next item shows once the last is handled.
+        if (walk.bGaveUp || walk.nNext >= walk.vSteps.size() || ClickRunning())
             return;
         if (++walk.nTicks > 200) {
             walk.bGaveUp = true;
@@ -161,8 +136,9 @@ private:
         RECT rc{};
         if (!hShown || !GetMenuItemRect(hShown, step.hMenu, step.nPos, &rc))
             return;
-        ++walk.nNext;
-        ClickScreen(RectCentre(rc));
+        // Inside the menu's loop: the click goes on from its own timer.
+        if (StartClick(RectCentre(rc), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP))
+            ++walk.nNext;
     }
 
     UINT_PTR m_nTimer = 0;
@@ -178,7 +154,7 @@ inline bool ChooseFromMenuBar(HWND hWnd, WORD wId)
     if (!FindMenuPath(GetMenu(hWnd), wId, vPath) || !GetMenuItemRect(hWnd, vPath[0].hMenu, vPath[0].nPos, &rc))
         return false;
     MenuWalk walk(std::vector<MENU_STEP>(vPath.begin() + 1, vPath.end()));
-    ClickScreen(RectCentre(rc));
+    ClickAt(RectCentre(rc));
     const bool bClicked = PumpUntil(&MenuWalk::Done, 20000) && MenuWalk::AllClicked();
     PumpMessages();  // the command the menu posted
     return bClicked;
@@ -206,7 +182,7 @@ inline void ClickDialogButton(HWND hDlg, WORD wId)
 {
     RECT rc{};
     GetWindowRect(GetDlgItem(hDlg, wId), &rc);
-    ClickScreen(RectCentre(rc));
+    ClickAt(RectCentre(rc));
 }
 
 // A tool-bar button, clicked.
@@ -216,7 +192,7 @@ inline void ClickToolbarButton(HWND hToolBar, WORD wId)
     const LRESULT nIndex = SendMessageA(hToolBar, TB_COMMANDTOINDEX, wId, 0);
     SendMessageA(hToolBar, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc));
     MapWindowPoints(hToolBar, nullptr, reinterpret_cast<POINT*>(&rc), 2);
-    ClickScreen(RectCentre(rc));
+    ClickAt(RectCentre(rc));
 }
 
 // The simple part of a status bar (read as part 0: the system answers
@@ -269,7 +245,7 @@ inline int ScrollBarStep(HWND hBar, bool bVertical)
     GetWindowRect(hBar, &rc);
     const int nHalfArrow = (bVertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL)) / 2;
     const int nBefore = GetScrollPos(hBar, SB_CTL);
-    ClickScreen(bVertical ? POINT{(rc.left + rc.right) / 2, rc.bottom - nHalfArrow}
+    ClickAt(bVertical ? POINT{(rc.left + rc.right) / 2, rc.bottom - nHalfArrow}
                           : POINT{rc.right - nHalfArrow, (rc.top + rc.bottom) / 2});
     PumpUntil([&] { return GetScrollPos(hBar, SB_CTL) != nBefore; });
     return GetScrollPos(hBar, SB_CTL);
@@ -297,7 +273,7 @@ inline int ScrollBarToEnd(HWND hBar, bool bVertical)
         const int nPage = si.nPage > 0 ? static_cast<int>(si.nPage) : 1;
         if (si.nPos >= si.nMax - nPage + 1)
             break;
-        ClickScreen(ptEnd);
+        ClickAt(ptEnd);
         if (!PumpUntil([&] { return info().nPos != si.nPos; }))
             break;
     }
@@ -333,10 +309,10 @@ inline void ScrollMapToEnd(const DLG_CLASS* lpMap)
 inline void ClickLastViewCell(const DLG_CLASS* lpMap)
 {
     const SIZE cells = ViewCells(lpMap);
-    MoveMouse(lpMap->m_hWnd, lpMap->m_nViewX + (cells.cx - 1) * MAP_CELL + MAP_CELL / 2,
-              lpMap->m_nViewY + (cells.cy - 1) * MAP_CELL + MAP_CELL / 2);
-    MouseButton(MOUSEEVENTF_LEFTDOWN);
-    MouseButton(MOUSEEVENTF_LEFTUP);
+    POINT pt{lpMap->m_nViewX + (cells.cx - 1) * MAP_CELL + MAP_CELL / 2,
+             lpMap->m_nViewY + (cells.cy - 1) * MAP_CELL + MAP_CELL / 2};
+    ClientToScreen(lpMap->m_hWnd, &pt);
+    ClickAt(pt);
 }
 
 }  // namespace stage_gui_test

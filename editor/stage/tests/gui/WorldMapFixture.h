@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseCapture();
+        FreeMouse();
         DeleteWnd(&lpDlgWorldMap);
         PumpMessages();
         nEditorMode = EDITOR_MODE_STAGE;

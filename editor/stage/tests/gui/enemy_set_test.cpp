@@ -417,9 +417,7 @@ TEST_F(EnemySetTest, TheRuleListsPopupOpensOnARightClickAndDeletesTheClickedRule
                              MapWindowPoints(hList, nullptr, reinterpret_cast<POINT*>(&rc), 2);
                              bChosen = ChooseFromPopup(lpDlgEnemySet->m_RuleList.GetPopupMenu(),
                                                        CMD_ENEMYPLT_MENU_DELETE, [&] {
-                                                           SetCursorPos(RectCentre(rc).x, RectCentre(rc).y);
-                                                           SendButton(MOUSEEVENTF_RIGHTDOWN);
-                                                           SendButton(MOUSEEVENTF_RIGHTUP);
+                                                           RightClickAt(RectCentre(rc));
                                                        });
                              vRows = ListRows(hDlg, IDC_ENEMYSET_RULES);
                              Press(hDlg, IDC_OK);

@@ -128,9 +128,9 @@ protected:
             [&] {
                 MoveToWorldCell(x, y);
                 IdleSeesCell(World(), x, y);
-                SendButton(MOUSEEVENTF_RIGHTDOWN);
+                SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
                 IdlePumpUntil([&] { return World()->m_Cursor.bRDown != 0; });
-                SendButton(MOUSEEVENTF_RIGHTUP);
+                SendMouseButton(MOUSEEVENTF_RIGHTUP);
             },
             true);
     }
@@ -214,7 +214,7 @@ TEST_F(WorldMapWindowTest, ARightDragReleasedOutsideTheViewEndsThePickAtTheViews
     ActivateWorld();
     MoveToWorldCell(3, 10);
     ASSERT_TRUE(IdleSeesCell(World(), 3, 10));
-    SendButton(MOUSEEVENTF_RIGHTDOWN);
+    SendMouseButton(MOUSEEVENTF_RIGHTDOWN);
     ASSERT_TRUE(IdlePumpUntil([&] { return World()->m_Cursor.bRDown != 0; }));
     EXPECT_EQ(WorldMapEditState.m_bPicking, 1);
     MoveToWorldCell(5, 12);
@@ -227,7 +227,7 @@ TEST_F(WorldMapWindowTest, ARightDragReleasedOutsideTheViewEndsThePickAtTheViews
     ScreenToClient(World()->m_hWnd, &ptBelow);
     MoveMouse(World()->m_hWnd, World()->m_nViewX + 6 * MAP_CELL + MAP_CELL / 2, ptBelow.y);
     ASSERT_TRUE(IdlePumpUntil([&] { return World()->m_Cursor.nY >= World()->m_nViewHeight; }));
-    SendButton(MOUSEEVENTF_RIGHTUP);
+    SendMouseButton(MOUSEEVENTF_RIGHTUP);
     ASSERT_TRUE(IdlePumpUntil([] { return WorldMapEditState.m_bPicking == 0; }));
     EXPECT_EQ(WorldMapEditState.m_bBlockFromDrag, 0);
     EXPECT_EQ(WorldMapEditState.m_nBlockWidth, 4);

@@ -28,6 +28,7 @@
 #include "model/System.h"
 #include "model/WorldMap.h"
 #include "test_support/EditorStandIn.h"
+#include "test_support/FileTree.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/Progress.h"
 #include "test_support/TestFiles.h"
@@ -215,6 +216,50 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
     EXPECT_EQ(anField[3], 640);
     EXPECT_EQ(anField[4], 480);
     EXPECT_EQ(anField[5], 0);
+}
+
+// A save the editor did not end (stopped once Land.dat was in place, with
+// System.dat still its finished temporary file) is finished by the game's
+// start before the project is read: the window takes the new game name.
+TEST_F(GameProgramTest, AStartFinishesASaveCutShortBeforeTheProjectIsRead)
+{
+    const cSystem oldSystem = System;
+    {
+        CurrentFolder current;
+        ASSERT_TRUE(current.Enter(m_strDir));
+        System.m_szGameName = "続きの旅";
+        SetDataFileSetStop(1);
+        {
+            cDataFileSet files;
+            EXPECT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
+            EXPECT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
+            EXPECT_EQ(files.Commit(), 0);
+        }
+        SetDataFileSetStop(0);
+        System = oldSystem;
+    }
+    const std::string strSystem = TempFolder::ReadAll(m_strDir + "\\data\\database\\System.dat.tmp");
+    ASSERT_FALSE(strSystem.empty());
+    ASSERT_TRUE(FileExists(m_strDir + "\\" + DATA_FILE_SET_JOURNAL));
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    char szTitle[64] = "";
+    ASSERT_TRUE(PumpUntil([&] { return m_hGame && GetWindowTextA(m_hGame, szTitle, sizeof(szTitle)) > 0; }));
+    EXPECT_STREQ(szTitle, "続きの旅");
+    EXPECT_EQ(TempFolder::ReadAll(m_strDir + "\\data\\database\\System.dat"), strSystem);
+    for (const auto& one : ReadTree(m_strDir)) {
+        EXPECT_FALSE(one.first.size() > 4 && one.first.compare(one.first.size() - 4, 4, ".tmp") == 0) << one.first;
+        EXPECT_NE(one.first, DATA_FILE_SET_JOURNAL);
+    }
+    EXPECT_NE(ReportLog().find("\n前回中断された保存を完了しました：data\\database\\System.dat\n"), std::string::npos)
+        << ReportLog();
+
+    // Closed once the report is whole, as the first case closes it.
+    ASSERT_TRUE(PumpUntil([&] { return ReportLog().find("\nTextureMem : ") != std::string::npos; }));
+    PostMessageA(m_hGame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
+    EXPECT_EQ(ExitCode(), 0u);
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
 }
 
 // The saved placement: the place always, the size only in a resizable window.

@@ -1,0 +1,44 @@
+// Test helpers for the mouse by real input: the pointer moved, a button pressed or released, and the one click the tests make, held as a person holds it and handled step by step.
+#pragma once
+
+#include <windows.h>
+
+// The top-level window at a screen point: the one a click there goes to.
+HWND TopWindowAt(POINT ptScreen);
+
+// The pointer moved to a screen point by real input; nothing is waited for.
+void SendPointerTo(POINT ptScreen);
+
+// A mouse button (MOUSEEVENTF_LEFTDOWN, ...) pressed or released where the
+// pointer stands, by real input; nothing is waited for.
+void SendMouseButton(DWORD dwFlag);
+
+// A click at a screen point by real input, as a person clicks: the pointer
+// goes there, the button goes down and stays down for a click's length,
+// then up; each step handled by the window there before the next. A program
+// that reads the buttons from the system's state while it handles a message
+// sees them as Wine last refreshed them, at most every 50 ms: a button
+// pressed and let go sooner reads as up. So the button stays down past that
+// and the window handles one more message while it is down.
+// The steps follow from a timer of this thread, so a press that runs a loop
+// of its own in this thread (a menu, a scroll bar) gets its release there.
+// True when every step was handled; false when the window's program stood
+// still (the button is let go then too).
+bool ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp);
+
+inline bool ClickAt(POINT ptScreen)
+{
+    return ClickWith(ptScreen, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+inline bool RightClickAt(POINT ptScreen)
+{
+    return ClickWith(ptScreen, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+// The same click for a caller that cannot wait where it is (a timer inside
+// a menu's loop): it starts the steps and returns; ClickRunning tells when
+// they have ended. One click runs at a time: a start while one runs does
+// nothing and returns false.
+bool StartClick(POINT ptScreen, DWORD dwDown, DWORD dwUp);
+bool ClickRunning();
