@@ -443,6 +443,14 @@ bool WriteRandomNameLists()
     return true;
 }
 
+bool GenerateProjectHere()
+{
+    char szDir[MAX_PATH] = "";
+    if (!GetCurrentDirectoryA(sizeof(szDir), szDir))
+        return GenFailed("the current folder");
+    return GenerateProject(szDir);
+}
+
 bool GenerateProject(const std::string& szFolder)
 {
     if (!MakeFolders(szFolder))

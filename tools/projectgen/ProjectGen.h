@@ -139,6 +139,8 @@ bool WriteMusic();
 // The whole folder: creates szFolder and every sub-folder, then runs every
 // step with szFolder as the current folder (restored afterwards).
 bool GenerateProject(const std::string& szFolder);
+// The whole folder written into the current folder.
+bool GenerateProjectHere();
 
 // A line on stderr naming a file that could not be written; answers false.
 bool GenFailed(const std::string& szWhat);

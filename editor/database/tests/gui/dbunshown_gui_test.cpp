@@ -838,13 +838,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, DbBroughtIntoUseTest, ::testing::ValuesIn(BROUGH
 // The bundled sample game holds what the editor writes itself.
 // ---------------------------------------------------------------------------
 
-// A dialog a record of a page opens, and the one that dialog opens in turn (0: none).
+// A dialog a record of a page opens on each row of one of its sub-lists (0:
+// on the record itself), and the one that dialog opens in turn on each row
+// of its own list (0: none).
 struct RECORD_DIALOG
 {
+    int nSubList;
     int nButton;
+    int nNestedList;
     int nNested;
 };
-// A page whose records open dialogs: its record list (0: none) and their buttons.
+// A page whose records open dialogs: its record list (0: none) and their dialogs.
 struct RECORD_PAGE
 {
     int nPage;
@@ -853,16 +857,61 @@ struct RECORD_PAGE
 };
 
 const RECORD_PAGE RECORD_PAGES[] = {
-    {PAGE_CLASS, IDC_DBCLASS_LIST, {{IDC_DBCLASS_SENSE_EDIT, 0}, {IDC_DBCLASS_SLOT_EDIT, IDC_ORGSLOT_EDIT}}},
-    {PAGE_FRIEND, IDC_DBFRIEND_LIST, {{IDC_DBFRIEND_LEARN_EDIT, 0}}},
-    {PAGE_ENEMY, IDC_DBENEMY_LIST, {{IDC_DBENEMY_AI_EDIT, IDC_BATTLEAI_COND_EDIT}}},
-    {PAGE_SKILLLIST, IDC_DBSKILLLIST_LIST, {{IDC_DBSKILLLIST_CATEG_EDIT, 0}, {IDC_DBSKILLLIST_SLOT_EDIT, 0}}},
-    {PAGE_SKILLTYPE, IDC_DBSKILLTYPE_LIST, {{IDC_DBSKILLTYPE_EDIT, 0}}},
-    {PAGE_CHARAANIM, IDC_DBCHARAANIM_LIST, {{IDC_DBANIM_EDIT, 0}}},
-    {PAGE_EFFECTANIM, IDC_DBEFFECTANIM_LIST, {{IDC_DBANIM_EDIT, 0}}},
-    {PAGE_HELP, IDC_DBHELP_LIST, {{IDC_DBHELP_EDIT, 0}}},
-    {PAGE_SYSTEM4, 0, {{IDC_DBSYS4_ELEMEDIT, 0}}},
+    {PAGE_CLASS,
+     IDC_DBCLASS_LIST,
+     {{IDC_DBCLASS_SENSE, IDC_DBCLASS_SENSE_EDIT, 0, 0},
+      {IDC_DBCLASS_SLOT, IDC_DBCLASS_SLOT_EDIT, IDC_ORGSLOT_LIST, IDC_ORGSLOT_EDIT}}},
+    {PAGE_FRIEND, IDC_DBFRIEND_LIST, {{IDC_DBFRIEND_LEARN, IDC_DBFRIEND_LEARN_EDIT, 0, 0}}},
+    {PAGE_ENEMY, IDC_DBENEMY_LIST, {{IDC_DBENEMY_AI, IDC_DBENEMY_AI_EDIT, IDC_BATTLEAI_COND, IDC_BATTLEAI_COND_EDIT}}},
+    {PAGE_SKILLLIST,
+     IDC_DBSKILLLIST_LIST,
+     {{IDC_DBSKILLLIST_CATEG, IDC_DBSKILLLIST_CATEG_EDIT, 0, 0}, {IDC_DBSKILLLIST_SLOT, IDC_DBSKILLLIST_SLOT_EDIT, 0, 0}}},
+    {PAGE_SKILLTYPE, IDC_DBSKILLTYPE_LIST, {{IDC_DBSKILLTYPE_INFL, IDC_DBSKILLTYPE_EDIT, 0, 0}}},
+    {PAGE_CHARAANIM, IDC_DBCHARAANIM_LIST, {{IDC_DBANIM_FRAMES, IDC_DBANIM_EDIT, 0, 0}}},
+    {PAGE_EFFECTANIM, IDC_DBEFFECTANIM_LIST, {{IDC_DBANIM_FRAMES, IDC_DBANIM_EDIT, 0, 0}}},
+    {PAGE_HELP, IDC_DBHELP_LIST, {{IDC_DBHELP_TEXTS, IDC_DBHELP_EDIT, 0, 0}}},
+    {PAGE_SYSTEM4, 0, {{IDC_DBSYS4_ELEMLIST, IDC_DBSYS4_ELEMEDIT, 0, 0}}},
 };
+
+// Row nRow of a list box becomes its only selected row, as a click makes it.
+void SelectListRow(HWND hDlg, int nId, int nRow)
+{
+    HWND hList = GetDlgItem(hDlg, nId);
+    if (GetWindowLongA(hList, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) {
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, nRow);
+        SendMessageA(hList, LB_SETCARETINDEX, nRow, 0);
+    } else {
+        SendMessageA(hList, LB_SETCURSEL, nRow, 0);
+    }
+    SendCommand(hDlg, nId, LBN_SELCHANGE);
+}
+// The records a list shows: every one of these lists ends with its append row.
+int DataRows(HWND hDlg, int nId)
+{
+    return static_cast<int>(SendDlgItemMessageA(hDlg, nId, LB_GETCOUNT, 0, 0)) - 1;
+}
+// On each data row of the list, the button's dialog opened and closed with
+// the step; whether every one opened.
+bool RunOnEveryRow(HWND hDlg, int nList, int nButton, const std::function<void(HWND)>& fnStep,
+                   const std::function<void()>& fnPump)
+{
+    bool bOpened = true;
+    const int nRows = nList ? DataRows(hDlg, nList) : 1;
+    for (int nRow = 0; nRow < nRows; ++nRow) {
+        if (nList)
+            SelectListRow(hDlg, nList, nRow);
+        fnPump();
+        g_DialogSteps.push_front(fnStep);
+        SendCommand(hDlg, nButton, BN_CLICKED);
+        fnPump();
+        if (!g_DialogSteps.empty()) {
+            bOpened = false;
+            g_DialogSteps.clear();
+        }
+    }
+    return bOpened;
+}
 
 class DbBundleTest : public DbUnshownTest
 {
@@ -870,36 +919,44 @@ protected:
     // The bundled project written into the test's folder and loaded as the editor loads it.
     void LoadBundle()
     {
-        char szDir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof(szDir), szDir);
-        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_TRUE(GenerateProjectHere());
         ASSERT_EQ(LoadProject(0), 1);
         EXPECT_EQ(Boxes(), std::vector<std::string>{});
     }
-    // Each dialog of every record of the page, opened and closed with OK; a
-    // record without the rows a dialog opens on opens none.
+    // Each dialog of every record of the page on every row it opens on, and
+    // the nested dialog on every row of the dialog's list, each closed with OK.
     void RunRecordDialogs(const RECORD_PAGE& page)
     {
         ShowPage(page.nPage);
-        const int nRecords = page.nList ? static_cast<int>(Rows(page.nList).size()) - 1 : 1;
-        for (int nRow = 0; nRow < nRecords; ++nRow) {
+        const int nRecords = page.nList ? DataRows(m_hPage, page.nList) : 1;
+        for (int nRecord = 0; nRecord < nRecords; ++nRecord) {
             if (page.nList)
-                SelectRow(page.nList, nRow);
+                SelectRow(page.nList, nRecord);
             for (const RECORD_DIALOG& d : page.vDialogs) {
-                g_DialogSteps.push_back(d.nNested ? OpenThenOk(d.nNested) : std::function<void(HWND)>(&PressOk));
+                std::function<void(HWND)> fnStep = &PressOk;
                 if (d.nNested)
-                    g_DialogSteps.push_back(&PressOk);
-                Command(d.nButton, BN_CLICKED);
-                g_DialogSteps.clear();
+                    fnStep = [d](HWND hDlg) {
+                        EXPECT_TRUE(RunOnEveryRow(hDlg, d.nNestedList, d.nNested, &PressOk, [] {}))
+                            << "a nested dialog did not open on button " << d.nNested;
+                        PressOk(hDlg);
+                    };
+                EXPECT_TRUE(RunOnEveryRow(m_hPage, d.nSubList, d.nButton, fnStep, [this] { Pump(); }))
+                    << "page " << page.nPage << " record " << nRecord << ": no dialog on button " << d.nButton;
             }
             if (page.nPage == PAGE_SKILLLIST)
-                RunSkillSheet(false);
+                RunSkillSheetWith([](HWND hSkillPage) {
+                    // Every skill of the list shown in turn.
+                    const int nSkills = DataRows(hSkillPage, IDC_DBSKILL_LIST);
+                    for (int nSkill = 0; nSkill < nSkills; ++nSkill)
+                        SelectListRow(hSkillPage, IDC_DBSKILL_LIST, nSkill);
+                });
         }
     }
 };
 
-// Every page shown, every record's dialogs and every skill list's skills
-// closed with OK, then Apply: every file of the data folder keeps its bytes.
+// Every page shown, every record's dialogs on every row of their sub-lists
+// and every skill of every skill list closed with OK, then Apply: every
+// file of the data folder keeps its bytes.
 TEST_F(DbBundleTest, EveryPageAndDialogClosedUntouchedGivesEveryFileBack)
 {
     LoadBundle();

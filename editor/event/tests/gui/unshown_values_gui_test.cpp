@@ -1,4 +1,4 @@
-// OK stores only what the author changed: an action of every kind, a world event, a palette event's page and the action palette holding values their controls cannot show, opened and confirmed untouched, come back byte for byte.
+// OK stores only what the author changed: an action of every kind, a world event, a palette event's page and the action palette holding values their controls cannot show, opened and confirmed untouched, come back byte for byte; a box the author's change enables stores what it shows.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,8 @@
 #include "editor/stage/WorldEventSettings.h"
 #include "foundation/DataFile.h"
 #include "model/WorldMap.h"
+#include "resources/generated/ids_eact_putfriend.h"
+#include "resources/generated/ids_eact_shopskill.h"
 #include "resources/generated/ids_eventactplt.h"
 
 namespace unshown_values_gui_test {
@@ -20,12 +22,18 @@ using namespace event_gui_test;
 class UnshownValueTest : public KindListsFixture
 {
 protected:
-    // The event settings on palette event 1, confirmed at once.
-    int OpenAndConfirmPaletteEvent()
+    // The event settings on palette event 1: the author's edit, if any, then OK.
+    int OpenAndConfirmPaletteEvent(void (*pfnEdit)(HWND) = nullptr)
     {
         SelectPaletteRow(1);
-        return static_cast<int>(RunScript({{&EventSetWindow, [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+        return static_cast<int>(RunScript({{&EventSetWindow, [pfnEdit](HWND hDlg) { EditAndConfirm(hDlg, pfnEdit); }}},
                                           [&] { SendMessageA(Palette(), WM_COMMAND, IDC_EVENT_EDIT, 0); }));
+    }
+    static void EditAndConfirm(HWND hDlg, void (*pfnEdit)(HWND))
+    {
+        if (pfnEdit)
+            pfnEdit(hDlg);
+        Post(hDlg, IDC_OK);
     }
     // The action palette's list: its first entry moved down and up again
     // (which stores the boxes into it), then OK.
@@ -49,12 +57,12 @@ protected:
                   1u);
         return nResult;
     }
-    int OpenAndConfirm(cWorldEvent& event)
+    int OpenAndConfirm(cWorldEvent& event, void (*pfnEdit)(HWND) = nullptr)
     {
         DLG_CLASS* lpSlot = nullptr;
         int nResult = -1;
         EXPECT_EQ(RunScript({{[] { return lpDlgWorldEventSet ? lpDlgWorldEventSet->m_hWnd : nullptr; },
-                              [](HWND hDlg) { Post(hDlg, IDC_OK); }}},
+                              [pfnEdit](HWND hDlg) { EditAndConfirm(hDlg, pfnEdit); }}},
                             [&] { nResult = RunWorldEventSettings(Main(), &lpSlot, &event, 0); }),
                   1u);
         return nResult;
@@ -200,6 +208,103 @@ TEST_P(UnshownValueTable, OkWithNothingChangedGivesBackEveryByte)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnshownValueTable, ::testing::ValuesIn(kUnshownCases),
                          [](const ::testing::TestParamInfo<UNSHOWN_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// A control the author's change brings into use stands for what it shows.
+// ---------------------------------------------------------------------------
+
+// The fields a case writes, in the order of its values.
+std::vector<int32_t*> PageFields(cEventPage& p)
+{
+    return {&p.m_bEventValCond, &p.m_nEventValValue, &p.m_nArea,    &p.m_nSubject,
+            &p.m_bEnemyGroup,   &p.m_nEnemyGroup,    &p.m_bEnemyID, &p.m_nEnemyID};
+}
+std::vector<int32_t*> WorldPageFields(cWorldEventPage& p)
+{
+    return {&p.m_nGVal, &p.m_nGValValue, &p.m_bVariation, &p.m_nVarGVal, &p.m_nVarValue};
+}
+void SetFields(const std::vector<int32_t*>& vFields, const std::vector<int32_t>& vValues)
+{
+    for (size_t i = 0; i < vValues.size(); ++i)
+        *vFields[i] = vValues[i];
+}
+
+// One record before the author's change and as OK leaves it: an action of a
+// kind, a world event's page or a palette event's page.
+struct INTO_USE_CASE
+{
+    const char* szName;
+    int32_t nKind;
+    std::vector<int32_t> vBefore;
+    std::vector<int32_t> vAfter;
+    void (*pfnEdit)(HWND hDlg);
+};
+
+void PrintTo(const INTO_USE_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const INTO_USE_CASE kIntoUseCases[] = {
+    // Event-variable value 2000000 behind a switched-off condition: ticking
+    // "イベント変数条件" shows 999999 (-999999 to 999999).
+    {"EventPageEventVariable", EVENT_PAGE, {0, 2000000}, {1, 999999},
+     [](HWND h) { Click(h, IDC_EVENTSET_EVAL); }},
+    // Enemy group 500 behind an unticked "グループ" of an enemy on the whole
+    // map: ticking it shows 100 (1 to 100).
+    {"EventPageEnemyGroup", EVENT_PAGE, {0, 0, 1, 2, 0, 500, 0, 1}, {0, 0, 1, 2, 1, 100, 0, 1},
+     [](HWND h) { Click(h, IDC_EVENTSET_ENEMYGROUP); }},
+    // Value 2000000 behind no common variable: choosing variable 1 shows 999999.
+    {"WorldEventVariable", WORLD_EVENT, {0, 2000000}, {1, 999999},
+     [](HWND h) { ChooseItem(h, IDC_WORLDEVENTSET_GVAL, 1); }},
+    // Variation value -2000000 behind an unticked "バリエーション": ticking it
+    // shows -999999.
+    {"WorldEventVariation", WORLD_EVENT, {0, 0, 0, 1, -2000000}, {0, 0, 1, 1, -999999},
+     [](HWND h) { Click(h, IDC_WORLDEVENTSET_VARIATION); }},
+    // Stock 150 behind "在庫は無限": unticking it shows 99 (1 to 99).
+    {"ShopSkillStock", EACT_ADDSHOPSKILL, {0, 1, 1, 150}, {0, 1, 0, 99},
+     [](HWND h) { Click(h, IDC_EACT_SHOP_UNLIMITED); }},
+    // Cell (70, 90) behind "このイベントの位置に配置": unticking it shows (64, 64).
+    {"PutFriendCell", EACT_PUTFRIEND, {1, 1, 1, 70, 90, 0}, {1, 1, 0, 64, 64, 0},
+     [](HWND h) { Click(h, IDC_EACT_PUTFRIEND_HERE); }},
+};
+
+class BroughtIntoUseTable : public UnshownValueTest, public ::testing::WithParamInterface<INTO_USE_CASE>
+{
+};
+
+TEST_P(BroughtIntoUseTable, AControlTheAuthorsChangeEnablesStoresWhatItShows)
+{
+    const INTO_USE_CASE& c = GetParam();
+    if (c.nKind == EVENT_PAGE) {
+        const std::vector<int32_t*> vFields = PageFields(EventPltTable[1].m_vecPage.At(0));
+        SetFields(vFields, c.vAfter);
+        const std::string szExpected = Stored(EventPltTable[1]);
+        SetFields(vFields, c.vBefore);
+        ASSERT_EQ(OpenAndConfirmPaletteEvent(c.pfnEdit), 1);
+        EXPECT_EQ(Stored(EventPltTable[1]), szExpected);
+        return;
+    }
+    if (c.nKind == WORLD_EVENT) {
+        cWorldEvent event;
+        const std::vector<int32_t*> vFields = WorldPageFields(event.m_vecPage.At(0));
+        SetFields(vFields, c.vAfter);
+        const std::string szExpected = Stored(event);
+        SetFields(vFields, c.vBefore);
+        ASSERT_EQ(OpenAndConfirm(event, c.pfnEdit), 1);
+        EXPECT_EQ(Stored(event), szExpected);
+        return;
+    }
+    cEventAct act;
+    act.m_nKind = c.nKind;
+    act.m_vecInt.assign(c.vBefore.begin(), c.vBefore.end());
+    ASSERT_EQ(act.m_vecInt.size(), static_cast<size_t>(EventActKindTable[c.nKind].nIntNum));
+    void (*pfnEdit)(HWND) = c.pfnEdit;
+    ASSERT_EQ(RunEditor(act, 0, {[pfnEdit](HWND h) { EditAndConfirm(h, pfnEdit); }}), 1);
+    EXPECT_EQ(std::vector<int32_t>(act.m_vecInt.begin(), act.m_vecInt.end()), c.vAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, BroughtIntoUseTable, ::testing::ValuesIn(kIntoUseCases),
+                         [](const ::testing::TestParamInfo<INTO_USE_CASE>& info) {
                              return std::string(info.param.szName);
                          });
 

@@ -12,6 +12,7 @@
 #include "editor/stage/MoveAITemplates.h"
 #include "editor/stage/StageSettings.h"
 #include "editor/stage/TestPlay.h"
+#include "editor/stage/WorldEventSettings.h"
 #include "editor/stage/WorldMapSettings.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 #include "foundation/DataFile.h"
@@ -522,9 +523,7 @@ protected:
     // The bundled project written into the test's folder and loaded as the editor loads it.
     void LoadBundle()
     {
-        char szDir[MAX_PATH] = "";
-        GetCurrentDirectoryA(sizeof(szDir), szDir);
-        ASSERT_TRUE(GenerateProject(szDir));
+        ASSERT_TRUE(GenerateProjectHere());
         ASSERT_EQ(LoadProject(0), 1);
     }
     // A dialog on one record of the open stage, closed with OK at once.
@@ -560,7 +559,7 @@ protected:
 
 // Every stage of the sample game opened, every dialog of its records closed
 // with OK and the stage saved: each file keeps its bytes; so do the world
-// map's and the test play's settings.
+// map with its events, the movement-AI templates and the test play's settings.
 TEST_F(StageBundleTest, EveryDialogClosedUntouchedGivesEveryStageFileBack)
 {
     LoadBundle();
@@ -580,9 +579,26 @@ TEST_F(StageBundleTest, EveryDialogClosedUntouchedGivesEveryStageFileBack)
     FindClose(hFind);
     EXPECT_GT(nStages, 1);
 
-    const std::string strWorldMap = Stored(WorldMap);
+    // The world map's settings, then every placed and every template world
+    // event's settings: the world map saved as its editor saves it.
+    const std::string& strWorldMap = ProjectPathTable[PATH_WORLDMAP];
+    const std::string strWorldMapBefore = TempFolder::ReadAll(strWorldMap);
     EXPECT_EQ(RunAndConfirm(MakeWorldMap(Main()->m_lpWndList), nullptr), IDOK);
-    EXPECT_TRUE(Stored(WorldMap) == strWorldMap);
+    EXPECT_FALSE(WorldMap.m_vecEvent.empty());
+    for (VECTOR_CLASS<cWorldEvent>* lpList : {&WorldMap.m_vecEvent, &WorldMap.m_vecTemplate})
+        for (cWorldEvent& event : *lpList)
+            Confirm<cWorldEvent>(&event, [](WND_LIST_CLASS* l, cWorldEvent* p) -> DLG_CLASS* {
+                return new DLG_WORLDEVENT_SET(nullptr, l, p);
+            });
+    ASSERT_TRUE(WorldMap.SaveFile(strWorldMap.c_str()));
+    EXPECT_TRUE(TempFolder::ReadAll(strWorldMap) == strWorldMapBefore);
+    // The movement-AI templates on a working copy, whose OK writes their file.
+    const std::string& strTemplates = ProjectPathTable[PATH_MOVEAI_TEMPLATE];
+    const std::string strTemplatesBefore = TempFolder::ReadAll(strTemplates);
+    EXPECT_FALSE(MoveAITemplateTable.empty());
+    s_WorkTemplates = MoveAITemplateTable;
+    EXPECT_EQ(RunAndConfirm(MakeTemplates(Main()->m_lpWndList), nullptr), 1);
+    EXPECT_TRUE(TempFolder::ReadAll(strTemplates) == strTemplatesBefore);
     const std::string strTestPlay = TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]);
     EXPECT_EQ(RunAndConfirm(MakeTestPlay(Main()->m_lpWndList), nullptr), IDOK);
     EXPECT_TRUE(TempFolder::ReadAll(ProjectPathTable[PATH_TESTPLAY]) == strTestPlay);
