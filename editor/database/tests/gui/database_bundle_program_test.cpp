@@ -19,8 +19,8 @@ using namespace bundled_program_test;
 
 namespace {
 
-// The stage editor's menu command that opens the database sheet.
-constexpr WORD CMD_DATABASE = 40118;
+// The database sheet's first page, the classes.
+constexpr int PAGE_CLASS = 0;
 
 // The names of the files that are not in both trees with the same bytes.
 std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
@@ -65,10 +65,8 @@ TEST_F(DatabaseOnTheBundle, AFailedApplyWithAReadOnlyFriendFileLeavesEveryFileAs
     StartEditor();
     const std::map<std::string, std::string> before = ProjectFiles();
     ASSERT_FALSE(before.empty());
-    Command(CMD_DATABASE);
-    HWND hSheet = Editor().WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-    ASSERT_TRUE(hSheet);
-    HWND hPage = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hSheet = nullptr;
+    HWND hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
     ASSERT_TRUE(hPage);
     SetWindowTextA(GetDlgItem(hPage, IDC_DBCLASS_NAME), "騎士");
     ASSERT_TRUE(SetFileAttributesA(File("data\\database\\Friend.dat").c_str(), FILE_ATTRIBUTE_READONLY));

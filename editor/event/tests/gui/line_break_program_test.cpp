@@ -27,7 +27,6 @@ using namespace bundled_program_test;
 
 namespace {
 
-constexpr WORD CMD_DATABASE = 40118;
 constexpr int PAGE_ENEMY = 2;
 constexpr int PAGE_HELP = 13;
 // "a", Enter, "b" as the keyboard types them.
@@ -86,16 +85,6 @@ protected:
         ASSERT_TRUE(IsWindowVisible(hDlg)) << "Enter closed the window";
         ClickAt(Centre(GetDlgItem(hDlg, IDC_OK)));
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hDlg); }));
-    }
-    // The database sheet opened by the stage editor's command, on a page.
-    HWND OpenDatabasePage(int nPage, HWND* lphSheet)
-    {
-        Command(CMD_DATABASE);
-        *lphSheet = Editor().WaitForShownWindow("#32770", "データベースの設定", WAIT_MS);
-        if (!*lphSheet)
-            return nullptr;
-        SendMessageA(*lphSheet, PSM_SETCURSEL, nPage, 0);
-        return reinterpret_cast<HWND>(SendMessageA(*lphSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
     }
     // OK of the sheet writes the database; the sheet goes.
     void ApplyAndCloseSheet(HWND hSheet)

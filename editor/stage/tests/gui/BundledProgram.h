@@ -2,6 +2,8 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,18 @@ protected:
         ASSERT_TRUE(BringToFront(m_hStage));
     }
     void Command(WORD wId) { PostMessageA(m_hStage, WM_COMMAND, wId, 0); }
+    // The database sheet opened by the stage editor's command, on page nPage:
+    // the page, or none when the sheet did not come.
+    HWND OpenDatabasePage(int nPage, HWND* lphSheet)
+    {
+        constexpr WORD CMD_DATABASE = 40118;
+        Command(CMD_DATABASE);
+        *lphSheet = Editor().WaitForShownWindow("#32770", "データベースの設定", WAIT_MS);
+        if (!*lphSheet)
+            return nullptr;
+        SendMessageA(*lphSheet, PSM_SETCURSEL, nPage, 0);
+        return reinterpret_cast<HWND>(SendMessageA(*lphSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
     // The event palette (on the event layer) once it holds its templates, with
     // row nRow chosen as a click chooses it: a choice made before the
     // templates are in is lost. None when the palette did not come.

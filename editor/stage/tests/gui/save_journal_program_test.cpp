@@ -21,8 +21,8 @@ using namespace bundled_program_test;
 
 namespace {
 
-// The stage editor's menu command that opens the database sheet.
-constexpr WORD CMD_DATABASE = 40118;
+// The database sheet's first page, the classes.
+constexpr int PAGE_CLASS = 0;
 // The switch that stops the editor for good right after the Nth placing of a save.
 const char* const HANG_SWITCH = "V2_TEST_HANG_AFTER_PLACING";
 const std::string TEMP_END = ".tmp";
@@ -82,10 +82,8 @@ TEST_F(SaveCutShort, TheEditorEndedAfterItsFirstPlacingFinishesTheApplyAtItsNext
     ASSERT_TRUE(SetEnvironmentVariableA(HANG_SWITCH, "1"));
     ASSERT_NO_FATAL_FAILURE(StartEditor());
     SetEnvironmentVariableA(HANG_SWITCH, nullptr);
-    Command(CMD_DATABASE);
-    HWND hSheet = Editor().WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-    ASSERT_TRUE(hSheet);
-    HWND hPage = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hSheet = nullptr;
+    HWND hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
     ASSERT_TRUE(hPage);
     SetWindowTextA(GetDlgItem(hPage, IDC_DBCLASS_NAME), "騎士");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
@@ -122,10 +120,8 @@ TEST_F(SaveCutShort, TheEditorEndedAfterItsFirstPlacingFinishesTheApplyAtItsNext
     EXPECT_NE(ReportLog().find("\n前回中断された保存を完了しました：" + szNames + "\n"), std::string::npos) << ReportLog();
 
     // The project was read after the save was finished: the sheet shows the new name.
-    Command(CMD_DATABASE);
-    hSheet = Editor().WaitForWindow("#32770", "データベースの設定", WAIT_MS);
-    ASSERT_TRUE(hSheet);
-    hPage = reinterpret_cast<HWND>(SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
+    ASSERT_TRUE(hPage);
     char szName[64] = "";
     // Asked by message: the text of another program's edit box is not its window title.
     SendMessageA(GetDlgItem(hPage, IDC_DBCLASS_NAME), WM_GETTEXT, sizeof(szName), reinterpret_cast<LPARAM>(szName));
