@@ -1,5 +1,6 @@
 // Window tests of the whole-program tests' waits: a wait goes on while the program progresses and gives up on one that stands still or never gets there, and a step given after input waits until the program has handled it.
 #include "test_support/Messages.h"
+#include "test_support/MouseInput.h"
 #include "test_support/Progress.h"
 
 #include <gtest/gtest.h>
@@ -159,13 +160,8 @@ private:
 
 void MovePointerTo(POINT pt)
 {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = MulDiv(pt.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    in.mi.dy = MulDiv(pt.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SetCursorPos(pt.x, pt.y);
-    SendInput(1, &in, sizeof(in));
+    SendPointerTo(pt);
 }
 
 } // namespace
