@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/Log.h"
+#include "foundation/PathUtil.h"
 
 namespace {
 
@@ -159,15 +160,12 @@ bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes)
     });
 }
 
-// The folder part of a file name ("." for a bare name), for a temporary file beside it.
+// The folder part of a file name ("." for a bare name), for a temporary file
+// beside it. The name is walked from its lead bytes: "ソ" ends in 0x5C.
 std::string FolderOf(const char* szName)
 {
-    std::string szFolder(szName);
-    size_t nSlash = szFolder.find_last_of("\\/");
-    if (nSlash == std::string::npos)
-        return ".";
-    szFolder.resize(nSlash + 1);
-    return szFolder;
+    const std::string szFolder = FolderOfPath(szName);
+    return szFolder.empty() ? std::string(".") : szFolder;
 }
 
 HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
@@ -335,7 +333,8 @@ std::string ProjectFolder()
     if (nLength == 0 || nLength >= sizeof(szFolder))
         return std::string();
     std::string szResult(szFolder);
-    if (szResult.back() != '\\')
+    // A folder named "表ソ" ends in the byte 0x5C, but not in a separator.
+    if (!EndsWithSeparator(szResult))
         szResult += '\\';
     return szResult;
 }

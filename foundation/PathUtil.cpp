@@ -175,6 +175,16 @@ void StripFileName(char* pszPath)
     pszPath[FileNameStart(pszPath)] = '\0';
 }
 
+std::string FolderOfPath(const std::string& strPath)
+{
+    return strPath.substr(0, FileNameStart(strPath.c_str()));
+}
+
+bool EndsWithSeparator(const std::string& strPath)
+{
+    return !strPath.empty() && FileNameStart(strPath.c_str()) == strPath.size();
+}
+
 int ChangeExtension(char* pszDest, size_t nDestSize, const char* pszPath, const char* pszExt)
 {
     // Built apart first, so the destination may be the path's own buffer.

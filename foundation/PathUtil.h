@@ -38,6 +38,14 @@ void StripFolder_String(std::string& strPath);
 // "data\stg\"); a path without one becomes empty.
 void StripFileName(char* pszPath);
 
+// The folder part of a path with its last separator ("data\stg\" for
+// "data\stg\a.stg2"); empty when the path has no separator.
+std::string FolderOfPath(const std::string& strPath);
+
+// Whether the path ends with a separating '\' or '/', and not with a
+// double-byte character whose trail byte is 0x5C ("表" ends "C:\表").
+bool EndsWithSeparator(const std::string& strPath);
+
 // Copies the path to the destination and replaces its extension by pszExt
 // (the dot stays) or, with pszExt NULL, cuts the path at the dot. 0 when the
 // file name has no extension (the destination holds the unchanged copy) or

@@ -81,6 +81,29 @@ TEST(PathUtil, StripFileNameKeepsTheFolder)
         std::strcpy(szPath, c.pszPath);
         StripFileName(szPath);
         EXPECT_EQ(std::string(szPath), c.pszResult);
+        EXPECT_EQ(FolderOfPath(c.pszPath), c.pszResult);
+    }
+}
+
+TEST(PathUtil, EndsWithSeparatorSeesOnlySeparatingBytes)
+{
+    struct CASE { const char* pszPath; bool bEnds; };
+    const CASE cases[] = {
+        {"", false},
+        {"C:\\", true},
+        {"C:\\work\\", true},
+        {"C:\\work/", true},
+        {"C:\\work", false},
+        {"C:\\表", false},
+        {"C:\\表ソ", false},
+        {"C:\\表ソ\\", true},
+        {"ソ", false},
+        {"\\", true},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(Show(c.pszPath));
+        EXPECT_EQ(EndsWithSeparator(c.pszPath), c.bEnds);
     }
 }
 
