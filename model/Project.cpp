@@ -396,12 +396,13 @@ int CommitSaveFiles(cDataFileSet& files, std::string& szFailed)
         return 1;
     if (!files.UnplacedFile().empty())
         AppendSaveFailure(szFailed, files.UnplacedFile().c_str());
-    AppendOldCopiesLeft(szFailed, files);
+    AppendCommitNotes(szFailed, files);
     return 0;
 }
 
-void AppendOldCopiesLeft(std::string& szText, const cDataFileSet& files)
+void AppendCommitNotes(std::string& szText, const cDataFileSet& files)
 {
+    szText += files.FailureReason();
     // The author must know where the old bytes are: nothing else will tell.
     for (const cDataFileSet::OLD_COPY& copy : files.OldCopiesLeft())
         AppendFormat(szText, "%s の元の内容は %s に残っています。\n", copy.szTarget.c_str(), copy.szCopy.c_str());

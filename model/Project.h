@@ -92,11 +92,13 @@ int SaveProjectFiles(std::string& szFailed);
 // temporary files. A file that could not be put in place adds its line to
 // szFailed; a file that could not be written has been named by its writer.
 // A file whose old contents could not be given back adds the line that says
-// where they are (AppendOldCopiesLeft). 1 when every file is in place.
+// where they are, and a set that placed nothing says why (AppendCommitNotes).
+// 1 when every file is in place.
 int CommitSaveFiles(cDataFileSet& files, std::string& szFailed);
-// Adds one line per file whose old contents the set's failed Commit left in
-// a copy beside it: "<path> の元の内容は <copy> に残っています。\n".
-void AppendOldCopiesLeft(std::string& szText, const cDataFileSet& files);
+// Adds why the set's failed Commit placed nothing when no file of it was at
+// fault (its FailureReason lines), then one line per file whose old contents
+// it left in a copy beside it: "<path> の元の内容は <copy> に残っています。\n".
+void AppendCommitNotes(std::string& szText, const cDataFileSet& files);
 
 // The nine table files of the database holder in their fixed order, as
 // cDatabase::SaveTables writes them, but each failed file adds its line to

@@ -182,8 +182,10 @@ bool InitApplication()
     nDataVersion = CURRENT_DATA_VERSION;
     bNormalizeOnLoad = 0;
     bFileTooNew = 0;
-    // A save the last run did not end is finished before anything is read.
-    RecoverDataFileSet();
+    // A save the last run did not end is finished before anything is read;
+    // while it cannot be, nothing is (the author retries or ends).
+    if (!RecoverDataFileSetAtStart(nullptr))
+        return false;
 
     int bCreated = 0;
     if (!CreateDefaultDataIfMissing(nullptr, &bCreated))

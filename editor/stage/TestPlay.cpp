@@ -367,7 +367,7 @@ bool DLG_MAIN::SaveForTestPlay()
     const char* szPalette = ProjectPathTable[PATH_EVENT_PLT].c_str();
     // The stage and the palette are saved together: a failure of either
     // leaves both files as they were and the game unstarted.
-    std::string szNotSaved, szOldCopies;
+    std::string szNotSaved, szNotes;
     {
         cDataFileSet files;
         if (!Stage.SaveFile(szStage.c_str()))
@@ -376,7 +376,7 @@ bool DLG_MAIN::SaveForTestPlay()
             szNotSaved = szPalette;
         if (!files.Commit() && szNotSaved.empty())
             szNotSaved = files.UnplacedFile().empty() ? szStage : files.UnplacedFile();
-        AppendOldCopiesLeft(szOldCopies, files);
+        AppendCommitNotes(szNotes, files);
     }
     if (!szNotSaved.empty()) {
         // One message says why nothing starts: the write's own message would be a second box.
@@ -385,10 +385,10 @@ bool DLG_MAIN::SaveForTestPlay()
             szText = STAGE_NOT_WRITTEN;
         else
             FormatString(szText, "%s の保存に失敗しました！", szNotSaved.c_str());
-        if (!szOldCopies.empty()) {
-            // Each line of the copies ends with a line end; the box's last line has none.
+        if (!szNotes.empty()) {
+            // Each line of the notes ends with a line end; the box's last line has none.
             szText += '\n';
-            szText += szOldCopies;
+            szText += szNotes;
             szText.pop_back();
         }
         ErrorBoxText(szText.c_str());

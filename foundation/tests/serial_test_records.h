@@ -133,6 +133,9 @@ public:
         SetDataFileRenameFailure(nullptr);
         SetDataFilePutBackFailure(nullptr);
         SetDataFileSetStop(0);
+        SetDataFilePutBackStop(-1);
+        SetDataFileJournalFailure(-1);
+        SetDataFileKeptCopyStop(nullptr, 0);
     }
 
 private:

@@ -232,8 +232,10 @@ bool InitGame(int nCmdShow)
     nDataVersion = 262;
     bNormalizeOnLoad = 1;
     bFileTooNew = 0;
-    // A save the editor did not end is finished before the game reads a mixed database.
-    RecoverDataFileSet();
+    // A save the editor did not end is finished before the game reads a mixed
+    // database; while it cannot be, nothing is read (the player retries or ends).
+    if (!RecoverDataFileSetAtStart(ViewMain.m_hWnd))
+        return false;
 
     if (!PathIsDirectoryA(PathOf(PATH_DATA_FOLDER))) {
         ReportAndShow("データ（「data」フォルダ）が存在しません！ゲームを中止します。");

@@ -1,0 +1,637 @@
+// The journal of a set of data files: its form and checks, and the recovery that finishes a set cut short at the next start.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "foundation/DataFile.h"
+#include "foundation/DataFileDetail.h"
+#include "foundation/Log.h"
+#include "foundation/MessageBox.h"
+#include "foundation/PathUtil.h"
+
+using namespace datafile_detail;
+
+namespace {
+
+constexpr char JOURNAL_MAGIC[] = "V2SJ";
+constexpr int32_t JOURNAL_VERSION = 1;
+constexpr size_t JOURNAL_HEAD_BYTES = 4 + 4 * 4;
+constexpr size_t JOURNAL_MIN_ENTRY_BYTES = 4 * 4;
+constexpr size_t JOURNAL_SUM_BYTES = 4;
+constexpr uint64_t MAX_JOURNAL_BYTES = 1u << 20;
+
+// A program at work on its journal holds it for a moment: a save waits this long for it.
+constexpr int BUSY_TRIES = 40;
+constexpr DWORD BUSY_TRY_MS = 50;
+// The folders below the project folder that the sweep of leftover temporary files walks.
+constexpr int SWEEP_DEPTH = 8;
+
+// The folders whose ".dat" files saves write; stages (".stg2") may lie anywhere.
+const char* const DATA_FOLDERS[] = {"data\\", "data\\database\\", "e_data\\"};
+
+enum JOURNAL_CHECK
+{
+    JOURNAL_GOOD,
+    JOURNAL_DAMAGED,
+    JOURNAL_OUTSIDE,  // whole, but it names a file outside the project folder
+    JOURNAL_FOREIGN,  // whole, but it names a file that no save writes
+};
+
+uint32_t Fnv1a(const char* lpBytes, size_t nBytes)
+{
+    uint32_t nSum = 2166136261u;
+    for (size_t i = 0; i < nBytes; ++i) {
+        nSum ^= static_cast<uint8_t>(lpBytes[i]);
+        nSum *= 16777619u;
+    }
+    return nSum;
+}
+
+void AppendLe32(std::string& szBytes, uint32_t nValue)
+{
+    for (int i = 0; i < 4; ++i)
+        szBytes += static_cast<char>((nValue >> (8 * i)) & 0xFF);
+}
+
+void AppendText(std::string& szBytes, const std::string& szText)
+{
+    AppendLe32(szBytes, static_cast<uint32_t>(szText.size()));
+    szBytes += szText;
+}
+
+std::string JournalBytes(const JOURNAL& journal)
+{
+    std::string szBytes(JOURNAL_MAGIC, 4);
+    AppendLe32(szBytes, JOURNAL_VERSION);
+    AppendLe32(szBytes, static_cast<uint32_t>(journal.nStep));
+    AppendLe32(szBytes, static_cast<uint32_t>(journal.nPlaced));
+    AppendLe32(szBytes, static_cast<uint32_t>(journal.vEntries.size()));
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        AppendText(szBytes, entry.szTarget);
+        AppendText(szBytes, entry.szTemp);
+        AppendText(szBytes, entry.szCopy);
+        AppendLe32(szBytes, entry.bKept ? 1 : 0);
+    }
+    AppendLe32(szBytes, Fnv1a(szBytes.data(), szBytes.size()));
+    return szBytes;
+}
+
+// Reads the journal's fields; every read is held against the bytes left.
+class JOURNAL_READER
+{
+public:
+    JOURNAL_READER(const std::string& szBytes, size_t nEnd) : m_szBytes(szBytes), m_nEnd(nEnd) {}
+    bool Int(int32_t& nValue)
+    {
+        if (m_nEnd - m_nPos < 4)
+            return false;
+        uint32_t nRaw = 0;
+        for (int i = 0; i < 4; ++i)
+            nRaw |= static_cast<uint32_t>(static_cast<uint8_t>(m_szBytes[m_nPos + i])) << (8 * i);
+        nValue = static_cast<int32_t>(nRaw);
+        m_nPos += 4;
+        return true;
+    }
+    bool Text(std::string& szText)
+    {
+        int32_t nLength = 0;
+        if (!Int(nLength) || nLength < 0 || nLength >= static_cast<int32_t>(MAX_PATH) ||
+            static_cast<size_t>(nLength) > m_nEnd - m_nPos)
+            return false;
+        szText.assign(m_szBytes, m_nPos, static_cast<size_t>(nLength));
+        m_nPos += static_cast<size_t>(nLength);
+        return true;
+    }
+    size_t Left() const { return m_nEnd - m_nPos; }
+
+private:
+    const std::string& m_szBytes;
+    size_t m_nEnd;
+    size_t m_nPos = 0;
+};
+
+bool ReadJournalEntry(JOURNAL_READER& reader, JOURNAL_ENTRY& entry)
+{
+    int32_t nKept = 0;
+    if (!reader.Text(entry.szTarget) || !reader.Text(entry.szTemp) || !reader.Text(entry.szCopy) ||
+        !reader.Int(nKept) || (nKept != 0 && nKept != 1))
+        return false;
+    entry.bKept = nKept == 1;
+    return true;
+}
+
+// The journal's fields, when the bytes are a whole journal of this version.
+bool ParseJournal(const std::string& szBytes, JOURNAL& journal)
+{
+    if (szBytes.size() < JOURNAL_HEAD_BYTES + JOURNAL_MIN_ENTRY_BYTES + JOURNAL_SUM_BYTES)
+        return false;
+    const size_t nEnd = szBytes.size() - JOURNAL_SUM_BYTES;
+    uint32_t nStored = 0;
+    for (int i = 0; i < 4; ++i)
+        nStored |= static_cast<uint32_t>(static_cast<uint8_t>(szBytes[nEnd + i])) << (8 * i);
+    if (nStored != Fnv1a(szBytes.data(), nEnd) || szBytes.compare(0, 4, JOURNAL_MAGIC) != 0)
+        return false;
+
+    JOURNAL_READER reader(szBytes, nEnd);
+    int32_t nMagic = 0, nVersion = 0, nCount = 0;
+    reader.Int(nMagic);
+    if (!reader.Int(nVersion) || nVersion != JOURNAL_VERSION || !reader.Int(journal.nStep) ||
+        !reader.Int(journal.nPlaced) || !reader.Int(nCount))
+        return false;
+    if (journal.nStep != JOURNAL_FINISH && journal.nStep != JOURNAL_PUT_BACK)
+        return false;
+    // A count the bytes left cannot hold comes only from damage.
+    if (nCount < 1 || static_cast<size_t>(nCount) > reader.Left() / JOURNAL_MIN_ENTRY_BYTES)
+        return false;
+    if (journal.nPlaced < 0 || journal.nPlaced > nCount || (journal.nStep == JOURNAL_FINISH && journal.nPlaced != 0))
+        return false;
+    journal.vEntries.resize(static_cast<size_t>(nCount));
+    for (JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (!ReadJournalEntry(reader, entry))
+            return false;
+    }
+    return reader.Left() == 0;
+}
+
+// The project folder (the current folder) with its last separator.
+std::string ProjectFolder()
+{
+    char szFolder[MAX_PATH] = "";
+    const DWORD nLength = GetCurrentDirectoryA(sizeof(szFolder), szFolder);
+    if (nLength == 0 || nLength >= sizeof(szFolder))
+        return std::string();
+    std::string szResult(szFolder);
+    // A folder named "表ソ" ends in the byte 0x5C, but not in a separator.
+    if (!EndsWithSeparator(szResult))
+        szResult += '\\';
+    return szResult;
+}
+
+// Whether a name from a journal is a file inside the project folder: a plain
+// relative path with no drive, no root, no ".." and no "." part, which the
+// system reads as that folder followed by the name.
+bool IsProjectPath(const std::string& szRel)
+{
+    if (szRel.empty() || szRel.size() >= MAX_PATH || szRel[0] == '\\' || szRel[0] == '/')
+        return false;
+    std::string szPart;
+    std::string szBackslashed;
+    for (size_t i = 0; i <= szRel.size(); ++i) {
+        const unsigned char c = i < szRel.size() ? static_cast<unsigned char>(szRel[i]) : '\\';
+        if (c < 0x20 || c == ':')
+            return false;
+        // A double-byte character's second byte may be a backslash.
+        if (i + 1 < szRel.size() && IsDBCSLeadByteEx(932, c)) {
+            szPart.append(szRel, i, 2);
+            szBackslashed.append(szRel, i, 2);
+            ++i;
+            continue;
+        }
+        if (c == '\\' || c == '/') {
+            if (szPart.empty() || szPart == "." || szPart == "..")
+                return false;
+            szPart.clear();
+            if (i < szRel.size())
+                szBackslashed += '\\';
+            continue;
+        }
+        szPart += static_cast<char>(c);
+        szBackslashed += static_cast<char>(c);
+    }
+    const std::string szFolder = ProjectFolder();
+    return !szFolder.empty() && FullPathOf(szRel.c_str()) == szFolder + szBackslashed;
+}
+
+bool EndsWithNoCase(const std::string& szText, const char* szEnd)
+{
+    const size_t nEnd = std::strlen(szEnd);
+    return szText.size() >= nEnd && _stricmp(szText.c_str() + szText.size() - nEnd, szEnd) == 0;
+}
+
+// Whether a path relative to the project folder has the folder and kind of a
+// file a save writes (the name itself is not looked at).
+bool IsSaveKind(const std::string& szRel)
+{
+    if (HasExtension(szRel.c_str(), "stg2"))
+        return true;
+    if (!HasExtension(szRel.c_str(), "dat"))
+        return false;
+    const std::string szFolder = FolderOfPath(szRel);
+    return std::any_of(std::begin(DATA_FOLDERS), std::end(DATA_FOLDERS),
+                       [&](const char* sz) { return _stricmp(szFolder.c_str(), sz) == 0; });
+}
+
+// szCopy is szTarget's kept name: szTarget + ".unread" and a number or none.
+bool IsKeptNameOf(const std::string& szCopy, const std::string& szTarget)
+{
+    const std::string szStem = szTarget + ".unread";
+    if (szCopy.size() < szStem.size() || szCopy.compare(0, szStem.size(), szStem) != 0)
+        return false;
+    return std::all_of(szCopy.begin() + static_cast<std::ptrdiff_t>(szStem.size()), szCopy.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An old copy is the unread file's kept name beside it, or a "v2XXXX.tmp" in its folder.
+bool IsOldCopyOf(const JOURNAL_ENTRY& entry)
+{
+    if (entry.szCopy.empty())
+        return !entry.bKept;
+    if (!IsProjectPath(entry.szCopy))
+        return false;
+    if (entry.bKept)
+        return IsKeptNameOf(entry.szCopy, entry.szTarget);
+    const std::string szFolder = FolderOfPath(entry.szCopy);
+    if (_stricmp(szFolder.c_str(), FolderOfPath(entry.szTarget).c_str()) != 0)
+        return false;
+    const std::string szName = entry.szCopy.substr(szFolder.size());
+    return szName.size() > 6 && _strnicmp(szName.c_str(), "v2", 2) == 0 && EndsWithNoCase(szName, ".tmp");
+}
+
+JOURNAL_CHECK CheckJournal(const std::string& szBytes, JOURNAL& journal)
+{
+    if (!ParseJournal(szBytes, journal))
+        return JOURNAL_DAMAGED;
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (!IsProjectPath(entry.szTarget) || !IsProjectPath(entry.szTemp) ||
+            (!entry.szCopy.empty() && !IsProjectPath(entry.szCopy)))
+            return JOURNAL_OUTSIDE;
+    }
+    // A journal acts only on the files saves write: a valid sum is no licence
+    // to move or delete any other file of the project.
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (!IsSaveKind(entry.szTarget))
+            return JOURNAL_FOREIGN;
+    }
+    // Inside the folder, but not the files a set writes.
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (entry.szTemp != DataFileTempName(entry.szTarget.c_str()) || !IsOldCopyOf(entry))
+            return JOURNAL_DAMAGED;
+    }
+    return JOURNAL_GOOD;
+}
+
+std::string JoinNames(const std::vector<std::string>& vNames)
+{
+    std::string szText;
+    for (const std::string& szName : vNames)
+        szText += (szText.empty() ? "" : "、") + szName;
+    return szText;
+}
+
+// ---------------------------------------------------------------------------
+// Acting on a journal
+// ---------------------------------------------------------------------------
+
+// A file the recovery could not move, and why.
+struct STUCK_FILE
+{
+    std::string szName;
+    DWORD dwError = 0;
+};
+
+std::string WhyNotMoved(DWORD dwError)
+{
+    switch (dwError) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "別のプログラムが使用しています。";
+    case ERROR_ACCESS_DENIED:
+        return "別のプログラムが使用しているか、書き込みが禁止されています。";
+    default: {
+        std::string szWhy;
+        return FormatString(szWhy, "移動できません（エラー %lu）。", static_cast<unsigned long>(dwError));
+    }
+    }
+}
+
+// One line per file: "<file>：<why>\n".
+std::string StuckLines(const std::vector<STUCK_FILE>& vStuck)
+{
+    std::string szText;
+    for (const STUCK_FILE& stuck : vStuck)
+        AppendFormat(szText, "%s：%s\n", stuck.szName.c_str(), WhyNotMoved(stuck.dwError).c_str());
+    return szText;
+}
+
+std::vector<std::string> NamesOf(const std::vector<STUCK_FILE>& vStuck)
+{
+    std::vector<std::string> vNames;
+    for (const STUCK_FILE& stuck : vStuck)
+        vNames.push_back(stuck.szName);
+    return vNames;
+}
+
+// An unread file that is still in its place (its new file not placed yet)
+// and has no whole kept copy goes to its kept name by a rename: the copy the
+// program was making when it ended may be cut, and it goes.
+bool KeepUnreadOriginal(const JOURNAL_ENTRY& entry, std::vector<STUCK_FILE>& vStuck)
+{
+    if (!entry.bKept)
+        return true;
+    if (!Exists(entry.szCopy) && Exists(entry.szTarget) && !MoveWithRetry(entry.szTarget, entry.szCopy, false)) {
+        vStuck.push_back(STUCK_FILE{entry.szTarget, GetLastError()});
+        return false;
+    }
+    DeleteFileA(KeptCopyTempName(entry.szCopy).c_str());
+    return true;
+}
+
+// Every finished temporary file still there is put in place, then the old copies go.
+bool FinishSet(const JOURNAL& journal, std::vector<std::string>& vDone, std::vector<STUCK_FILE>& vStuck)
+{
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (!Exists(entry.szTemp))
+            continue;
+        if (!KeepUnreadOriginal(entry, vStuck))
+            continue;
+        if (MoveWithRetry(entry.szTemp, entry.szTarget, true))
+            vDone.push_back(entry.szTarget);
+        else
+            vStuck.push_back(STUCK_FILE{entry.szTarget, GetLastError()});
+    }
+    if (!vStuck.empty())
+        return false;
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        if (!entry.szCopy.empty() && !entry.bKept)
+            DeleteFileA(entry.szCopy.c_str());
+    }
+    return true;
+}
+
+// The placed files get their old copies back (a new one goes), the others'
+// temporary files and copies go. A copy already moved back is not there.
+bool PutSetBack(const JOURNAL& journal, std::vector<std::string>& vDone, std::vector<STUCK_FILE>& vStuck)
+{
+    for (size_t i = 0; i < journal.vEntries.size(); ++i) {
+        const JOURNAL_ENTRY& entry = journal.vEntries[i];
+        if (static_cast<int32_t>(i) >= journal.nPlaced) {
+            DeleteFileA(entry.szTemp.c_str());
+            if (!entry.szCopy.empty()) {
+                DeleteFileA(entry.szCopy.c_str());
+                if (entry.bKept)
+                    DeleteFileA(KeptCopyTempName(entry.szCopy).c_str());
+            }
+            continue;
+        }
+        bool bBack = true;
+        if (entry.szCopy.empty())
+            bBack = DeleteFileA(entry.szTarget.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+        else if (Exists(entry.szCopy))
+            bBack = MoveWithRetry(entry.szCopy, entry.szTarget, true);
+        if (bBack)
+            vDone.push_back(entry.szTarget);
+        else
+            vStuck.push_back(STUCK_FILE{entry.szTarget, GetLastError()});
+    }
+    return vStuck.empty();
+}
+
+const char* RefusalReason(JOURNAL_CHECK nCheck)
+{
+    switch (nCheck) {
+    case JOURNAL_OUTSIDE:
+        return "プロジェクトのフォルダーの外のファイルを指している";
+    case JOURNAL_FOREIGN:
+        return "保存で書かれることのないファイルを指している";
+    default:
+        return "壊れている";
+    }
+}
+
+// A journal that must not be acted on is moved aside: no file it names is touched.
+DATA_FILE_SET_RECOVERY RefuseJournal(HANDLE hJournal, JOURNAL_CHECK nCheck, std::string* lpszWhy)
+{
+    CloseHandle(hJournal);
+    MoveFileExA(DATA_FILE_SET_JOURNAL, DATA_FILE_SET_JOURNAL_REFUSED, MOVEFILE_REPLACE_EXISTING);
+    std::string szLine;
+    FormatString(szLine, "前回の保存の記録 %s は%sため使いませんでした。%s として残しています。", DATA_FILE_SET_JOURNAL,
+                 RefusalReason(nCheck), DATA_FILE_SET_JOURNAL_REFUSED);
+    ReportText(szLine.c_str());
+    if (lpszWhy)
+        *lpszWhy = szLine + "\n";
+    return SET_RECOVERY_REFUSED;
+}
+
+// The journal's bytes, read through the handle that holds it (empty when too large or unreadable).
+std::string ReadHeldJournal(HANDLE hJournal)
+{
+    LARGE_INTEGER size{};
+    std::string szBytes;
+    if (GetFileSizeEx(hJournal, &size) && static_cast<uint64_t>(size.QuadPart) <= MAX_JOURNAL_BYTES) {
+        szBytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD dwRead = 0;
+        if (!ReadFile(hJournal, szBytes.data(), static_cast<DWORD>(szBytes.size()), &dwRead, nullptr))
+            dwRead = 0;
+        szBytes.resize(dwRead);
+    }
+    return szBytes;
+}
+
+// Asking to write it: a program that holds it (a set at work) keeps it. With
+// bWaitBusy such a journal is waited for a moment.
+HANDLE TakeJournal(bool bWaitBusy)
+{
+    for (int nTry = 0;; ++nTry) {
+        HANDLE hJournal = CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD dwError = GetLastError();
+        if (hJournal != INVALID_HANDLE_VALUE || !bWaitBusy || dwError != ERROR_SHARING_VIOLATION || nTry >= BUSY_TRIES)
+            return hJournal;
+        Sleep(BUSY_TRY_MS);
+        SetLastError(dwError);
+    }
+}
+
+DATA_FILE_SET_RECOVERY RecoverStanding(bool bWaitBusy, std::string* lpszWhy)
+{
+    if (lpszWhy)
+        lpszWhy->clear();
+    HANDLE hJournal = TakeJournal(bWaitBusy);
+    if (hJournal == INVALID_HANDLE_VALUE) {
+        const DWORD dwError = GetLastError();
+        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND) {
+            // A program ended while it wrote the journal: nothing was placed.
+            DeleteFileA(DataFileTempName(DATA_FILE_SET_JOURNAL).c_str());
+            return SET_RECOVERY_NONE;
+        }
+        if (dwError == ERROR_SHARING_VIOLATION) {
+            Report("保存の記録 %s は別のプログラムが使用中のため、そのままにしました。", DATA_FILE_SET_JOURNAL);
+            if (lpszWhy)
+                FormatString(*lpszWhy, "%s：別のプログラムが保存の途中です。\n", DATA_FILE_SET_JOURNAL);
+            return SET_RECOVERY_BUSY;
+        }
+        Report("保存の記録 %s を開けませんでした。", DATA_FILE_SET_JOURNAL);
+        if (lpszWhy)
+            FormatString(*lpszWhy, "%s：開けません（エラー %lu）。\n", DATA_FILE_SET_JOURNAL, static_cast<unsigned long>(dwError));
+        return SET_RECOVERY_FAILED;
+    }
+    JOURNAL journal;
+    const JOURNAL_CHECK nCheck = CheckJournal(ReadHeldJournal(hJournal), journal);
+    if (nCheck != JOURNAL_GOOD)
+        return RefuseJournal(hJournal, nCheck, lpszWhy);
+
+    std::vector<std::string> vDone;
+    std::vector<STUCK_FILE> vStuck;
+    const bool bFinish = journal.nStep == JOURNAL_FINISH;
+    const bool bDone = bFinish ? FinishSet(journal, vDone, vStuck) : PutSetBack(journal, vDone, vStuck);
+    CloseHandle(hJournal);
+    if (!bDone) {
+        // The journal stays: the next start tries again.
+        Report("前回中断された保存を%sできませんでした。次の起動でもう一度行います：%s", bFinish ? "完了" : "取り消し",
+               JoinNames(NamesOf(vStuck)).c_str());
+        if (lpszWhy)
+            *lpszWhy = StuckLines(vStuck);
+        return SET_RECOVERY_FAILED;
+    }
+    DeleteFileA(DATA_FILE_SET_JOURNAL);
+    if (vDone.empty()) {
+        // Every file was in place already: only the copies were left to go.
+        for (const JOURNAL_ENTRY& entry : journal.vEntries)
+            vDone.push_back(entry.szTarget);
+    }
+    Report("前回中断された保存を%sしました：%s", bFinish ? "完了" : "取り消", JoinNames(vDone).c_str());
+    return bFinish ? SET_RECOVERY_FINISHED : SET_RECOVERY_PUT_BACK;
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files a save cut short before its journal left behind
+// ---------------------------------------------------------------------------
+
+// "<file>.tmp" of a file a save writes, or "<file>.unread[N].tmp", an unread
+// file's kept copy made while the program ended.
+bool IsLeftoverTemp(const std::string& szRel)
+{
+    if (!HasExtension(szRel.c_str(), "tmp"))
+        return false;
+    std::string szBase = szRel;
+    StripExtension_String(szBase);
+    if (IsSaveKind(szBase))
+        return true;
+    char szExt[16] = "";
+    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 ||
+        !std::all_of(szExt + 6, szExt + std::strlen(szExt), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    StripExtension_String(szBase);
+    return IsSaveKind(szBase);
+}
+
+void SweepFolder(const std::string& szFolder, int nDepth, std::vector<std::string>& vRemoved)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((szFolder + "*").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string szName = fd.cFileName;
+        if (szName == "." || szName == ".." || (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::string szRel = szFolder + szName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (nDepth < SWEEP_DEPTH)
+                SweepFolder(szRel + "\\", nDepth + 1, vRemoved);
+        } else if (IsLeftoverTemp(szRel) && DeleteFileA(szRel.c_str())) {
+            // A file another program is writing is held open and stays.
+            vRemoved.push_back(szRel);
+        }
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+}
+
+void SweepLeftoverTemps()
+{
+    std::vector<std::string> vRemoved;
+    SweepFolder("", 0, vRemoved);
+    // In name order: the system lists a folder in an order of its own.
+    std::sort(vRemoved.begin(), vRemoved.end());
+    if (!vRemoved.empty())
+        Report("前回中断された保存の一時ファイルを削除しました：%s", JoinNames(vRemoved).c_str());
+}
+
+const char* const UNFINISHED_HEAD = "前回中断された保存を完了できません。\n";
+const char* const UNFINISHED_TAIL =
+    "\nこのままではプロジェクトのファイルが２回の保存にまたがるため、まだ読み込みません。\n"
+    "原因を取り除いてから［再試行］を押すと、保存を完了して続けます。［キャンセル］で終了します。";
+const char* const REFUSED_TAIL = "プロジェクトには２回の保存のファイルが混ざっている可能性があります。";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// What the set uses
+// ---------------------------------------------------------------------------
+
+namespace datafile_detail {
+
+std::string ProjectRelative(const std::string& szName)
+{
+    const std::string szFolder = ProjectFolder();
+    const std::string szFull = FullPathOf(szName.c_str());
+    if (szFolder.empty() || szFull.size() <= szFolder.size() ||
+        _strnicmp(szFull.c_str(), szFolder.c_str(), szFolder.size()) != 0)
+        return std::string();
+    std::string szRel = szFull.substr(szFolder.size());
+    return IsProjectPath(szRel) ? szRel : std::string();
+}
+
+bool IsSaveTarget(const std::string& szRel) { return IsProjectPath(szRel) && IsSaveKind(szRel); }
+
+bool PutJournalInPlace(const JOURNAL& journal)
+{
+    const std::string szTemp = DataFileTempName(DATA_FILE_SET_JOURNAL);
+    if (!WriteNewFile(szTemp, JournalBytes(journal)))
+        return false;
+    if (MoveWithRetry(szTemp, DATA_FILE_SET_JOURNAL, true))
+        return true;
+    DeleteFileA(szTemp.c_str());
+    return false;
+}
+
+HANDLE HoldJournal()
+{
+    return CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool JournalStands() { return Exists(DATA_FILE_SET_JOURNAL); }
+
+DATA_FILE_SET_RECOVERY FinishStandingJournal(std::string* lpszWhy) { return RecoverStanding(true, lpszWhy); }
+
+std::string KeptCopyTempName(const std::string& szKept) { return DataFileTempName(szKept.c_str()); }
+
+}  // namespace datafile_detail
+
+// ---------------------------------------------------------------------------
+// The start
+// ---------------------------------------------------------------------------
+
+DATA_FILE_SET_RECOVERY RecoverDataFileSet(std::string* lpszWhy)
+{
+    const DATA_FILE_SET_RECOVERY nResult = RecoverStanding(false, lpszWhy);
+    // Only with no journal left: the temporary files a journal names are its
+    // own, and those of a refused one may hold what the author wants back.
+    const bool bNoJournal =
+        nResult == SET_RECOVERY_NONE || nResult == SET_RECOVERY_FINISHED || nResult == SET_RECOVERY_PUT_BACK;
+    if (bNoJournal && !Exists(DATA_FILE_SET_JOURNAL_REFUSED))
+        SweepLeftoverTemps();
+    return nResult;
+}
+
+bool RecoverDataFileSetAtStart(HWND hOwner)
+{
+    for (;;) {
+        std::string szWhy;
+        const DATA_FILE_SET_RECOVERY nResult = RecoverDataFileSet(&szWhy);
+        if (nResult == SET_RECOVERY_REFUSED) {
+            const std::string szText = szWhy + REFUSED_TAIL;
+            ShowMessageBoxOwner(hOwner, szText.c_str(), DATA_FILE_SET_BOX_CAPTION, MB_OK | MB_ICONWARNING);
+            return true;
+        }
+        if (!IsSetLeftUnfinished(nResult))
+            return true;
+        const std::string szText = UNFINISHED_HEAD + szWhy + UNFINISHED_TAIL;
+        if (ShowMessageBoxOwner(hOwner, szText.c_str(), DATA_FILE_SET_BOX_CAPTION, MB_RETRYCANCEL | MB_ICONWARNING) !=
+            IDRETRY) {
+            Report("前回中断された保存を完了できないため、プロジェクトを読み込まずに終了しました。");
+            return false;
+        }
+    }
+}
