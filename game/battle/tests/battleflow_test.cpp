@@ -6,6 +6,7 @@
 #include "game/core/CharaTexture.h"
 #include "game/core/Font.h"
 #include "game/core/GameTables.h"
+#include "game/core/GameUtil.h"
 #include "game/core/Input.h"
 #include "game/core/GameWindow.h"
 #include "game/ddstub/DDStub.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ namespace battleflow_test {
 namespace {
 
 constexpr uint16_t BUTTON_DECIDE = 0x01;
+constexpr uint16_t BUTTON_LIST = 0x04;
 
 // Ally "アレン" (fighter, level 1 of cap 20) against the enemy "ゴブリン"
 // (fighter) on plain land, the ally attacking. Experience: fixed 40 for the
@@ -853,6 +856,203 @@ TEST_F(BattleFlowTest, FadeOutKeepsNothingOrRecreatesTheNextTraining)
     SceneManager.m_bKeep = 0;
     SceneManager.m_bRecreate = 0;
 }
+
+// ---------------------------------------------------------------------------
+// Turns played frame by frame
+// ---------------------------------------------------------------------------
+
+// Rows of the battle's command menu.
+constexpr int ROW_ATTACK = 0;
+constexpr int ROW_SKILL = 1;
+constexpr int ROW_QUICK = 2;
+
+// The battle as the game runs it: every frame through the scene's Run, a key
+// held for one frame and let go the next. Simple turns, alternating, two
+// actions a side: A acts on tick 1, B on tick 2 and A again on tick 3.
+class BattleTurnPlay : public BattleFlowTest
+{
+protected:
+    static constexpr int TICK_OF_A_AGAIN = 3;
+    // Far more frames than one action and one step of time take.
+    static constexpr int FRAME_LIMIT = 3000;
+
+    void SetUp() override
+    {
+        BattleFlowTest::SetUp();
+        System.m_nTurnMode = 1;
+        System.m_nActOrderType = 0;
+        System.m_anInitAction[0] = System.m_anInitAction[1] = 0;
+        // Both have agility 10: no action more for either.
+        System.m_anBaseActCount[0] = System.m_anBaseActCount[1] = 2;
+        System.m_anAgiDiffPerAct[0] = System.m_anAgiDiffPerAct[1] = 10;
+        System.m_anMaxActCount[0] = System.m_anMaxActCount[1] = 2;
+    }
+
+    // The battle set up, with HP enough on both sides that nobody falls.
+    void Begin()
+    {
+        Start();
+        for (cBattleChara* lpChara : {&A(), &B()}) {
+            lpChara->m_Param[PARAM_HP].m_nValue = 999;
+            lpChara->m_Param[PARAM_HP].m_nCurrent = 999;
+        }
+    }
+
+    void Press(uint16_t wButton, uint16_t wDir = 0) { RunSceneFrames(m_scene, {{wDir, wButton}, {}}, 2); }
+
+    // The command menu's cursor down to the row, and the command decided.
+    void Command(int nRow)
+    {
+        for (int i = 0; i < nRow; ++i)
+            Press(0, DIR_DOWN);
+        Press(BUTTON_DECIDE);
+    }
+
+    // Frames with no key until A waits for its command; false when it never does.
+    bool RunToCommandOfA()
+    {
+        for (int i = 0; i < FRAME_LIMIT; ++i) {
+            ClearDrawn();
+            RunSceneFrames(m_scene, {}, 1);
+            if (m_scene.m_nState == BATTLE_STATE_COMMAND && m_scene.m_lpActor == &A())
+                return true;
+        }
+        return false;
+    }
+
+    // A normal attack on B, played until A's command comes again.
+    bool AttackAndRunToCommandOfA()
+    {
+        Command(ROW_ATTACK);
+        Press(BUTTON_DECIDE);
+        return RunToCommandOfA();
+    }
+
+    // The skill description drawn above the skill list (two rows above its
+    // top, y 104), or "" when none was.
+    static std::string DescriptionShown()
+    {
+        const std::string strAt = "," + std::to_string(104 - 32) + ":";
+        for (const std::string& strLine : TextLines(FONT_TEXT))
+            if (const size_t n = strLine.find(strAt); n != std::string::npos)
+                return strLine.substr(n + strAt.size());
+        return "";
+    }
+
+    // A battle-AI condition "own turn = n" of A.
+    bool AiSeesTurnOfA(int nTurn)
+    {
+        cBattleAICond cond;
+        cond.m_nSubject = BATTLEAI_SUBJECT_SELF;
+        cond.m_nParam = BATTLEAI_ITEM_TURN;
+        cond.m_nValue = nTurn;
+        cond.m_nOperator = CMP_EQUAL;
+        return m_scene.CheckAIConditions(&A(), VECTOR_CLASS<cBattleAICond>(1, cond), &B()) == 1;
+    }
+};
+
+// A guards itself with a quick command (sword skill 4: amount 14, rate 80 %),
+// then attacks; B acts; at A's next action its turn begins anew. The start
+// of the battle counted as one turn, so the AI sees 2, then 3.
+TEST_F(BattleTurnPlay, TheNextActionOfAUnitDropsItsGuardFreesItsQuickCommandAndCountsATurn)
+{
+    cSkill& guard = SkillAt(LIST_SWORD, SkillOfKind(SKILL_KIND_GUARD));
+    guard.m_nTarget = 0;
+    guard.m_nHitRate = 100;
+    guard.m_nCritical = 0;
+    guard.m_nEffectValue = 14;
+    guard.m_nDamageRate = 80;
+    guard.m_bBattleQuick = 1;
+    Give(m_ally, LIST_SWORD, SkillOfKind(SKILL_KIND_GUARD));
+    Begin();
+    ASSERT_TRUE(RunToCommandOfA());
+    EXPECT_TRUE(AiSeesTurnOfA(2));
+
+    Command(ROW_QUICK);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_QUICK);
+    Press(BUTTON_DECIDE);
+    Press(BUTTON_DECIDE);
+    ASSERT_TRUE(RunToCommandOfA());
+    // The same turn goes on after the quick command, guarded.
+    ASSERT_EQ(m_scene.m_nTick, 1);
+    EXPECT_EQ(A().m_bGuard, 1);
+    EXPECT_EQ(A().m_nGuardAmount, 14);
+    EXPECT_EQ(A().m_nGuardRate, 80);
+    EXPECT_EQ(A().m_bQuickUsed, 1);
+    EXPECT_TRUE(AiSeesTurnOfA(2));
+
+    ASSERT_TRUE(AttackAndRunToCommandOfA());
+    ASSERT_EQ(m_scene.m_nTick, TICK_OF_A_AGAIN);
+    EXPECT_EQ(A().m_bGuard, 0);
+    EXPECT_EQ(A().m_nGuardAmount, 0);
+    EXPECT_EQ(A().m_nGuardRate, 100);
+    EXPECT_TRUE(AiSeesTurnOfA(3));
+    Command(ROW_QUICK);
+    EXPECT_EQ(m_scene.m_nState, BATTLE_STATE_QUICK);
+}
+
+struct LIST_MEMORY_CASE
+{
+    const char* szName;
+    int nRow;                  // of the command menu
+    int nListState;            // the state that shows its list
+    int bSameTurnGoesOn;       // a quick command leaves the turn open
+};
+
+void PrintTo(const LIST_MEMORY_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class SkillListMemory : public BattleTurnPlay, public ::testing::WithParamInterface<LIST_MEMORY_CASE>
+{
+};
+
+// A holds sword skill 1 and, in the magic list, skills 1 and 3, each offered
+// by both commands. Its first list opens at the sword list's first row; it
+// uses the magic list's second row (skill 3). At its next turn the same
+// command opens there again: its description stands above the list.
+TEST_P(SkillListMemory, TheListOpensAgainAtTheListAndRowLastUsed)
+{
+    const LIST_MEMORY_CASE& c = GetParam();
+    for (int nSkill : {1, 3})
+        SkillAt(LIST_MAGIC, nSkill).m_bBattleQuick = 1;
+    Give(m_ally, LIST_SWORD, 1);
+    Give(m_ally, LIST_MAGIC, 1);
+    const int nRow = Give(m_ally, LIST_MAGIC, 3);
+    ASSERT_EQ(nRow, 1);
+    Begin();
+    ASSERT_TRUE(RunToCommandOfA());
+    Command(c.nRow);
+    ASSERT_EQ(m_scene.m_nState, c.nListState);
+    ASSERT_EQ(m_scene.m_nSkillList, LIST_SWORD);
+    ASSERT_EQ(m_scene.m_nSkillRow, 0);
+    Press(BUTTON_LIST);
+    Press(0, DIR_DOWN);
+    Press(BUTTON_DECIDE);
+    Press(BUTTON_DECIDE);
+    ASSERT_EQ(m_scene.m_nState, BATTLE_STATE_ANNOUNCE);
+    ASSERT_EQ(m_scene.m_nSkill, 3);
+    ASSERT_TRUE(RunToCommandOfA());
+    if (c.bSameTurnGoesOn) {
+        ASSERT_TRUE(AttackAndRunToCommandOfA());
+    }
+    ASSERT_EQ(m_scene.m_nTick, TICK_OF_A_AGAIN);
+
+    ClearDrawn();
+    Command(c.nRow);
+    ASSERT_EQ(m_scene.m_nState, c.nListState);
+    EXPECT_EQ(m_scene.m_nSkillList, LIST_MAGIC);
+    EXPECT_EQ(m_scene.m_nSkillRow, nRow);
+    EXPECT_EQ(DescriptionShown(), SkillAt(LIST_MAGIC, 3).m_szText);
+}
+
+const LIST_MEMORY_CASE ListMemoryCases[] = {
+    {"SkillCommand", ROW_SKILL, BATTLE_STATE_SKILL, 0},
+    {"QuickCommand", ROW_QUICK, BATTLE_STATE_QUICK, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkillListMemory, ::testing::ValuesIn(ListMemoryCases),
+                         [](const ::testing::TestParamInfo<LIST_MEMORY_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // ---------------------------------------------------------------------------
 // Numbers and texts
