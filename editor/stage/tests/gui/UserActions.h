@@ -237,16 +237,18 @@ inline bool ActWhenShown(const std::function<HWND()>& fnFind, const std::functio
     return act.hShown != nullptr;
 }
 
-// One click on a scroll bar control's down (or right) arrow: returns the
-// position once it has moved.
-inline int ScrollBarStep(HWND hBar, bool bVertical)
+// One click on a scroll bar control's down (or right) arrow, or with bBack
+// its up (or left) arrow: returns the position once it has moved.
+inline int ScrollBarStep(HWND hBar, bool bVertical, bool bBack = false)
 {
     RECT rc{};
     GetWindowRect(hBar, &rc);
     const int nHalfArrow = (bVertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL)) / 2;
     const int nBefore = GetScrollPos(hBar, SB_CTL);
-    ClickAt(bVertical ? POINT{(rc.left + rc.right) / 2, rc.bottom - nHalfArrow}
-                          : POINT{rc.right - nHalfArrow, (rc.top + rc.bottom) / 2});
+    const int nAcross = bVertical ? (rc.left + rc.right) / 2 : (rc.top + rc.bottom) / 2;
+    const int nAlong = bVertical ? (bBack ? rc.top + nHalfArrow : rc.bottom - nHalfArrow)
+                                 : (bBack ? rc.left + nHalfArrow : rc.right - nHalfArrow);
+    ClickAt(bVertical ? POINT{nAcross, nAlong} : POINT{nAlong, nAcross});
     PumpUntil([&] { return GetScrollPos(hBar, SB_CTL) != nBefore; });
     return GetScrollPos(hBar, SB_CTL);
 }
@@ -280,16 +282,21 @@ inline int ScrollBarToEnd(HWND hBar, bool bVertical)
     return info().nPos;
 }
 
-// Scrolls a chip palette down by nRows as the user does, one click on its
-// down arrow each: true when every click moved it one row.
+// Scrolls a chip palette down by nRows as the user does, by clicks on its
+// arrows: true once it stands nRows further. On a loaded machine a click may
+// be held past the bar's repeat delay and step twice; a click on the other
+// arrow then takes it back.
 inline bool ScrollPaletteDown(const DLG_CLASS* lpPalette, int nRows)
 {
-    const int nFirst = GetScrollPos(lpPalette->m_VScroll.m_hWnd, SB_CTL);
-    for (int i = 1; i <= nRows; ++i) {
-        if (ScrollBarStep(lpPalette->m_VScroll.m_hWnd, true) != nFirst + i)
-            return false;
+    HWND hBar = lpPalette->m_VScroll.m_hWnd;
+    const int nTarget = GetScrollPos(hBar, SB_CTL) + nRows;
+    for (int i = 0; i < 2 * nRows + 4; ++i) {
+        const int nPos = GetScrollPos(hBar, SB_CTL);
+        if (nPos == nTarget)
+            return true;
+        ScrollBarStep(hBar, true, nPos > nTarget);
     }
-    return true;
+    return GetScrollPos(hBar, SB_CTL) == nTarget;
 }
 
 // The whole cells a map window's view shows across and down.

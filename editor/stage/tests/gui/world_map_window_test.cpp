@@ -1,5 +1,6 @@
 // Window tests of the world-map editor: opening over the stage editor, painting with a chosen chip, undo, the file commands and the save question.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/stage/WorldMapSettings.h"
@@ -396,6 +397,67 @@ TEST_F(WorldEventLayerTest, ARoadDropsTheStageNumberAndTheStageControls)
     EXPECT_EQ(event.m_vecPage[0].m_nStageNo, 0);
     EXPECT_EQ(WorldMapEditState.m_Undo.Count(), 1);
 }
+
+// A first page as an older or hand-made file may hold it: its kind with
+// stage number 12; the second page is a stage with number 7.
+struct HELD_NUMBER_CASE
+{
+    const char* szName;
+    int32_t nType;
+    const char* szShown;   // the stage-number box on opening
+    int32_t nStored;       // the first page's number after OK
+};
+void PrintTo(const HELD_NUMBER_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const HELD_NUMBER_CASE kHeldNumbers[] = {
+    {"Road", WORLD_EVENT_ROAD, "0", 0},
+    {"Wall", WORLD_EVENT_WALL, "0", 0},
+    // Only a road or a wall holds no stage: a kind the editor does not know keeps its number.
+    {"UnknownKind", 3, "12", 12},
+};
+
+class HeldStageNumberTest : public WorldEventLayerTest, public ::testing::WithParamInterface<HELD_NUMBER_CASE>
+{
+};
+
+// The author opens the event, moves to the second page and presses OK: the
+// first page keeps what the box showed for it.
+TEST_P(HeldStageNumberTest, LeavingTheFirstPageKeepsTheNumberTheBoxShowedForIt)
+{
+    const HELD_NUMBER_CASE& c = GetParam();
+    cWorldEvent event;
+    event.m_vecPage.resize(2);
+    event.m_vecPage[0].m_nType = c.nType;
+    event.m_vecPage[0].m_nStageNo = 12;
+    event.m_vecPage[1].m_nStageNo = 7;
+    std::string strShown;
+    auto act = [&](HWND hDlg) {
+        char sz[16] = "";
+        GetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_STAGENO, sz, sizeof(sz));
+        strShown = sz;
+        // The second row, as the list reports the author's pick.
+        SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_PAGES, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_PAGES, LB_SETSEL, TRUE, 1);
+        SendDlgItemMessageA(hDlg, IDC_WORLDEVENTSET_PAGES, LB_SETCARETINDEX, 1, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_WORLDEVENTSET_PAGES, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDlg, IDC_WORLDEVENTSET_PAGES)));
+        GetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_STAGENO, sz, sizeof(sz));
+        EXPECT_STREQ(sz, "7") << "the second page is not shown";
+        PressOk(hDlg);
+    };
+    EXPECT_EQ(WithSettings(act, [&] { World()->RunEventSettings(&event); }), 1);
+    EXPECT_EQ(strShown, c.szShown);
+    ASSERT_EQ(event.m_vecPage.size(), 2u);
+    EXPECT_EQ(event.m_vecPage[0].m_nType, c.nType);
+    EXPECT_EQ(event.m_vecPage[0].m_nStageNo, c.nStored);
+    EXPECT_EQ(event.m_vecPage[1].m_nType, WORLD_EVENT_STAGE);
+    EXPECT_EQ(event.m_vecPage[1].m_nStageNo, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HeldStageNumberTest, ::testing::ValuesIn(kHeldNumbers),
+                         [](const ::testing::TestParamInfo<HELD_NUMBER_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 TEST_F(WorldEventLayerTest, PagesStopAtNinetyNineAndTheLastOneStays)
 {
