@@ -1,4 +1,4 @@
-// Whole-program test on a copy of the bundled project: the editor ended inside an Apply of the database sheet, right after its first file was put in place, finishes the save at its next start before it reads the project: every database file holds the new bytes, nothing is left beside them and the report log says so.
+// Whole-program tests on a copy of the bundled project: the editor ended inside an Apply of the database sheet, right after its first file was put in place, finishes the save at its next start before it reads the project (every database file holds the new bytes, nothing is left beside them and the report log says so); while a file of it is held by another program, the start says so and reads nothing until it can finish the save.
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
@@ -60,6 +60,31 @@ std::vector<std::string> JournalTargets(const std::string& szJournal)
     return v;
 }
 
+// A file held by another program that may read it but lets nobody replace
+// it (a virus scanner, a sync client, a backup tool), until it is let go.
+class HeldFile
+{
+public:
+    explicit HeldFile(const std::string& szName)
+        : m_hFile(CreateFileA(szName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldFile() { LetGo(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool IsHeld() const { return m_hFile != INVALID_HANDLE_VALUE; }
+    void LetGo()
+    {
+        if (IsHeld())
+            CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_hFile;
+};
+
 class SaveCutShort : public BundledProgramFixture
 {
 protected:
@@ -75,59 +100,134 @@ protected:
         std::erase(sz, '\r');
         return sz;
     }
+    // The first class renamed 騎士 and applied, the editor ended right after
+    // the first file of the Apply went in place: the targets the journal
+    // names in order, and the bytes each is to hold once the Apply is done.
+    void EndInsideAnApply(std::vector<std::string>& vTargets, std::map<std::string, std::string>& expected)
+    {
+        ASSERT_TRUE(SetEnvironmentVariableA(HANG_SWITCH, "1"));
+        ASSERT_NO_FATAL_FAILURE(StartEditor());
+        SetEnvironmentVariableA(HANG_SWITCH, nullptr);
+        HWND hSheet = nullptr;
+        HWND hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
+        ASSERT_TRUE(hPage);
+        SetWindowTextA(GetDlgItem(hPage, IDC_DBCLASS_NAME), "騎士");
+        PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+
+        // The journal stands and the first file named in it went in place: the editor stops there.
+        ASSERT_TRUE(WaitUntil([&] {
+            vTargets = JournalTargets(TempFolder::ReadAll(File(DATA_FILE_SET_JOURNAL)));
+            return vTargets.size() > 1 && !FileExists(File(vTargets[0] + TEMP_END));
+        }));
+        expected[vTargets[0]] = TempFolder::ReadAll(File(vTargets[0]));
+        for (size_t i = 1; i < vTargets.size(); ++i) {
+            expected[vTargets[i]] = TempFolder::ReadAll(File(vTargets[i] + TEMP_END));
+            ASSERT_FALSE(expected[vTargets[i]].empty()) << vTargets[i];
+        }
+        EXPECT_NE(std::find(vTargets.begin(), vTargets.end(), "data\\database\\Class.dat"), vTargets.end());
+        Editor().Terminate();
+    }
+    // The project holds every file of the Apply and nothing beside them.
+    void ExpectTheApplyFinished(const std::map<std::string, std::string>& expected)
+    {
+        const std::map<std::string, std::string> tree = ReadTree(m_szDir);
+        for (const auto& [szTarget, szBytes] : expected) {
+            ASSERT_TRUE(tree.count(szTarget)) << szTarget;
+            EXPECT_EQ(tree.at(szTarget), szBytes) << szTarget;
+        }
+        for (const auto& one : tree) {
+            EXPECT_FALSE(EndsWith(one.first, TEMP_END)) << one.first;
+            EXPECT_NE(one.first, DATA_FILE_SET_JOURNAL);
+        }
+    }
+    // The first class's name as the database sheet shows it.
+    std::string ShownClassName(HWND* lphSheet)
+    {
+        HWND hPage = OpenDatabasePage(PAGE_CLASS, lphSheet);
+        if (!hPage)
+            return "(no sheet)";
+        char szName[64] = "";
+        // Asked by message: the text of another program's edit box is not its window title.
+        SendMessageA(GetDlgItem(hPage, IDC_DBCLASS_NAME), WM_GETTEXT, sizeof(szName), reinterpret_cast<LPARAM>(szName));
+        return szName;
+    }
 };
 
 TEST_F(SaveCutShort, TheEditorEndedAfterItsFirstPlacingFinishesTheApplyAtItsNextStart)
 {
-    ASSERT_TRUE(SetEnvironmentVariableA(HANG_SWITCH, "1"));
-    ASSERT_NO_FATAL_FAILURE(StartEditor());
-    SetEnvironmentVariableA(HANG_SWITCH, nullptr);
-    HWND hSheet = nullptr;
-    HWND hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
-    ASSERT_TRUE(hPage);
-    SetWindowTextA(GetDlgItem(hPage, IDC_DBCLASS_NAME), "騎士");
-    PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
-
-    // The journal stands and the first file named in it went in place: the editor stops there.
     std::vector<std::string> vTargets;
-    ASSERT_TRUE(WaitUntil([&] {
-        vTargets = JournalTargets(TempFolder::ReadAll(File(DATA_FILE_SET_JOURNAL)));
-        return vTargets.size() > 1 && !FileExists(File(vTargets[0] + TEMP_END));
-    }));
     std::map<std::string, std::string> expected;
-    expected[vTargets[0]] = TempFolder::ReadAll(File(vTargets[0]));
-    for (size_t i = 1; i < vTargets.size(); ++i) {
-        expected[vTargets[i]] = TempFolder::ReadAll(File(vTargets[i] + TEMP_END));
-        ASSERT_FALSE(expected[vTargets[i]].empty()) << vTargets[i];
-    }
-    EXPECT_NE(std::find(vTargets.begin(), vTargets.end(), "data\\database\\Class.dat"), vTargets.end());
-    Editor().Terminate();
+    ASSERT_NO_FATAL_FAILURE(EndInsideAnApply(vTargets, expected));
 
     NewEditorRun();
     ASSERT_NO_FATAL_FAILURE(StartEditor());
-    const std::map<std::string, std::string> tree = ReadTree(m_szDir);
-    for (const auto& [szTarget, szBytes] : expected) {
-        ASSERT_TRUE(tree.count(szTarget)) << szTarget;
-        EXPECT_EQ(tree.at(szTarget), szBytes) << szTarget;
-    }
-    for (const auto& one : tree) {
-        EXPECT_FALSE(EndsWith(one.first, TEMP_END)) << one.first;
-        EXPECT_NE(one.first, DATA_FILE_SET_JOURNAL);
-    }
+    ExpectTheApplyFinished(expected);
     std::string szNames;
     for (size_t i = 1; i < vTargets.size(); ++i)
         szNames += (szNames.empty() ? "" : "、") + vTargets[i];
     EXPECT_NE(ReportLog().find("\n前回中断された保存を完了しました：" + szNames + "\n"), std::string::npos) << ReportLog();
 
     // The project was read after the save was finished: the sheet shows the new name.
-    hPage = OpenDatabasePage(PAGE_CLASS, &hSheet);
-    ASSERT_TRUE(hPage);
-    char szName[64] = "";
-    // Asked by message: the text of another program's edit box is not its window title.
-    SendMessageA(GetDlgItem(hPage, IDC_DBCLASS_NAME), WM_GETTEXT, sizeof(szName), reinterpret_cast<LPARAM>(szName));
-    EXPECT_STREQ(szName, "騎士");
+    HWND hSheet = nullptr;
+    EXPECT_EQ(ShownClassName(&hSheet), "騎士");
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hSheet); }));
+    QuitEditor();
+}
+
+// The same Apply cut short, then Class.dat held by another program (read
+// sharing only) while the editor starts again: the start names the file and
+// reads nothing; tried again once the holder let go, the Apply is finished
+// and the editor comes up on it, so that no later Apply can lose the rename.
+TEST_F(SaveCutShort, AHeldFileIsToldAndTheApplyFinishedOnceItIsLetGo)
+{
+    std::vector<std::string> vTargets;
+    std::map<std::string, std::string> expected;
+    ASSERT_NO_FATAL_FAILURE(EndInsideAnApply(vTargets, expected));
+    ASSERT_TRUE(FileExists(File("data\\database\\Class.dat" + TEMP_END)));
+    const std::string szOldClass = TempFolder::ReadAll(File("data\\database\\Class.dat"));
+    HeldFile held(File("data\\database\\Class.dat"));
+    ASSERT_TRUE(held.IsHeld());
+
+    NewEditorRun();
+    ASSERT_TRUE(Editor().Start(File("Vantrel2.exe"), m_szDir));
+    const HWND hFirst = Editor().WaitForShownWindow("#32770", DATA_FILE_SET_BOX_CAPTION, START_TIMEOUT_MS);
+    ASSERT_TRUE(hFirst);
+    const std::string szFirst = Editor().AnswerBox(DATA_FILE_SET_BOX_CAPTION, IDRETRY, WAIT_MS);
+    // Still held: the box comes again, and the editor has read nothing.
+    HWND hSecond = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND hBox : Editor().Windows("#32770", DATA_FILE_SET_BOX_CAPTION)) {
+            if (hBox != hFirst && IsWindowVisible(hBox))
+                hSecond = hBox;
+        }
+        return hSecond != nullptr;
+    }));
+    EXPECT_FALSE(Editor().FindWindow("Orrimade2_Editor"));
+    EXPECT_EQ(TempFolder::ReadAll(File("data\\database\\Class.dat")), szOldClass);
+
+    // Let go, then try again: the Apply is finished and the editor goes on.
+    held.LetGo();
+    const std::string szSecond = Editor().AnswerBox(DATA_FILE_SET_BOX_CAPTION, IDRETRY, WAIT_MS);
+    for (const std::string& szText : {szFirst, szSecond}) {
+        EXPECT_EQ(szText.rfind("前回中断された保存を完了できません。\ndata\\database\\Class.dat：別のプログラムが使用して", 0), 0u)
+            << szText;
+    }
+    m_hTop = Editor().WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+    ASSERT_TRUE(m_hTop);
+    m_hStage = Editor().WaitForWindow("#32770", STAGE_TITLE, WAIT_MS);
+    ASSERT_TRUE(m_hStage);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(m_hStage) != 0; }));
+    ExpectTheApplyFinished(expected);
+
+    // An Apply now writes back what was read: the rename.
+    HWND hSheet = nullptr;
+    EXPECT_EQ(ShownClassName(&hSheet), "騎士");
+    const std::string szClass = TempFolder::ReadAll(File("data\\database\\Class.dat"));
+    PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hSheet); }));
+    EXPECT_EQ(TempFolder::ReadAll(File("data\\database\\Class.dat")), szClass);
+    EXPECT_NE(szClass.find("騎士"), std::string::npos);
     QuitEditor();
 }
 

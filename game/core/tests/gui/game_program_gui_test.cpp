@@ -154,6 +154,25 @@ protected:
         return str;
     }
 
+    // A save of the editor stopped once Land.dat was in place, with System.dat
+    // (the game's name "続きの旅") still its finished temporary file.
+    void StopASaveAfterLand()
+    {
+        const cSystem oldSystem = System;
+        CurrentFolder current;
+        ASSERT_TRUE(current.Enter(m_strDir));
+        System.m_szGameName = "続きの旅";
+        SetDataFileSetStop(1);
+        {
+            cDataFileSet files;
+            EXPECT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
+            EXPECT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
+            EXPECT_EQ(files.Commit(), 0);
+        }
+        SetDataFileSetStop(0);
+        System = oldSystem;
+    }
+
     EditorStandIn m_Editor{EDITOR_WINDOW_CLASS, EDITOR_WINDOW_TITLE};
     TempFolder m_Folder;
     // The project folder, without its last backslash.
@@ -223,21 +242,7 @@ TEST_F(GameProgramTest, ATestPlayRunsClosesAndSavesItsWindowPlacement)
 // start before the project is read: the window takes the new game name.
 TEST_F(GameProgramTest, AStartFinishesASaveCutShortBeforeTheProjectIsRead)
 {
-    const cSystem oldSystem = System;
-    {
-        CurrentFolder current;
-        ASSERT_TRUE(current.Enter(m_strDir));
-        System.m_szGameName = "続きの旅";
-        SetDataFileSetStop(1);
-        {
-            cDataFileSet files;
-            EXPECT_EQ(SaveTableFile(LandTable, ProjectPathTable[PATH_LAND].c_str()), 1);
-            EXPECT_EQ(System.SaveFile(ProjectPathTable[PATH_SYSTEM].c_str()), 1);
-            EXPECT_EQ(files.Commit(), 0);
-        }
-        SetDataFileSetStop(0);
-        System = oldSystem;
-    }
+    ASSERT_NO_FATAL_FAILURE(StopASaveAfterLand());
     const std::string strSystem = TempFolder::ReadAll(m_strDir + "\\data\\database\\System.dat.tmp");
     ASSERT_FALSE(strSystem.empty());
     ASSERT_TRUE(FileExists(m_strDir + "\\" + DATA_FILE_SET_JOURNAL));
@@ -260,6 +265,38 @@ TEST_F(GameProgramTest, AStartFinishesASaveCutShortBeforeTheProjectIsRead)
     ASSERT_TRUE(PumpUntil([&] { return Exited(); }));
     EXPECT_EQ(ExitCode(), 0u);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts()[0];
+}
+
+// The same save, with System.dat held by another program while the game
+// starts: the start names the file and, ended at the box, reads nothing (the
+// window never takes the new name) and leaves the save for the next start.
+TEST_F(GameProgramTest, AStartThatCannotFinishASaveSaysSoAndReadsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StopASaveAfterLand());
+    const std::string strOldSystem = TempFolder::ReadAll(m_strDir + "\\data\\database\\System.dat");
+    HANDLE hHeld = CreateFileA((m_strDir + "\\data\\database\\System.dat").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    m_nBoxAnswer = IDCANCEL;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const bool bExited = PumpUntil([&] { return Exited(); });
+    CloseHandle(hHeld);
+    ASSERT_TRUE(bExited);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind("前回中断された保存を完了できません。\ndata\\database\\System.dat：別のプログラムが使用して", 0),
+              0u)
+        << BoxTexts()[0];
+    char szTitle[64] = "";
+    if (m_hGame)
+        GetWindowTextA(m_hGame, szTitle, sizeof(szTitle));
+    EXPECT_STRNE(szTitle, "続きの旅");
+    EXPECT_EQ(TempFolder::ReadAll(m_strDir + "\\data\\database\\System.dat"), strOldSystem);
+    EXPECT_TRUE(FileExists(m_strDir + "\\" + DATA_FILE_SET_JOURNAL));
+    EXPECT_TRUE(FileExists(m_strDir + "\\data\\database\\System.dat.tmp"));
+    // The editor hears that the start failed.
+    ASSERT_FALSE(Notices().empty());
+    EXPECT_EQ(Notices().back().dwTag, 0u);
+    EXPECT_EQ(Notices().back().nValue, 0);
 }
 
 // The saved placement: the place always, the size only in a resizable window.
