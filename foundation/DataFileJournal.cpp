@@ -477,7 +477,7 @@ DATA_FILE_SET_RECOVERY RecoverStanding(bool bWaitBusy, std::string* lpszWhy)
     CloseHandle(hJournal);
     if (!bDone) {
         // The journal stays: the next start tries again.
-        Report("前回中断された保存を%sできませんでした。次の起動でもう一度行います：%s", bFinish ? "完了" : "取り消し",
+        Report("前回中断された保存を%sできませんでした（保存の記録は残しています）：%s", bFinish ? "完了" : "取り消し",
                JoinNames(NamesOf(vStuck)).c_str());
         if (lpszWhy)
             *lpszWhy = StuckLines(vStuck);
