@@ -1,4 +1,4 @@
-// Benchmark cases of saving a command's files all or none: the whole project as one set (its journal, the old copies and the placing), and what a set adds over files saved one by one.
+// Benchmark cases of saving a command's files all or none: the whole project as one set (its journal, the old copies and the placing), what a set adds over files saved one by one, and a start's recovery when nothing was cut short.
 #include <windows.h>
 
 #include <string>
@@ -87,6 +87,9 @@ void WriteSmallFile(int nFile, const std::string& szBody)
 
 void SaveSets(EDITOR_BENCH& bench)
 {
+    // In the project itself: with no journal, a start walks the folder for
+    // temporary files a save left behind.
+    bench.Measure("a start's recovery with no journal (the walk for leftovers)", 20, [] { RecoverDataFileSet(); });
     SCRATCH_PROJECT scratch;
     bench.Measure("the whole project saved as one set (SaveProject)", 10, [] { SaveProject(); });
     const std::string szBody(4096, 'x');
