@@ -193,6 +193,12 @@ public:
     }
     void Type(int nId, const char* szText) { TypeText(nId, szText); }
     void Tick(int nId, int bOn) { Check(nId, bOn); }
+    // Ticked or unticked, then back as it was.
+    void TickAndBack(int nId, int bOn)
+    {
+        Tick(nId, bOn);
+        Tick(nId, !bOn);
+    }
 
     // The skill sheet of the first skill list; bEdit types a skill name before OK.
     void RunSkillSheet(bool bEdit)
@@ -678,7 +684,8 @@ const UNSHOWN_CASE CASES[] = {
 // ---------------------------------------------------------------------------
 // A control that the author's change brings into use (disabled before,
 // enabled by the page's rules now) stands for what it shows: Apply writes the
-// number the box shows, held to its range.
+// number the box shows, held to its range. Taken out of use again by a later
+// change, it keeps its value as an untouched one does.
 // ---------------------------------------------------------------------------
 
 cSkill& FirstSkill(DB_TABLES& t)
@@ -772,6 +779,30 @@ const UNSHOWN_CASE BROUGHT_INTO_USE_CASES[] = {
          std::get<VECTOR_CLASS<cFriend>>(t)[1].m_nGrowthTime = 10;
      },
      nullptr},
+    // Use limit 500 behind SP: the resource switched to limited and back
+    // leaves the box out of use again, and the skill as it was.
+    {"SkillUseLimitLimitedAndBack", PAGE_SKILLLIST, [] { SetupAttackSkill().m_nUseLimit = 500; }, nullptr,
+     [](DbUnshownTest& t) {
+         t.RunSkillSheetWith([](HWND h) {
+             PickCombo(h, IDC_DBSKILL_RESOURCE, 1);
+             PickCombo(h, IDC_DBSKILL_RESOURCE, 0);
+         });
+     },
+     nullptr, nullptr},
+    // Fixed experience 20000 behind an unticked mark: ticked and unticked again.
+    {"EnemyFixedExperienceOnAndOff", PAGE_ENEMY,
+     [] {
+         EnemyTable[1].m_bFixedExp = 0;
+         EnemyTable[1].m_nFixedExp = 20000;
+     },
+     nullptr, [](DbUnshownTest& t) { t.TickAndBack(IDC_DBENEMY_FIXEXP, 1); }, nullptr, nullptr},
+    // Growth time 50 behind random growth: unticked and ticked again.
+    {"FriendGrowthTimeOffAndOn", PAGE_FRIEND,
+     [] {
+         FriendTable[1].m_bRandomGrowth = 1;
+         FriendTable[1].m_nGrowthTime = 50;
+     },
+     nullptr, [](DbUnshownTest& t) { t.TickAndBack(IDC_DBUNIT_RANDOMGROWTH, 0); }, nullptr, nullptr},
 };
 
 std::vector<UNSHOWN_CASE> EditCases()
@@ -823,8 +854,9 @@ class DbBroughtIntoUseTest : public DbUnshownTest
 };
 
 // The author's change enables a box that holds a value past its range: Apply
-// writes what the box shows, and keeps every other value.
-TEST_P(DbBroughtIntoUseTest, AControlTheAuthorsChangeEnablesStoresWhatItShows)
+// writes what the box shows, and keeps every other value. A later change
+// that disables the box again leaves its value as it was.
+TEST_P(DbBroughtIntoUseTest, AControlTheAuthorsChangeEnablesStoresWhatItShowsWhileItStaysInUse)
 {
     RunEditCase(GetParam());
 }
