@@ -182,8 +182,8 @@ int CTRL_CLASS::GetListCount() const
 
 void CTRL_CLASS::TakeUpIfBroughtIntoUse()
 {
-    if (m_bUnshown && m_lpOwner && m_lpOwner->IsBroughtIntoUse(this))
-        m_bUnshown = 0;
+    if (m_bUnshown && !m_bBroughtIn && m_lpOwner && m_lpOwner->IsBroughtIntoUse(this))
+        NoteBroughtIntoUse();
 }
 
 bool CTRL_CLASS::IsOwnerLoading() const

@@ -103,23 +103,59 @@ public:
     // Set by Load when the bound value is one the control cannot show; the
     // author's change clears it.
     int32_t m_bUnshown;
+    // Set when the author's change brought the control into use while its
+    // value was unshown; Load clears it.
+    int32_t m_bBroughtIn = 0;
 
     // Store writes what the control shows, clamped, whatever the author did:
     // for a field whose record holds only values the control can show. A
     // dialog says so in its constructor, beside the control's set-up.
     void StoreAsShown() { m_bKeepUnshown = 0; }
+    // The owner's note that the author's change brought the control into use
+    // (DLG_CLASS::IsBroughtIntoUse).
+    void NoteBroughtIntoUse()
+    {
+        if (m_bUnshown)
+            m_bBroughtIn = 1;
+    }
+    // Enabled: the dialog's rules let the author use it.
+    bool IsInUse() const { return m_hWnd && IsWindowEnabled(m_hWnd); }
 
 protected:
-    // Whether Store leaves the bound value alone: kept and still unshown. A
-    // control that the author's change brought into use no longer is.
+    // Whether Store leaves the bound value as Load found it: kept and still
+    // unshown. A control that the author's change brought into use stands for
+    // what it shows while it stays in use; out of use again, it keeps the
+    // value as an untouched control does.
     bool KeepsUnshownValue()
     {
         TakeUpIfBroughtIntoUse();
-        return m_bKeepUnshown && m_bUnshown;
+        return m_bKeepUnshown && m_bUnshown && !(m_bBroughtIn && IsInUse());
     }
-    // The control stands for what it shows once the owner says the author's
-    // change has brought it into use (DLG_CLASS::IsBroughtIntoUse).
     void TakeUpIfBroughtIntoUse();
+    // Store's first question, given the bound value and the value Load found
+    // in it: true when that value stays. Otherwise Store writes what the
+    // control shows. A control that wrote it while brought into use (a page
+    // stores every change) puts the loaded value back once out of use again.
+    template <class T>
+    bool KeepsLoadedValue(T& value, const T& loaded)
+    {
+        if (!KeepsUnshownValue()) {
+            m_bStoredShown = m_bUnshown;
+            return false;
+        }
+        if (m_bStoredShown)
+            value = loaded;
+        m_bStoredShown = 0;
+        return true;
+    }
+    // Load's note whether the control shows the bound value; no change has
+    // brought the new value into use yet.
+    void NoteUnshown(bool bUnshown)
+    {
+        m_bUnshown = bUnshown ? 1 : 0;
+        m_bBroughtIn = 0;
+        m_bStoredShown = 0;
+    }
 
     // The rule for a control that shows its value as one whole number (a
     // check state, a thumb position). Load notes the number it shows: the
@@ -127,20 +163,26 @@ protected:
     void NoteLoadedNumber(int nShown, int nValue)
     {
         m_nLoadedNumber = nShown;
-        m_bUnshown = nShown != nValue ? 1 : 0;
+        m_nLoadedValue = nValue;
+        NoteUnshown(nShown != nValue);
     }
     // Store asks first: true while the value stays (unshown, and the control
-    // still shows what Load put in). Otherwise the control stands for what
+    // still shows what Load put in). A control turned since stands for what
     // it shows from now on.
-    bool KeepsLoadedNumber(int nShown)
+    template <class T>
+    bool KeepsLoadedNumber(int nShown, T& value)
     {
-        if (KeepsUnshownValue() && nShown == m_nLoadedNumber)
-            return true;
-        m_bUnshown = 0;
-        return false;
+        if (nShown != m_nLoadedNumber) {
+            m_bUnshown = 0;
+            return false;
+        }
+        return KeepsLoadedValue(value, static_cast<T>(m_nLoadedValue));
     }
 
     int32_t m_nLoadedNumber = 0;  // what Load showed, for KeepsLoadedNumber
+    int32_t m_nLoadedValue = 0;   // the value Load found, for KeepsLoadedNumber
+    // Store wrote what the control shows over an unshown value it brought into use.
+    int32_t m_bStoredShown = 0;
 };
 
 // The set-up of a control bound by its id alone.
@@ -202,7 +244,7 @@ public:
             return;
         const int nCheck = GetCheck();
         // A click always turns the box: the state it was loaded with is untouched.
-        if (!KeepsLoadedNumber(nCheck))
+        if (!KeepsLoadedNumber(nCheck, *m_lpValue))
             *m_lpValue = static_cast<T>(nCheck);
     }
     int GetCheck() const { return static_cast<int>(SendMessageA(m_hWnd, BM_GETCHECK, 0, 0)); }
@@ -298,7 +340,8 @@ public:
         if (!m_lpValue)
             return;
         SelectOrClear(FindValueIndex(static_cast<int>(*m_lpValue)));
-        m_bUnshown = m_hWnd && GetCurSel() < 0 ? 1 : 0;
+        m_tLoaded = *m_lpValue;
+        NoteUnshown(m_hWnd && GetCurSel() < 0);
     }
     void Store() override
     {
@@ -306,7 +349,7 @@ public:
             return;
         // A stored value that none of the items stands for stays until an
         // item is picked, instead of becoming -1 (or offset - 1).
-        if (m_hWnd && GetCurSel() < 0 && KeepsUnshownValue())
+        if (m_hWnd && GetCurSel() < 0 && KeepsLoadedValue(*m_lpValue, m_tLoaded))
             return;
         *m_lpValue = static_cast<T>(GetCurValue());
     }
@@ -325,6 +368,8 @@ public:
     CTRL_COMBO_SETUP<T> m_Setup{};
 
 private:
+    T m_tLoaded{};  // the bound value as Load found it
+
     void Refill(const CTRL_VALUE_MAP* lpMap)
     {
         // A kept value nothing stood for is looked for among the new items;

@@ -660,12 +660,13 @@ void CTRL_EDITSTR_CLASS::Load()
     SetDlgItemTextA(m_hOwnerWnd, m_wId, m_lpString->c_str());
     // The limits may have cut what the box shows.
     GetDlgItemString(m_hOwnerWnd, m_wId, m_strLoaded, GetReadLength());
-    m_bUnshown = m_hWnd && m_strLoaded != *m_lpString ? 1 : 0;
+    NoteUnshown(m_hWnd && m_strLoaded != *m_lpString);
+    m_strUnshown = m_bUnshown ? *m_lpString : std::string();
 }
 
 void CTRL_EDITSTR_CLASS::Store()
 {
-    if (m_lpString && !IsOwnerLoading() && !KeepsUnshownValue())
+    if (m_lpString && !IsOwnerLoading() && !KeepsLoadedValue(*m_lpString, m_strUnshown))
         GetDlgItemString(m_hOwnerWnd, m_wId, *m_lpString, GetReadLength());
 }
 

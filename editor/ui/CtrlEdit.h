@@ -280,7 +280,7 @@ public:
     void Load() override { ShowBoundValue(); }
     void Store() override
     {
-        if (!m_lpValue || IsOwnerLoading() || KeepsUnshownValue())
+        if (!m_lpValue || IsOwnerLoading() || KeepsLoadedValue(*m_lpValue, m_tLoaded))
             return;
         T value = ParseText();
         *m_lpValue = ClampValue(value, m_tMin, m_tMax);
@@ -384,8 +384,10 @@ public:
         m_tMax = tMax;
         if (m_Spin.m_hWnd)
             m_Spin.SetLimits(tMin, tMax);
-        if (m_lpValue && m_hWnd && IsPastRange(*m_lpValue) && ParseText() == *m_lpValue)
-            m_bUnshown = 1;
+        if (!m_bUnshown && m_lpValue && m_hWnd && IsPastRange(*m_lpValue) && ParseText() == *m_lpValue) {
+            m_tLoaded = *m_lpValue;
+            NoteUnshown(true);
+        }
     }
 
     T* m_lpValue = nullptr;
@@ -403,6 +405,8 @@ public:
     CTRL_EDITVAL_SETUP<T> m_Setup{};
 
 private:
+    T m_tLoaded{};  // the bound value as Load found it
+
     // An empty field reads as the minimum when it is above 0, else 0.
     double EmptyValue() const { return m_tMin > 0 ? static_cast<double>(m_tMin) : 0.0; }
     bool IsPastRange(T value) const { return value < m_tMin || value > m_tMax; }
@@ -424,7 +428,8 @@ private:
             return;
         // A number past the range shows as its bound, a real one with more
         // decimals than the box shows as rounded: both are unshown.
-        m_bUnshown = ShownNumber(*m_lpValue) != *m_lpValue ? 1 : 0;
+        m_tLoaded = *m_lpValue;
+        NoteUnshown(ShownNumber(*m_lpValue) != *m_lpValue);
         ShowValue(*m_lpValue, 1);
     }
 };
@@ -493,7 +498,7 @@ public:
         if (!m_lpValue || IsOwnerLoading())
             return;
         const int nPos = GetPos();
-        if (!KeepsLoadedNumber(nPos))
+        if (!KeepsLoadedNumber(nPos, *m_lpValue))
             *m_lpValue = static_cast<T>(nPos);
     }
 
@@ -545,6 +550,8 @@ public:
     int32_t m_nExtra[4] = {0, 0, 0, 0};
     // The text as Load left it shown, while the bound text is one the box cuts.
     std::string m_strLoaded;
+    // The bound text as Load found it, while the box cuts it.
+    std::string m_strUnshown;
     // Set while SetText puts the program's text in.
     int32_t m_bProgramText = 0;
     CTRL_EDITSTR_SETUP m_Setup{};

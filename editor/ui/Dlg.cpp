@@ -565,7 +565,7 @@ void DLG_CLASS::EndAuthorChange()
 {
     for (CTRL_CLASS* lpCtrl : m_vOffAtChange) {
         if (IsBroughtIntoUse(lpCtrl))
-            lpCtrl->m_bUnshown = 0;
+            lpCtrl->NoteBroughtIntoUse();
     }
     m_vOffAtChange.clear();
 }

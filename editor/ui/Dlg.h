@@ -74,11 +74,14 @@ public:
     WORD FindChangedCtrl(WPARAM wParam) const;
     // A control that the author's change brings into use (disabled when the
     // change came, enabled by the dialog's rules since) stands for what it
-    // shows from then on, as if the author had typed it: a number box its
-    // clamped number. Every command that is a change of a bound control
-    // counts, in every dialog and page; a control the program loads while
-    // the command runs holds the program's value, and a combo that shows
-    // nothing still keeps its value. Controls ask it before they store.
+    // shows while it stays in use, as if the author had typed it: a number
+    // box its clamped number. Taken out of use again by a later change, it
+    // keeps the value it cannot show as an untouched control does, and puts
+    // it back over what it stored meanwhile. Every command that is a change
+    // of a bound control counts, in every dialog and page; a control the
+    // program loads while the command runs holds the program's value, and a
+    // combo that shows nothing still keeps its value. Controls ask it before
+    // they store.
     bool IsBroughtIntoUse(const CTRL_CLASS* lpCtrl) const;
     void EdgeScroll(int* lpHorzPos, int* lpVertPos);
     // Each listed item goes directly behind the one before it; the list ends with 0.

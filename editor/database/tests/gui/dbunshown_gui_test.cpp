@@ -56,8 +56,15 @@ enum
     PAGE_HELP = 13,
     PAGE_WORLDCHIP = 14,
     PAGE_SYSTEM1 = 15,
+    PAGE_SYSTEM2 = 16,
+    PAGE_SYSTEM3 = 17,
     PAGE_SYSTEM4 = 18,
+    PAGE_SYSTEM5 = 19,
+    PAGE_SYSTEM6 = 20,
+    PAGE_SYSTEM7 = 21,
+    PAGE_SYSTEM8 = 22,
     PAGE_SYSTEM9 = 23,
+    PAGE_SYSTEM10 = 24,
     PAGE_COUNT = 25,
 };
 
@@ -193,6 +200,12 @@ public:
     }
     void Type(int nId, const char* szText) { TypeText(nId, szText); }
     void Tick(int nId, int bOn) { Check(nId, bOn); }
+    // Ticked or unticked, then back as it was.
+    void TickAndBack(int nId, int bOn)
+    {
+        Tick(nId, bOn);
+        Tick(nId, !bOn);
+    }
 
     // The skill sheet of the first skill list; bEdit types a skill name before OK.
     void RunSkillSheet(bool bEdit)
@@ -678,7 +691,8 @@ const UNSHOWN_CASE CASES[] = {
 // ---------------------------------------------------------------------------
 // A control that the author's change brings into use (disabled before,
 // enabled by the page's rules now) stands for what it shows: Apply writes the
-// number the box shows, held to its range.
+// number the box shows, held to its range. Taken out of use again by a later
+// change, it keeps its value as an untouched one does.
 // ---------------------------------------------------------------------------
 
 cSkill& FirstSkill(DB_TABLES& t)
@@ -772,6 +786,30 @@ const UNSHOWN_CASE BROUGHT_INTO_USE_CASES[] = {
          std::get<VECTOR_CLASS<cFriend>>(t)[1].m_nGrowthTime = 10;
      },
      nullptr},
+    // Use limit 500 behind SP: the resource switched to limited and back
+    // leaves the box out of use again, and the skill as it was.
+    {"SkillUseLimitLimitedAndBack", PAGE_SKILLLIST, [] { SetupAttackSkill().m_nUseLimit = 500; }, nullptr,
+     [](DbUnshownTest& t) {
+         t.RunSkillSheetWith([](HWND h) {
+             PickCombo(h, IDC_DBSKILL_RESOURCE, 1);
+             PickCombo(h, IDC_DBSKILL_RESOURCE, 0);
+         });
+     },
+     nullptr, nullptr},
+    // Fixed experience 20000 behind an unticked mark: ticked and unticked again.
+    {"EnemyFixedExperienceOnAndOff", PAGE_ENEMY,
+     [] {
+         EnemyTable[1].m_bFixedExp = 0;
+         EnemyTable[1].m_nFixedExp = 20000;
+     },
+     nullptr, [](DbUnshownTest& t) { t.TickAndBack(IDC_DBENEMY_FIXEXP, 1); }, nullptr, nullptr},
+    // Growth time 50 behind random growth: unticked and ticked again.
+    {"FriendGrowthTimeOffAndOn", PAGE_FRIEND,
+     [] {
+         FriendTable[1].m_bRandomGrowth = 1;
+         FriendTable[1].m_nGrowthTime = 50;
+     },
+     nullptr, [](DbUnshownTest& t) { t.TickAndBack(IDC_DBUNIT_RANDOMGROWTH, 0); }, nullptr, nullptr},
 };
 
 std::vector<UNSHOWN_CASE> EditCases()
@@ -823,8 +861,9 @@ class DbBroughtIntoUseTest : public DbUnshownTest
 };
 
 // The author's change enables a box that holds a value past its range: Apply
-// writes what the box shows, and keeps every other value.
-TEST_P(DbBroughtIntoUseTest, AControlTheAuthorsChangeEnablesStoresWhatItShows)
+// writes what the box shows, and keeps every other value. A later change
+// that disables the box again leaves its value as it was.
+TEST_P(DbBroughtIntoUseTest, AControlTheAuthorsChangeEnablesStoresWhatItShowsWhileItStaysInUse)
 {
     RunEditCase(GetParam());
 }
@@ -848,7 +887,8 @@ struct RECORD_DIALOG
     int nNestedList;
     int nNested;
 };
-// A page whose records open dialogs: its record list (0: none) and their dialogs.
+// A page of the sheet: its record list (0: the page shows one record) and
+// the dialogs its records open.
 struct RECORD_PAGE
 {
     int nPage;
@@ -856,6 +896,7 @@ struct RECORD_PAGE
     std::vector<RECORD_DIALOG> vDialogs;
 };
 
+// Every page, in the sheet's order.
 const RECORD_PAGE RECORD_PAGES[] = {
     {PAGE_CLASS,
      IDC_DBCLASS_LIST,
@@ -867,10 +908,26 @@ const RECORD_PAGE RECORD_PAGES[] = {
      IDC_DBSKILLLIST_LIST,
      {{IDC_DBSKILLLIST_CATEG, IDC_DBSKILLLIST_CATEG_EDIT, 0, 0}, {IDC_DBSKILLLIST_SLOT, IDC_DBSKILLLIST_SLOT_EDIT, 0, 0}}},
     {PAGE_SKILLTYPE, IDC_DBSKILLTYPE_LIST, {{IDC_DBSKILLTYPE_INFL, IDC_DBSKILLTYPE_EDIT, 0, 0}}},
+    {PAGE_LAND, IDC_DBLAND_LIST, {}},
+    {PAGE_PTVAL, IDC_DBPTVAL_LIST, {}},
     {PAGE_CHARAANIM, IDC_DBCHARAANIM_LIST, {{IDC_DBANIM_FRAMES, IDC_DBANIM_EDIT, 0, 0}}},
     {PAGE_EFFECTANIM, IDC_DBEFFECTANIM_LIST, {{IDC_DBANIM_FRAMES, IDC_DBANIM_EDIT, 0, 0}}},
+    {PAGE_PICTURE, IDC_DBPICTURE_LIST, {}},
+    {PAGE_BACK, IDC_DBBACK_LIST, {}},
+    {PAGE_SOUND, IDC_DBSOUND_LIST, {}},
+    {PAGE_BGM, IDC_DBBGM_LIST, {}},
     {PAGE_HELP, IDC_DBHELP_LIST, {{IDC_DBHELP_TEXTS, IDC_DBHELP_EDIT, 0, 0}}},
+    {PAGE_WORLDCHIP, IDC_DBWORLDCHIP_LIST, {}},
+    {PAGE_SYSTEM1, 0, {}},
+    {PAGE_SYSTEM2, 0, {}},
+    {PAGE_SYSTEM3, 0, {}},
     {PAGE_SYSTEM4, 0, {{IDC_DBSYS4_ELEMLIST, IDC_DBSYS4_ELEMEDIT, 0, 0}}},
+    {PAGE_SYSTEM5, 0, {}},
+    {PAGE_SYSTEM6, 0, {}},
+    {PAGE_SYSTEM7, 0, {}},
+    {PAGE_SYSTEM8, 0, {}},
+    {PAGE_SYSTEM9, 0, {}},
+    {PAGE_SYSTEM10, 0, {}},
 };
 
 // Row nRow of a list box becomes its only selected row, as a click makes it.
@@ -923,15 +980,18 @@ protected:
         ASSERT_EQ(LoadProject(0), 1);
         EXPECT_EQ(Boxes(), std::vector<std::string>{});
     }
-    // Each dialog of every record of the page on every row it opens on, and
-    // the nested dialog on every row of the dialog's list, each closed with OK.
+    // Every record of the page shown in turn; each dialog of a record on
+    // every row it opens on, and the nested dialog on every row of the
+    // dialog's list, each closed with OK.
     void RunRecordDialogs(const RECORD_PAGE& page)
     {
         ShowPage(page.nPage);
         const int nRecords = page.nList ? DataRows(m_hPage, page.nList) : 1;
         for (int nRecord = 0; nRecord < nRecords; ++nRecord) {
-            if (page.nList)
-                SelectRow(page.nList, nRecord);
+            if (page.nList) {
+                SelectListRow(m_hPage, page.nList, nRecord);
+                Pump();
+            }
             for (const RECORD_DIALOG& d : page.vDialogs) {
                 std::function<void(HWND)> fnStep = &PressOk;
                 if (d.nNested)
@@ -954,17 +1014,18 @@ protected:
     }
 };
 
-// Every page shown, every record's dialogs on every row of their sub-lists
-// and every skill of every skill list closed with OK, then Apply: every
-// file of the data folder keeps its bytes.
+// Every record of every page shown, every record's dialogs on every row of
+// their sub-lists and every skill of every skill list closed with OK, then
+// Apply: every file of the data folder keeps its bytes.
 TEST_F(DbBundleTest, EveryPageAndDialogClosedUntouchedGivesEveryFileBack)
 {
+    ASSERT_EQ(std::size(RECORD_PAGES), static_cast<size_t>(PAGE_COUNT));
+    for (int nPage = 0; nPage < PAGE_COUNT; ++nPage)
+        ASSERT_EQ(RECORD_PAGES[nPage].nPage, nPage);
     LoadBundle();
     const std::map<std::string, std::string> before = ReadTree("data");
     ASSERT_FALSE(before.empty());
     OpenSheet(PAGE_CLASS);
-    for (int nPage = 0; nPage < PAGE_COUNT; ++nPage)
-        ShowPage(nPage);
     for (const RECORD_PAGE& page : RECORD_PAGES)
         RunRecordDialogs(page);
     ApplySheet();

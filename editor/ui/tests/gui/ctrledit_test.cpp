@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/ui/CtrlEdit.h"
 #include "editor/ui/Dlg.h"
@@ -82,6 +84,18 @@ public:
         if (LOWORD(wParam) == IDC_TCE_SLIDER && HIWORD(wParam) == 0)
             ++m_nSliderCommands;
         OnOkCancel(wParam, lParam);
+        const WORD wId = LOWORD(wParam);
+        if (m_fnRules && wId != IDC_OK && wId != IDC_CANCEL && FindChangedCtrl(wParam))
+            m_fnRules();
+    }
+    // The bound control with the id.
+    CTRL_CLASS* Bound(WORD wId)
+    {
+        for (int i = 0; i < GetCtrlCount(); ++i) {
+            if (GetCtrl(i)->m_wId == wId)
+                return GetCtrl(i);
+        }
+        return nullptr;
     }
 
     CE_RECORD m_Rec;
@@ -92,6 +106,8 @@ public:
     VECTOR_CLASS<CTRL_SLIDER_CLASS<int>> m_vSlider;
     VECTOR_CLASS<CTRL_EDITSTR_CLASS> m_vText;
     int m_nSliderCommands = 0;
+    // The dialog's rules after each change of a bound control, as a case sets them.
+    std::function<void()> m_fnRules;
 };
 
 std::string ItemText(HWND hDlg, int nId)
@@ -677,6 +693,100 @@ TEST_P(NumberEditTable, TheValueStaysUntilTheThumbStandsElsewhereOrTheAuthorType
 
 INSTANTIATE_TEST_SUITE_P(Edits, NumberEditTable, ::testing::ValuesIn(kNumberEdits),
                          [](const ::testing::TestParamInfo<NUMBER_EDIT>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// Controls the author's change brings into use and out of use again
+// ---------------------------------------------------------------------------
+
+// A control that opens disabled over a value it cannot show, and the record
+// once it stores what it shows. A change of the byte box runs the dialog's
+// rule, which enables or disables it.
+struct INTO_USE_CONTROL
+{
+    const char* szName;
+    WORD wId;
+    void (*pfnSetup)(CE_RECORD& rec);
+    void (*pfnShown)(CE_RECORD& rec);
+};
+
+void PrintTo(const INTO_USE_CONTROL& c, std::ostream* os) { *os << c.szName; }
+
+// Every field of the record, to compare whole records.
+std::string Fields(const CE_RECORD& r)
+{
+    char sz[256] = "";
+    snprintf(sz, sizeof(sz), "%d %d %.17g %d %d", r.nInt, r.byByte, r.dReal, r.sShort, r.nSlider);
+    return std::string(sz) + " [" + r.strText + "] [" + r.strMsg + "] [" + r.strName + "]";
+}
+
+const INTO_USE_CONTROL kIntoUseControls[] = {
+    {"NumberPastTheTop", IDC_TCE_INT, [](CE_RECORD& r) { r.nInt = PAST_RANGE; }, [](CE_RECORD& r) { r.nInt = 99; }},
+    {"RealWithMoreDecimals", IDC_TCE_REAL, [](CE_RECORD& r) { r.dReal = 1.234; },
+     [](CE_RECORD& r) { r.dReal = atof("1.23"); }},
+    {"ThumbPastTheEnd", IDC_TCE_SLIDER, [](CE_RECORD& r) { r.nSlider = 150; }, [](CE_RECORD& r) { r.nSlider = 100; }},
+    {"TextTheBoxCuts", IDC_TCE_NAME, [](CE_RECORD& r) { r.strName = TOO_LONG; },
+     [](CE_RECORD& r) { r.strName = "0123456"; }},
+};
+
+// What the author's changes do to the control before OK: bring it into use,
+// or bring it into use and take it out again, in a dialog that stores on OK
+// only or at every change.
+struct INTO_USE_ROAD
+{
+    const char* szName;
+    std::vector<int> vEnables;  // the rule's verdict at each change
+    bool bStoreEachChange;
+};
+
+const INTO_USE_ROAD kIntoUseRoads[] = {
+    {"BroughtIntoUse", {1}, false},
+    {"BroughtIntoUseStoringEachChange", {1}, true},
+    {"InAndOutAgain", {1, 0}, false},
+    {"InAndOutAgainStoringEachChange", {1, 0}, true},
+    {"InOutAndInAgainStoringEachChange", {1, 0, 1}, true},
+};
+
+class IntoUseTable : public CtrlEditTest, public ::testing::WithParamInterface<INTO_USE_CONTROL>
+{
+};
+
+// In use when the dialog stores, the control stands for what it shows; out
+// of use again, it keeps the value it cannot show as an untouched one does,
+// also where the dialog stored what it showed in between.
+TEST_P(IntoUseTable, AControlBroughtIntoUseStoresWhatItShowsUntilAChangeTakesItOutOfUse)
+{
+    const INTO_USE_CONTROL& c = GetParam();
+    for (const INTO_USE_ROAD& road : kIntoUseRoads) {
+        DeleteWnd(&g_lpCtrlEditDlg);
+        g_lpCtrlEditDlg = new DLG_TEST_CTRLEDIT(&m_List);
+        m_lpDlg = g_lpCtrlEditDlg;
+        c.pfnSetup(m_lpDlg->m_Rec);
+        CE_RECORD expected = m_lpDlg->m_Rec;
+        if (road.vEnables.back())
+            c.pfnShown(expected);
+        HWND hDlg = Open();
+        CTRL_CLASS* lpCtrl = m_lpDlg->Bound(c.wId);
+        ASSERT_NE(lpCtrl, nullptr);
+        lpCtrl->Enable(0);
+        int bEnable = 0;
+        m_lpDlg->m_fnRules = [&] {
+            lpCtrl->Enable(bEnable);
+            if (road.bStoreEachChange)
+                m_lpDlg->StoreAll();
+        };
+        for (int bVerdict : road.vEnables) {
+            bEnable = bVerdict;
+            SendCommand(hDlg, IDC_TCE_BYTE, EN_UPDATE);
+        }
+        SendCommand(hDlg, IDC_OK, BN_CLICKED);
+        EXPECT_EQ(Fields(m_lpDlg->m_Rec), Fields(expected)) << road.szName;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, IntoUseTable, ::testing::ValuesIn(kIntoUseControls),
+                         [](const ::testing::TestParamInfo<INTO_USE_CONTROL>& info) {
                              return std::string(info.param.szName);
                          });
 
