@@ -185,6 +185,11 @@ bool EndsWithSeparator(const std::string& strPath)
     return !strPath.empty() && FileNameStart(strPath.c_str()) == strPath.size();
 }
 
+std::string FolderWithSeparator(const std::string& strFolder)
+{
+    return strFolder.empty() || EndsWithSeparator(strFolder) ? strFolder : strFolder + "\\";
+}
+
 int ChangeExtension(char* pszDest, size_t nDestSize, const char* pszPath, const char* pszExt)
 {
     // Built apart first, so the destination may be the path's own buffer.

@@ -46,6 +46,11 @@ std::string FolderOfPath(const std::string& strPath);
 // double-byte character whose trail byte is 0x5C ("表" ends "C:\表").
 bool EndsWithSeparator(const std::string& strPath);
 
+// The folder with a separator after it, to put names after: unchanged when
+// it is empty (the current folder) or ends with one already ("C:\表ソ"
+// gives "C:\表ソ\").
+std::string FolderWithSeparator(const std::string& strFolder);
+
 // Copies the path to the destination and replaces its extension by pszExt
 // (the dot stays) or, with pszExt NULL, cuts the path at the dot. 0 when the
 // file name has no extension (the destination holds the unchanged copy) or

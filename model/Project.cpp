@@ -260,7 +260,7 @@ bool FullFolderPath(PROJECT_PATH nFolder, std::string& szOut)
     if (!MakePathAbsolute(szPath) || PathIsRelativeA(szPath))
         return false;
     szOut = szPath;
-    if (!szOut.empty() && szOut.back() == '\\')
+    if (EndsWithSeparator(szOut))
         szOut.pop_back();
     // Never a drive root: the copy must make a folder of its own.
     return szOut.size() > 3;

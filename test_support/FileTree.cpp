@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "foundation/PathUtil.h"
 #include "test_support/TestFiles.h"
 
 namespace {
@@ -30,6 +31,6 @@ void ReadBelow(const std::string& szFolder, const std::string& szRelative, std::
 std::map<std::string, std::string> ReadTree(const std::string& szFolder)
 {
     std::map<std::string, std::string> files;
-    ReadBelow(szFolder.empty() || szFolder.back() == '\\' ? szFolder : szFolder + "\\", "", files);
+    ReadBelow(FolderWithSeparator(szFolder), "", files);
     return files;
 }

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "test_support/Progress.h"
+#include "test_support/TestFiles.h"
 
 std::string ProgramBesideTests(const char* szExe)
 {
-    char szPath[MAX_PATH];
-    GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    std::string s = szPath;
-    return s.substr(0, s.rfind('\\') + 1) + szExe;
+    return ExeFolder() + szExe;
 }
 
 std::string BoxText(HWND hBox)

@@ -5,14 +5,15 @@
 
 #include <string>
 
+#include "foundation/PathUtil.h"
+
 // The folder of the running test program, with its trailing backslash: the
 // build folder, where the libraries the tests load lie.
 inline std::string ExeFolder()
 {
     char szPath[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, szPath, MAX_PATH);
-    std::string str = szPath;
-    return str.substr(0, str.find_last_of('\\') + 1);
+    return FolderOfPath(szPath);
 }
 
 // A fresh folder under the temp path, removed with its files at the end.
@@ -71,7 +72,7 @@ public:
     // Removes a folder (given with or without its last backslash) and everything in it.
     static void RemoveTree(const std::string& szFolder)
     {
-        const std::string szDir = szFolder.empty() || szFolder.back() == '\\' ? szFolder : szFolder + "\\";
+        const std::string szDir = FolderWithSeparator(szFolder);
         WIN32_FIND_DATAA fd;
         HANDLE hFind = FindFirstFileA((szDir + "*").c_str(), &fd);
         if (hFind != INVALID_HANDLE_VALUE) {

@@ -107,6 +107,26 @@ TEST(PathUtil, EndsWithSeparatorSeesOnlySeparatingBytes)
     }
 }
 
+TEST(PathUtil, FolderWithSeparatorAddsOneOnlyWhereNoneEnds)
+{
+    struct CASE { const char* pszFolder; const char* pszResult; };
+    const CASE cases[] = {
+        {"", ""},                      // the current folder stays itself
+        {"C:\\", "C:\\"},
+        {"C:\\work", "C:\\work\\"},
+        {"C:\\work/", "C:\\work/"},
+        {"C:\\表", "C:\\表\\"},
+        {"C:\\表ソ", "C:\\表ソ\\"},
+        {"C:\\表ソ\\", "C:\\表ソ\\"},
+        {"ソ", "ソ\\"},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(Show(c.pszFolder));
+        EXPECT_EQ(FolderWithSeparator(c.pszFolder), c.pszResult);
+    }
+}
+
 // One row per path: its extension (NULL when it has none) and the path
 // without it. Every extension helper is checked against the row.
 struct EXT_CASE

@@ -13,14 +13,6 @@ constexpr DWORD WATCH_INTERVAL_MS = 25;
 
 } // namespace
 
-std::string ProgramFolder()
-{
-    char szExe[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, szExe, MAX_PATH);
-    std::string str = szExe;
-    return str.substr(0, str.find_last_of('\\') + 1);
-}
-
 // The window the game sends its notices to.
 cGameRunner::cGameRunner() : m_Editor(EDITOR_WINDOW_CLASS, EDITOR_WINDOW_TITLE) {}
 

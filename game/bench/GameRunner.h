@@ -54,6 +54,3 @@ private:
     HANDLE m_hTimesMap = nullptr;                 // the block the game writes its marks into
     volatile STARTUP_TIMES* m_lpTimes = nullptr;
 };
-
-// The folder of the running program, with its trailing backslash.
-std::string ProgramFolder();

@@ -8,6 +8,7 @@
 #include "game/bench/Bench.h"
 #include "game/bench/GameRunner.h"
 #include "game/core/StartupTimes.h"
+#include "test_support/TestFiles.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ int RunStartupCase(const BENCH_OPTIONS& options)
         std::printf("the bundled project could not be written\n");
         return 1;
     }
-    const std::string strGame = ProgramFolder() + "Vantrel2_Game.exe";
-    const std::string strBare = ProgramFolder() + "Vantrel2_BareWindow.exe";
+    const std::string strGame = ExeFolder() + "Vantrel2_Game.exe";
+    const std::string strBare = ExeFolder() + "Vantrel2_BareWindow.exe";
     cGameRunner runner;
     STARTUP_SERIES game, bare, picture;
     // Runs alternate, each round in turn starting with the next program, so

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/DataFile.h"
+#include "foundation/PathUtil.h"
 #include "foundation/Serial.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -280,8 +281,11 @@ int main(int argc, char** argv)
         char szExe[MAX_PATH];
         GetModuleFileNameA(nullptr, szExe, MAX_PATH);
         std::string s = szExe;
-        for (int nUp = 0; nUp < 3 && s.rfind('\\') != std::string::npos; ++nUp)
-            s.erase(s.rfind('\\'));
+        // Up from the lead bytes: a folder such as "表ソ" ends in the byte 0x5C.
+        for (int nUp = 0; nUp < 3 && !FolderOfPath(s).empty(); ++nUp) {
+            s = FolderOfPath(s);
+            s.pop_back();
+        }
         Options.szProject = s + "\\project";
     }
     testing::AddGlobalTestEnvironment(new FuzzEnvironment);

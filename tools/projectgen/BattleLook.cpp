@@ -205,7 +205,7 @@ void FillBattleLook()
         cEdSound sound;
         sound.m_bNameFromFile = 1;
         sound.m_szPath = strFile;
-        sound.m_szName = strFile.substr(strFile.rfind('\\') + 1, strFile.rfind('.') - strFile.rfind('\\') - 1);
+        sound.m_szName = FileTitle(strFile);
         Database.m_vecSound.push_back(sound);
     }
     for (cSkillList& list : SkillListTable)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/DataFile.h"
+#include "foundation/PathUtil.h"
 #include "model/Chara.h"
 #include "model/Class.h"
 #include "model/Database.h"
@@ -130,13 +131,6 @@ const NAME_LIST kNameLists[] = {
       "ボギー", "ヌエ", "バク", "テング"}},
 };
 
-// The file's title without folder and extension: the name of an entry named after its file.
-std::string FileTitle(const std::string& szPath)
-{
-    const size_t nStart = szPath.find_last_of('\\') + 1;
-    return szPath.substr(nStart, szPath.find_last_of('.') - nStart);
-}
-
 template <class T>
 void AddFileEntry(VECTOR_CLASS<T>& table, const std::string& szPath)
 {
@@ -253,18 +247,26 @@ bool GenFailed(const std::string& szWhat)
     return false;
 }
 
+std::string FileTitle(const std::string& szPath)
+{
+    std::string szTitle = szPath;
+    StripFolder_String(szTitle);
+    StripExtension_String(szTitle);
+    return szTitle;
+}
+
 bool MakeFolders(const std::string& szPath)
 {
-    for (size_t i = 0; i <= szPath.size(); ++i) {
-        if (i < szPath.size() && szPath[i] != '\\' && szPath[i] != '/')
-            continue;
-        const std::string szPart = szPath.substr(0, i);
-        if (szPart.empty() || szPart.back() == ':')
-            continue;
-        if (!CreateDirectoryA(szPart.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
-    }
-    return true;
+    // The parent first; PathUtil finds it from the lead bytes, so the trail
+    // byte 0x5C of a name such as "表ソ" never cuts it.
+    std::string szParent = FolderOfPath(szPath);
+    if (!szParent.empty())
+        szParent.pop_back();
+    if (!szParent.empty() && szParent.back() != ':' && !MakeFolders(szParent))
+        return false;
+    if (szPath.empty() || szPath.back() == ':' || EndsWithSeparator(szPath))
+        return true;
+    return CreateDirectoryA(szPath.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 namespace {

@@ -146,3 +146,5 @@ bool GenerateProjectHere();
 bool GenFailed(const std::string& szWhat);
 // Creates a folder path relative to the current folder, parents first.
 bool MakeFolders(const std::string& szPath);
+// The file's title without folder and extension: the name of an entry named after its file.
+std::string FileTitle(const std::string& szPath);

@@ -15,6 +15,7 @@
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
 #include "test_support/FileTree.h"
+#include "test_support/SjisNames.h"
 
 namespace dbsheet_test {
 
@@ -252,6 +253,41 @@ INSTANTIATE_TEST_SUITE_P(EachFileInTurn, ApplyFailureTest, ::testing::ValuesIn(E
                              szName = szName.substr(szName.rfind('\\') + 1);
                              return szName.substr(0, szName.find('.')) + APPLY_FAILURE_NAMES[info.param.nFailure];
                          });
+
+// A project folder of the table of names (only the folder's name counts
+// here: Apply's files have names of their own), entered inside the scratch
+// folder, whose report log stays outside it.
+class ApplyNamesTest : public DbSheetTest, public ::testing::WithParamInterface<sjis_names::SJIS_NAME_CASE>
+{
+protected:
+    void SetUp() override
+    {
+        DbSheetTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(
+            sjis_names::EnterProjectFolder(m_Project, GetParam().pszFolder, {"data", "data\\database"}));
+    }
+    void TearDown() override
+    {
+        SetDataFileSetStop(0);
+        m_Project.Leave();
+        DbSheetTest::TearDown();
+    }
+
+    CurrentFolder m_Project;
+};
+
+TEST_P(ApplyNamesTest, EveryApplySucceedsAndACutApplyIsFinished)
+{
+    MakeSheet();
+    ASSERT_NO_FATAL_FAILURE(sjis_names::SaveThriceAndRecoverACutSave([&] {
+        m_Boxes.Clear();
+        const int bSaved = m_lpSheet->SaveAll();
+        return sjis_names::SaveFailure(m_Boxes.Texts(), bSaved != 1, "SaveAll answered 0");
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ApplyNamesTest, ::testing::ValuesIn(sjis_names::SjisNameCases),
+                         sjis_names::SjisNameCaseName);
 
 TEST_F(DbSheetTest, ACancelAfterAnEditAsksAndAnUneditedSheetDoesNot)
 {

@@ -13,6 +13,7 @@
 #include "model/ProjectPaths.h"
 #include "test_support/Bytes.h"
 #include "test_support/FileTree.h"
+#include "test_support/SjisNames.h"
 
 namespace stage_files_test {
 
@@ -251,6 +252,52 @@ INSTANTIATE_TEST_SUITE_P(EachFile, StageSaveFailureTest, ::testing::ValuesIn(SAV
                          [](const ::testing::TestParamInfo<SAVE_FAILURE_CASE>& info) {
                              return std::string(info.param.pszName);
                          });
+
+// The stage editor in a project folder of the table of names (inside the
+// fixture's folder, which keeps the tool bars' pictures).
+class StageSaveNamesTest : public StageFilesTest, public ::testing::WithParamInterface<sjis_names::SJIS_NAME_CASE>
+{
+protected:
+    void SetUp() override
+    {
+        StageFilesTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(
+            sjis_names::EnterProjectFolder(m_Project, m_Folder.File(GetParam().pszFolder), {"data", "data\\stg"}));
+    }
+    void TearDown() override
+    {
+        SetDataFileSetStop(0);
+        m_Project.Leave();
+        StageFilesTest::TearDown();
+    }
+
+    CurrentFolder m_Project;
+};
+
+// Save as under the name, then save over it again and again: each save
+// writes the stage and the palette, and a save cut short is finished.
+TEST_P(StageSaveNamesTest, EverySaveOverTheStageSucceedsAndACutSaveIsFinished)
+{
+    const std::string szFile = GetParam().StageFile();
+    FileDialogAnswer files(szFile.c_str());
+    int nSaves = 0;
+    ASSERT_NO_FATAL_FAILURE(sjis_names::SaveThriceAndRecoverACutSave([&] {
+        m_Boxes.Clear();
+        StageEditState.m_bStageModified = 1;
+        Command(nSaves++ == 0 ? CMD_SAVE_AS : CMD_SAVE);
+        return sjis_names::SaveFailure(m_Boxes.Texts(), StageEditState.m_bStageModified != 0,
+                                       "the stage is still marked modified");
+    }));
+    EXPECT_EQ(files.m_vTitles.size(), 1u);
+    EXPECT_EQ(_stricmp(StageEditState.m_szStagePath.c_str(), (".\\" + GetParam().StagePath()).c_str()), 0)
+        << StageEditState.m_szStagePath;
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(GetParam().StagePath().c_str()));
+    EXPECT_EQ(saved.Chip(2, 2), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StageSaveNamesTest, ::testing::ValuesIn(sjis_names::SjisNameCases),
+                         sjis_names::SjisNameCaseName);
 
 // ---------------------------------------------------------------------------
 // The save question on quitting

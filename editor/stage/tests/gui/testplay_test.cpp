@@ -15,6 +15,7 @@
 #include "model/TestPlay.h"
 #include "test_support/Bytes.h"
 #include "test_support/FileTree.h"
+#include "test_support/SjisNames.h"
 
 namespace testplay_test {
 
@@ -202,6 +203,53 @@ INSTANTIATE_TEST_SUITE_P(EachFile, TestPlaySaveFailure,
                          [](const ::testing::TestParamInfo<PLAY_SAVE_CASE>& info) {
                              return std::string(info.param.pszName);
                          });
+
+// The stage editor in a project folder of the table of names, inside the
+// fixture's folder; the stand-in program stays outside it.
+class TestPlayNamesTest : public TestPlayTest, public ::testing::WithParamInterface<sjis_names::SJIS_NAME_CASE>
+{
+protected:
+    void SetUp() override
+    {
+        TestPlayTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(
+            sjis_names::EnterProjectFolder(m_Project, m_Folder.File(GetParam().pszFolder), {"data", "data\\stg"}));
+        ::TestPlay.m_szGamePath = "..\\notagame.exe";
+        StageEditState.m_szStagePath = GetParam().StagePath();
+    }
+    void TearDown() override
+    {
+        SetDataFileSetStop(0);
+        m_Project.Leave();
+        TestPlayTest::TearDown();
+    }
+
+    CurrentFolder m_Project;
+};
+
+// Every test play saves the stage and the palette before the game starts
+// (the stand-in then does not start), and a save cut short is finished.
+TEST_P(TestPlayNamesTest, EveryTestPlaySavesTheStageAndACutSaveIsFinished)
+{
+    ASSERT_NO_FATAL_FAILURE(sjis_names::SaveThriceAndRecoverACutSave([&] {
+        m_Boxes.Clear();
+        StageEditState.m_bStageModified = 1;
+        PressF5();
+        // Saved, the stand-in is asked to start, which it cannot.
+        std::vector<std::string> vSaid = m_Boxes.Texts();
+        const bool bStartAsked = !vSaid.empty() && vSaid.back() == "ゲームプログラムが呼び出せません！";
+        if (bStartAsked)
+            vSaid.pop_back();
+        return sjis_names::SaveFailure(vSaid, !bStartAsked || StageEditState.m_bStageModified != 0,
+                                       "the game was never asked to start, or the stage is still marked modified");
+    }));
+    cStage saved;
+    ASSERT_TRUE(saved.LoadFile(GetParam().StagePath().c_str()));
+    EXPECT_EQ(saved.Chip(1, 1), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TestPlayNamesTest, ::testing::ValuesIn(sjis_names::SjisNameCases),
+                         sjis_names::SjisNameCaseName);
 
 TEST_F(TestPlayTest, WhileAGameRunsARepeatIsIgnoredAndALaterRequestRefused)
 {

@@ -154,7 +154,7 @@ TEST(ShutdownStress, EveryTestPlayEndsSoonAfterItsCloseRequestUnderLoad)
     TempFolder project;
     const std::string strFolder = project.Path().substr(0, project.Path().size() - 1);
     ASSERT_TRUE(GenerateProject(strFolder)) << strFolder;
-    const std::string strExe = ProgramFolder() + "Vantrel2_Game.exe";
+    const std::string strExe = ExeFolder() + "Vantrel2_Game.exe";
     const std::string strWindowDat = project.File("user_data\\Window.dat");
     BusyCores busy;
     ASSERT_GT(busy.Count(), 0u);
