@@ -8,6 +8,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/PathUtil.h"
+#include "foundation/Sjis.h"
 
 using namespace datafile_detail;
 
@@ -160,11 +161,8 @@ std::string ProjectFolder()
     const DWORD nLength = GetCurrentDirectoryA(sizeof(szFolder), szFolder);
     if (nLength == 0 || nLength >= sizeof(szFolder))
         return std::string();
-    std::string szResult(szFolder);
     // A folder named "表ソ" ends in the byte 0x5C, but not in a separator.
-    if (!EndsWithSeparator(szResult))
-        szResult += '\\';
-    return szResult;
+    return FolderWithSeparator(szFolder);
 }
 
 // Whether a name from a journal is a file inside the project folder: a plain
@@ -181,7 +179,7 @@ bool IsProjectPath(const std::string& szRel)
         if (c < 0x20 || c == ':')
             return false;
         // A double-byte character's second byte may be a backslash.
-        if (i + 1 < szRel.size() && IsDBCSLeadByteEx(932, c)) {
+        if (IsDoubleByteAt(szRel.c_str() + i)) {
             szPart.append(szRel, i, 2);
             szBackslashed.append(szRel, i, 2);
             ++i;
