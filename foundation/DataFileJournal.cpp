@@ -537,6 +537,10 @@ void SweepFolder(const std::string& szFolder, int nDepth, std::vector<std::strin
 
 void SweepLeftoverTemps()
 {
+    // A program started outside a project (no data folder) walks nothing.
+    const DWORD dwData = GetFileAttributesA("data");
+    if (dwData == INVALID_FILE_ATTRIBUTES || !(dwData & FILE_ATTRIBUTE_DIRECTORY))
+        return;
     std::vector<std::string> vRemoved;
     SweepFolder("", 0, vRemoved);
     // In name order: the system lists a folder in an order of its own.
