@@ -78,6 +78,9 @@ while_working() {
       [ $still -ge 240 ] && return 1
     fi
   done
+  # The command succeeded: the loop's own status is its body's last
+  # command's, a failed test when the last look found the programs still.
+  return 0
 }
 shown_window() {
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
