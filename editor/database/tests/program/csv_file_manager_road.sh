@@ -50,34 +50,44 @@ cp -r "$build/project" "$tmp/project"
 mkdir -p "$tmp/project/csv"
 rm -f "$tmp/project/csv/Skill01.csv"
 
-# The processor time (clock ticks) the processes of this Wine session have
-# used so far: how far the programs have come.
-session_ticks() {
-  # One grep and one awk for the whole session: a look four times a second
-  # must cost next to nothing beside the programs it watches.
-  stats=$(grep -lzx "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null | sed 's/environ$/stat/')
-  [ -n "$stats" ] || { echo 0; return; }
-  # utime and stime, after the name in parentheses (which may hold spaces).
-  cat $stats 2>/dev/null | awk '{ sub(/^.*\) /, ""); t += $12 + $13 } END { print t + 0 }'
+# Sets ticks to the processor time (clock ticks) the editor has used so far:
+# how far it has come; false, and says so, once it has ended. Its own time
+# only: the Wine server's work for each start of the probe, and Wine's
+# services, are not the editor's progress. One read of one file, no process.
+editor_ticks() {
+  stat=
+  read -r stat 2>/dev/null <"/proc/$editor/stat"
+  # The state (Z: ended), then utime and stime, after the name in
+  # parentheses (which may hold spaces).
+  set -- ${stat##*) }
+  if [ $# -lt 13 ] || [ "$1" = Z ]; then
+    echo "the editor has ended: $(cat "$tmp/editor.log")" >&2
+    return 1
+  fi
+  ticks=$((${12} + ${13}))
 }
 ticks_per_second=$(getconf CLK_TCK)
-# Runs the command until it succeeds, while the session's programs work: it
-# gives up once they have used $1 seconds of processor time without it (what
-# the same work takes on a machine of their own), or none for a minute.
+# Runs the command until it succeeds, while the editor works: it gives up
+# once the editor has used $1 seconds of processor time without it (what the
+# same work takes on a machine of its own), or none for a minute, or ended.
 while_working() {
   limit=$(($1 * ticks_per_second)); shift
-  first=$(session_ticks); last=$first; still=0
+  editor_ticks || return 1
+  first=$ticks; last=$ticks; still=0
   until "$@"; do
     sleep 0.25
-    now=$(session_ticks)
-    [ $((now - first)) -ge $limit ] && return 1
-    if [ $((now - last)) -ge $((ticks_per_second / 20)) ] || [ "$now" -lt "$last" ]; then
-      last=$now; still=0
+    editor_ticks || return 1
+    [ $((ticks - first)) -ge $limit ] && return 1
+    if [ $((ticks - last)) -ge $((ticks_per_second / 20)) ]; then
+      last=$ticks; still=0
     else
       still=$((still + 1))
       [ $still -ge 240 ] && return 1
     fi
   done
+  # The command succeeded: the loop's own status is its body's last
+  # command's, a failed test when the last look found the editor still.
+  return 0
 }
 shown_window() {
   w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
@@ -117,6 +127,8 @@ desktop_process() {
   done
 }
 
+# The shell, wine-run.sh and Wine's loader each exec the next: $editor is
+# the editor's own process.
 (cd "$tmp/project" && exec "$root/tools/wine-run.sh" "$build/Vantrel2.exe" </dev/null >"$tmp/editor.log" 2>&1) &
 editor=$!
 stage=$(wait_window 'Sample\.stg2' 120) || fail "the stage editor never showed"

@@ -145,13 +145,13 @@ TEST_F(ActionPaletteTest, PastingIntoTheStartEventKeepsOnlyTheKindsItMayUse)
 
 TEST_F(ActionPaletteTest, OverwriteAnsweredYesIsWrittenAtOnceEvenWhenTheSettingsAreCancelled)
 {
-    const size_t nRan = EditPaletteEvent({{EventSetWindow, [this](HWND hDlg) {
+    const VECTOR_CLASS<cEventActPlt> before = EventActPltTable;
+    const size_t nRan = EditPaletteEvent({{EventSetWindow, [&](HWND hDlg) {
                                                SelectActions(hDlg, 0, 1);
                                                // No keeps the entry as it was.
                                                m_Boxes.Answer(IDNO);
                                                SendMessageA(hDlg, WM_COMMAND, ActionPaletteOverwriteId(0), 0);
-                                               EXPECT_EQ(EventActPltTable[0].m_vecAct.size(), 2u);
-                                               EXPECT_EQ(EventActPltTable[0].m_vecAct[0].m_vecInt[0], 5);
+                                               EXPECT_EQ(TableBytes(EventActPltTable), TableBytes(before));
                                                m_Boxes.Answer(IDYES);
                                                SendMessageA(hDlg, WM_COMMAND, ActionPaletteOverwriteId(0), 0);
                                                Post(hDlg, IDC_CANCEL);
@@ -163,6 +163,8 @@ TEST_F(ActionPaletteTest, OverwriteAnsweredYesIsWrittenAtOnceEvenWhenTheSettings
     const VECTOR_CLASS<cEventActPlt> expected = {
         Entry("fanfare", {Act(EACT_WAIT, 1), Act(EACT_PLAYSOUND, 2)})};
     EXPECT_EQ(TempFolder::ReadAll(m_Folder.File(kPaletteFile)), TableBytes(expected));
+    ASSERT_EQ(EventActPltTable.size(), 1u);
+    ASSERT_EQ(EventActPltTable[0].m_vecAct.size(), 2u);
     EXPECT_EQ(EventActPltTable[0].m_vecAct[1].m_nKind, EACT_PLAYSOUND);
 }
 
