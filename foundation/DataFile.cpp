@@ -83,7 +83,7 @@ bool WithinWriteLimit(const std::string& szTarget, uint64_t nPos, size_t nBytes)
 {
     if (g_nWriteLimit < 0 || nPos + nBytes <= static_cast<uint64_t>(g_nWriteLimit))
         return true;
-    return !g_szWriteLimitFile.empty() && _stricmp(FullPathOf(szTarget.c_str()).c_str(), g_szWriteLimitFile.c_str()) != 0;
+    return !g_szWriteLimitFile.empty() && !IsSeamTarget(g_szWriteLimitFile, szTarget);
 }
 
 HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
@@ -152,6 +152,8 @@ bool WriteNewFile(const std::string& szName, const std::string& szBytes)
         DeleteFileA(szName.c_str());
     return bOk;
 }
+
+std::string SeamPath(const char* szName) { return szName && *szName ? FullPathOf(szName) : std::string(); }
 
 bool IsSeamTarget(const std::string& szSeam, const std::string& szTarget)
 {
@@ -532,12 +534,12 @@ void ForgetUnreadFiles() { UnreadFiles().clear(); }
 void SetDataFileWriteLimit(int64_t nBytes, const char* szName)
 {
     g_nWriteLimit = nBytes;
-    g_szWriteLimitFile = szName && *szName ? FullPathOf(szName) : std::string();
+    g_szWriteLimitFile = SeamPath(szName);
 }
 
 void SetDataFileRenameFailure(const char* szName)
 {
-    g_szRenameFailure = szName && *szName ? FullPathOf(szName) : std::string();
+    g_szRenameFailure = SeamPath(szName);
 }
 
 // ---------------------------------------------------------------------------

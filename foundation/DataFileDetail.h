@@ -25,6 +25,9 @@ bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bRep
 bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes);
 // Writes the bytes to a new file szName: flushed and closed, or none.
 bool WriteNewFile(const std::string& szName, const std::string& szBytes);
+// A test seam's file as it is held: its full path, or empty (the seam off)
+// for null or "".
+std::string SeamPath(const char* szName);
 // Whether the test seam szSeam (a full path) names szTarget.
 bool IsSeamTarget(const std::string& szSeam, const std::string& szTarget);
 // The test seam: the placing of a new file over szTarget fails.

@@ -48,6 +48,14 @@ uint32_t Fnv1a(const char* lpBytes, size_t nBytes)
     return nSum;
 }
 
+uint32_t ReadLe32(const std::string& szBytes, size_t nPos)
+{
+    uint32_t nValue = 0;
+    for (int i = 0; i < 4; ++i)
+        nValue |= static_cast<uint32_t>(static_cast<uint8_t>(szBytes[nPos + i])) << (8 * i);
+    return nValue;
+}
+
 void AppendLe32(std::string& szBytes, uint32_t nValue)
 {
     for (int i = 0; i < 4; ++i)
@@ -86,10 +94,7 @@ public:
     {
         if (m_nEnd - m_nPos < 4)
             return false;
-        uint32_t nRaw = 0;
-        for (int i = 0; i < 4; ++i)
-            nRaw |= static_cast<uint32_t>(static_cast<uint8_t>(m_szBytes[m_nPos + i])) << (8 * i);
-        nValue = static_cast<int32_t>(nRaw);
+        nValue = static_cast<int32_t>(ReadLe32(m_szBytes, m_nPos));
         m_nPos += 4;
         return true;
     }
@@ -127,10 +132,7 @@ bool ParseJournal(const std::string& szBytes, JOURNAL& journal)
     if (szBytes.size() < JOURNAL_HEAD_BYTES + JOURNAL_MIN_ENTRY_BYTES + JOURNAL_SUM_BYTES)
         return false;
     const size_t nEnd = szBytes.size() - JOURNAL_SUM_BYTES;
-    uint32_t nStored = 0;
-    for (int i = 0; i < 4; ++i)
-        nStored |= static_cast<uint32_t>(static_cast<uint8_t>(szBytes[nEnd + i])) << (8 * i);
-    if (nStored != Fnv1a(szBytes.data(), nEnd) || szBytes.compare(0, 4, JOURNAL_MAGIC) != 0)
+    if (ReadLe32(szBytes, nEnd) != Fnv1a(szBytes.data(), nEnd) || szBytes.compare(0, 4, JOURNAL_MAGIC) != 0)
         return false;
 
     JOURNAL_READER reader(szBytes, nEnd);
@@ -200,12 +202,6 @@ bool IsProjectPath(const std::string& szRel)
     return !szFolder.empty() && FullPathOf(szRel.c_str()) == szFolder + szBackslashed;
 }
 
-bool EndsWithNoCase(const std::string& szText, const char* szEnd)
-{
-    const size_t nEnd = std::strlen(szEnd);
-    return szText.size() >= nEnd && _stricmp(szText.c_str() + szText.size() - nEnd, szEnd) == 0;
-}
-
 // Whether a path relative to the project folder has the folder and kind of a
 // file a save writes (the name itself is not looked at).
 bool IsSaveKind(const std::string& szRel)
@@ -219,14 +215,17 @@ bool IsSaveKind(const std::string& szRel)
                        [&](const char* sz) { return _stricmp(szFolder.c_str(), sz) == 0; });
 }
 
+// Whether the text is digits or nothing: the number of a kept name ".unread2".
+bool IsNumberOrNothing(const char* szText)
+{
+    return std::all_of(szText, szText + std::strlen(szText), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // szCopy is szTarget's kept name: szTarget + ".unread" and a number or none.
 bool IsKeptNameOf(const std::string& szCopy, const std::string& szTarget)
 {
     const std::string szStem = szTarget + ".unread";
-    if (szCopy.size() < szStem.size() || szCopy.compare(0, szStem.size(), szStem) != 0)
-        return false;
-    return std::all_of(szCopy.begin() + static_cast<std::ptrdiff_t>(szStem.size()), szCopy.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return szCopy.compare(0, szStem.size(), szStem) == 0 && IsNumberOrNothing(szCopy.c_str() + szStem.size());
 }
 
 // An old copy is the unread file's kept name beside it, or a "v2XXXX.tmp" in its folder.
@@ -242,7 +241,7 @@ bool IsOldCopyOf(const JOURNAL_ENTRY& entry)
     if (_stricmp(szFolder.c_str(), FolderOfPath(entry.szTarget).c_str()) != 0)
         return false;
     const std::string szName = entry.szCopy.substr(szFolder.size());
-    return szName.size() > 6 && _strnicmp(szName.c_str(), "v2", 2) == 0 && EndsWithNoCase(szName, ".tmp");
+    return szName.size() > 6 && _strnicmp(szName.c_str(), "v2", 2) == 0 && HasExtension(szName.c_str(), "tmp");
 }
 
 JOURNAL_CHECK CheckJournal(const std::string& szBytes, JOURNAL& journal)
@@ -506,8 +505,7 @@ bool IsLeftoverTemp(const std::string& szRel)
     if (IsSaveKind(szBase))
         return true;
     char szExt[16] = "";
-    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 ||
-        !std::all_of(szExt + 6, szExt + std::strlen(szExt), [](char c) { return c >= '0' && c <= '9'; }))
+    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 || !IsNumberOrNothing(szExt + 6))
         return false;
     StripExtension_String(szBase);
     return IsSaveKind(szBase);

@@ -70,7 +70,7 @@ cDataFileSet* datafile_detail::OpenDataFileSet() { return t_lpOpenSet; }
 
 void SetDataFilePutBackFailure(const char* szName)
 {
-    g_szPutBackFailure = szName && *szName ? FullPathOf(szName) : std::string();
+    g_szPutBackFailure = SeamPath(szName);
 }
 
 void SetDataFileSetStop(int nPlaced, bool bHang)
@@ -89,7 +89,7 @@ void SetDataFileJournalFailure(int nStep, bool bHold)
 
 void SetDataFileKeptCopyStop(const char* szName, uint64_t nBytes)
 {
-    g_szKeptCopyStop = szName && *szName ? FullPathOf(szName) : std::string();
+    g_szKeptCopyStop = SeamPath(szName);
     g_nKeptCopyStopBytes = nBytes;
 }
 
