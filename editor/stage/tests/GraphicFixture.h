@@ -21,6 +21,12 @@ inline COLORREF SourceColour(int x, int y)
     return RGB(x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8));
 }
 
+// The sheet pixel a colour made by SourceColour came from.
+inline POINT SourceOf(COLORREF c)
+{
+    return POINT{GetRValue(c) | ((GetBValue(c) >> 4) << 8), GetGValue(c) | ((GetBValue(c) & 0x0F) << 8)};
+}
+
 // Reads pixel (x, y) of a 24- or 32-bit surface as RGB.
 inline COLORREF PixelAt(const cDibSurface& surface, int x, int y)
 {

@@ -40,17 +40,12 @@ int PictureOf(int n)
     return (n * 37 + 11) % SHEET_PICTURES;
 }
 
-// The sheet pixel a shown colour came from (graphic_test::SourceColour read backwards).
-POINT SourceOf(COLORREF c)
-{
-    return POINT{GetRValue(c) | ((GetBValue(c) >> 4) << 8), GetGValue(c) | ((GetBValue(c) & 0x0F) << 8)};
-}
 // A shown colour as the place on the sheet it came from.
 std::string Described(COLORREF c)
 {
     if (c == RGB(0, 0, 0))
         return "black";
-    const POINT src = SourceOf(c);
+    const POINT src = graphic_test::SourceOf(c);
     return "sheet pixel (" + std::to_string(src.x) + ", " + std::to_string(src.y) + ") of picture " +
            std::to_string(src.x / MAPCHIP_CELL + src.y / MAPCHIP_CELL * MAPCHIP_PER_ROW);
 }
