@@ -391,7 +391,8 @@ int CreateDataFile(cDataFile& file, const char* szName)
     std::string szTemp;
     HANDLE hFile = INVALID_HANDLE_VALUE;
     if (!szName) {
-        SetLastError(ERROR_INVALID_NAME);
+        // A file its command meant to write is missing: the set must not be put in place.
+        cDataFile::NoteFailed(lpSet, std::string(), 0);
     } else if (lpSet ? lpSet->MayWrite() : MaySaveAlone(szName, file.m_Lock, t_szLastSaveFailure)) {
         hFile = CreateTempFor(szName, szTemp);
         if (hFile == INVALID_HANDLE_VALUE)
