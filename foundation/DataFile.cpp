@@ -15,42 +15,10 @@ namespace {
 
 constexpr size_t MAX_DATA_FILE_NAME = 259;
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD MAX_CHUNK = 0x40000000;  // one ReadFile/WriteFile call at most
 constexpr uint64_t MAX_BUFFERED_READ = 64u << 20;  // data files up to this size are read whole
 
-constexpr int REPLACE_RETRIES = 20;
-constexpr DWORD REPLACE_RETRY_MS = 50;
-
-int64_t g_nWriteLimit = -1;
-std::string g_szWriteLimitFile;  // full path; empty: every file
-std::string g_szRenameFailure;   // full path of the target whose placing fails; empty: none
-
-// Moves nBytes through ReadFile or WriteFile in chunks a DWORD can count.
-template <class Call>
-bool TransferAll(size_t nBytes, Call call)
-{
-    while (nBytes > 0) {
-        DWORD nChunk = nBytes > MAX_CHUNK ? MAX_CHUNK : static_cast<DWORD>(nBytes);
-        DWORD nDone = 0;
-        if (!call(nChunk, &nDone) || nDone != nChunk)
-            return false;
-        nBytes -= nChunk;
-    }
-    return true;
-}
-
-constexpr int UNREAD_NAME_TRIES = 99;
-
-// ".unread", or ".unread2" and on when a file of that name is there; empty when all are taken.
-std::string FreeUnreadSuffix(const std::string& szFull)
-{
-    for (int n = 1; n <= UNREAD_NAME_TRIES; ++n) {
-        const std::string szSuffix = n == 1 ? ".unread" : ".unread" + std::to_string(n);
-        if (!Exists(szFull + szSuffix))
-            return szSuffix;
-    }
-    return std::string();
-}
+// "<file>：<why>" of the last single save on this thread that failed.
+thread_local std::string t_szLastSaveFailure;
 
 // A marked file is moved to its kept name before anything replaces it: false
 // when it is still in the way (the save must not go on).
@@ -78,14 +46,6 @@ bool PutTempFileInPlace(const std::string& szTemp, const std::string& szTarget, 
     return MoveWithRetry(szTemp, szTarget, bReplace);
 }
 
-// Whether nBytes more may be written to szTarget, a file that holds nPos (the test seam).
-bool WithinWriteLimit(const std::string& szTarget, uint64_t nPos, size_t nBytes)
-{
-    if (g_nWriteLimit < 0 || nPos + nBytes <= static_cast<uint64_t>(g_nWriteLimit))
-        return true;
-    return !g_szWriteLimitFile.empty() && !IsSeamTarget(g_szWriteLimitFile, szTarget);
-}
-
 HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
 {
     return CreateFileA(szName, dwAccess, SHARE_ALL, nullptr, dwCreation,
@@ -94,94 +54,6 @@ HANDLE OpenShared(const char* szName, DWORD dwAccess, DWORD dwCreation)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// What the sets and the journal share
-// ---------------------------------------------------------------------------
-
-namespace datafile_detail {
-
-std::string FullPathOf(const char* szName)
-{
-    char szFull[MAX_PATH];
-    const DWORD nLength = GetFullPathNameA(szName, sizeof(szFull), szFull, nullptr);
-    return nLength > 0 && nLength < sizeof(szFull) ? std::string(szFull) : std::string(szName);
-}
-
-bool Exists(const std::string& szName)
-{
-    return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The name is walked from its lead bytes: "ソ" ends in 0x5C.
-std::string FolderOf(const char* szName)
-{
-    const std::string szFolder = FolderOfPath(szName);
-    return szFolder.empty() ? std::string(".") : szFolder;
-}
-
-bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bReplace)
-{
-    for (int nTry = 0;; ++nTry) {
-        if (MoveFileExA(szFrom.c_str(), szTo.c_str(), bReplace ? MOVEFILE_REPLACE_EXISTING : 0))
-            return true;
-        DWORD dwError = GetLastError();
-        if ((dwError != ERROR_ACCESS_DENIED && dwError != ERROR_SHARING_VIOLATION) || nTry >= REPLACE_RETRIES)
-            return false;
-        Sleep(REPLACE_RETRY_MS);
-        SetLastError(dwError);
-    }
-}
-
-bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes)
-{
-    return TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
-        BOOL bOk = WriteFile(hFile, lpSrc, nChunk, lpDone, nullptr);
-        lpSrc += *lpDone;
-        return bOk;
-    });
-}
-
-bool WriteNewFile(const std::string& szName, const std::string& szBytes)
-{
-    HANDLE hFile = CreateFileA(szName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    const bool bOk = WriteAllBytes(hFile, szBytes.data(), szBytes.size()) && FlushFileBuffers(hFile);
-    CloseHandle(hFile);
-    if (!bOk)
-        DeleteFileA(szName.c_str());
-    return bOk;
-}
-
-std::string SeamPath(const char* szName) { return szName && *szName ? FullPathOf(szName) : std::string(); }
-
-bool IsSeamTarget(const std::string& szSeam, const std::string& szTarget)
-{
-    return !szSeam.empty() && _stricmp(FullPathOf(szTarget.c_str()).c_str(), szSeam.c_str()) == 0;
-}
-
-bool PlacingRefused(const std::string& szTarget) { return IsSeamTarget(g_szRenameFailure, szTarget); }
-
-std::vector<UNREAD_FILE>& UnreadFiles()
-{
-    static std::vector<UNREAD_FILE> s_vFiles;
-    return s_vFiles;
-}
-
-std::vector<UNREAD_FILE>::iterator FindUnreadFile(const std::string& szFull)
-{
-    std::vector<UNREAD_FILE>& vFiles = UnreadFiles();
-    return std::find_if(vFiles.begin(), vFiles.end(),
-                        [&](const UNREAD_FILE& file) { return _stricmp(file.szFull.c_str(), szFull.c_str()) == 0; });
-}
-
-std::string KeptNameOf(const UNREAD_FILE& file)
-{
-    const std::string szSuffix = Exists(file.szFull + file.szSuffix) ? FreeUnreadSuffix(file.szFull) : file.szSuffix;
-    return szSuffix.empty() ? std::string() : file.szFull + szSuffix;
-}
-
-}  // namespace datafile_detail
 // ---------------------------------------------------------------------------
 // cDataFile
 // ---------------------------------------------------------------------------
@@ -207,7 +79,9 @@ void cDataFile::Reset()
     m_bDamaged = false;
     m_bWriteFailed = false;
     m_bDirect = false;
+    m_dwError = 0;
     m_lpSet = nullptr;
+    m_Lock.Release();
 }
 
 int cDataFile::Read(void* lpBuf, size_t nBytes)
@@ -249,8 +123,9 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
     case MODE_WRITE: {
         if (m_bWriteFailed)
             return 0;
-        if (!WithinWriteLimit(m_szTarget, m_nPos, nBytes) ||
+        if (!WriteLimitAllows(m_szTarget, m_nPos, nBytes) ||
             !WriteAllBytes(m_hFile, static_cast<const char*>(lpBuf), nBytes)) {
+            m_dwError = GetLastError();
             m_bWriteFailed = true;
             return 0;
         }
@@ -325,23 +200,26 @@ int cDataFile::Close()
     case MODE_MEMORY_WRITE:
     case MODE_MEASURE:
         break;
-    case MODE_WRITE:
+    case MODE_WRITE: {
         // The old file is replaced only by a temporary file that holds every byte.
         nResult = !m_bWriteFailed && FlushFileBuffers(m_hFile);
+        DWORD dwError = m_bWriteFailed ? m_dwError : GetLastError();
         CloseHandle(m_hFile);
         if (nResult && m_lpSet) {
             // The set puts it in place together with the command's other files.
             m_lpSet->NoteWritten(m_szTarget, m_szTemp);
             break;
         }
-        if (nResult)
+        if (nResult) {
             nResult = PutTempFileInPlace(m_szTemp, m_szTarget);
+            dwError = GetLastError();
+        }
         if (!nResult) {
             DeleteFileA(m_szTemp.c_str());
-            if (m_lpSet)
-                m_lpSet->NoteFailed();
+            NoteFailed(m_lpSet, m_szTarget, dwError);
         }
         break;
+    }
     }
     Reset();
     return nResult;
@@ -353,8 +231,7 @@ void cDataFile::Discard()
         CloseHandle(m_hFile);
         DeleteFileA(m_szTemp.c_str());
         // A file its command never finished: the command's set must not be put in place.
-        if (m_lpSet)
-            m_lpSet->NoteFailed();
+        NoteFailed(m_lpSet, m_szTarget, m_dwError);
         Reset();
     } else {
         Close();
@@ -452,43 +329,80 @@ std::string DataFileTempName(const char* szName) { return std::string(szName) + 
 
 namespace {
 
-// The temporary file of a new data file: none when it cannot be made.
+// The temporary file of a new data file: none when it cannot be made (the
+// last error says why).
 HANDLE CreateTempFor(const char* szName, std::string& szTemp)
 {
-    if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME)
+    if (!szName || !*szName || std::strlen(szName) > MAX_DATA_FILE_NAME) {
+        SetLastError(ERROR_INVALID_NAME);
         return INVALID_HANDLE_VALUE;
+    }
     // A file the author made read-only is not replaced.
     DWORD dwAttr = GetFileAttributesA(szName);
-    if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        SetLastError((dwAttr & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_ACCESS_DENIED : ERROR_FILE_READ_ONLY);
         return INVALID_HANDLE_VALUE;
+    }
     szTemp = DataFileTempName(szName);
     return CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// Another save's journal that stands names its finished temporary files by
-// the same names as this save's: that save is finished first, and while it
-// cannot be, its files are not written over.
-bool MayWriteBesideJournal(const char* szName, cDataFileSet* lpSet)
+// A single save of a file of the project holds the project's lock while it
+// writes and places it, so that no start sweeps its temporary file away.
+// A journal that stands and names the file names its finished temporary file
+// by the same name as this save's: that save is finished first, and while
+// it cannot be, the file is not written over. False with the reason line.
+bool MaySaveAlone(const char* szName, cProjectLock& lock, std::string& szWhy)
 {
-    if (lpSet)
-        return lpSet->MayWrite();
-    if (!JournalStands() || !IsSaveTarget(ProjectRelative(FullPathOf(szName))))
+    const std::string szRel = ProjectRelative(FullPathOf(szName));
+    if (szRel.empty())
         return true;
-    return !IsSetLeftUnfinished(FinishStandingJournal(nullptr));
+    if (!lock.Take()) {
+        szWhy = WHY_PROJECT_LOCKED;
+        return false;
+    }
+    if (!JournalStands() || !StandingJournalNames(szRel))
+        return true;
+    std::string szUnfinished;
+    if (!IsSetLeftUnfinished(FinishStandingJournal(&szUnfinished)))
+        return true;
+    szWhy = WHY_SET_UNFINISHED + szUnfinished;
+    return false;
 }
 
 }  // namespace
 
+void cDataFile::NoteFailed(cDataFileSet* lpSet, const std::string& szTarget, DWORD dwError)
+{
+    if (lpSet)
+        lpSet->NoteFailed(szTarget, dwError);
+    else if (dwError)
+        t_szLastSaveFailure = FailedFileLine(szTarget, dwError);
+}
+
+const std::string& LastSaveFailure() { return t_szLastSaveFailure; }
+
 int CreateDataFile(cDataFile& file, const char* szName)
 {
     file.Close();
+    t_szLastSaveFailure.clear();
     cDataFileSet* lpSet = OpenDataFileSet();
     std::string szTemp;
-    HANDLE hFile = szName && MayWriteBesideJournal(szName, lpSet) ? CreateTempFor(szName, szTemp) : INVALID_HANDLE_VALUE;
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    if (!szName) {
+        // A file its command meant to write is missing: the set must not be put in place.
+        cDataFile::NoteFailed(lpSet, std::string(), 0);
+    } else if (lpSet ? lpSet->MayWrite() : MaySaveAlone(szName, file.m_Lock, t_szLastSaveFailure)) {
+        hFile = CreateTempFor(szName, szTemp);
+        if (hFile == INVALID_HANDLE_VALUE)
+            cDataFile::NoteFailed(lpSet, szName, GetLastError());
+    } else if (lpSet) {
+        // The set says why: nothing of it may be written.
+        lpSet->NoteFailed(szName, 0);
+    }
     if (hFile == INVALID_HANDLE_VALUE) {
-        if (lpSet)
-            lpSet->NoteFailed();
+        file.m_Lock.Release();
         return 0;
     }
     file.m_nMode = cDataFile::MODE_WRITE;
@@ -530,17 +444,6 @@ bool IsKeptUnreadFile(const char* szName)
 }
 
 void ForgetUnreadFiles() { UnreadFiles().clear(); }
-
-void SetDataFileWriteLimit(int64_t nBytes, const char* szName)
-{
-    g_nWriteLimit = nBytes;
-    g_szWriteLimitFile = SeamPath(szName);
-}
-
-void SetDataFileRenameFailure(const char* szName)
-{
-    g_szRenameFailure = SeamPath(szName);
-}
 
 // ---------------------------------------------------------------------------
 // Record files
@@ -614,7 +517,8 @@ int WriteWholeFile(const char* szName, const std::string& szBytes, int bReplace)
         return 0;
     // A uniquely named temporary file, so that no file of the folder is touched before the rename.
     char szTemp[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(szName).c_str(), "v2", 0, szTemp))
+    const std::string szFolder = FolderOfPath(szName);
+    if (!GetTempFileNameA(szFolder.empty() ? "." : szFolder.c_str(), "v2", 0, szTemp))
         return 0;
     HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -622,7 +526,7 @@ int WriteWholeFile(const char* szName, const std::string& szBytes, int bReplace)
         DeleteFileA(szTemp);
         return 0;
     }
-    bool bOk = WithinWriteLimit(szName, 0, szBytes.size()) && WriteAllBytes(hFile, szBytes.data(), szBytes.size()) &&
+    bool bOk = WriteLimitAllows(szName, 0, szBytes.size()) && WriteAllBytes(hFile, szBytes.data(), szBytes.size()) &&
                FlushFileBuffers(hFile);
     CloseHandle(hFile);
     if (bOk)

@@ -14,6 +14,7 @@
 
 class cDataFile;
 // The all-or-none sets of data files built on these files, and their journal.
+#include "foundation/DataFileSeams.h"
 #include "foundation/DataFileSet.h"
 
 // ---------------------------------------------------------------------------
@@ -74,6 +75,9 @@ private:
     enum MODE { MODE_NONE, MODE_READ, MODE_WRITE, MODE_MEMORY_READ, MODE_MEMORY_WRITE, MODE_MEASURE };
 
     void Reset();
+    // A file was not written or placed: its set (when given) or the thread's
+    // last save failure notes why.
+    static void NoteFailed(cDataFileSet* lpSet, const std::string& szTarget, DWORD dwError);
 
     MODE m_nMode = MODE_NONE;
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
@@ -86,7 +90,9 @@ private:
     bool m_bDamaged = false;
     bool m_bWriteFailed = false;
     bool m_bDirect = false;
+    DWORD m_dwError = 0;              // writing: why a write failed
     cDataFileSet* m_lpSet = nullptr;  // writing: the set that puts the file in place
+    cProjectLock m_Lock;              // writing a file of the project on its own: the project's lock
 };
 
 // ---------------------------------------------------------------------------
@@ -102,10 +108,17 @@ int OpenDataFile(cDataFile& file, const char* szName);
 // Starts writing a data file: a temporary file beside szName receives
 // nDataVersion and then the body; Close() puts it in place (while a
 // cDataFileSet is open, the set's Commit does). 0 when the temporary file
-// cannot be created.
+// cannot be created. A file of the project written on its own holds the
+// project's lock (cProjectLock) until it is closed, and first finishes a
+// journal that stands and names it (0 when that cannot be done).
 int CreateDataFile(cDataFile& file, const char* szName);
 // file.Close(): see above.
 int CloseDataFile(cDataFile& file);
+// Why the last save of a single file on this thread (one written while no
+// cDataFileSet was open) failed: "<file>：<why>\n", or lines that say why
+// nothing could be written; empty when it did not fail or nothing is known.
+// Cleared by the next CreateDataFile.
+const std::string& LastSaveFailure();
 
 // Name of the temporary file a save of szName writes first.
 std::string DataFileTempName(const char* szName);
@@ -121,14 +134,6 @@ int KeepUnreadFile(const char* szName, std::string& szKept);
 bool IsKeptUnreadFile(const char* szName);
 // Forgets every mark (tests).
 void ForgetUnreadFiles();
-
-// Test seam: every write to a data file on disk fails once the file holds
-// nBytes bytes (the version word included); -1 turns it off. With szName,
-// only the writes of that file (its target name) are limited.
-void SetDataFileWriteLimit(int64_t nBytes, const char* szName = nullptr);
-// Test seam: putting a finished temporary file in place over szName fails
-// (as when another program holds the file); null turns it off.
-void SetDataFileRenameFailure(const char* szName);
 
 // ---------------------------------------------------------------------------
 // Tables: a table file is the version word, an int32 count, then the records.

@@ -1,4 +1,4 @@
-// What the data files, their sets and the sets' journal share inside the foundation: names, moves, unread marks and the journal's form. Not for use outside foundation/.
+// What the data files, their sets and the sets' journal share inside the foundation: names and moves, the unread marks, why a file failed, the test seams' checks and the journal's form. Not for use outside foundation/.
 #pragma once
 
 #include <windows.h>
@@ -7,33 +7,56 @@
 #include <string>
 #include <vector>
 
+#include "foundation/DataFileSeams.h"
 #include "foundation/DataFileSet.h"
 
 namespace datafile_detail {
 
 // ---------------------------------------------------------------------------
-// Names and moves (DataFile.cpp)
+// Names and moves (DataFileDetail.cpp)
 // ---------------------------------------------------------------------------
 
 std::string FullPathOf(const char* szName);
 bool Exists(const std::string& szName);
-// The folder part of a file name with its separator ("." for a bare name).
-std::string FolderOf(const char* szName);
 // A reader elsewhere may hold a file for the moment of its load: the move is
 // tried again for about a second. On false, GetLastError tells why.
 bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bReplace);
-bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes);
-// Writes the bytes to a new file szName: flushed and closed, or none.
-bool WriteNewFile(const std::string& szName, const std::string& szBytes);
-// A test seam's file as it is held: its full path, or empty (the seam off)
-// for null or "".
-std::string SeamPath(const char* szName);
-// Whether the test seam szSeam (a full path) names szTarget.
-bool IsSeamTarget(const std::string& szSeam, const std::string& szTarget);
-// The test seam: the placing of a new file over szTarget fails.
-bool PlacingRefused(const std::string& szTarget);
 
-// A file that could not be read and is kept before its first overwrite.
+constexpr DWORD MAX_CHUNK = 0x40000000;  // one ReadFile/WriteFile call at most
+
+// Moves nBytes through ReadFile or WriteFile in chunks a DWORD can count.
+template <class Call>
+bool TransferAll(size_t nBytes, Call call)
+{
+    while (nBytes > 0) {
+        DWORD nChunk = nBytes > MAX_CHUNK ? MAX_CHUNK : static_cast<DWORD>(nBytes);
+        DWORD nDone = 0;
+        if (!call(nChunk, &nDone) || nDone != nChunk)
+            return false;
+        nBytes -= nChunk;
+    }
+    return true;
+}
+bool WriteAllBytes(HANDLE hFile, const char* lpSrc, size_t nBytes);
+// Whether both files can be read and hold the same bytes.
+bool SameBytes(const std::string& szOne, const std::string& szOther);
+
+// What the author is told of a file that could not be written or moved
+// because of the system's error dwError.
+std::string WhyFileFailed(DWORD dwError);
+// "<name>：<why>\n".
+std::string FailedFileLine(const std::string& szName, DWORD dwError);
+// Why a save wrote nothing: another program held the project's lock too
+// long, or a save cut short that stands could not be finished first (the
+// lines of its files follow).
+inline const char* const WHY_PROJECT_LOCKED = "別のプログラムがこのプロジェクトを保存しているため、保存しませんでした。\n";
+inline const char* const WHY_SET_UNFINISHED = "前回中断された保存を完了できないため、保存しませんでした。\n";
+
+// ---------------------------------------------------------------------------
+// Files that could not be read, kept before their first overwrite
+// (DataFileDetail.cpp)
+// ---------------------------------------------------------------------------
+
 struct UNREAD_FILE
 {
     std::string szFull;    // its full path, to match the names saves give
@@ -41,9 +64,42 @@ struct UNREAD_FILE
 };
 std::vector<UNREAD_FILE>& UnreadFiles();
 std::vector<UNREAD_FILE>::iterator FindUnreadFile(const std::string& szFull);
+// ".unread", or ".unread2" and on when a file of that name is there; empty
+// when all are taken.
+std::string FreeUnreadSuffix(const std::string& szFull);
 // The full name a marked file is kept under: its own suffix, or the next
 // free one when a file of that name came meanwhile; empty when all are taken.
 std::string KeptNameOf(const UNREAD_FILE& file);
+// The name under which an unread file's kept copy is made before it is
+// renamed to szKept, so that szKept is whole or absent.
+std::string KeptCopyTempName(const std::string& szKept);
+
+// ---------------------------------------------------------------------------
+// The test seams, as the code they stop asks them (DataFileSeams.cpp)
+// ---------------------------------------------------------------------------
+
+// Whether nBytes more may be written to szTarget, a file that holds nPos;
+// on false the last error is a full disk's.
+bool WriteLimitAllows(const std::string& szTarget, uint64_t nPos, size_t nBytes);
+// Whether putting a new file in place over szTarget is refused; on true the
+// last error is a held file's.
+bool PlacingRefused(const std::string& szTarget);
+// Whether giving szTarget its old contents back is refused (as above).
+bool PutBackRefused(const std::string& szTarget);
+// After how many placings a Commit stops (0: never), and whether it hangs there.
+int SetStopAfter();
+bool SetStopHangs();
+// After how many files given back a put-back stops (-1: never).
+int PutBackStopAfter();
+// Whether the journal of the step fails to be written, or to take its name.
+bool JournalWriteFails(int nStep);
+bool JournalNameFails(int nStep);
+// Whether the kept copy of szTarget is cut, and after how many bytes.
+bool KeptCopyStops(const std::string& szTarget, uint64_t& nBytes);
+// How long the project's lock is waited for.
+DWORD LockWaitMs();
+// A Commit has reached the step: the test's hook acts.
+void ReachSetStep(DATA_FILE_SET_STEP nStep, int nIndex);
 
 // ---------------------------------------------------------------------------
 // The open set of this thread (DataFileSet.cpp)
@@ -62,7 +118,7 @@ struct JOURNAL_ENTRY
 {
     std::string szTarget;
     std::string szTemp;
-    std::string szCopy;
+    std::string szOldCopy;
     bool bKept = false;
 };
 
@@ -76,22 +132,20 @@ struct JOURNAL
 // A full path inside the project folder as the journal names it; empty when
 // it lies elsewhere.
 std::string ProjectRelative(const std::string& szName);
-// Whether a path relative to the project folder names a file that a save of
-// these programs writes (the kinds a journal may name).
-bool IsSaveTarget(const std::string& szRel);
-// Writes the journal whole or not at all (written beside itself, then renamed).
-bool PutJournalInPlace(const JOURNAL& journal);
-// The journal held for the time it stands: readable, but no other program
-// may take it (a recovery asks to write it). Invalid when it cannot be held.
-HANDLE HoldJournal();
+// Writes the journal under its temporary name through a handle that holds
+// it, then gives it its name through that handle: true with hHeld the handle
+// (a journal held from the moment it stands). A journal that hHeld held
+// before is let go of and replaced. On false no journal of the call stands,
+// and hHeld holds the one that stood before again (or none).
+bool PutJournalInPlace(const JOURNAL& journal, HANDLE& hHeld);
 // Whether a journal stands in the project folder.
 bool JournalStands();
+// Whether the journal that stands names the file (relative to the project
+// folder), or cannot be read to tell.
+bool StandingJournalNames(const std::string& szRel);
 // A journal that stands is finished (or put back) without the start's
-// sweep of leftover temporary files; a journal another program works
-// through is waited for a moment. Results as RecoverDataFileSet's.
+// sweep of leftover temporary files, by a program that holds the lock.
+// Results as RecoverDataFileSet's.
 DATA_FILE_SET_RECOVERY FinishStandingJournal(std::string* lpszWhy);
-// The name under which an unread file's kept copy is made before it is
-// renamed to szKept, so that szKept is whole or absent.
-std::string KeptCopyTempName(const std::string& szKept);
 
 }  // namespace datafile_detail

@@ -1,4 +1,4 @@
-// The journal of a set of data files: its form and checks, and the recovery that finishes a set cut short at the next start.
+// The journal of a set of data files: its form and checks, and the start's recovery that finishes a set cut short, keeps a refused one's files aside and sweeps what a save left before its journal.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -21,9 +21,8 @@ constexpr size_t JOURNAL_MIN_ENTRY_BYTES = 4 * 4;
 constexpr size_t JOURNAL_SUM_BYTES = 4;
 constexpr uint64_t MAX_JOURNAL_BYTES = 1u << 20;
 
-// A program at work on its journal holds it for a moment: a save waits this long for it.
-constexpr int BUSY_TRIES = 40;
-constexpr DWORD BUSY_TRY_MS = 50;
+// The numbers after a name already taken: ".refused2" ... ".refused99".
+constexpr int NUMBERED_NAME_TRIES = 99;
 // The folders below the project folder that the sweep of leftover temporary files walks.
 constexpr int SWEEP_DEPTH = 8;
 
@@ -78,7 +77,7 @@ std::string JournalBytes(const JOURNAL& journal)
     for (const JOURNAL_ENTRY& entry : journal.vEntries) {
         AppendText(szBytes, entry.szTarget);
         AppendText(szBytes, entry.szTemp);
-        AppendText(szBytes, entry.szCopy);
+        AppendText(szBytes, entry.szOldCopy);
         AppendLe32(szBytes, entry.bKept ? 1 : 0);
     }
     AppendLe32(szBytes, Fnv1a(szBytes.data(), szBytes.size()));
@@ -119,7 +118,7 @@ private:
 bool ReadJournalEntry(JOURNAL_READER& reader, JOURNAL_ENTRY& entry)
 {
     int32_t nKept = 0;
-    if (!reader.Text(entry.szTarget) || !reader.Text(entry.szTemp) || !reader.Text(entry.szCopy) ||
+    if (!reader.Text(entry.szTarget) || !reader.Text(entry.szTemp) || !reader.Text(entry.szOldCopy) ||
         !reader.Int(nKept) || (nKept != 0 && nKept != 1))
         return false;
     entry.bKept = nKept == 1;
@@ -221,27 +220,76 @@ bool IsNumberOrNothing(const char* szText)
     return std::all_of(szText, szText + std::strlen(szText), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// szCopy is szTarget's kept name: szTarget + ".unread" and a number or none.
-bool IsKeptNameOf(const std::string& szCopy, const std::string& szTarget)
+// szOldCopy is szTarget's kept name: szTarget + ".unread" and a number or none.
+bool IsKeptNameOf(const std::string& szOldCopy, const std::string& szTarget)
 {
     const std::string szStem = szTarget + ".unread";
-    return szCopy.compare(0, szStem.size(), szStem) == 0 && IsNumberOrNothing(szCopy.c_str() + szStem.size());
+    return szOldCopy.compare(0, szStem.size(), szStem) == 0 && IsNumberOrNothing(szOldCopy.c_str() + szStem.size());
 }
 
 // An old copy is the unread file's kept name beside it, or a "v2XXXX.tmp" in its folder.
 bool IsOldCopyOf(const JOURNAL_ENTRY& entry)
 {
-    if (entry.szCopy.empty())
+    if (entry.szOldCopy.empty())
         return !entry.bKept;
-    if (!IsProjectPath(entry.szCopy))
+    if (!IsProjectPath(entry.szOldCopy))
         return false;
     if (entry.bKept)
-        return IsKeptNameOf(entry.szCopy, entry.szTarget);
-    const std::string szFolder = FolderOfPath(entry.szCopy);
+        return IsKeptNameOf(entry.szOldCopy, entry.szTarget);
+    const std::string szFolder = FolderOfPath(entry.szOldCopy);
     if (_stricmp(szFolder.c_str(), FolderOfPath(entry.szTarget).c_str()) != 0)
         return false;
-    const std::string szName = entry.szCopy.substr(szFolder.size());
+    const std::string szName = entry.szOldCopy.substr(szFolder.size());
     return szName.size() > 6 && _strnicmp(szName.c_str(), "v2", 2) == 0 && HasExtension(szName.c_str(), "tmp");
+}
+
+// Whether no name of the journal is given twice: a set writes each target
+// once, so two entries of one target come only from damage (one would put
+// back what the other deletes).
+bool NamesEachFileOnce(const JOURNAL& journal)
+{
+    std::vector<std::string> vNames;
+    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
+        for (const std::string* lpName : {&entry.szTarget, &entry.szTemp, &entry.szOldCopy}) {
+            if (!lpName->empty())
+                vNames.push_back(FullPathOf(lpName->c_str()));
+        }
+    }
+    std::sort(vNames.begin(), vNames.end(),
+              [](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; });
+    return std::adjacent_find(vNames.begin(), vNames.end(), [](const std::string& a, const std::string& b) {
+               return _stricmp(a.c_str(), b.c_str()) == 0;
+           }) == vNames.end();
+}
+
+// Whether the file is absent, or a data file of this program: its first four
+// bytes a data version from 1 to nDataVersion.
+bool IsDataFileOrAbsent(const std::string& szRel)
+{
+    HANDLE hFile = CreateFileA(szRel.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return !Exists(szRel);
+    char szWord[4] = {};
+    DWORD dwRead = 0;
+    const bool bRead = ReadFile(hFile, szWord, sizeof(szWord), &dwRead, nullptr) && dwRead == sizeof(szWord);
+    CloseHandle(hFile);
+    const int32_t nVersion = static_cast<int32_t>(ReadLe32(std::string(szWord, sizeof(szWord)), 0));
+    return bRead && nVersion >= 1 && nVersion <= nDataVersion;
+}
+
+// A file of a name no save gives (a stage the author named otherwise) is
+// acted on only when what the journal would put over it or delete is a
+// data file: the temporary file it places or removes, and the placed target
+// that a put-back deletes or gives its old copy back over.
+bool ActsOnlyOnDataFiles(const JOURNAL& journal, size_t nEntry)
+{
+    const JOURNAL_ENTRY& entry = journal.vEntries[nEntry];
+    if (IsSaveKind(entry.szTarget))
+        return true;
+    const bool bPlacedToPutBack =
+        journal.nStep == JOURNAL_PUT_BACK && static_cast<int32_t>(nEntry) < journal.nPlaced;
+    return IsDataFileOrAbsent(entry.szTemp) && (!bPlacedToPutBack || IsDataFileOrAbsent(entry.szTarget));
 }
 
 JOURNAL_CHECK CheckJournal(const std::string& szBytes, JOURNAL& journal)
@@ -250,19 +298,21 @@ JOURNAL_CHECK CheckJournal(const std::string& szBytes, JOURNAL& journal)
         return JOURNAL_DAMAGED;
     for (const JOURNAL_ENTRY& entry : journal.vEntries) {
         if (!IsProjectPath(entry.szTarget) || !IsProjectPath(entry.szTemp) ||
-            (!entry.szCopy.empty() && !IsProjectPath(entry.szCopy)))
+            (!entry.szOldCopy.empty() && !IsProjectPath(entry.szOldCopy)))
             return JOURNAL_OUTSIDE;
-    }
-    // A journal acts only on the files saves write: a valid sum is no licence
-    // to move or delete any other file of the project.
-    for (const JOURNAL_ENTRY& entry : journal.vEntries) {
-        if (!IsSaveKind(entry.szTarget))
-            return JOURNAL_FOREIGN;
     }
     // Inside the folder, but not the files a set writes.
     for (const JOURNAL_ENTRY& entry : journal.vEntries) {
         if (entry.szTemp != DataFileTempName(entry.szTarget.c_str()) || !IsOldCopyOf(entry))
             return JOURNAL_DAMAGED;
+    }
+    if (!NamesEachFileOnce(journal))
+        return JOURNAL_DAMAGED;
+    // A journal acts only on the files saves write: a valid sum is no licence
+    // to move or delete any other file of the project.
+    for (size_t i = 0; i < journal.vEntries.size(); ++i) {
+        if (!ActsOnlyOnDataFiles(journal, i))
+            return JOURNAL_FOREIGN;
     }
     return JOURNAL_GOOD;
 }
@@ -286,27 +336,12 @@ struct STUCK_FILE
     DWORD dwError = 0;
 };
 
-std::string WhyNotMoved(DWORD dwError)
-{
-    switch (dwError) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return "別のプログラムが使用しています。";
-    case ERROR_ACCESS_DENIED:
-        return "別のプログラムが使用しているか、書き込みが禁止されています。";
-    default: {
-        std::string szWhy;
-        return FormatString(szWhy, "移動できません（エラー %lu）。", static_cast<unsigned long>(dwError));
-    }
-    }
-}
-
 // One line per file: "<file>：<why>\n".
 std::string StuckLines(const std::vector<STUCK_FILE>& vStuck)
 {
     std::string szText;
     for (const STUCK_FILE& stuck : vStuck)
-        AppendFormat(szText, "%s：%s\n", stuck.szName.c_str(), WhyNotMoved(stuck.dwError).c_str());
+        szText += FailedFileLine(stuck.szName, stuck.dwError);
     return szText;
 }
 
@@ -320,16 +355,34 @@ std::vector<std::string> NamesOf(const std::vector<STUCK_FILE>& vStuck)
 
 // An unread file that is still in its place (its new file not placed yet)
 // and has no whole kept copy goes to its kept name by a rename: the copy the
-// program was making when it ended may be cut, and it goes.
+// program was making when it ended may be cut, and it goes. When another
+// file took the kept name meanwhile (its bytes are not the original's), the
+// original goes to the next free name, as a save's does.
 bool KeepUnreadOriginal(const JOURNAL_ENTRY& entry, std::vector<STUCK_FILE>& vStuck)
 {
     if (!entry.bKept)
         return true;
-    if (!Exists(entry.szCopy) && Exists(entry.szTarget) && !MoveWithRetry(entry.szTarget, entry.szCopy, false)) {
-        vStuck.push_back(STUCK_FILE{entry.szTarget, GetLastError()});
-        return false;
+    if (Exists(entry.szTarget)) {
+        std::string szKeep;
+        if (!Exists(entry.szOldCopy)) {
+            szKeep = entry.szOldCopy;
+        } else if (!SameBytes(entry.szTarget, entry.szOldCopy)) {
+            const std::string szSuffix = FreeUnreadSuffix(entry.szTarget);
+            if (szSuffix.empty()) {
+                vStuck.push_back(STUCK_FILE{entry.szTarget, ERROR_FILE_EXISTS});
+                return false;
+            }
+            szKeep = entry.szTarget + szSuffix;
+        }
+        if (!szKeep.empty() && !MoveWithRetry(entry.szTarget, szKeep, false)) {
+            vStuck.push_back(STUCK_FILE{entry.szTarget, GetLastError()});
+            return false;
+        }
+        if (!szKeep.empty() && szKeep != entry.szOldCopy)
+            Report("読み込めなかった %s は、%s が別のファイルのため %s として残しました。", entry.szTarget.c_str(),
+                   entry.szOldCopy.c_str(), szKeep.c_str());
     }
-    DeleteFileA(KeptCopyTempName(entry.szCopy).c_str());
+    DeleteFileA(KeptCopyTempName(entry.szOldCopy).c_str());
     return true;
 }
 
@@ -349,8 +402,8 @@ bool FinishSet(const JOURNAL& journal, std::vector<std::string>& vDone, std::vec
     if (!vStuck.empty())
         return false;
     for (const JOURNAL_ENTRY& entry : journal.vEntries) {
-        if (!entry.szCopy.empty() && !entry.bKept)
-            DeleteFileA(entry.szCopy.c_str());
+        if (!entry.szOldCopy.empty() && !entry.bKept)
+            DeleteFileA(entry.szOldCopy.c_str());
     }
     return true;
 }
@@ -363,18 +416,18 @@ bool PutSetBack(const JOURNAL& journal, std::vector<std::string>& vDone, std::ve
         const JOURNAL_ENTRY& entry = journal.vEntries[i];
         if (static_cast<int32_t>(i) >= journal.nPlaced) {
             DeleteFileA(entry.szTemp.c_str());
-            if (!entry.szCopy.empty()) {
-                DeleteFileA(entry.szCopy.c_str());
+            if (!entry.szOldCopy.empty()) {
+                DeleteFileA(entry.szOldCopy.c_str());
                 if (entry.bKept)
-                    DeleteFileA(KeptCopyTempName(entry.szCopy).c_str());
+                    DeleteFileA(KeptCopyTempName(entry.szOldCopy).c_str());
             }
             continue;
         }
         bool bBack = true;
-        if (entry.szCopy.empty())
+        if (entry.szOldCopy.empty())
             bBack = DeleteFileA(entry.szTarget.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-        else if (Exists(entry.szCopy))
-            bBack = MoveWithRetry(entry.szCopy, entry.szTarget, true);
+        else if (Exists(entry.szOldCopy))
+            bBack = MoveWithRetry(entry.szOldCopy, entry.szTarget, true);
         if (bBack)
             vDone.push_back(entry.szTarget);
         else
@@ -395,17 +448,124 @@ const char* RefusalReason(JOURNAL_CHECK nCheck)
     }
 }
 
-// A journal that must not be acted on is moved aside: no file it names is touched.
+// szName when no file has it, else szName followed by the first free number
+// from 2 on; empty when all are taken.
+std::string FreeNumberedName(const std::string& szName)
+{
+    for (int n = 1; n <= NUMBERED_NAME_TRIES; ++n) {
+        const std::string szTry = n == 1 ? szName : szName + std::to_string(n);
+        if (!Exists(szTry))
+            return szTry;
+    }
+    return std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files that saves leave in the project
+// ---------------------------------------------------------------------------
+
+// "<file>.tmp" of a file a save writes, or "<file>.unread[N].tmp", an unread
+// file's kept copy made while the program ended.
+bool IsLeftoverTemp(const std::string& szRel)
+{
+    if (!HasExtension(szRel.c_str(), "tmp"))
+        return false;
+    std::string szBase = szRel;
+    StripExtension_String(szBase);
+    if (IsSaveKind(szBase))
+        return true;
+    char szExt[16] = "";
+    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 || !IsNumberOrNothing(szExt + 6))
+        return false;
+    StripExtension_String(szBase);
+    return IsSaveKind(szBase);
+}
+
+void FindLeftoverTemps(const std::string& szFolder, int nDepth, std::vector<std::string>& vFound)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA((szFolder + "*").c_str(), &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::string szName = fd.cFileName;
+        if (szName == "." || szName == ".." || (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::string szRel = szFolder + szName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (nDepth < SWEEP_DEPTH)
+                FindLeftoverTemps(szRel + "\\", nDepth + 1, vFound);
+        } else if (IsLeftoverTemp(szRel)) {
+            vFound.push_back(szRel);
+        }
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+}
+
+// Every leftover temporary file of the project, in name order (the system
+// lists a folder in an order of its own). None in a folder without "data":
+// a program started outside a project walks nothing.
+std::vector<std::string> LeftoverTemps()
+{
+    std::vector<std::string> vFound;
+    const DWORD dwData = GetFileAttributesA("data");
+    if (dwData == INVALID_FILE_ATTRIBUTES || !(dwData & FILE_ATTRIBUTE_DIRECTORY))
+        return vFound;
+    FindLeftoverTemps("", 0, vFound);
+    std::sort(vFound.begin(), vFound.end());
+    return vFound;
+}
+
+// The leftovers of a save ended before its journal existed go.
+void SweepLeftoverTemps()
+{
+    std::vector<std::string> vRemoved;
+    for (const std::string& szTemp : LeftoverTemps()) {
+        // A file another program is writing is held open and stays.
+        if (DeleteFileA(szTemp.c_str()))
+            vRemoved.push_back(szTemp);
+    }
+    if (!vRemoved.empty())
+        Report("前回中断された保存の一時ファイルを削除しました：%s", JoinNames(vRemoved).c_str());
+}
+
+// Beside a refused journal the leftovers may hold the newest bytes of its
+// set: each takes a name that no save writes or sweeps. The names they took.
+std::vector<std::string> KeepLeftoverTempsAside()
+{
+    std::vector<std::string> vKept;
+    for (const std::string& szTemp : LeftoverTemps()) {
+        std::string szBase = szTemp;
+        StripExtension_String(szBase);
+        const std::string szKept = FreeNumberedName(szBase + DATA_FILE_SET_REFUSED_ENDING);
+        if (!szKept.empty() && MoveFileExA(szTemp.c_str(), szKept.c_str(), 0))
+            vKept.push_back(szKept);
+    }
+    return vKept;
+}
+
+// A journal that must not be acted on is moved aside, and the leftovers of
+// its set with it: no file it names is touched.
 DATA_FILE_SET_RECOVERY RefuseJournal(HANDLE hJournal, JOURNAL_CHECK nCheck, std::string* lpszWhy)
 {
     CloseHandle(hJournal);
-    MoveFileExA(DATA_FILE_SET_JOURNAL, DATA_FILE_SET_JOURNAL_REFUSED, MOVEFILE_REPLACE_EXISTING);
-    std::string szLine;
-    FormatString(szLine, "前回の保存の記録 %s は%sため使いませんでした。%s として残しています。", DATA_FILE_SET_JOURNAL,
-                 RefusalReason(nCheck), DATA_FILE_SET_JOURNAL_REFUSED);
-    ReportText(szLine.c_str());
+    std::string szRefused = FreeNumberedName(DATA_FILE_SET_JOURNAL_REFUSED);
+    if (szRefused.empty() || !MoveFileExA(DATA_FILE_SET_JOURNAL, szRefused.c_str(), 0)) {
+        // Every name is taken: the oldest refused journal gives way, so that no start acts on this one.
+        szRefused = DATA_FILE_SET_JOURNAL_REFUSED;
+        MoveFileExA(DATA_FILE_SET_JOURNAL, szRefused.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    std::string szText;
+    FormatString(szText, "前回の保存の記録 %s は%sため使いませんでした。%s として残しています。\n", DATA_FILE_SET_JOURNAL,
+                 RefusalReason(nCheck), szRefused.c_str());
+    const std::vector<std::string> vKept = KeepLeftoverTempsAside();
+    if (!vKept.empty())
+        AppendFormat(szText, "保存の途中の一時ファイルも次の名前で残しています：%s\n", JoinNames(vKept).c_str());
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = szText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
+        ReportText(szText.substr(nStart, nEnd - nStart).c_str());
     if (lpszWhy)
-        *lpszWhy = szLine + "\n";
+        *lpszWhy = szText;
     return SET_RECOVERY_REFUSED;
 }
 
@@ -424,26 +584,15 @@ std::string ReadHeldJournal(HANDLE hJournal)
     return szBytes;
 }
 
-// Asking to write it: a program that holds it (a set at work) keeps it. With
-// bWaitBusy such a journal is waited for a moment.
-HANDLE TakeJournal(bool bWaitBusy)
-{
-    for (int nTry = 0;; ++nTry) {
-        HANDLE hJournal = CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        const DWORD dwError = GetLastError();
-        if (hJournal != INVALID_HANDLE_VALUE || !bWaitBusy || dwError != ERROR_SHARING_VIOLATION || nTry >= BUSY_TRIES)
-            return hJournal;
-        Sleep(BUSY_TRY_MS);
-        SetLastError(dwError);
-    }
-}
-
-DATA_FILE_SET_RECOVERY RecoverStanding(bool bWaitBusy, std::string* lpszWhy)
+// Finishes or puts back the journal that stands; the caller holds the lock.
+// A journal that another program holds (one that takes no lock) is left to it.
+DATA_FILE_SET_RECOVERY RecoverStanding(std::string* lpszWhy)
 {
     if (lpszWhy)
         lpszWhy->clear();
-    HANDLE hJournal = TakeJournal(bWaitBusy);
+    // Asking to write it: a program at work on it keeps it.
+    HANDLE hJournal = CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hJournal == INVALID_HANDLE_VALUE) {
         const DWORD dwError = GetLastError();
         if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND) {
@@ -490,67 +639,39 @@ DATA_FILE_SET_RECOVERY RecoverStanding(bool bWaitBusy, std::string* lpszWhy)
     return bFinish ? SET_RECOVERY_FINISHED : SET_RECOVERY_PUT_BACK;
 }
 
-// ---------------------------------------------------------------------------
-// Temporary files a save cut short before its journal left behind
-// ---------------------------------------------------------------------------
-
-// "<file>.tmp" of a file a save writes, or "<file>.unread[N].tmp", an unread
-// file's kept copy made while the program ended.
-bool IsLeftoverTemp(const std::string& szRel)
+// Gives the file that hFile holds the name szTo (over a file of that name)
+// through that handle, so that it is held from the moment it has the name.
+bool RenameThrough(HANDLE hFile, const std::string& szTo)
 {
-    if (!HasExtension(szRel.c_str(), "tmp"))
+    const int nChars = MultiByteToWideChar(CP_ACP, 0, szTo.c_str(), -1, nullptr, 0);
+    if (nChars <= 0)
         return false;
-    std::string szBase = szRel;
-    StripExtension_String(szBase);
-    if (IsSaveKind(szBase))
-        return true;
-    char szExt[16] = "";
-    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 || !IsNumberOrNothing(szExt + 6))
-        return false;
-    StripExtension_String(szBase);
-    return IsSaveKind(szBase);
+    const size_t nBytes = sizeof(FILE_RENAME_INFO) + static_cast<size_t>(nChars) * sizeof(WCHAR);
+    std::vector<LONGLONG> vBuffer(nBytes / sizeof(LONGLONG) + 1);
+    FILE_RENAME_INFO* lpInfo = reinterpret_cast<FILE_RENAME_INFO*>(vBuffer.data());
+    lpInfo->ReplaceIfExists = TRUE;
+    lpInfo->RootDirectory = nullptr;
+    lpInfo->FileNameLength = static_cast<DWORD>(nChars - 1) * sizeof(WCHAR);
+    MultiByteToWideChar(CP_ACP, 0, szTo.c_str(), -1, lpInfo->FileName, nChars);
+    return SetFileInformationByHandle(hFile, FileRenameInfo, lpInfo, static_cast<DWORD>(nBytes)) != 0;
 }
 
-void SweepFolder(const std::string& szFolder, int nDepth, std::vector<std::string>& vRemoved)
+// The journal that stands, held as a set holds its own: readable, but no
+// other program may write it, delete it or give it another name.
+HANDLE HoldJournal()
 {
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA((szFolder + "*").c_str(), &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::string szName = fd.cFileName;
-        if (szName == "." || szName == ".." || (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
-        const std::string szRel = szFolder + szName;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (nDepth < SWEEP_DEPTH)
-                SweepFolder(szRel + "\\", nDepth + 1, vRemoved);
-        } else if (IsLeftoverTemp(szRel) && DeleteFileA(szRel.c_str())) {
-            // A file another program is writing is held open and stays.
-            vRemoved.push_back(szRel);
-        }
-    } while (FindNextFileA(hFind, &fd));
-    FindClose(hFind);
-}
-
-void SweepLeftoverTemps()
-{
-    // A program started outside a project (no data folder) walks nothing.
-    const DWORD dwData = GetFileAttributesA("data");
-    if (dwData == INVALID_FILE_ATTRIBUTES || !(dwData & FILE_ATTRIBUTE_DIRECTORY))
-        return;
-    std::vector<std::string> vRemoved;
-    SweepFolder("", 0, vRemoved);
-    // In name order: the system lists a folder in an order of its own.
-    std::sort(vRemoved.begin(), vRemoved.end());
-    if (!vRemoved.empty())
-        Report("前回中断された保存の一時ファイルを削除しました：%s", JoinNames(vRemoved).c_str());
+    return CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 const char* const UNFINISHED_HEAD = "前回中断された保存を完了できません。\n";
 const char* const UNFINISHED_TAIL =
     "\nこのままではプロジェクトのファイルが２回の保存にまたがるため、まだ読み込みません。\n"
     "原因を取り除いてから［再試行］を押すと、保存を完了して続けます。［キャンセル］で終了します。";
+const char* const BUSY_HEAD = "別のプログラムがこのプロジェクトを保存しています。\n";
+const char* const BUSY_TAIL =
+    "\n保存の途中のファイルを読まないよう、まだ読み込みません。\n"
+    "しばらく待ってから［再試行］を押すと、続けます。［キャンセル］で終了します。";
 const char* const REFUSED_TAIL = "プロジェクトには２回の保存のファイルが混ざっている可能性があります。";
 
 }  // namespace
@@ -572,30 +693,57 @@ std::string ProjectRelative(const std::string& szName)
     return IsProjectPath(szRel) ? szRel : std::string();
 }
 
-bool IsSaveTarget(const std::string& szRel) { return IsProjectPath(szRel) && IsSaveKind(szRel); }
-
-bool PutJournalInPlace(const JOURNAL& journal)
+bool PutJournalInPlace(const JOURNAL& journal, HANDLE& hHeld)
 {
     const std::string szTemp = DataFileTempName(DATA_FILE_SET_JOURNAL);
-    if (!WriteNewFile(szTemp, JournalBytes(journal)))
+    // Written through a handle that no other program may write or delete through.
+    HANDLE hNew = CreateFileA(szTemp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hNew == INVALID_HANDLE_VALUE)
         return false;
-    if (MoveWithRetry(szTemp, DATA_FILE_SET_JOURNAL, true))
-        return true;
-    DeleteFileA(szTemp.c_str());
-    return false;
-}
-
-HANDLE HoldJournal()
-{
-    return CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::string szBytes = JournalBytes(journal);
+    bool bOk = !JournalWriteFails(journal.nStep) && WriteAllBytes(hNew, szBytes.data(), szBytes.size()) &&
+               FlushFileBuffers(hNew);
+    bool bLetGo = false;
+    if (bOk) {
+        // The system renames over no file that is open: the journal this one
+        // replaces is let go of first (the lock keeps other programs away).
+        if (hHeld != INVALID_HANDLE_VALUE) {
+            CloseHandle(hHeld);
+            hHeld = INVALID_HANDLE_VALUE;
+            bLetGo = true;
+        }
+        bOk = !JournalNameFails(journal.nStep) && RenameThrough(hNew, FullPathOf(DATA_FILE_SET_JOURNAL));
+    }
+    if (!bOk) {
+        FILE_DISPOSITION_INFO gone{TRUE};
+        SetFileInformationByHandle(hNew, FileDispositionInfo, &gone, sizeof(gone));
+        CloseHandle(hNew);
+        DeleteFileA(szTemp.c_str());
+        if (bLetGo)
+            hHeld = HoldJournal();
+        return false;
+    }
+    hHeld = hNew;
+    ReachSetStep(SET_STEP_JOURNAL_NAMED, journal.nStep);
+    return true;
 }
 
 bool JournalStands() { return Exists(DATA_FILE_SET_JOURNAL); }
 
-DATA_FILE_SET_RECOVERY FinishStandingJournal(std::string* lpszWhy) { return RecoverStanding(true, lpszWhy); }
+bool StandingJournalNames(const std::string& szRel)
+{
+    std::string szBytes;
+    JOURNAL journal;
+    if (ReadWholeFile(DATA_FILE_SET_JOURNAL, szBytes, MAX_JOURNAL_BYTES) != 1 || !ParseJournal(szBytes, journal))
+        return true;
+    const std::string szFull = FullPathOf(szRel.c_str());
+    return std::any_of(journal.vEntries.begin(), journal.vEntries.end(), [&](const JOURNAL_ENTRY& entry) {
+        return _stricmp(FullPathOf(entry.szTarget.c_str()).c_str(), szFull.c_str()) == 0;
+    });
+}
 
-std::string KeptCopyTempName(const std::string& szKept) { return DataFileTempName(szKept.c_str()); }
+DATA_FILE_SET_RECOVERY FinishStandingJournal(std::string* lpszWhy) { return RecoverStanding(lpszWhy); }
 
 }  // namespace datafile_detail
 
@@ -605,12 +753,19 @@ std::string KeptCopyTempName(const std::string& szKept) { return DataFileTempNam
 
 DATA_FILE_SET_RECOVERY RecoverDataFileSet(std::string* lpszWhy)
 {
-    const DATA_FILE_SET_RECOVERY nResult = RecoverStanding(false, lpszWhy);
-    // Only with no journal left: the temporary files a journal names are its
-    // own, and those of a refused one may hold what the author wants back.
-    const bool bNoJournal =
-        nResult == SET_RECOVERY_NONE || nResult == SET_RECOVERY_FINISHED || nResult == SET_RECOVERY_PUT_BACK;
-    if (bNoJournal && !Exists(DATA_FILE_SET_JOURNAL_REFUSED))
+    if (lpszWhy)
+        lpszWhy->clear();
+    // Nothing another program is saving right now is finished or swept away.
+    cProjectLock lock;
+    if (!lock.Take()) {
+        Report("別のプログラムがプロジェクトを保存しているため、前回の保存を確かめられませんでした。");
+        if (lpszWhy)
+            FormatString(*lpszWhy, "%s：別のプログラムが保存の途中です。\n", DATA_FILE_SET_LOCK);
+        return SET_RECOVERY_BUSY;
+    }
+    const DATA_FILE_SET_RECOVERY nResult = RecoverStanding(lpszWhy);
+    // Only with no journal left: the temporary files a journal names are its own.
+    if (nResult == SET_RECOVERY_NONE || nResult == SET_RECOVERY_FINISHED || nResult == SET_RECOVERY_PUT_BACK)
         SweepLeftoverTemps();
     return nResult;
 }
@@ -627,10 +782,12 @@ bool RecoverDataFileSetAtStart(HWND hOwner)
         }
         if (!IsSetLeftUnfinished(nResult))
             return true;
-        const std::string szText = UNFINISHED_HEAD + szWhy + UNFINISHED_TAIL;
+        const bool bBusy = nResult == SET_RECOVERY_BUSY;
+        const std::string szText = (bBusy ? BUSY_HEAD : UNFINISHED_HEAD) + szWhy + (bBusy ? BUSY_TAIL : UNFINISHED_TAIL);
         if (ShowMessageBoxOwner(hOwner, szText.c_str(), DATA_FILE_SET_BOX_CAPTION, MB_RETRYCANCEL | MB_ICONWARNING) !=
             IDRETRY) {
-            Report("前回中断された保存を完了できないため、プロジェクトを読み込まずに終了しました。");
+            Report(bBusy ? "別のプログラムがプロジェクトを保存しているため、読み込まずに終了しました。"
+                         : "前回中断された保存を完了できないため、プロジェクトを読み込まずに終了しました。");
             return false;
         }
     }

@@ -1,28 +1,27 @@
-// The data files of one command put in place all or none, through the journal that lets a later start finish them.
+// The data files of one command put in place all or none under the project's lock, through the journal that lets a later start finish them.
 #include "foundation/DataFileSet.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/DataFile.h"
 #include "foundation/DataFileDetail.h"
+#include "foundation/PathUtil.h"
 
 using namespace datafile_detail;
 
 namespace {
 
-std::string g_szPutBackFailure;  // full path of the target whose old copy cannot go back; empty: none
-int g_nSetStop = 0;              // a set's Commit stops after this many placings; 0: never
-bool g_bSetStopHang = false;     // ... and then never returns
-int g_nPutBackStop = -1;         // a put-back stops after giving back this many files; -1: never
-int g_nJournalFailure = -1;      // the journal's writes at this step fail; -1: never
-bool g_bJournalHoldFails = false;
-std::string g_szKeptCopyStop;    // full path of the target whose kept copy is cut; empty: none
-uint64_t g_nKeptCopyStopBytes = 0;
+// A lock is held for milliseconds: it is asked for again soon.
+constexpr DWORD LOCK_RETRY_MS = 2;
 
 // The set that the data files written on this thread go into, or none.
 thread_local cDataFileSet* t_lpOpenSet = nullptr;
+// This thread's holds of the project's lock, and the lock file they share
+// (none when the folder can hold no lock file).
+thread_local int t_nLockHolds = 0;
+thread_local HANDLE t_hLock = INVALID_HANDLE_VALUE;
 
-const char* const WHY_STANDING = "前回中断された保存を完了できないため、保存しませんでした。\n";
 const char* const WHY_JOURNAL_CAME = "別のプログラムの保存の記録 DataFileSet.jnl があるため、保存しませんでした。\n";
 const char* const WHY_JOURNAL_UNWRITTEN = "保存の記録 DataFileSet.jnl を書き込めなかったため、保存しませんでした。\n";
 const char* const WHY_JOURNAL_STAYS =
@@ -31,9 +30,7 @@ const char* const WHY_JOURNAL_STAYS =
 // A name "v2XXXX.tmp" in the folder that is neither there nor taken by this set.
 std::string FreeOldCopyName(const std::string& szFolder, const std::vector<std::string>& vTaken)
 {
-    static UINT s_nNext = 0;
-    if (s_nNext == 0)
-        s_nNext = GetTickCount() ^ GetCurrentProcessId();
+    static std::atomic<UINT> s_nNext{GetTickCount() ^ GetCurrentProcessId()};
     for (int nTry = 0; nTry < 0x10000; ++nTry) {
         const UINT nUnique = s_nNext++ & 0xFFFF;
         char szName[MAX_PATH];
@@ -49,13 +46,14 @@ std::string FreeOldCopyName(const std::string& szFolder, const std::vector<std::
 
 // The test seam: the kept copy of szTarget is cut as a program ended inside
 // the copy leaves it. True when it was.
-bool CutKeptCopy(const std::string& szTarget, const std::string& szCopy)
+bool CutKeptCopy(const std::string& szTarget, const std::string& szCopying)
 {
-    if (!IsSeamTarget(g_szKeptCopyStop, szTarget))
+    uint64_t nBytes = 0;
+    if (!KeptCopyStops(szTarget, nBytes))
         return false;
-    HANDLE hCopy = CreateFileA(szCopy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hCopy = CreateFileA(szCopying.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(g_nKeptCopyStopBytes);
+    at.QuadPart = static_cast<LONGLONG>(nBytes);
     if (hCopy != INVALID_HANDLE_VALUE) {
         SetFilePointerEx(hCopy, at, nullptr, FILE_BEGIN);
         SetEndOfFile(hCopy);
@@ -68,29 +66,49 @@ bool CutKeptCopy(const std::string& szTarget, const std::string& szCopy)
 
 cDataFileSet* datafile_detail::OpenDataFileSet() { return t_lpOpenSet; }
 
-void SetDataFilePutBackFailure(const char* szName)
+// ---------------------------------------------------------------------------
+// cProjectLock
+// ---------------------------------------------------------------------------
+
+bool cProjectLock::Take()
 {
-    g_szPutBackFailure = SeamPath(szName);
+    if (m_bHeld)
+        return true;
+    if (t_nLockHolds == 0) {
+        const DWORD dwStart = GetTickCount();
+        for (;;) {
+            // Gone when its holder lets go of it or ends: a program never waits for one that has ended.
+            t_hLock = CreateFileA(DATA_FILE_SET_LOCK, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            if (t_hLock != INVALID_HANDLE_VALUE)
+                break;
+            const DWORD dwError = GetLastError();
+            // A folder where no lock file can be made is one where no program saves.
+            const bool bHeldElsewhere = dwError == ERROR_SHARING_VIOLATION ||
+                                        (dwError == ERROR_ACCESS_DENIED && Exists(DATA_FILE_SET_LOCK));
+            if (!bHeldElsewhere)
+                break;
+            if (GetTickCount() - dwStart >= LockWaitMs()) {
+                SetLastError(dwError);
+                return false;
+            }
+            Sleep(LOCK_RETRY_MS);
+        }
+    }
+    ++t_nLockHolds;
+    m_bHeld = true;
+    return true;
 }
 
-void SetDataFileSetStop(int nPlaced, bool bHang)
+void cProjectLock::Release()
 {
-    g_nSetStop = nPlaced;
-    g_bSetStopHang = bHang;
-}
-
-void SetDataFilePutBackStop(int nGivenBack) { g_nPutBackStop = nGivenBack; }
-
-void SetDataFileJournalFailure(int nStep, bool bHold)
-{
-    g_nJournalFailure = nStep;
-    g_bJournalHoldFails = bHold;
-}
-
-void SetDataFileKeptCopyStop(const char* szName, uint64_t nBytes)
-{
-    g_szKeptCopyStop = SeamPath(szName);
-    g_nKeptCopyStopBytes = nBytes;
+    if (!m_bHeld)
+        return;
+    m_bHeld = false;
+    if (--t_nLockHolds > 0 || t_hLock == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(t_hLock);
+    t_hLock = INVALID_HANDLE_VALUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -104,12 +122,16 @@ cDataFileSet::cDataFileSet()
         return;
     }
     t_lpOpenSet = this;
+    if (!m_Lock.Take()) {
+        m_szBlocked = WHY_PROJECT_LOCKED;
+        return;
+    }
     // A journal that stands names its temporary files by the names this set
     // writes: it is finished first, and while it cannot be, nothing is written.
     if (JournalStands()) {
         std::string szWhy;
         if (IsSetLeftUnfinished(FinishStandingJournal(&szWhy)))
-            m_szBlocked = WHY_STANDING + szWhy;
+            m_szBlocked = WHY_SET_UNFINISHED + szWhy;
     }
 }
 
@@ -120,6 +142,7 @@ cDataFileSet::~cDataFileSet()
     if (!m_bDone)
         DiscardTemps();
     ReleaseJournal();
+    m_Lock.Release();
     if (t_lpOpenSet == this)
         t_lpOpenSet = nullptr;
 }
@@ -143,6 +166,20 @@ void cDataFileSet::NoteWritten(const std::string& szTarget, const std::string& s
     m_vFiles.push_back(file);
 }
 
+void cDataFileSet::NoteFailed(const std::string& szTarget, DWORD dwError)
+{
+    m_bFailed = true;
+    if (dwError)
+        m_szFileLines += FailedFileLine(szTarget, dwError);
+}
+
+void cDataFileSet::NoteUnplaced(const std::string& szTarget, DWORD dwError)
+{
+    m_szUnplaced = szTarget;
+    if (dwError)
+        m_szFileLines += FailedFileLine(szTarget, dwError);
+}
+
 // Each existing target gets the name of its old copy before anything is
 // written, so that the journal can name the copies before they exist: an
 // unread file its kept name, any other a free "v2XXXX.tmp" beside it. A
@@ -151,25 +188,36 @@ bool cDataFileSet::ChooseOldCopyNames()
 {
     std::vector<std::string> vTaken;
     for (PENDING_FILE& file : m_vFiles) {
-        file.szBackup.clear();
+        file.szOldCopy.clear();
         file.bKept = false;
         const std::string szFull = FullPathOf(file.szTarget.c_str());
         if (!Exists(szFull))
             continue;
         auto it = FindUnreadFile(szFull);
         if (it != UnreadFiles().end()) {
-            file.szBackup = KeptNameOf(*it);
+            file.szOldCopy = KeptNameOf(*it);
             file.bKept = true;
         } else {
-            file.szBackup = FreeOldCopyName(FolderOf(szFull.c_str()), vTaken);
+            file.szOldCopy = FreeOldCopyName(FolderOfPath(szFull), vTaken);
         }
-        if (file.szBackup.empty()) {
+        if (file.szOldCopy.empty()) {
             m_szUnplaced = file.szTarget;
             return false;
         }
-        vTaken.push_back(file.szBackup);
+        vTaken.push_back(file.szOldCopy);
     }
     return true;
+}
+
+// The files in the project folder go first, and the journal names them: a
+// program ended while the files outside it are placed leaves no file of the
+// project unfinished, and no temporary file that a start would sweep away.
+void cDataFileSet::JournalInProjectFirst()
+{
+    const auto itOutside = std::stable_partition(m_vFiles.begin(), m_vFiles.end(), [](const PENDING_FILE& file) {
+        return !ProjectRelative(file.szTarget).empty();
+    });
+    m_nJournalled = static_cast<size_t>(itOutside - m_vFiles.begin());
 }
 
 // The old target is copied aside, so that it can be put back whichever later
@@ -178,22 +226,27 @@ bool cDataFileSet::ChooseOldCopyNames()
 // name that promises the original.
 cDataFileSet::COPY_RESULT cDataFileSet::CopyAside(PENDING_FILE& file)
 {
-    if (file.szBackup.empty())
+    if (file.szOldCopy.empty())
         return COPY_DONE;
-    const std::string szCopy = file.bKept ? KeptCopyTempName(file.szBackup) : file.szBackup;
-    if (!CopyFileA(FullPathOf(file.szTarget.c_str()).c_str(), szCopy.c_str(), file.bKept ? FALSE : TRUE)) {
+    // The name the copy is made under.
+    const std::string szCopying = file.bKept ? KeptCopyTempName(file.szOldCopy) : file.szOldCopy;
+    if (!CopyFileA(FullPathOf(file.szTarget.c_str()).c_str(), szCopying.c_str(), file.bKept ? FALSE : TRUE)) {
+        const DWORD dwError = GetLastError();
         // A file that took the name meanwhile is not the set's own.
-        if (GetLastError() != ERROR_FILE_EXISTS)
-            DeleteFileA(szCopy.c_str());
-        file.szBackup.clear();
+        if (dwError != ERROR_FILE_EXISTS)
+            DeleteFileA(szCopying.c_str());
+        file.szOldCopy.clear();
+        SetLastError(dwError);
         return COPY_FAILED;
     }
-    SetFileAttributesA(szCopy.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (CutKeptCopy(file.szTarget, szCopy))
+    SetFileAttributesA(szCopying.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (CutKeptCopy(file.szTarget, szCopying))
         return COPY_CUT;
-    if (szCopy != file.szBackup && !MoveFileExA(szCopy.c_str(), file.szBackup.c_str(), 0)) {
-        DeleteFileA(szCopy.c_str());
-        file.szBackup.clear();
+    if (szCopying != file.szOldCopy && !MoveFileExA(szCopying.c_str(), file.szOldCopy.c_str(), 0)) {
+        const DWORD dwError = GetLastError();
+        DeleteFileA(szCopying.c_str());
+        file.szOldCopy.clear();
+        SetLastError(dwError);
         return COPY_FAILED;
     }
     return COPY_DONE;
@@ -205,12 +258,13 @@ bool cDataFileSet::PlaceAll()
     for (size_t i = 0; i < m_vFiles.size(); ++i) {
         PENDING_FILE& file = m_vFiles[i];
         if (PlacingRefused(file.szTarget) || !MoveWithRetry(file.szTemp, file.szTarget, true)) {
-            m_szUnplaced = file.szTarget;
+            NoteUnplaced(file.szTarget, GetLastError());
             PutBack(i);
             return false;
         }
-        if (g_nSetStop > 0 && static_cast<size_t>(g_nSetStop) == i + 1) {
-            while (g_bSetStopHang)
+        ReachSetStep(SET_STEP_PLACED, static_cast<int>(i));
+        if (SetStopAfter() > 0 && static_cast<size_t>(SetStopAfter()) == i + 1) {
+            while (SetStopHangs())
                 Sleep(INFINITE);
             // As a program ended here: its handles close, nothing else happens.
             ReleaseJournal();
@@ -227,38 +281,35 @@ bool cDataFileSet::PlaceAll()
 // midway is put back at its next start.
 void cDataFileSet::PutBack(size_t nPlaced)
 {
-    if (m_bJournal && !WriteJournal(JOURNAL_PUT_BACK, nPlaced)) {
-        // The finishing journal must not outlive a put-back: a program ended
-        // midway would have the next start finish what this undoes.
-        m_bJournal = false;
-        if (!DeleteFileA(DATA_FILE_SET_JOURNAL) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-            // It stands: every file was written whole, so the next start
-            // finishes the set instead. Nothing is put back.
-            m_szWhy = WHY_JOURNAL_STAYS;
-            m_vFiles.clear();
-            return;
-        }
+    if (m_bJournal && !WriteJournal(JOURNAL_PUT_BACK, std::min(nPlaced, m_nJournalled))) {
+        // Put back without a journal, a program ended midway would leave a
+        // mixed set that no start finishes. The finishing journal stays
+        // instead, and every temporary file it names is whole: the next
+        // start (or save) finishes the set.
+        m_szWhy = WHY_JOURNAL_STAYS;
+        ReleaseJournal();
+        m_vFiles.clear();
+        return;
     }
     int nGivenBack = 0;
     for (size_t i = m_vFiles.size(); i-- > 0;) {
         PENDING_FILE& file = m_vFiles[i];
         if (i >= nPlaced) {
             DeleteFileA(file.szTemp.c_str());
-            if (!file.szBackup.empty())
-                DeleteFileA(file.szBackup.c_str());
+            if (!file.szOldCopy.empty())
+                DeleteFileA(file.szOldCopy.c_str());
             continue;
         }
-        if (nGivenBack++ == g_nPutBackStop) {
+        if (nGivenBack++ == PutBackStopAfter()) {
             // As a program ended here.
             ReleaseJournal();
             m_vFiles.clear();
             return;
         }
-        if (file.szBackup.empty()) {
+        if (file.szOldCopy.empty()) {
             DeleteFileA(file.szTarget.c_str());
-        } else if (IsSeamTarget(g_szPutBackFailure, file.szTarget) ||
-                   !MoveWithRetry(file.szBackup, file.szTarget, true)) {
-            m_vOldCopies.push_back(OLD_COPY{file.szTarget, file.szBackup});
+        } else if (PutBackRefused(file.szTarget) || !MoveWithRetry(file.szOldCopy, file.szTarget, true)) {
+            m_vOldCopies.push_back(OLD_COPY{file.szTarget, file.szOldCopy});
             if (m_szUnplaced.empty())
                 m_szUnplaced = file.szTarget;
         }
@@ -275,36 +326,26 @@ void cDataFileSet::DiscardTemps()
     m_vFiles.clear();
 }
 
-// The journal of the set's files at this step, written and held; false when
-// it could not be written or held (a journal it does not hold is removed).
+// The journal of the set's files in the project folder at this step,
+// written and held (over the one this set held before); false when it could
+// not be written.
 bool cDataFileSet::WriteJournal(int nStep, size_t nPlaced)
 {
-    ReleaseJournal();
     JOURNAL journal;
     journal.nStep = nStep;
     journal.nPlaced = static_cast<int32_t>(nPlaced);
-    for (const PENDING_FILE& file : m_vFiles) {
+    for (size_t i = 0; i < m_nJournalled; ++i) {
+        const PENDING_FILE& file = m_vFiles[i];
         JOURNAL_ENTRY entry;
         entry.szTarget = ProjectRelative(file.szTarget);
         entry.szTemp = ProjectRelative(file.szTemp);
-        entry.szCopy = file.szBackup.empty() ? std::string() : ProjectRelative(file.szBackup);
+        entry.szOldCopy = file.szOldCopy.empty() ? std::string() : ProjectRelative(file.szOldCopy);
         entry.bKept = file.bKept;
-        if (entry.szTarget.empty() || entry.szTemp.empty() || (entry.szCopy.empty() != file.szBackup.empty()))
+        if (entry.szTarget.empty() || entry.szTemp.empty() || (entry.szOldCopy.empty() != file.szOldCopy.empty()))
             return false;
         journal.vEntries.push_back(entry);
     }
-    if (g_nJournalFailure == nStep && !g_bJournalHoldFails)
-        return false;
-    if (!PutJournalInPlace(journal))
-        return false;
-    if (g_nJournalFailure != nStep)
-        m_hJournal = HoldJournal();
-    if (m_hJournal == INVALID_HANDLE_VALUE) {
-        // Unheld, a program started meanwhile could act on it while this one does.
-        DeleteFileA(DATA_FILE_SET_JOURNAL);
-        return false;
-    }
-    return true;
+    return PutJournalInPlace(journal, m_hJournal);
 }
 
 void cDataFileSet::ReleaseJournal()
@@ -315,10 +356,15 @@ void cDataFileSet::ReleaseJournal()
     m_hJournal = INVALID_HANDLE_VALUE;
 }
 
+// Removed through the handle that holds it.
 void cDataFileSet::RemoveJournal()
 {
+    FILE_DISPOSITION_INFO gone{TRUE};
+    const bool bGone = m_hJournal != INVALID_HANDLE_VALUE &&
+                       SetFileInformationByHandle(m_hJournal, FileDispositionInfo, &gone, sizeof(gone));
     ReleaseJournal();
-    DeleteFileA(DATA_FILE_SET_JOURNAL);
+    if (!bGone)
+        DeleteFileA(DATA_FILE_SET_JOURNAL);
     m_bJournal = false;
 }
 
@@ -342,21 +388,30 @@ int cDataFileSet::Commit()
         t_lpOpenSet = nullptr;
     m_bDone = true;
     m_bJournal = false;
-    if (m_bFailed && !m_szBlocked.empty())
+    const int nResult = CommitHeld();
+    if (!nResult)
+        m_szWhy += m_szFileLines;
+    // A box that tells of the Commit comes after it: no program waits for the author.
+    ReleaseJournal();
+    m_Lock.Release();
+    return nResult;
+}
+
+int cDataFileSet::CommitHeld()
+{
+    if (!m_szBlocked.empty())
         return FailBeforePlacing(m_szBlocked);
     if (m_bFailed || !ChooseOldCopyNames()) {
         DiscardTemps();
         return 0;
     }
-    // Only the files a save writes in the project folder can be finished at
-    // the next start: a journal that names any other is refused there.
-    const bool bInProject = std::all_of(m_vFiles.begin(), m_vFiles.end(), [](const PENDING_FILE& file) {
-        return IsSaveTarget(ProjectRelative(file.szTarget));
-    });
-    if (bInProject && !m_vFiles.empty()) {
+    JournalInProjectFirst();
+    ReachSetStep(SET_STEP_WRITTEN, 0);
+    if (m_nJournalled > 0) {
         if (JournalStands()) {
-            // Another program's save came meanwhile: its journal is not
-            // replaced, and the temporary files it names are left to it.
+            // A program that takes no lock (of an older version) placed a
+            // journal meanwhile: it is not replaced, and the temporary files
+            // it names are left to it.
             m_vFiles.clear();
             m_szWhy = WHY_JOURNAL_CAME;
             return 0;
@@ -375,7 +430,7 @@ int cDataFileSet::Commit()
             return 0;
         }
         if (nCopy == COPY_FAILED) {
-            m_szUnplaced = m_vFiles[i].szTarget;
+            NoteUnplaced(m_vFiles[i].szTarget, GetLastError());
             PutBack(0);
             return 0;
         }
@@ -384,8 +439,8 @@ int cDataFileSet::Commit()
         return 0;
     for (const PENDING_FILE& file : m_vFiles) {
         if (!file.bKept) {
-            if (!file.szBackup.empty())
-                DeleteFileA(file.szBackup.c_str());
+            if (!file.szOldCopy.empty())
+                DeleteFileA(file.szOldCopy.c_str());
             continue;
         }
         // The unread file is kept now: later saves replace as usual.

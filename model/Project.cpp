@@ -405,12 +405,21 @@ void AppendCommitNotes(std::string& szText, const cDataFileSet& files)
     szText += files.FailureReason();
     // The author must know where the old bytes are: nothing else will tell.
     for (const cDataFileSet::OLD_COPY& copy : files.OldCopiesLeft())
-        AppendFormat(szText, "%s の元の内容は %s に残っています。\n", copy.szTarget.c_str(), copy.szCopy.c_str());
+        AppendFormat(szText, "%s の元の内容は %s に残っています。\n", copy.szTarget.c_str(), copy.szOldCopy.c_str());
 }
 
 void AppendSaveFailure(std::string& szFailed, const char* szPath)
 {
     AppendFormat(szFailed, "%s の保存に失敗しました！\n", szPath);
+}
+
+void ShowSaveFailure(const char* szPath)
+{
+    std::string szText;
+    AppendSaveFailure(szText, szPath);
+    szText += LastSaveFailure();
+    szText.pop_back();  // the box's last line has no line end
+    ErrorBoxText(szText.c_str());
 }
 
 void ReportSaveFailures(const std::string& szFailed)

@@ -91,13 +91,13 @@ int SaveProjectFiles(std::string& szFailed);
 // or none (cDataFileSet::Commit); after a failed write it only removes the
 // temporary files. A file that could not be put in place adds its line to
 // szFailed; a file that could not be written has been named by its writer.
-// A file whose old contents could not be given back adds the line that says
-// where they are, and a set that placed nothing says why (AppendCommitNotes).
-// 1 when every file is in place.
+// Below those lines come why the set failed and why each file did
+// (AppendCommitNotes). 1 when every file is in place.
 int CommitSaveFiles(cDataFileSet& files, std::string& szFailed);
-// Adds why the set's failed Commit placed nothing when no file of it was at
-// fault (its FailureReason lines), then one line per file whose old contents
-// it left in a copy beside it: "<path> の元の内容は <copy> に残っています。\n".
+// Adds why the set's failed Commit failed (its FailureReason lines: what
+// kept the whole set from being placed, then "<path>：<why>" of each file
+// that could not be written or placed), then one line per file whose old
+// contents it left in a copy beside it: "<path> の元の内容は <copy> に残っています。\n".
 void AppendCommitNotes(std::string& szText, const cDataFileSet& files);
 
 // The nine table files of the database holder in their fixed order, as
@@ -112,6 +112,10 @@ void AppendSaveFailure(std::string& szFailed, const char* szPath);
 // report and error-capture logs and one error box with all of them; nothing
 // when szFailed is empty.
 void ReportSaveFailures(const std::string& szFailed);
+// The error box of a single file that could not be saved (written on its
+// own, outside a set): "<path> の保存に失敗しました！", and below it why, when
+// the save said (LastSaveFailure).
+void ShowSaveFailure(const char* szPath);
 
 // ---------------------------------------------------------------------------
 // Default data

@@ -19,6 +19,7 @@
 #include "model/Chara.h"
 #include "model/GValInfo.h"
 #include "model/Labels.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 #include "model/Stage.h"
 
@@ -474,7 +475,7 @@ void DLG_EVENT_SET::Ok()
         cEvent start = m_Work;
         const char* szPath = ProjectPathTable[PATH_START_EVENT].c_str();
         if (!SaveStartEventFile(start, szPath)) {
-            ErrorBox("%s の保存に失敗しました！", szPath);
+            ShowSaveFailure(szPath);
             return;
         }
         if (m_lpEvent)

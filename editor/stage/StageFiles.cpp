@@ -27,7 +27,7 @@ bool WriteStageFile(const char* szPath)
 {
     if (Stage.SaveFile(szPath))
         return true;
-    ErrorBox("%s の保存に失敗しました！", szPath);
+    ShowSaveFailure(szPath);
     return false;
 }
 
@@ -57,7 +57,7 @@ bool WriteEventPalette()
 {
     const char* szPath = ProjectPathTable[PATH_EVENT_PLT].c_str();
     if (!SaveEventPaletteFile(EventPltTable, szPath)) {
-        ErrorBox("%s の保存に失敗しました！", szPath);
+        ShowSaveFailure(szPath);
         return false;
     }
     StageEditState.m_bEventPltModified = 0;
@@ -281,6 +281,6 @@ bool DLG_MAIN::SelectDefaultStage()
         return false;
     EditConfig.m_szDefaultStage = szPath;
     if (!EditConfig.SaveToProject())
-        ErrorBox("%s の保存に失敗しました！", ProjectPathTable[PATH_EDIT_CONFIG].c_str());
+        ShowSaveFailure(ProjectPathTable[PATH_EDIT_CONFIG].c_str());
     return true;
 }

@@ -316,7 +316,7 @@ void DLG_TESTPLAY::StoreAndSave()
     ::TestPlay = m_Work;
     const char* szPath = ProjectPathTable[PATH_TESTPLAY].c_str();
     if (!::TestPlay.SaveFile(szPath))
-        ErrorBox("%s の保存に失敗しました！", szPath);
+        ShowSaveFailure(szPath);
 }
 
 // ---------------------------------------------------------------------------

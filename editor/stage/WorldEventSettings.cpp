@@ -15,6 +15,7 @@
 #include "model/EditorPictures.h"
 #include "model/GValInfo.h"
 #include "model/Labels.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 
 DLG_WORLDEVENT_SET* lpDlgWorldEventSet = nullptr;
@@ -366,7 +367,7 @@ void DLG_WORLDEVENT_SET::RenameVariable(WORD wComboId)
     // The new name is kept at once; a name that could not be written says so.
     const char* szPath = ProjectPathTable[PATH_GVALINFO].c_str();
     if (!SaveTableFile(GValInfoTable, szPath))
-        ErrorBox("%s の保存に失敗しました！", szPath);
+        ShowSaveFailure(szPath);
 }
 
 // The working copy goes back to the event after the world map's undo point,

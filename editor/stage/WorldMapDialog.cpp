@@ -16,6 +16,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
 #include "model/EditConfig.h"
+#include "model/Project.h"
 #include "model/ProjectPaths.h"
 
 DLG_WORLDMAP* lpDlgWorldMap = nullptr;
@@ -430,7 +431,7 @@ void DLG_WORLDMAP::PushUndo()
 bool DLG_WORLDMAP::Save()
 {
     if (!WorldMap.SaveFile(WorldMapPath())) {
-        ErrorBox("%s の保存に失敗しました！", WorldMapPath());
+        ShowSaveFailure(WorldMapPath());
         return false;
     }
     bWorldMapModified = 0;

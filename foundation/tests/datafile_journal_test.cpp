@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/tests/LogTestSupport.h"
@@ -32,7 +33,7 @@ struct ENTRY
 {
     std::string szTarget;
     std::string szTemp;
-    std::string szCopy;
+    std::string szOldCopy;
     int32_t nKept = 0;
 };
 
@@ -55,7 +56,7 @@ std::string JournalFields(int32_t nStep, int32_t nPlaced, const std::vector<ENTR
     std::string sz = "V2SJ" + Le32(1) + Le32(static_cast<uint32_t>(nStep)) + Le32(static_cast<uint32_t>(nPlaced)) +
                      Le32(static_cast<uint32_t>(vEntries.size()));
     for (const ENTRY& e : vEntries)
-        sz += Text(e.szTarget) + Text(e.szTemp) + Text(e.szCopy) + Le32(static_cast<uint32_t>(e.nKept));
+        sz += Text(e.szTarget) + Text(e.szTemp) + Text(e.szOldCopy) + Le32(static_cast<uint32_t>(e.nKept));
     return sz;
 }
 
@@ -100,20 +101,24 @@ protected:
         m_Current.Leave();
     }
     // Writes the three files in one set and commits it: 1 when placed.
-    int WriteSet()
+    int WriteSet() { return WriteSetOf({TARGETS[0], TARGETS[1], TARGETS[2]}, "new"); }
+    // Writes the files in one set, each with the body "<szTag> <name>", and
+    // commits it: 1 when placed.
+    int WriteSetOf(const std::vector<std::string>& vTargets, const std::string& szTag)
     {
         cDataFileSet files;
-        for (int i = 0; i < 3; ++i) {
+        for (const std::string& szTarget : vTargets) {
             cDataFile file;
-            if (!CreateDataFile(file, TARGETS[i]))
+            if (!CreateDataFile(file, szTarget.c_str()))
                 return 0;
-            const std::string szBody = NewBody(i);
+            const std::string szBody = szTag + " " + szTarget;
             file.Write(szBody.data(), szBody.size());
             if (!file.Close())
                 return 0;
         }
         const int nResult = files.Commit();
         m_szUnplaced = files.UnplacedFile();
+        m_szWhy = files.FailureReason();
         m_vOldCopies = files.OldCopiesLeft();
         return nResult;
     }
@@ -149,6 +154,7 @@ protected:
     CurrentFolder m_Current;
     std::string m_szProject;
     std::string m_szUnplaced;
+    std::string m_szWhy;
     std::vector<cDataFileSet::OLD_COPY> m_vOldCopies;
 };
 
@@ -260,9 +266,9 @@ struct REFUSED_CASE
 void PrintTo(const REFUSED_CASE& c, std::ostream* os) { *os << c.szName; }
 
 // The stopped set's entries with the first one's names replaced.
-std::string FirstNamed(const char* szTarget, const char* szTemp, const char* szCopy, int32_t nKept = 0)
+std::string FirstNamed(const char* szTarget, const char* szTemp, const char* szOldCopy, int32_t nKept = 0)
 {
-    return Journal(0, 0, {{szTarget, szTemp, szCopy, nKept},
+    return Journal(0, 0, {{szTarget, szTemp, szOldCopy, nKept},
                           {TARGETS[1], "data\\Two.dat.tmp", "", 0},
                           {TARGETS[2], "data\\stg\\Three.stg2.tmp", "", 0}});
 }
@@ -318,15 +324,37 @@ const REFUSED_CASE REFUSED_CASES[] = {
      [](const std::string&) { return FirstNamed("\\\\server\\share\\x.dat", "\\\\server\\share\\x.dat.tmp", ""); }},
     {"CopyOutside", OUTSIDE,
      [](const std::string&) { return FirstNamed(TARGETS[0], "data\\One.dat.tmp", "..\\outside.dat"); }},
+    // A set writes each target once: put back first with its old copy, then
+    // with none, One.dat would be deleted.
+    {"ATargetNamedTwice", DAMAGED,
+     [](const std::string&) {
+         return Journal(1, 2, {{TARGETS[0], "data\\One.dat.tmp", "data\\v2A1.tmp", 0},
+                               {TARGETS[0], "data\\One.dat.tmp", "", 0}});
+     }},
+    {"AnOldCopyNamedTwice", DAMAGED,
+     [](const std::string&) {
+         return Journal(1, 2, {{TARGETS[0], "data\\One.dat.tmp", "data\\v2A1.tmp", 0},
+                               {TARGETS[1], "data\\Two.dat.tmp", "data\\v2A1.tmp", 0}});
+     }},
 };
+
+// The report lines of a refusal after StopAfter(1): the journal's, then the
+// names the set's temporary files were kept under.
+std::vector<std::string> RefusalLines(const char* szWhy)
+{
+    return {std::string("前回の保存の記録 DataFileSet.jnl は") + szWhy +
+                "ため使いませんでした。DataFileSet.jnl.refused として残しています。",
+            "保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、data\\stg\\Three.stg2.refused"};
+}
 
 class RefusedJournal : public JournalTest, public ::testing::WithParamInterface<REFUSED_CASE>
 {
 };
 
 // A start after a set stopped after its first file: the journal, made bad,
-// is moved aside untouched and no other file changes.
-TEST_P(RefusedJournal, TouchesNoFileAndIsKeptAside)
+// is moved aside, no target changes, and the temporary files that hold the
+// set's newest bytes are kept under names no save writes over.
+TEST_P(RefusedJournal, TouchesNoTargetAndIsKeptAsideWithItsTemporaryFiles)
 {
     const REFUSED_CASE& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StopAfter(1));
@@ -337,11 +365,16 @@ TEST_P(RefusedJournal, TouchesNoFileAndIsKeptAside)
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_REFUSED);
     expected.erase("proj\\DataFileSet.jnl");
     expected["proj\\DataFileSet.jnl.refused"] = szJournal;
+    for (int i : {1, 2}) {
+        const std::string szTarget = std::string("proj\\") + TARGETS[i];
+        expected.erase(szTarget + ".tmp");
+        expected[szTarget + ".refused"] = NewBytes(i);
+    }
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
-    EXPECT_EQ(LastReportLine(), std::string("前回の保存の記録 DataFileSet.jnl は") +
-                                    (c.nRefusal == OUTSIDE ? "プロジェクトのフォルダーの外のファイルを指している"
-                                                           : "壊れている") +
-                                    "ため使いませんでした。DataFileSet.jnl.refused として残しています。");
+    const std::vector<std::string> vLines = ReportLines();
+    ASSERT_GE(vLines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(vLines.end() - 2, vLines.end()),
+              RefusalLines(c.nRefusal == OUTSIDE ? "プロジェクトのフォルダーの外のファイルを指している" : "壊れている"));
     // It is never acted on again.
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
@@ -424,16 +457,49 @@ TEST_F(JournalTest, ASetPlacedInTheProjectLeavesOnlyItsFiles)
     EXPECT_EQ(ReadTree(m_szProject), NewTree());
 }
 
-// No journal, no placing: a set that cannot say what it does changes nothing.
-TEST_F(JournalTest, ASetWhoseJournalCannotBeWrittenPlacesNothing)
+enum JOURNAL_FAILURE
 {
-    ASSERT_TRUE(CreateDirectoryA(DataFileTempName(DATA_FILE_SET_JOURNAL).c_str(), nullptr));
+    JOURNAL_IN_THE_WAY,  // a folder has the journal's temporary name
+    JOURNAL_DISK_FULL,
+    JOURNAL_UNNAMED,     // written whole, but it cannot take its name
+};
+
+struct JOURNAL_FAILURE_CASE
+{
+    const char* szName;
+    JOURNAL_FAILURE nFailure;
+};
+
+void PrintTo(const JOURNAL_FAILURE_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class UnwrittenJournal : public JournalTest, public ::testing::WithParamInterface<JOURNAL_FAILURE_CASE>
+{
+};
+
+// No journal, no placing: a set that cannot say what it does changes nothing.
+TEST_P(UnwrittenJournal, PlacesNothingAndSaysWhy)
+{
+    const std::string szTemp = DataFileTempName(DATA_FILE_SET_JOURNAL);
+    if (GetParam().nFailure == JOURNAL_IN_THE_WAY) {
+        ASSERT_TRUE(CreateDirectoryA(szTemp.c_str(), nullptr));
+    }
     const std::map<std::string, std::string> before = ReadTree(m_szProject);
+    SetDataFileJournalFailure(GetParam().nFailure == JOURNAL_IN_THE_WAY ? -1 : 0,
+                              GetParam().nFailure == JOURNAL_UNNAMED);
     EXPECT_EQ(WriteSet(), 0);
     EXPECT_EQ(m_szUnplaced, DATA_FILE_SET_JOURNAL);
+    EXPECT_EQ(m_szWhy, "保存の記録 DataFileSet.jnl を書き込めなかったため、保存しませんでした。\n");
     EXPECT_EQ(ReadTree(m_szProject), before);
-    RemoveDirectoryA(DataFileTempName(DATA_FILE_SET_JOURNAL).c_str());
+    RemoveDirectoryA(szTemp.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, UnwrittenJournal,
+                         ::testing::Values(JOURNAL_FAILURE_CASE{"InTheWay", JOURNAL_IN_THE_WAY},
+                                           JOURNAL_FAILURE_CASE{"DiskFull", JOURNAL_DISK_FULL},
+                                           JOURNAL_FAILURE_CASE{"Unnamed", JOURNAL_UNNAMED}),
+                         [](const ::testing::TestParamInfo<JOURNAL_FAILURE_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // The old contents that cannot go back stay in their copy, which the set names.
 TEST_F(JournalTest, AnOldCopyThatCannotGoBackIsNamedWithItsTarget)
@@ -446,8 +512,8 @@ TEST_F(JournalTest, AnOldCopyThatCannotGoBackIsNamedWithItsTarget)
     EXPECT_EQ(m_vOldCopies[0].szTarget, TARGETS[0]);
     std::map<std::string, std::string> expected = OldTree();
     expected[TARGETS[0]] = NewBytes(0);
-    const std::string szCopyName = m_vOldCopies[0].szCopy.substr(m_vOldCopies[0].szCopy.find_last_of('\\') + 1);
-    EXPECT_EQ(m_vOldCopies[0].szCopy, m_szProject + "data\\" + szCopyName);
+    const std::string szCopyName = m_vOldCopies[0].szOldCopy.substr(m_vOldCopies[0].szOldCopy.find_last_of('\\') + 1);
+    EXPECT_EQ(m_vOldCopies[0].szOldCopy, m_szProject + "data\\" + szCopyName);
     expected["data\\" + szCopyName] = OldBytes(0);
     EXPECT_EQ(ReadTree(m_szProject), expected);
 }
@@ -573,7 +639,8 @@ TEST_F(HeldFileStart, ARefusedJournalIsToldAndTheStartGoesOn)
     EXPECT_EQ(m_Boxes.vShown[0].uType & MB_TYPEMASK, static_cast<UINT>(MB_OK));
     EXPECT_EQ(m_Boxes.vShown[0].strText,
               "前回の保存の記録 DataFileSet.jnl は壊れているため使いませんでした。DataFileSet.jnl.refused "
-              "として残しています。\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
+              "として残しています。\n保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、"
+              "data\\stg\\Three.stg2.refused\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
     EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL_REFUSED));
 }
 
@@ -641,31 +708,50 @@ TEST_F(JournalTest, AnUnreadFilesCopyCutShortLeavesTheOriginalWhole)
     EXPECT_EQ(ReadTree(m_szProject), expected);
 }
 
-// A put-back whose own journal cannot be written leaves no journal that
-// would finish what it undoes: a program ended inside it is not "finished".
-TEST_F(JournalTest, APutBackWithoutItsJournalLeavesNoneThatFinishes)
+struct PUT_BACK_CASE
 {
+    const char* szName;
+    bool bJournalWritten;  // the journal that puts back could be written
+    DATA_FILE_SET_RECOVERY nRecovery;
+};
+
+void PrintTo(const PUT_BACK_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class FailedSetCutShort : public JournalTest, public ::testing::WithParamInterface<PUT_BACK_CASE>
+{
+};
+
+// The last file cannot be placed, and the program ends before it has given
+// any file back. With the journal that puts back, the next start puts the
+// set back; without one (a full disk) nothing is put back or removed: the
+// finishing journal stays, the failed save says so, and the next start
+// finishes the set. Either way no file is of two saves.
+TEST_P(FailedSetCutShort, IsPutBackOrFinishedWholeAtTheNextStart)
+{
+    const PUT_BACK_CASE& c = GetParam();
     SetDataFileRenameFailure(TARGETS[2]);
-    SetDataFileJournalFailure(1);
+    SetDataFileJournalFailure(c.bJournalWritten ? -1 : 1);
     SetDataFilePutBackStop(0);
     EXPECT_EQ(WriteSet(), 0);
-    EXPECT_FALSE(FileExists(DATA_FILE_SET_JOURNAL));
-    const size_t nLines = ReportLines().size();
-    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
-    for (size_t i = nLines; i < ReportLines().size(); ++i)
-        EXPECT_EQ(ReportLines()[i].find("前回中断された保存を完了しました"), std::string::npos) << ReportLines()[i];
+    const std::string szHeld = "data\\stg\\Three.stg2：別のプログラムが使用しているか、書き込みが禁止されています。\n";
+    EXPECT_EQ(m_szWhy, c.bJournalWritten ? szHeld
+                                         : "保存の記録 DataFileSet.jnl を書き直せなかったため、元に戻さずに残しました。"
+                                           "次の起動で保存を完了します。\n" + szHeld);
+    EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL));
+    SetDataFileRenameFailure(nullptr);
+    SetDataFileJournalFailure(-1);
+    SetDataFilePutBackStop(-1);
+
+    EXPECT_EQ(RecoverDataFileSet(), c.nRecovery);
+    EXPECT_EQ(ReadTree(m_szProject), c.bJournalWritten ? OldTree() : NewTree());
 }
 
-// A journal the set cannot hold could be acted on by another program at the
-// same time: the set places nothing and leaves no journal.
-TEST_F(JournalTest, ASetThatCannotHoldItsJournalPlacesNothing)
-{
-    const std::map<std::string, std::string> before = ReadTree(m_szProject);
-    SetDataFileJournalFailure(0, true);
-    EXPECT_EQ(WriteSet(), 0);
-    EXPECT_EQ(m_szUnplaced, DATA_FILE_SET_JOURNAL);
-    EXPECT_EQ(ReadTree(m_szProject), before);
-}
+INSTANTIATE_TEST_SUITE_P(EachJournal, FailedSetCutShort,
+                         ::testing::Values(PUT_BACK_CASE{"WithItsJournal", true, SET_RECOVERY_PUT_BACK},
+                                           PUT_BACK_CASE{"WithoutItsJournal", false, SET_RECOVERY_FINISHED}),
+                         [](const ::testing::TestParamInfo<PUT_BACK_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
 
 // ---------------------------------------------------------------------------
 // A journal acts only on the files a save writes
@@ -752,12 +838,315 @@ TEST_F(JournalTest, TemporaryFilesASaveLeftBeforeItsJournalGoAtTheNextStart)
         szNames += (szNames.empty() ? "" : "、") + szName;
     EXPECT_EQ(LastReportLine(), "前回中断された保存の一時ファイルを削除しました：" + szNames);
 
-    // Beside a refused journal they stay: they may hold what the author wants back.
+    // A journal refused at an earlier start kept its own temporary files
+    // aside then: it keeps no later save's leftovers from going.
     ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL_REFUSED, "V2SJ"));
     ASSERT_TRUE(TempFolder::WriteAll(vLeft[0], "cut short"));
     expected = ReadTree(m_szProject);
+    expected.erase(vLeft[0]);
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
     EXPECT_EQ(ReadTree(m_szProject), expected);
+
+    // Outside a project (no "data" folder) nothing is walked.
+    TempFolder elsewhere;
+    CurrentFolder inside;
+    ASSERT_TRUE(inside.Enter(elsewhere.Path()));
+    ASSERT_TRUE(TempFolder::WriteAll("Sample.stg2.tmp", "not a project's"));
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
+    EXPECT_EQ(TempFolder::ReadAll("Sample.stg2.tmp"), "not a project's");
+    inside.Leave();
+}
+
+// ---------------------------------------------------------------------------
+// Files of other names, and files outside the project folder
+// ---------------------------------------------------------------------------
+
+struct NAMED_SET_CASE
+{
+    const char* szName;
+    const char* szStage;  // written first, with the event palette after it
+    bool bInProject;
+};
+
+void PrintTo(const NAMED_SET_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class StageSetCutShort : public JournalTest, public ::testing::WithParamInterface<NAMED_SET_CASE>
+{
+};
+
+// A stage save (the stage, then the palette) ended after its first placing.
+// A stage the author named otherwise is journalled like any other: the next
+// start finishes the save. A stage outside the project folder cannot be
+// named, so the palette is put in place first: the start finishes the
+// project's part, and the stage's new bytes stay whole beside it.
+TEST_P(StageSetCutShort, IsFinishedForEveryFileOfTheProject)
+{
+    const NAMED_SET_CASE& c = GetParam();
+    const std::string szPalette = "data\\EventPlt.dat";
+    ASSERT_TRUE(TempFolder::WriteAll(c.szStage, "old stage"));
+    ASSERT_TRUE(TempFolder::WriteAll(szPalette, "old palette"));
+    SetDataFileSetStop(1);
+    EXPECT_EQ(WriteSetOf({c.szStage, szPalette}, "new"), 0);
+    SetDataFileSetStop(0);
+    ASSERT_TRUE(FileExists(DATA_FILE_SET_JOURNAL));
+
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+    std::map<std::string, std::string> expected = {{szPalette, VERSION_262 + "new " + szPalette}};
+    const std::string szNewStage = VERSION_262 + "new " + c.szStage;
+    if (c.bInProject) {
+        expected[c.szStage] = szNewStage;
+    } else {
+        EXPECT_EQ(TempFolder::ReadAll(c.szStage), "old stage");
+        EXPECT_EQ(TempFolder::ReadAll(DataFileTempName(c.szStage)), szNewStage);
+    }
+    const std::map<std::string, std::string> others = OldTree();
+    expected.insert(others.begin(), others.end());
+    EXPECT_EQ(ReadTree(m_szProject), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlace, StageSetCutShort,
+                         ::testing::Values(NAMED_SET_CASE{"NamedOtherwise", "data\\stg\\map.bak", true},
+                                           NAMED_SET_CASE{"OutsideTheProject", "..\\outside.stg2", false}),
+                         [](const ::testing::TestParamInfo<NAMED_SET_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// A journal that names a file of another name acts on it only when what it
+// would put in place is a data file.
+TEST_F(JournalTest, AFileOfAnotherNameIsFinishedOnlyFromADataFile)
+{
+    const std::string szStage = "data\\stg\\map.bak";
+    const std::string szJournal = Journal(0, 0, {{szStage, szStage + ".tmp", "", 0}});
+    for (const bool bDataFile : {true, false}) {
+        SCOPED_TRACE(bDataFile ? "a data file" : "any other bytes");
+        const std::string szNew = bDataFile ? NewBytes(0) : "the author's notes";
+        ASSERT_TRUE(TempFolder::WriteAll(szStage, "the author's own"));
+        ASSERT_TRUE(TempFolder::WriteAll(szStage + ".tmp", szNew));
+        ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, szJournal));
+        EXPECT_EQ(RecoverDataFileSet(), bDataFile ? SET_RECOVERY_FINISHED : SET_RECOVERY_REFUSED);
+        EXPECT_EQ(TempFolder::ReadAll(szStage), bDataFile ? szNew : "the author's own");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What a refused journal keeps, and an unread file's taken kept name
+// ---------------------------------------------------------------------------
+
+// The temporary files kept with a refused journal stay as they are: later
+// saves of their targets write beside them, and a second refusal keeps its
+// own under the next free names.
+TEST_F(JournalTest, TheFilesKeptWithARefusedJournalOutliveLaterSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(StopAfter(1));
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, "V2SJ"));
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_REFUSED);
+    const std::vector<std::string> vTargets = {TARGETS[0], TARGETS[1], TARGETS[2]};
+    EXPECT_EQ(WriteSetOf(vTargets, "later"), 1);
+
+    SetDataFileSetStop(1);
+    EXPECT_EQ(WriteSetOf(vTargets, "last"), 0);
+    SetDataFileSetStop(0);
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, "V2SJ again"));
+    std::string szWhy;
+    EXPECT_EQ(RecoverDataFileSet(&szWhy), SET_RECOVERY_REFUSED);
+    EXPECT_NE(szWhy.find("DataFileSet.jnl.refused2 として残しています。\n保存の途中の一時ファイルも次の名前で残しています："
+                         "data\\Two.dat.refused2、data\\stg\\Three.stg2.refused2\n"),
+              std::string::npos)
+        << szWhy;
+
+    const std::map<std::string, std::string> tree = ReadTree(m_szProject);
+    EXPECT_EQ(tree.at(DATA_FILE_SET_JOURNAL_REFUSED), "V2SJ");
+    EXPECT_EQ(tree.at("DataFileSet.jnl.refused2"), "V2SJ again");
+    for (int i : {1, 2}) {
+        const std::string szTarget = TARGETS[i];
+        EXPECT_EQ(tree.at(szTarget + ".refused"), NewBytes(i)) << szTarget;
+        EXPECT_EQ(tree.at(szTarget + ".refused2"), VERSION_262 + "last " + szTarget) << szTarget;
+        EXPECT_EQ(tree.at(szTarget), VERSION_262 + "later " + szTarget) << szTarget;
+    }
+}
+
+// An unread file's kept name that another file took after the program ended
+// inside its save: the next start keeps the original under the next free
+// name, as a save does, and leaves the other file as it is.
+TEST_F(JournalTest, AnUnreadFileWhoseKeptNameWasTakenIsKeptUnderTheNextFreeName)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(TARGETS[0], "the original"));
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(TARGETS[0], szKept), 1);
+    ASSERT_EQ(szKept, "data\\One.dat.unread");
+    SetDataFileKeptCopyStop(TARGETS[0], 3);
+    EXPECT_EQ(WriteSet(), 0);
+    SetDataFileKeptCopyStop(nullptr, 0);
+    ForgetUnreadFiles();
+    ASSERT_TRUE(TempFolder::WriteAll(szKept, "another file"));
+
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+    std::map<std::string, std::string> expected = NewTree();
+    expected[szKept] = "another file";
+    expected[szKept + "2"] = "the original";
+    EXPECT_EQ(ReadTree(m_szProject), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Another program at work while a set is committed
+// ---------------------------------------------------------------------------
+
+std::string g_szOtherJournal;
+
+void PlaceAnotherJournal(DATA_FILE_SET_STEP nStep, int)
+{
+    if (nStep == SET_STEP_WRITTEN)
+        TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, g_szOtherJournal);
+}
+
+// A program that takes no lock (one of an older version) put its journal in
+// place while the set was being committed: that journal is not replaced,
+// and the set places nothing.
+TEST_F(JournalTest, AJournalPlacedMeanwhileIsNotReplaced)
+{
+    g_szOtherJournal = Journal(0, 0, {{"data\\Other.dat", "data\\Other.dat.tmp", "", 0}});
+    SetDataFileSetStepHook(&PlaceAnotherJournal);
+    EXPECT_EQ(WriteSet(), 0);
+    SetDataFileSetStepHook(nullptr);
+    EXPECT_EQ(m_szWhy, "別のプログラムの保存の記録 DataFileSet.jnl があるため、保存しませんでした。\n");
+    EXPECT_EQ(TempFolder::ReadAll(DATA_FILE_SET_JOURNAL), g_szOtherJournal);
+    EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), OldBytes(0));
+    EXPECT_FALSE(FileExists(TARGETS[1]));
+    EXPECT_EQ(TempFolder::ReadAll(TARGETS[2]), OldBytes(2));
+}
+
+// What another program did at one step of a set's Commit.
+struct OTHER_PROGRAM
+{
+    DATA_FILE_SET_STEP nStep = SET_STEP_WRITTEN;
+    int nIndex = 0;
+    bool bDone = false;
+    DATA_FILE_SET_RECOVERY nStart = SET_RECOVERY_NONE;  // its start
+    std::string szStartWhy;
+    int nSetCommit = -1;  // its save of a set
+    std::string szSetWhy;
+    int nSingleSave = -1;  // its save of a single file
+    std::string szSingleWhy;
+    bool bJournalTaken = false;  // a program that takes no lock could open the journal to act on it
+    bool bTreeKept = false;      // nothing of the project changed meanwhile
+};
+OTHER_PROGRAM* g_lpOther = nullptr;
+std::string g_szOtherProject;
+
+// Another program, on a thread of its own, at the step: it starts, saves a
+// set and saves a single file; a program that takes no lock tries to take
+// the journal.
+void ActAsAnotherProgram(DATA_FILE_SET_STEP nStep, int nIndex)
+{
+    OTHER_PROGRAM* lpOther = g_lpOther;
+    if (!lpOther || lpOther->bDone || nStep != lpOther->nStep || nIndex != lpOther->nIndex)
+        return;
+    lpOther->bDone = true;
+    std::thread program([lpOther] {
+        OTHER_PROGRAM& other = *lpOther;
+        const std::map<std::string, std::string> before = ReadTree(g_szOtherProject);
+        other.nStart = RecoverDataFileSet(&other.szStartWhy);
+        {
+            cDataFileSet files;
+            cDataFile file;
+            if (CreateDataFile(file, "data\\Other.dat"))
+                file.Close();
+            other.nSetCommit = files.Commit();
+            other.szSetWhy = files.FailureReason();
+        }
+        {
+            cDataFile single;
+            other.nSingleSave = CreateDataFile(single, "data\\Single.dat");
+            other.szSingleWhy = LastSaveFailure();
+            single.Close();
+        }
+        HANDLE hJournal = CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        other.bJournalTaken = hJournal != INVALID_HANDLE_VALUE;
+        if (other.bJournalTaken)
+            CloseHandle(hJournal);
+        other.bTreeKept = ReadTree(g_szOtherProject) == before;
+    });
+    program.join();
+}
+
+struct STEP_CASE
+{
+    const char* szName;
+    DATA_FILE_SET_STEP nStep;
+    int nIndex;
+};
+
+void PrintTo(const STEP_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class AnotherProgramAtAStep : public JournalTest, public ::testing::WithParamInterface<STEP_CASE>
+{
+};
+
+// Whatever another program does while a set is committed, it waits for the
+// set (for a moment here), writes and removes nothing, cannot take the
+// journal, and says so; the set is placed whole.
+TEST_P(AnotherProgramAtAStep, WaitsTouchesNothingAndSaysSo)
+{
+    OTHER_PROGRAM other;
+    other.nStep = GetParam().nStep;
+    other.nIndex = GetParam().nIndex;
+    g_lpOther = &other;
+    g_szOtherProject = m_szProject;
+    SetDataFileLockWait(100);
+    SetDataFileSetStepHook(&ActAsAnotherProgram);
+    EXPECT_EQ(WriteSet(), 1) << m_szWhy;
+    SetDataFileSetStepHook(nullptr);
+    g_lpOther = nullptr;
+
+    ASSERT_TRUE(other.bDone);
+    EXPECT_EQ(other.nStart, SET_RECOVERY_BUSY);
+    EXPECT_EQ(other.szStartWhy, "DataFileSet.lock：別のプログラムが保存の途中です。\n");
+    EXPECT_EQ(other.nSetCommit, 0);
+    EXPECT_EQ(other.szSetWhy, "別のプログラムがこのプロジェクトを保存しているため、保存しませんでした。\n");
+    EXPECT_EQ(other.nSingleSave, 0);
+    EXPECT_EQ(other.szSingleWhy, "別のプログラムがこのプロジェクトを保存しているため、保存しませんでした。\n");
+    EXPECT_FALSE(other.bJournalTaken);
+    EXPECT_TRUE(other.bTreeKept);
+    EXPECT_EQ(ReadTree(m_szProject), NewTree());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, AnotherProgramAtAStep,
+                         ::testing::Values(STEP_CASE{"BeforeTheJournal", SET_STEP_WRITTEN, 0},
+                                           STEP_CASE{"AsTheJournalTakesItsName", SET_STEP_JOURNAL_NAMED, 0},
+                                           STEP_CASE{"AfterTheFirstPlacing", SET_STEP_PLACED, 0},
+                                           STEP_CASE{"AfterTheLastPlacing", SET_STEP_PLACED, 2}),
+                         [](const ::testing::TestParamInfo<STEP_CASE>& info) { return std::string(info.param.szName); });
+
+// A start while another program holds the lock too long reads nothing: the
+// box says that another program is saving, and Retry once it is done goes on.
+TEST_F(HeldFileStart, AnotherProgramSavingIsToldAndWaitedFor)
+{
+    SetDataFileLockWait(100);
+    m_Boxes.hHeld = CreateFileA(DATA_FILE_SET_LOCK, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(m_Boxes.hHeld, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Start({IDRETRY, IDRETRY}, 1));
+    ASSERT_EQ(m_Boxes.vShown.size(), 2u);
+    EXPECT_EQ(m_Boxes.vShown[0].strText,
+              "別のプログラムがこのプロジェクトを保存しています。\nDataFileSet.lock：別のプログラムが保存の途中です。\n"
+              "\n保存の途中のファイルを読まないよう、まだ読み込みません。\n"
+              "しばらく待ってから［再試行］を押すと、続けます。［キャンセル］で終了します。");
+    EXPECT_FALSE(FileExists(DATA_FILE_SET_LOCK));
+}
+
+// A file another program holds keeps the set from being placed: the failure
+// names the file and why, below what nothing else could tell.
+TEST_F(JournalTest, AFileHeldByAnotherProgramIsNamedWithWhy)
+{
+    HANDLE hHeld = HoldFile(TARGETS[2]);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    const std::map<std::string, std::string> before = ReadTree(m_szProject);
+    EXPECT_EQ(WriteSet(), 0);
+    CloseHandle(hHeld);
+    EXPECT_EQ(m_szUnplaced, TARGETS[2]);
+    EXPECT_EQ(m_szWhy.rfind("data\\stg\\Three.stg2：別のプログラムが使用して", 0), 0u) << m_szWhy;
+    EXPECT_EQ(ReadTree(m_szProject), before);
 }
 
 }  // namespace

@@ -639,6 +639,17 @@ TEST_F(DataFileSetTest, ASetEndedWithoutACommitReplacesNothing)
     EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
 }
 
+// A file its command could not even name is a file not written: the others wait.
+TEST_F(DataFileSetTest, AFileWithoutANameKeepsTheSetFromBeingPlaced)
+{
+    cDataFileSet files;
+    ASSERT_EQ(WriteAll(), 3);
+    cDataFile unnamed;
+    EXPECT_EQ(CreateDataFile(unnamed, nullptr), 0);
+    EXPECT_EQ(files.Commit(), 0);
+    EXPECT_EQ(ReadTree(m_folder.Path()), m_Before);
+}
+
 TEST_F(DataFileSetTest, ASetOpenedInsideAnotherIsPlacedByTheOuterCommit)
 {
     cDataFileSet outer;

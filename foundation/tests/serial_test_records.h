@@ -136,6 +136,8 @@ public:
         SetDataFilePutBackStop(-1);
         SetDataFileJournalFailure(-1);
         SetDataFileKeptCopyStop(nullptr, 0);
+        SetDataFileLockWait(0);
+        SetDataFileSetStepHook(nullptr);
     }
 
 private:

@@ -18,6 +18,8 @@ namespace {
 
 const char* const LAND = "data\\database\\Land.dat";
 const char* const SYSTEM = "data\\database\\System.dat";
+// Why a file another program holds could not be replaced.
+const char* const HELD = "別のプログラムが使用しているか、書き込みが禁止されています。";
 
 class CommitFailure : public ScratchProject
 {
@@ -44,11 +46,11 @@ TEST_F(CommitFailure, OldContentsThatCannotGoBackAreNamedWithTheirCopy)
     ASSERT_EQ(System.SaveFile(SYSTEM), 1);
     EXPECT_EQ(CommitSaveFiles(files, szFailed), 0);
     ASSERT_EQ(files.OldCopiesLeft().size(), 1u);
-    const std::string szCopy = files.OldCopiesLeft()[0].szCopy;
+    const std::string szCopy = files.OldCopiesLeft()[0].szOldCopy;
     EXPECT_EQ(Get(szCopy), "old land");
     EXPECT_EQ(Get(SYSTEM), "old system");
-    const std::string szLines = std::string(SYSTEM) + " の保存に失敗しました！\n" + LAND + " の元の内容は " + szCopy +
-                                " に残っています。";
+    const std::string szLines = std::string(SYSTEM) + " の保存に失敗しました！\n" + SYSTEM + "：" + HELD +
+                                "\n" + LAND + " の元の内容は " + szCopy + " に残っています。";
     EXPECT_EQ(szFailed, szLines + "\n");
     ReportSaveFailures(szFailed);
     EXPECT_EQ(Boxes(), std::vector<std::string>{szLines});
@@ -66,7 +68,7 @@ TEST_F(CommitFailure, OldContentsBackNameOnlyTheUnplacedFile)
     EXPECT_EQ(CommitSaveFiles(files, szFailed), 0);
     EXPECT_TRUE(files.OldCopiesLeft().empty());
     EXPECT_EQ(Get(LAND), "old land");
-    EXPECT_EQ(szFailed, std::string(SYSTEM) + " の保存に失敗しました！\n");
+    EXPECT_EQ(szFailed, std::string(SYSTEM) + " の保存に失敗しました！\n" + SYSTEM + "：" + HELD + "\n");
 }
 
 }  // namespace

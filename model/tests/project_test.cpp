@@ -333,9 +333,13 @@ TEST_F(ProjectLoad, AFailedSaveWritesNoFileAndReportsEveryFailedFileOnce)
     for (size_t i = 0; i < std::size(anBlocked); ++i)
         EXPECT_EQ(Get(ProjectPathTable[anBlocked[i]]), vecOld[i]) << ProjectPathTable[anBlocked[i]];
     EXPECT_EQ(Get(ProjectPathTable[PATH_CLASS]), szClassBefore);
+    // The Part's lines, then why each file failed (a folder takes the name of its temporary file).
     const std::string szLines = "data\\database\\Help.dat の保存に失敗しました！\n"
                                 "data\\database\\Land.dat の保存に失敗しました！\n"
-                                "data\\database\\StartEvent.dat の保存に失敗しました！";
+                                "data\\database\\StartEvent.dat の保存に失敗しました！\n"
+                                "data\\database\\Help.dat：別のプログラムが使用しているか、書き込みが禁止されています。\n"
+                                "data\\database\\Land.dat：別のプログラムが使用しているか、書き込みが禁止されています。\n"
+                                "data\\database\\StartEvent.dat：別のプログラムが使用しているか、書き込みが禁止されています。";
     EXPECT_EQ(Boxes(), std::vector<std::string>{szLines});
     // One log line a file.
     EXPECT_NE(ReportLog().find("data\\database\\Land.dat の保存に失敗しました！\n"), std::string::npos) << ReportLog();
@@ -356,7 +360,8 @@ TEST_F(ProjectLoad, AFileThatCannotBePutInPlaceLeavesTheProjectAsItWas)
     std::map<std::string, std::string> expected = before;
     expected.erase("Report_Test.txt");
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"data\\database\\StartEvent.dat の保存に失敗しました！"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"data\\database\\StartEvent.dat の保存に失敗しました！\n"
+                                                "data\\database\\StartEvent.dat：別のプログラムが使用しているか、書き込みが禁止されています。"});
 }
 
 // ---------------------------------------------------------------------------

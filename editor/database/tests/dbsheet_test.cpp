@@ -164,7 +164,7 @@ TEST_F(DbSheetTest, ApplyMarksEveryPageForAReload)
 
 // A file that cannot be replaced keeps its old bytes, and so does every
 // other file (the game reads them as one database); one box names every
-// failed file; Apply answers 0.
+// failed file, and below them why; Apply answers 0.
 TEST_F(DbSheetTest, AFailedFileKeepsEveryFileAsItWasAndOneReportNamesEveryFailedFile)
 {
     MakeSheet();
@@ -182,7 +182,9 @@ TEST_F(DbSheetTest, AFailedFileKeepsEveryFileAsItWasAndOneReportNamesEveryFailed
     EXPECT_EQ(Get("data\\database\\WorldMap.dat"), "old map bytes");
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "data\\database\\Help.dat の保存に失敗しました！\n"
-                          "data\\database\\Class.dat の保存に失敗しました！");
+                          "data\\database\\Class.dat の保存に失敗しました！\n"
+                          "data\\database\\Help.dat：読み取り専用のため書き込めません。\n"
+                          "data\\database\\Class.dat：読み取り専用のため書き込めません。");
 }
 
 // How one file of an Apply fails.
@@ -216,7 +218,7 @@ protected:
 
 // Whichever file of an Apply fails, and however, the database folder keeps
 // every byte it held (no file replaced, none left behind), and the box names
-// the failed file.
+// the failed file, and below it why.
 TEST_P(ApplyFailureTest, LeavesEveryDatabaseFileAsItWas)
 {
     const APPLY_FAILURE_CASE& c = GetParam();
@@ -234,7 +236,10 @@ TEST_P(ApplyFailureTest, LeavesEveryDatabaseFileAsItWas)
     EXPECT_EQ(m_lpSheet->SaveAll(), 0);
     SetFileAttributesA(c.pszFile, FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadTree("data"), before);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.pszFile) + " の保存に失敗しました！"});
+    const char* const szWhy[] = {"読み取り専用のため書き込めません。", "ディスクの空きが足りません。",
+                                 "別のプログラムが使用しているか、書き込みが禁止されています。"};
+    EXPECT_EQ(Boxes(), std::vector<std::string>{std::string(c.pszFile) + " の保存に失敗しました！\n" + c.pszFile + "：" +
+                                                szWhy[c.nFailure]});
 }
 
 std::vector<APPLY_FAILURE_CASE> EveryFileEveryFailure()

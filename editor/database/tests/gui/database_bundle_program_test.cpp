@@ -72,7 +72,8 @@ TEST_F(DatabaseOnTheBundle, AFailedApplyWithAReadOnlyFriendFileLeavesEveryFileAs
     ASSERT_TRUE(SetFileAttributesA(File("data\\database\\Friend.dat").c_str(), FILE_ATTRIBUTE_READONLY));
 
     PostMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
-    EXPECT_EQ(Editor().AnswerBox("エラー", IDOK, WAIT_MS), "data\\database\\Friend.dat の保存に失敗しました！");
+    EXPECT_EQ(Editor().AnswerBox("エラー", IDOK, WAIT_MS),
+              "data\\database\\Friend.dat の保存に失敗しました！\ndata\\database\\Friend.dat：読み取り専用のため書き込めません。");
     SetFileAttributesA(File("data\\database\\Friend.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ChangedFiles(before, ProjectFiles()), std::vector<std::string>{});
 

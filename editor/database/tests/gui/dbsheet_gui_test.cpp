@@ -548,7 +548,11 @@ TEST_P(FailedApplyTest, WritesNoFileAndCancelShowsTheOldValues)
     SetFileAttributesA(szFriend, FILE_ATTRIBUTE_NORMAL);
     SetDataFileWriteLimit(-1);
     SetDataFileRenameFailure(nullptr);
-    EXPECT_EQ(g_Boxes, std::vector<std::string>{"data\\database\\Friend.dat の保存に失敗しました！"});
+    const char* const szWhy[] = {"読み取り専用のため書き込めません。", "ディスクの空きが足りません。",
+                                 "別のプログラムが使用しているか、書き込みが禁止されています。"};
+    EXPECT_EQ(g_Boxes, std::vector<std::string>{std::string("data\\database\\Friend.dat の保存に失敗しました！\n"
+                                                            "data\\database\\Friend.dat：") +
+                                                szWhy[GetParam()]});
     EXPECT_EQ(ReadTree("data"), before);
     EXPECT_EQ(ClassTable[1].m_szName, "剣士");
 

@@ -690,7 +690,8 @@ TEST_F(EventWindowFixture, AnUnwritableStartEventFileSaysSoAndTheDialogStaysOpen
     SetFileAttributesA(szFile.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(nRan, 2u);
     EXPECT_TRUE(bStillOpen);
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"data\\database\\StartEvent.dat の保存に失敗しました！"});
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"data\\database\\StartEvent.dat の保存に失敗しました！\n"
+                                                        "data\\database\\StartEvent.dat：読み取り専用のため書き込めません。"});
     EXPECT_EQ(TempFolder::ReadAll(szFile), "old");
 }
 

@@ -135,7 +135,7 @@ TEST_F(StageFilesTest, AnUnwritableTargetKeepsTheOldFileAndTheMarkAndQuittingSta
     StageEditState.m_szStagePath = "data\\stg\\locked.stg2";
     Command(CMD_SAVE);
     ASSERT_EQ(m_Boxes.Texts().size(), 1u);
-    EXPECT_EQ(m_Boxes.Texts()[0], "data\\stg\\locked.stg2 の保存に失敗しました！");
+    EXPECT_EQ(m_Boxes.Texts()[0], "data\\stg\\locked.stg2 の保存に失敗しました！\ndata\\stg\\locked.stg2：読み取り専用のため書き込めません。");
     EXPECT_EQ(Bytes("data\\stg\\locked.stg2"), szOld);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_FALSE(FileExists(m_Folder.File("data\\stg\\locked.stg2.tmp")));
@@ -149,7 +149,7 @@ TEST_F(StageFilesTest, AnUnwritableTargetKeepsTheOldFileAndTheMarkAndQuittingSta
     ASSERT_EQ(m_Boxes.Texts().size(), 3u);
     EXPECT_EQ(m_Boxes.Texts()[0], "終了しますか？\n");
     EXPECT_EQ(m_Boxes.Texts()[1], SAVE_QUESTION);
-    EXPECT_EQ(m_Boxes.Texts()[2], "data\\stg\\locked.stg2 の保存に失敗しました！");
+    EXPECT_EQ(m_Boxes.Texts()[2], "data\\stg\\locked.stg2 の保存に失敗しました！\ndata\\stg\\locked.stg2：読み取り専用のため書き込めません。");
     EXPECT_TRUE(IsWindow(m_hWnd));
     EXPECT_EQ(Bytes("data\\stg\\locked.stg2"), szOld);
 }
@@ -162,7 +162,7 @@ TEST_F(StageFilesTest, AFailedPaletteWriteSaysSoAndKeepsItsMark)
     StageEditState.m_szStagePath = "data\\stg\\mine.stg2";
     Command(CMD_SAVE);
     ASSERT_EQ(m_Boxes.Texts().size(), 1u);
-    EXPECT_EQ(m_Boxes.Texts()[0], "data\\EventPlt.dat の保存に失敗しました！");
+    EXPECT_EQ(m_Boxes.Texts()[0], "data\\EventPlt.dat の保存に失敗しました！\ndata\\EventPlt.dat：読み取り専用のため書き込めません。");
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
     // The stage is saved with the palette or not at all.
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
@@ -170,7 +170,8 @@ TEST_F(StageFilesTest, AFailedPaletteWriteSaysSoAndKeepsItsMark)
 
     m_Boxes.Clear();
     Command(CMD_SAVE_EVENT_PALETTE);
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"data\\EventPlt.dat の保存に失敗しました！"});
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{"data\\EventPlt.dat の保存に失敗しました！\ndata\\EventPlt.dat：読み取り専用のため書き込めません。"});
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
     EXPECT_EQ(Bytes("data\\EventPlt.dat"), "old palette");
 
@@ -211,6 +212,14 @@ void MakeFail(const SAVE_FAILURE_CASE& c)
         SetDataFileRenameFailure(c.pszFile);
 }
 
+// The line below the Part's that says why, as the box gives it.
+std::string WhyLine(const SAVE_FAILURE_CASE& c)
+{
+    const char* const szWhy[] = {"読み取り専用のため書き込めません。", "ディスクの空きが足りません。",
+                                 "別のプログラムが使用しているか、書き込みが禁止されています。"};
+    return std::string(c.pszFile) + "：" + szWhy[c.nFailure];
+}
+
 const SAVE_FAILURE_CASE SAVE_FAILURES[] = {
     {"PaletteReadOnly", PALETTE_FILE, SAVE_READ_ONLY}, {"PaletteDiskFull", PALETTE_FILE, SAVE_DISK_FULL},
     {"PaletteNotPlaced", PALETTE_FILE, SAVE_NOT_PLACED}, {"StageReadOnly", MINE_STAGE, SAVE_READ_ONLY},
@@ -231,7 +240,7 @@ protected:
 
 // Save writes the palette and the stage as one: whichever fails, and
 // however, both files keep their bytes, both marks stay and the box names
-// the file that failed.
+// the file that failed, and below it why.
 TEST_P(StageSaveFailureTest, LeavesBothFilesAndBothMarks)
 {
     WriteStage(MINE_STAGE, "古い", 1);
@@ -243,7 +252,8 @@ TEST_P(StageSaveFailureTest, LeavesBothFilesAndBothMarks)
     Command(CMD_SAVE);
     SetFileAttributesA(GetParam().pszFile, FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadTree(m_Folder.File("data")), before);
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{std::string(GetParam().pszFile) + " の保存に失敗しました！"});
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{std::string(GetParam().pszFile) + " の保存に失敗しました！\n" + WhyLine(GetParam())});
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
 }

@@ -116,7 +116,8 @@ TEST_F(TestPlayTest, AnUnwritablePaletteStopsTheTestPlayBeforeTheGameStarts)
     ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File("data\\EventPlt.dat"), "old"));
     ASSERT_TRUE(SetFileAttributesA(m_Folder.File("data\\EventPlt.dat").c_str(), FILE_ATTRIBUTE_READONLY));
     PressF5();
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"data\\EventPlt.dat の保存に失敗しました！"});
+    EXPECT_EQ(m_Boxes.Texts(),
+              std::vector<std::string>{"data\\EventPlt.dat の保存に失敗しました！\ndata\\EventPlt.dat：読み取り専用のため書き込めません。"});
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
     EXPECT_EQ(StageEditState.m_Undo.Count(), 1);
@@ -126,8 +127,8 @@ TEST_F(TestPlayTest, AnUnwritableStageStopsTheTestPlay)
 {
     StageEditState.m_szStagePath = "no folder\\play.stg2";
     PressF5();
-    EXPECT_EQ(m_Boxes.Texts(),
-              std::vector<std::string>{"ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"});
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！\n"
+                                                        "no folder\\play.stg2：フォルダーがありません。"});
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
 }
@@ -167,7 +168,8 @@ protected:
 
 // The stage and the palette are saved together before the game starts:
 // whichever fails, and however, both files keep their bytes, the marks and
-// the undo history stay, the game does not start and one box says why.
+// the undo history stay, the game does not start and one box says so, with
+// the file and why below.
 TEST_P(TestPlaySaveFailure, LeavesBothFilesAndStartsNothing)
 {
     cStage old;
@@ -184,9 +186,12 @@ TEST_P(TestPlaySaveFailure, LeavesBothFilesAndStartsNothing)
     PressF5();
     SetFileAttributesA(File(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadTree(m_Folder.File("data")), before);
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{GetParam().bStage
-                                                            ? "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"
-                                                            : "data\\EventPlt.dat の保存に失敗しました！"});
+    const char* const szWhy[] = {"読み取り専用のため書き込めません。", "ディスクの空きが足りません。",
+                                 "別のプログラムが使用しているか、書き込みが禁止されています。"};
+    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{(GetParam().bStage
+                                                             ? "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"
+                                                             : "data\\EventPlt.dat の保存に失敗しました！") +
+                                                        std::string("\n") + File() + "：" + szWhy[GetParam().nFailure]});
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
