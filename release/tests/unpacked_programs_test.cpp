@@ -1,0 +1,124 @@
+// Both programs started from the release archive unpacked into a fresh folder, as an author starts them: the game's title and the editor's main window come up with no box, each reports the archive's version, and each ends as a person ends it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/Scene.h"
+#include "game/core/tests/gui/GameDriver.h"
+#include "test_support/KeyInput.h"
+#include "test_support/ProgramRunner.h"
+#include "test_support/Progress.h"
+#include "test_support/TestFiles.h"
+#include "test_support/WindowState.h"
+
+namespace unpacked_programs_test {
+
+namespace {
+
+// Limits of the editor's waits, as the processor time it may use without
+// getting there (test_support/Progress.h); its start writes the system
+// report, which measures the processor for a second.
+constexpr DWORD START_TIMEOUT_MS = 30000;
+constexpr DWORD WAIT_MS = 20000;
+
+// The sample stage the bundled project's editor opens first.
+const char* const STAGE_TITLE = "ヴァントレル2  data\\stg\\Sample.stg2";
+
+// Set by release/tests/archive_test.py, which unpacks the archive and runs
+// this program: the unpacked folder and the version in the archive's name.
+std::string FromEnvironment(const char* szName)
+{
+    char szValue[MAX_PATH] = "";
+    const DWORD dwLen = GetEnvironmentVariableA(szName, szValue, sizeof(szValue));
+    return dwLen > 0 && dwLen < sizeof(szValue) ? szValue : "";
+}
+
+// A message box of the system (not one of the program's own dialogs, which
+// number their buttons from 1006): its text control and a standard button.
+bool IsMessageBox(HWND hWnd)
+{
+    if (!GetDlgItem(hWnd, 0xFFFF))
+        return false;
+    for (int nId : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO})
+        if (GetDlgItem(hWnd, nId))
+            return true;
+    return false;
+}
+
+// The texts of the message boxes the program shows now.
+std::vector<std::string> ShownBoxes(const ProgramRunner& program)
+{
+    std::vector<std::string> vTexts;
+    for (HWND hWnd : program.Windows("#32770"))
+        if (IsWindowVisible(hWnd) && IsMessageBox(hWnd))
+            vTexts.push_back(BoxText(hWnd));
+    return vTexts;
+}
+
+class UnpackedRelease : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_szFolder.empty() || m_szVersion.empty())
+            << "run by release/tests/archive_test.py, which unpacks the archive for it";
+    }
+
+    std::string File(const char* szName) const { return m_szFolder + "\\" + szName; }
+    // The first line of a report log (written in text mode).
+    std::string FirstLine(const char* szLog) const
+    {
+        const std::string szText = TempFolder::ReadAll(File(szLog));
+        return szText.substr(0, szText.find_first_of("\r\n"));
+    }
+
+    const std::string m_szFolder = FromEnvironment("V2_RELEASE_FOLDER");
+    const std::string m_szVersion = FromEnvironment("V2_RELEASE_VERSION");
+};
+
+// Started as by a double-click: the title comes, no box, and Escape on the
+// title ends the game without a question.
+TEST_F(UnpackedRelease, TheGameShowsItsTitleWithoutABoxAndEndsOnEscape)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start(File("Vantrel2_Game.exe"), m_szFolder)) << game.Why();
+    ASSERT_TRUE(game.WaitUntil([&] { return game.Scene() == SCENE_TITLE && game.State() > 0; }))
+        << "no title; at " << game.Scene() << "/" << game.State() << ": " << game.Why();
+    ASSERT_TRUE(game.WaitFrames(2)) << game.Why();
+    game.Shot("game-title");
+    EXPECT_TRUE(game.Program().BoxTexts().empty()) << game.Program().BoxTexts()[0];
+    EXPECT_TRUE(ShownBoxes(game.Program()).empty()) << ShownBoxes(game.Program())[0];
+    EXPECT_EQ(FirstLine("Report_Game.txt"), "App : ver " + m_szVersion);
+
+    ASSERT_TRUE(BringToFront(game.Window()));
+    HoldKey(VK_ESCAPE, 100, 0);
+    EXPECT_EQ(game.Program().WaitExit(WAIT_MS), 0);
+    EXPECT_TRUE(game.Program().BoxTexts().empty()) << game.Program().BoxTexts()[0];
+}
+
+// The top-level window and the stage editor on the sample stage come, no box;
+// closing asks "終了確認", and Yes ends the editor.
+TEST_F(UnpackedRelease, TheEditorOpensTheSampleStageWithoutABoxAndEndsOnItsQuitQuestion)
+{
+    ProgramRunner editor;
+    ASSERT_TRUE(editor.Start(File("Vantrel2.exe"), m_szFolder)) << "error " << editor.StartError();
+    HWND hTop = editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
+    ASSERT_TRUE(hTop) << (ShownBoxes(editor).empty() ? "no window and no box" : ShownBoxes(editor)[0]);
+    HWND hStage = editor.WaitForShownWindow("#32770", STAGE_TITLE, WAIT_MS);
+    ASSERT_TRUE(hStage) << (ShownBoxes(editor).empty() ? "no stage editor and no box" : ShownBoxes(editor)[0]);
+    EXPECT_TRUE(WaitInputHandled(hStage));
+    EXPECT_TRUE(ShownBoxes(editor).empty()) << ShownBoxes(editor)[0];
+    EXPECT_EQ(FirstLine("Report_Editor.txt"), "App : ver " + m_szVersion);
+
+    PostMessageA(hTop, WM_CLOSE, 0, 0);
+    EXPECT_EQ(editor.AnswerBox("終了確認", IDYES, WAIT_MS), "終了しますか？\n");
+    EXPECT_EQ(editor.WaitExit(WAIT_MS), 0);
+    EXPECT_EQ(editor.BoxTexts().size(), 1u);  // the quit question only
+}
+
+}  // namespace
+
+}  // namespace unpacked_programs_test
