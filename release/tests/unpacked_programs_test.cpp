@@ -84,7 +84,8 @@ protected:
 TEST_F(UnpackedRelease, TheGameShowsItsTitleWithoutABoxAndEndsOnEscape)
 {
     GameDriver game;
-    ASSERT_TRUE(game.Start(File("Vantrel2_Game.exe"), m_szFolder)) << game.Why();
+    ASSERT_TRUE(game.Start(File("Vantrel2_Game.exe"), m_szFolder))
+        << game.Why() << (game.Program().BoxTexts().empty() ? "" : "; box: " + game.Program().BoxTexts()[0]);
     ASSERT_TRUE(game.WaitUntil([&] { return game.Scene() == SCENE_TITLE && game.State() > 0; }))
         << "no title; at " << game.Scene() << "/" << game.State() << ": " << game.Why();
     ASSERT_TRUE(game.WaitFrames(2)) << game.Why();
@@ -105,10 +106,18 @@ TEST_F(UnpackedRelease, TheEditorOpensTheSampleStageWithoutABoxAndEndsOnItsQuitQ
 {
     ProgramRunner editor;
     ASSERT_TRUE(editor.Start(File("Vantrel2.exe"), m_szFolder)) << "error " << editor.StartError();
-    HWND hTop = editor.WaitForWindow("Orrimade2_Editor", "ヴァントレル2", START_TIMEOUT_MS);
-    ASSERT_TRUE(hTop) << (ShownBoxes(editor).empty() ? "no window and no box" : ShownBoxes(editor)[0]);
-    HWND hStage = editor.WaitForShownWindow("#32770", STAGE_TITLE, WAIT_MS);
-    ASSERT_TRUE(hStage) << (ShownBoxes(editor).empty() ? "no stage editor and no box" : ShownBoxes(editor)[0]);
+    // The stage editor shown, or a box in its place: an editor waiting on a
+    // box would use too little processor time to be given up on.
+    HWND hTop = nullptr, hStage = nullptr;
+    std::vector<std::string> vBoxes;
+    WaitWhileProgressing([&] {
+        hTop = editor.FindWindow("Orrimade2_Editor", "ヴァントレル2");
+        hStage = editor.FindWindow("#32770", STAGE_TITLE);
+        vBoxes = ShownBoxes(editor);
+        return (hTop && hStage && IsWindowVisible(hStage)) || !vBoxes.empty() || !editor.IsRunning();
+    }, ProcessorProgress({editor.Id()}, START_TIMEOUT_MS));
+    ASSERT_TRUE(vBoxes.empty()) << vBoxes[0];
+    ASSERT_TRUE(hTop && hStage && IsWindowVisible(hStage)) << "no stage editor on the sample stage";
     EXPECT_TRUE(WaitInputHandled(hStage));
     EXPECT_TRUE(ShownBoxes(editor).empty()) << ShownBoxes(editor)[0];
     EXPECT_EQ(FirstLine("Report_Editor.txt"), "App : ver " + m_szVersion);
