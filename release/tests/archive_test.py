@@ -3,8 +3,9 @@
 it into a fresh folder; its list must hold exactly the two programs, Vox.dll,
 the read-me and the bundled project as the build writes it, in one folder
 named after the version; unpacked into a fresh folder, both programs must
-start from there without a box and end (unpacked_programs_test.cpp, run on
-the desktop ctest hands the test). Pictures of the game's title go to
+start from there without a box and end, and the game also from the files a
+finished game ships with as the read-me lists them (unpacked_programs_test.cpp,
+run on the desktop ctest hands the test). Pictures of the game's title go to
 BUILD_DIR/Testing/release-archive/shots.
 
     archive_test.py SOURCE_DIR BUILD_DIR TEST_EXE
@@ -23,6 +24,10 @@ README = "Readme.txt"
 # What the issue names of the bundled sample: at least these, with files in each folder.
 SAMPLE_FOLDERS = ("data/", "default/", "image/", "wave/", "bgm/")
 SAMPLE_FILES = ("System.ini",)
+# What the read-me says a finished game ships with, and the editor's files
+# of data\ it leaves out.
+FINISHED_GAME = ("Vantrel2_Game.exe", "Vox.dll", "System.ini", "data/", "image/", "wave/", "bgm/")
+EDITOR_ONLY_DATA = ("plt", "EventPlt.dat", "EventActionPlt.dat", "MoveAITemplate.dat")
 # Never in the archive: test programs and other tools, build files, logs,
 # the build's marker, the game's saves and settings, Wine's prefix.
 FORBIDDEN = re.compile(
@@ -116,6 +121,8 @@ def check_readme(data):
     for word in ("DirectX 9", "d3dx9_43.dll", "Vantrel2_Game.exe", "Vantrel2.exe", "user_data", "System.ini",
                  "default", "data フォルダを削除", "入れずに配ります", "自分で作ったもの"):
         check(word in text, "the read-me does not say %r" % word)
+    for name in EDITOR_ONLY_DATA:
+        check(name in text, "the read-me does not name %s among what a finished game leaves out" % name)
 
 
 def main():
@@ -158,8 +165,18 @@ def main():
     # Unpacked as an archiver does, names as Windows shows them; then both programs from there.
     with zipfile.ZipFile(archive_path, metadata_encoding="cp932") as archive:
         archive.extractall(unpacked)
+    # A finished game as the read-me tells an author to ship it.
+    finished = os.path.join(work, "finished-game")
+    os.makedirs(finished)
+    for name in FINISHED_GAME:
+        if name.endswith("/"):
+            shutil.copytree(os.path.join(unpacked, folder, name), os.path.join(finished, name),
+                            ignore=shutil.ignore_patterns(*EDITOR_ONLY_DATA))
+        else:
+            shutil.copy(os.path.join(unpacked, folder, name), finished)
     env = dict(os.environ, V2_RELEASE_FOLDER=windows_path(os.path.join(unpacked, folder)).rstrip("\\"),
-               V2_RELEASE_VERSION=version, V2_SHOT_DIR=windows_path(shots))
+               V2_FINISHED_GAME_FOLDER=windows_path(finished), V2_RELEASE_VERSION=version,
+               V2_SHOT_DIR=windows_path(shots))
     result = subprocess.run([os.path.join(source, "tools", "desktop-run.sh"), test_exe], env=env,
                             stdin=subprocess.DEVNULL)
     check(result.returncode == 0, "the programs from the unpacked folder: exit %d (see above)" % result.returncode)

@@ -1,8 +1,9 @@
-// Both programs started from the release archive unpacked into a fresh folder, as an author starts them: the game's title and the editor's main window come up with no box, each reports the archive's version, and each ends as a person ends it.
+// Both programs started from the release archive unpacked into a fresh folder, as an author starts them, and the game alone from the files a finished game ships with: the game's title and the editor's main window come up with no box, each reports the archive's version, and each ends as a person ends it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,30 +59,50 @@ std::vector<std::string> ShownBoxes(const ProgramRunner& program)
     return vTexts;
 }
 
-class UnpackedRelease : public ::testing::Test
+// The version in the archive's name, which both report logs must begin with.
+const std::string VERSION = FromEnvironment("V2_RELEASE_VERSION");
+
+// The first line of a report log (written in text mode).
+std::string FirstLine(const std::string& szLog)
+{
+    const std::string szText = TempFolder::ReadAll(szLog);
+    return szText.substr(0, szText.find_first_of("\r\n"));
+}
+
+// A folder the programs start from, named by a variable of the environment.
+struct RELEASE_FOLDER
+{
+    const char* szName;
+    const char* szVariable;
+};
+void PrintTo(const RELEASE_FOLDER& folder, std::ostream* lpOut) { *lpOut << folder.szName; }
+
+// The unpacked archive, and the files of it the read-me says a finished game
+// ships with (the game, Vox.dll, System.ini, data\ without the editor's
+// palettes, image\, wave\, bgm\).
+const RELEASE_FOLDER UNPACKED = {"Unpacked", "V2_RELEASE_FOLDER"};
+const RELEASE_FOLDER FINISHED_GAME = {"AsAFinishedGameShips", "V2_FINISHED_GAME_FOLDER"};
+
+class ReleaseFolder : public ::testing::TestWithParam<RELEASE_FOLDER>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(m_szFolder.empty() || m_szVersion.empty())
+        ASSERT_FALSE(m_szFolder.empty() || VERSION.empty())
             << "run by release/tests/archive_test.py, which unpacks the archive for it";
     }
 
     std::string File(const char* szName) const { return m_szFolder + "\\" + szName; }
-    // The first line of a report log (written in text mode).
-    std::string FirstLine(const char* szLog) const
-    {
-        const std::string szText = TempFolder::ReadAll(File(szLog));
-        return szText.substr(0, szText.find_first_of("\r\n"));
-    }
 
-    const std::string m_szFolder = FromEnvironment("V2_RELEASE_FOLDER");
-    const std::string m_szVersion = FromEnvironment("V2_RELEASE_VERSION");
+    const std::string m_szFolder = FromEnvironment(GetParam().szVariable);
 };
+
+using GameFromRelease = ReleaseFolder;
+using EditorFromRelease = ReleaseFolder;
 
 // Started as by a double-click: the title comes, no box, and Escape on the
 // title ends the game without a question.
-TEST_F(UnpackedRelease, TheGameShowsItsTitleWithoutABoxAndEndsOnEscape)
+TEST_P(GameFromRelease, ShowsItsTitleWithoutABoxAndEndsOnEscape)
 {
     GameDriver game;
     ASSERT_TRUE(game.Start(File("Vantrel2_Game.exe"), m_szFolder))
@@ -89,10 +110,10 @@ TEST_F(UnpackedRelease, TheGameShowsItsTitleWithoutABoxAndEndsOnEscape)
     ASSERT_TRUE(game.WaitUntil([&] { return game.Scene() == SCENE_TITLE && game.State() > 0; }))
         << "no title; at " << game.Scene() << "/" << game.State() << ": " << game.Why();
     ASSERT_TRUE(game.WaitFrames(2)) << game.Why();
-    game.Shot("game-title");
+    game.Shot((std::string("game-title-") + GetParam().szName).c_str());
     EXPECT_TRUE(game.Program().BoxTexts().empty()) << game.Program().BoxTexts()[0];
     EXPECT_TRUE(ShownBoxes(game.Program()).empty()) << ShownBoxes(game.Program())[0];
-    EXPECT_EQ(FirstLine("Report_Game.txt"), "App : ver " + m_szVersion);
+    EXPECT_EQ(FirstLine(File("Report_Game.txt")), "App : ver " + VERSION);
 
     ASSERT_TRUE(BringToFront(game.Window()));
     HoldKey(VK_ESCAPE, 100, 0);
@@ -100,9 +121,12 @@ TEST_F(UnpackedRelease, TheGameShowsItsTitleWithoutABoxAndEndsOnEscape)
     EXPECT_TRUE(game.Program().BoxTexts().empty()) << game.Program().BoxTexts()[0];
 }
 
+INSTANTIATE_TEST_SUITE_P(Folders, GameFromRelease, ::testing::Values(UNPACKED, FINISHED_GAME),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
 // The top-level window and the stage editor on the sample stage come, no box;
 // closing asks "終了確認", and Yes ends the editor.
-TEST_F(UnpackedRelease, TheEditorOpensTheSampleStageWithoutABoxAndEndsOnItsQuitQuestion)
+TEST_P(EditorFromRelease, OpensTheSampleStageWithoutABoxAndEndsOnItsQuitQuestion)
 {
     ProgramRunner editor;
     ASSERT_TRUE(editor.Start(File("Vantrel2.exe"), m_szFolder)) << "error " << editor.StartError();
@@ -120,13 +144,16 @@ TEST_F(UnpackedRelease, TheEditorOpensTheSampleStageWithoutABoxAndEndsOnItsQuitQ
     ASSERT_TRUE(hTop && hStage && IsWindowVisible(hStage)) << "no stage editor on the sample stage";
     EXPECT_TRUE(WaitInputHandled(hStage));
     EXPECT_TRUE(ShownBoxes(editor).empty()) << ShownBoxes(editor)[0];
-    EXPECT_EQ(FirstLine("Report_Editor.txt"), "App : ver " + m_szVersion);
+    EXPECT_EQ(FirstLine(File("Report_Editor.txt")), "App : ver " + VERSION);
 
     PostMessageA(hTop, WM_CLOSE, 0, 0);
     EXPECT_EQ(editor.AnswerBox("終了確認", IDYES, WAIT_MS), "終了しますか？\n");
     EXPECT_EQ(editor.WaitExit(WAIT_MS), 0);
     EXPECT_EQ(editor.BoxTexts().size(), 1u);  // the quit question only
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, EditorFromRelease, ::testing::Values(UNPACKED),
+                         [](const auto& info) { return std::string(info.param.szName); });
 
 }  // namespace
 
