@@ -4,6 +4,7 @@
 #include "foundation/MessageBox.h"
 #include "foundation/Lock.h"
 #include "foundation/PathUtil.h"
+#include "foundation/Version.h"
 
 #include <atomic>
 #include <cstdio>
@@ -179,7 +180,7 @@ int StartProgramLogs(LOG_PROGRAM program)
     }
     if (!CreateReportFile(szReport))
         return 0;
-    Report("App : ver %s", "262");
+    Report("App : ver %s", V2_PROGRAM_VERSION_TEXT);
     ReportSystemInfoWhileStarting();
     return 1;
 }

@@ -17,8 +17,9 @@ constexpr int REPORT_LINE_BUFFER_SIZE = 1024;
 
 // ---------------------------------------------------------------------------
 // Program start-up: names the error-capture log (disabled), creates the report
-// log, writes "App : ver 262" and the system report. 0 when the report log
-// cannot be created (the program must end then).
+// log, writes "App : ver" with the program version (foundation/Version.h) and
+// the system report. 0 when the report log cannot be created (the program
+// must end then).
 // ---------------------------------------------------------------------------
 enum LOG_PROGRAM { LOG_EDITOR, LOG_GAME };
 int StartProgramLogs(LOG_PROGRAM program);

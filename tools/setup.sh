@@ -9,8 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 
+# python3: the dialog tables' generator, the release archive (tools/package.sh)
+# and several tests.
 pkgs="g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 xvfb xauth locales-all
-      fonts-ipafont-gothic googletest cmake ninja-build make dpkg-dev pulseaudio imagemagick fonts-wine xdotool"
+      fonts-ipafont-gothic googletest cmake ninja-build make dpkg-dev pulseaudio imagemagick fonts-wine xdotool
+      python3"
 missing=
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"

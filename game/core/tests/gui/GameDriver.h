@@ -84,15 +84,22 @@ public:
         }
     }
 
-    // Waits for the game's window to show with its first frame drawn.
+    // Waits for the game's window to show with its first frame drawn. A box
+    // the start-up shows instead is answered with OK and recorded: a game
+    // waiting on one would use too little processor time to be given up on.
     bool WaitForTheFirstFrame()
     {
         m_hWnd = nullptr;
+        DWORD dwLookedAround = GetTickCount();
         return WaitWhileProgressing([&] {
             if (!m_hWnd)
                 m_hWnd = m_Game.FindWindow(GAME_WINDOW_CLASS);
             if (m_hWnd && IsWindowVisible(m_hWnd))
                 KeepInFront();
+            if (GetTickCount() - dwLookedAround >= LOOK_AROUND_MS) {
+                dwLookedAround = GetTickCount();
+                m_Game.AnswerBoxes(IDOK);
+            }
             return (m_hWnd && IsWindowVisible(m_hWnd) != 0 && Frames() > 0) || !m_Game.IsRunning();
         }, ProcessorProgress({m_Game.Id()}, START_TIMEOUT_MS), &m_strWhy) && m_Game.IsRunning();
     }
