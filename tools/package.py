@@ -5,6 +5,7 @@ it, in a zip archive named after the programs' version.
 
     package.py SOURCE_DIR BUILD_DIR OUT_DIR
 """
+import glob
 import os
 import re
 import struct
@@ -20,6 +21,26 @@ import zlib
 PROGRAMS = ("Vantrel2.exe", "Vantrel2_Game.exe", "Vox.dll")
 GENERATOR = "Vantrel2_ProjectGen.exe"
 README = os.path.join("release", "Readme.txt")
+# The notices of the libraries compiled into the programs, which their
+# licences ask a binary to carry: taken at packing time from the sources the
+# set-up unpacked (deps/src) and from the cross compiler's own packages, so
+# that no third-party text is kept in the project.
+LICENCES = "Licenses.txt"
+LICENCE_SOURCES = (
+    ("zlib", "/usr/share/doc/libz-mingw-w64-dev/copyright"),
+    ("libpng", "deps/src/libpng1.6-*/LICENSE"),
+    ("libogg", "deps/src/libogg-*/COPYING"),
+    ("libvorbis", "deps/src/libvorbis-*/COPYING"),
+    ("MinGW-w64 runtime and winpthreads", "/usr/share/doc/mingw-w64-x86-64-dev/copyright"),
+)
+LICENCE_HEADER = (
+    "ヴァントレル2 に組み込んだライブラリの使用許諾\n"
+    "============================================\n\n"
+    "Vantrel2.exe、Vantrel2_Game.exe と Vox.dll には、次のライブラリを組み込んで\n"
+    "います。それぞれの使用許諾に従い、その文面をここに載せます。\n"
+    "GCC の実行時ライブラリ（libgcc、libstdc++）は GCC Runtime Library\n"
+    "Exception のもとで組み込んでいるので、文面の添付は求められていません。\n"
+    "完成したゲームを配るときも、このファイルを入れてください。\n")
 
 # What the programs make for themselves while they run, never shipped: their
 # logs, the game's saves and settings (user_data), the editor's CSV exports,
@@ -76,6 +97,23 @@ def generate_project(top, build, scratch):
     fail("the project generator never started")
 
 
+def licence_notices(top):
+    """Licenses.txt as Notepad reads it (UTF-8 with a byte order mark, CRLF):
+    the header, then each library's notice as its source has it."""
+    parts = [LICENCE_HEADER]
+    # deps/ may be a link to another checkout's built libraries: their sources lie beside them.
+    roots = (top, os.path.join(os.path.realpath(os.path.join(top, "deps", "prefix")), "..", ".."))
+    for title, pattern in LICENCE_SOURCES:
+        found = sorted(f for root in roots for f in glob.glob(os.path.join(root, pattern)))
+        if not found:
+            fail("no licence notice of %s at %s; run sh tools/setup.sh first" % (title, pattern))
+        with open(found[-1], encoding="utf-8") as f:
+            notice = f.read()
+        parts.append("\n\n==== %s ====\n\n%s" % (title, notice.rstrip("\n") + "\n"))
+    text = "".join(parts).replace("\r\n", "\n").replace("\n", "\r\n")
+    return b"\xef\xbb\xbf" + text.encode("utf-8")
+
+
 def project_files(project):
     """Every file of the project by its path inside it ("data/stg/Sample.stg2"), sorted."""
     names = []
@@ -107,14 +145,18 @@ def unicode_path_field(name):
     return struct.pack("<HHBI", UNICODE_PATH_FIELD, 5 + len(utf8), 1, zlib.crc32(stored)) + utf8
 
 
-def add_file(archive, source, name):
-    info = ShiftJisEntry(name, time.localtime(os.stat(source).st_mtime)[:6])
+def add_bytes(archive, data, name, when):
+    info = ShiftJisEntry(name, when)
     info.create_system = 0      # Windows attributes: a plain file
     info.external_attr = 0x20
     info.compress_type = zipfile.ZIP_DEFLATED
     info.extra = unicode_path_field(name)
+    archive.writestr(info, data, compresslevel=9)
+
+
+def add_file(archive, source, name):
     with open(source, "rb") as f:
-        archive.writestr(info, f.read(), compresslevel=9)
+        add_bytes(archive, f.read(), name, time.localtime(os.stat(source).st_mtime)[:6])
 
 
 def main():
@@ -133,6 +175,7 @@ def main():
         entries = [(os.path.join(build, p), p) for p in PROGRAMS]
         entries.append((os.path.join(top, README), os.path.basename(README)))
         entries += [(os.path.join(project, n), n) for n in project_files(project)]
+        notices = licence_notices(top)
         # Written beside its place and put there whole: an archive that is
         # there is always complete.
         partial = archive_path + ".part"
@@ -140,11 +183,12 @@ def main():
             with zipfile.ZipFile(partial, "w") as archive:
                 for source, name in sorted(entries, key=lambda e: e[1]):
                     add_file(archive, source, folder + name)
+                add_bytes(archive, notices, folder + LICENCES, time.localtime()[:6])
             os.replace(partial, archive_path)
         finally:
             if os.path.exists(partial):
                 os.remove(partial)
-    print("wrote %s: %d bytes, %d files in %s" % (archive_path, os.path.getsize(archive_path), len(entries), folder))
+    print("wrote %s: %d bytes, %d files in %s" % (archive_path, os.path.getsize(archive_path), len(entries) + 1, folder))
 
 
 if __name__ == "__main__":

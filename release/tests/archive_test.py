@@ -21,12 +21,22 @@ import zlib
 
 PROGRAMS = ("Vantrel2.exe", "Vantrel2_Game.exe", "Vox.dll")
 README = "Readme.txt"
+# The notices the licences of the libraries compiled into the programs ask a
+# binary to carry, each known by a line of its own text.
+LICENCES = "Licenses.txt"
+NOTICE_LINES = {
+    "zlib": "Jean-loup Gailly and Mark Adler",
+    "libpng": "PNG Reference Library License version 2",
+    "libogg": "Copyright (c) 2002, Xiph.org Foundation",
+    "libvorbis": "Copyright (c) 2002-2020 Xiph.org Foundation",
+    "winpthreads": "Files: mingw-w64-libraries/winpthreads/*",
+}
 # What the issue names of the bundled sample: at least these, with files in each folder.
 SAMPLE_FOLDERS = ("data/", "default/", "image/", "wave/", "bgm/")
 SAMPLE_FILES = ("System.ini",)
 # What the read-me says a finished game ships with, and the editor's files
 # of data\ it leaves out.
-FINISHED_GAME = ("Vantrel2_Game.exe", "Vox.dll", "System.ini", "data/", "image/", "wave/", "bgm/")
+FINISHED_GAME = ("Vantrel2_Game.exe", "Vox.dll", "System.ini", LICENCES, "data/", "image/", "wave/", "bgm/")
 EDITOR_ONLY_DATA = ("plt", "EventPlt.dat", "EventActionPlt.dat", "MoveAITemplate.dat")
 # Never in the archive: test programs and other tools, build files, logs,
 # the build's marker, the game's saves and settings, Wine's prefix.
@@ -102,24 +112,40 @@ def check_archive(path, expected):
         check(not missing, "missing from the archive: " + ", ".join(missing))
         check(not extra, "in the archive but not expected: " + ", ".join(extra))
         for name in sorted(set(names) & set(expected)):
-            check(archive.read(name) == expected[name], "%s: bytes differ from the build's" % name)
+            check(expected[name] is None or archive.read(name) == expected[name],
+                  "%s: bytes differ from the build's" % name)
         return {i.filename: i for i in infos}
 
 
-def check_readme(data):
-    check(data.startswith(b"\xef\xbb\xbf"), "the read-me has no UTF-8 byte order mark (Notepad)")
+def check_notepad_text(data, what):
+    """UTF-8 with a byte order mark and CRLF line ends, as Notepad reads it; the text."""
+    check(data.startswith(b"\xef\xbb\xbf"), "the %s has no UTF-8 byte order mark (Notepad)" % what)
     check(b"\n" not in data.replace(b"\r\n", b"") and b"\r" not in data.replace(b"\r\n", b""),
-          "the read-me has line ends other than CRLF (Notepad)")
+          "the %s has line ends other than CRLF (Notepad)" % what)
     try:
-        text = data[3:].decode("utf-8")
+        return data[3:].decode("utf-8")
     except UnicodeDecodeError as error:
-        check(False, "the read-me is no UTF-8 text: %s" % error)
+        check(False, "the %s is no UTF-8 text: %s" % (what, error))
+        return None
+
+
+def check_licences(data):
+    text = check_notepad_text(data, "licence file")
+    if text is None:
+        return
+    for library, line in NOTICE_LINES.items():
+        check(line in text, "the licence file lacks the notice of %s" % library)
+
+
+def check_readme(data):
+    text = check_notepad_text(data, "read-me")
+    if text is None:
         return
     # What the issue says it tells: the DirectX 9 runtime, the two programs,
     # where saves and settings go, a new game from default\, what a finished
     # game leaves out, whose work it is.
     for word in ("DirectX 9", "d3dx9_43.dll", "Vantrel2_Game.exe", "Vantrel2.exe", "user_data", "System.ini",
-                 "default", "data フォルダを削除", "入れずに配ります", "自分で作ったもの"):
+                 "default", "data フォルダを削除", "入れずに配ります", "自分で作ったもの", LICENCES):
         check(word in text, "the read-me does not say %r" % word)
     for name in EDITOR_ONLY_DATA:
         check(name in text, "the read-me does not name %s among what a finished game leaves out" % name)
@@ -147,6 +173,7 @@ def main():
             expected[folder + name] = f.read()
     with open(os.path.join(source, "release", README), "rb") as f:
         expected[folder + README] = f.read()
+    expected[folder + LICENCES] = None  # its text is checked below
     for name in SAMPLE_FILES:
         check(folder + name in expected, "the build wrote no %s" % name)
     for prefix in SAMPLE_FOLDERS:
@@ -158,6 +185,8 @@ def main():
     if folder + README in entries:
         with zipfile.ZipFile(archive_path, metadata_encoding="cp932") as archive:
             check_readme(archive.read(folder + README))
+            if folder + LICENCES in entries:
+                check_licences(archive.read(folder + LICENCES))
     print("%s: %d bytes, %d files" % (zips[0], os.path.getsize(archive_path), len(entries)))
     if failures:
         return
