@@ -71,10 +71,10 @@ public:
     // The page whose tab is shown, or none.
     DLG_DBPAGE* GetCurPage() const;
 
-    // 1 when Apply would write anything other than what the tables hold:
-    // a working copy, or a system page's value not yet stored, differs from
-    // its table. The comparison is of the bytes Apply would write; the
-    // tables are left as they were.
+    // 1 when the author's edits would reach the files: a working copy, or a
+    // system page's value not yet stored, makes Apply write other bytes than
+    // it would write without an edit (records numbered, values a control
+    // cannot show stored as shown). The tables are left as they were.
     int HasUnsavedEdits();
     // Cancel or the close box: 1 when the sheet may close (nothing would be
     // lost, or the user agreed to drop the edits).

@@ -88,25 +88,34 @@ protected:
         SetDbLandNumberAsker(m_pfnOldLandAsker);
     }
 
+    // The case's page and row (list 0: none chosen), its button with the
+    // dialog it opens driven by its step, then Cancel answered No: the
+    // boxes shown.
+    std::vector<SHOWN_BOX> ActThenCancel(const SUB_EDIT_CASE& c)
+    {
+        Open(c.nPage);
+        if (c.nList)
+            SelectRow(c.nList, c.nRow);
+        EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+        if (c.pfnInDialog)
+            g_DialogSteps.push_back(c.pfnInDialog);
+        Command(c.nEdit, BN_CLICKED);
+        EXPECT_TRUE(g_DialogSteps.empty());
+        BoxRecorder boxes(IDNO);
+        SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        Pump();
+        return boxes.Boxes();
+    }
+
     DBCLASS_NUMBER_ASKER m_pfnOldClassAsker = nullptr;
     DBLAND_NUMBER_ASKER m_pfnOldLandAsker = nullptr;
 };
 
 TEST_P(DbSubEditTest, TheEditMakesCancelAskBeforeDroppingIt)
 {
-    const SUB_EDIT_CASE& c = GetParam();
-    Open(c.nPage);
-    SelectRow(c.nList, c.nRow);
-    ASSERT_EQ(lpDatabase->HasUnsavedEdits(), 0);
-    if (c.pfnInDialog)
-        g_DialogSteps.push_back(c.pfnInDialog);
-    Command(c.nEdit, BN_CLICKED);
-    EXPECT_TRUE(g_DialogSteps.empty());
-    BoxRecorder boxes(IDNO);
-    SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    Pump();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].strCaption, "変更の破棄");
+    const std::vector<SHOWN_BOX> vBoxes = ActThenCancel(GetParam());
+    ASSERT_EQ(vBoxes.size(), 1u);
+    EXPECT_EQ(vBoxes[0].strCaption, "変更の破棄");
     // Answered No: the sheet and the edit stay.
     EXPECT_TRUE(IsWindow(m_hSheet));
     EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 1);
@@ -159,18 +168,8 @@ protected:
 
 TEST_P(DbUntouchedTest, CancelClosesTheSheetWithoutAQuestion)
 {
-    const SUB_EDIT_CASE& c = GetParam();
-    Open(c.nPage);
-    if (c.nList)
-        SelectRow(c.nList, c.nRow);
-    if (c.pfnInDialog)
-        g_DialogSteps.push_back(c.pfnInDialog);
-    Command(c.nEdit, BN_CLICKED);
-    EXPECT_TRUE(g_DialogSteps.empty());
-    BoxRecorder boxes(IDNO);
-    SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    Pump();
-    EXPECT_TRUE(boxes.Boxes().empty()) << testing::PrintToString(boxes.Texts());
+    const std::vector<SHOWN_BOX> vBoxes = ActThenCancel(GetParam());
+    EXPECT_TRUE(vBoxes.empty()) << vBoxes[0].strText;
     EXPECT_EQ(lpDatabase, nullptr);
 }
 
