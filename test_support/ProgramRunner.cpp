@@ -20,6 +20,38 @@ std::string BoxText(HWND hBox)
 
 namespace {
 
+BOOL CALLBACK DescribeShownWindow(HWND hWnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hWnd))
+        return TRUE;
+    std::string& szLines = *reinterpret_cast<std::string*>(lParam);
+    DWORD dwProcess = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcess);
+    char szClass[128] = "";
+    char szTitle[256] = "";
+    GetClassNameA(hWnd, szClass, sizeof(szClass));
+    GetWindowTextA(hWnd, szTitle, sizeof(szTitle));
+    szLines += "process " + std::to_string(dwProcess) + ": " + szClass + " \"" + szTitle + "\"";
+    if (!IsWindowEnabled(hWnd))
+        szLines += " disabled";
+    const std::string szBox = BoxText(hWnd);
+    if (!szBox.empty())
+        szLines += " text \"" + szBox + "\"";
+    szLines += "\n";
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ShownWindows()
+{
+    std::string szLines;
+    EnumWindows(&DescribeShownWindow, reinterpret_cast<LPARAM>(&szLines));
+    return szLines.empty() ? "(no window shown)\n" : szLines;
+}
+
+namespace {
+
 struct FIND_WINDOWS
 {
     DWORD dwProcess;

@@ -13,6 +13,12 @@ std::string ProgramBesideTests(const char* szExe);
 // The text of a message box (its static text control).
 std::string BoxText(HWND hBox);
 
+// The shown top-level windows of the desktop, one line each: the process,
+// the class, the title in quotes, "disabled" when it takes no input, and a
+// message box's text; "(no window shown)" when there is none. A wait that
+// fails says with it what stood in the program's way.
+std::string ShownWindows();
+
 // One started program; ended by force when the runner goes while it still runs.
 class ProgramRunner
 {

@@ -150,11 +150,6 @@ void DLG_DB_BACK::OnPaint()
         DrawColourSwatch();
 }
 
-void DLG_DB_BACK::NoteEdit()
-{
-    NoteSheetEdit(this);
-}
-
 void DLG_DB_BACK::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The page's own set-up and loading of its controls are no commands of the user's.
@@ -167,8 +162,6 @@ void DLG_DB_BACK::OnCommand(WPARAM wParam, LPARAM lParam)
 
     const bool bSelChange = wId == IDC_DBBACK_LIST && wCode == LBN_SELCHANGE;
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteEdit();
         RefreshExcept(0, &m_List);
     }
     if (wId == IDC_DBBACK_CHOOSE && wCode == BN_CLICKED) {
@@ -181,8 +174,7 @@ void DLG_DB_BACK::OnCommand(WPARAM wParam, LPARAM lParam)
             FindCtrlById(m_vEditStr, IDC_DBBACK_PATH)->SetText(strPath.c_str());
     }
     UpdateDisplayTypeControls();
-    if (StoreChange(wParam))
-        NoteEdit();
+    StoreChange(wParam);
     RedrawList();
     // A new record shows in the swatch at once, not only at the next tick.
     if (bSelChange)

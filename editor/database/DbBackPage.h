@@ -48,6 +48,5 @@ public:
     VECTOR_CLASS<CTRL_COMBO_CLASS<int>> m_vBackCombo;             // display type
 
 private:
-    void NoteEdit();
 };
 extern DLG_DB_BACK* lpDbBackPage;

@@ -217,18 +217,13 @@ void DLG_DBANIMPAGE<TPat>::OnCommand(WPARAM wParam, LPARAM lParam)
 
     if (wId == IDC_DBANIM_CHOOSE)
         PickGraphic();
-    const bool bSelChange = wId == this->m_List.m_wId && wCode == LBN_SELCHANGE;
     if (this->RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteSheetEdit(this);
         this->RefreshExcept(0, &this->m_List);
     } else if (RunFrameListCommand(wId, wCode)) {
         this->m_List.ApplyCurrent();
-        NoteSheetEdit(this);
     }
     CheckPreviewSync();
-    if (this->StoreChange(wParam))
-        NoteSheetEdit(this);
+    this->StoreChange(wParam);
     // Whatever was handled, the preview starts again from the first frame.
     m_Kind.pfnPlay(this->m_EditData);
     this->RedrawList();

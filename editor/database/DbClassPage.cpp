@@ -366,16 +366,9 @@ PROP_DATABASE* DLG_DBCLASS::Sheet() const
     return static_cast<PROP_DATABASE*>(m_lpSheet);
 }
 
-void DLG_DBCLASS::NoteEdit()
-{
-    if (PROP_DATABASE* lpSheet = Sheet())
-        lpSheet->NoteEdit();
-}
-
 void DLG_DBCLASS::EditResistance()
 {
-    if (EditRateRow(m_ResistList, m_EditData.m_vecElemRate, s_pfnAsker, "属性耐性"))
-        NoteEdit();
+    EditRateRow(m_ResistList, m_EditData.m_vecElemRate, s_pfnAsker, "属性耐性");
 }
 
 int DLG_DBCLASS::EditSense()
@@ -394,7 +387,6 @@ int DLG_DBCLASS::EditSense()
     m_SenseList.FillRows();
     m_SenseList.Redraw();
     m_List.ApplyCurrent();
-    NoteEdit();
     return 1;
 }
 
@@ -415,7 +407,6 @@ int DLG_DBCLASS::EditOrgSlot()
     m_SlotList.FillRows();
     m_SlotList.Redraw();
     m_List.ApplyCurrent();
-    NoteEdit();
     return 1;
 }
 
@@ -430,7 +421,6 @@ void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
 
-    const bool bSelChange = wId == IDC_DBCLASS_LIST && wCode == LBN_SELCHANGE;
     switch (wId) {
     case IDC_DBCLASS_GRAPHIC:
         DrawPreview();
@@ -474,14 +464,11 @@ void DLG_DBCLASS::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteEdit();
         ReloadForRecord();
     }
     if (m_bInitialised && !IsLoading()) {
         UpdateNormalAttackControls();
-        if (StoreChange(wParam))
-            NoteEdit();
+        StoreChange(wParam);
     }
     RedrawList();
     if (m_bInitialised) {

@@ -147,7 +147,6 @@ private:
     // The sense (slot) dialog on the current row of its list: 1 on OK.
     int EditSense();
     int EditOrgSlot();
-    void NoteEdit();
     PROP_DATABASE* Sheet() const;
 
     int32_t m_nRecolourCount = 0;

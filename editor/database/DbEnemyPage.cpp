@@ -215,21 +215,14 @@ void DLG_DBENEMY::OnCommand(WPARAM wParam, LPARAM lParam)
 
     const bool bSelChange = wId == IDC_DBENEMY_LIST && wCode == LBN_SELCHANGE;
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteSheetEdit(this);
         // A pasted enemy shows its own preview too, not the one before it.
         ReloadForRecord();
     } else if (RunAIListCommand(wId, wCode)) {
         m_List.ApplyCurrent();
-        NoteSheetEdit(this);
     }
     UpdateControlStates();
-    if (StoreChange(wParam)) {
-        // The symbol browser's choice is no edit of the enemy.
-        if (FindChangedCtrl(wParam) != IDC_DBENEMY_SYMBOL)
-            NoteSheetEdit(this);
+    if (StoreChange(wParam))
         ShowStatusPreview();
-    }
     RedrawList();
     if (bSelChange || wId == IDC_DBENEMY_SYMBOL)
         OnPaint();

@@ -251,18 +251,13 @@ void DLG_DBFRIEND::OnCommand(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnCommand(wParam, lParam);
 
     if (RunListCommand(wId, wCode)) {
-        if (!(wId == IDC_DBFRIEND_LIST && wCode == LBN_SELCHANGE))
-            NoteSheetEdit(this);
         ReloadForRecord();
     } else if (RunLearnListCommand(wId, wCode)) {
         m_List.ApplyCurrent();
-        NoteSheetEdit(this);
     }
     UpdateControlStates();
-    if (StoreChange(wParam)) {
-        NoteSheetEdit(this);
+    if (StoreChange(wParam))
         ShowStatusPreview();
-    }
     RedrawList();
     SendChanged();
 }

@@ -135,18 +135,12 @@ void DLG_DB_HELP::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
 
-    const bool bSelChange = wId == IDC_DBHELP_LIST && wCode == LBN_SELCHANGE;
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteSheetEdit(this);
         RefreshExcept(0, &m_List);
     } else if (RunTextListCommand(wId, wCode)) {
         m_List.ApplyCurrent();
-        NoteSheetEdit(this);
     }
-    // The symbol reference is no field of an entry.
-    if (StoreChange(wParam) && FindChangedCtrl(wParam) != IDC_DBHELP_SYMBOL)
-        NoteSheetEdit(this);
+    StoreChange(wParam);
     RedrawList();
     if (wId == IDC_DBHELP_SYMBOL && wCode == CBN_SELCHANGE)
         OnPaint();

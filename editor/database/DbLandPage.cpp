@@ -144,16 +144,9 @@ void DLG_DBLAND::ReloadForRecord()
     RefreshExcept(0, &m_List);
 }
 
-void DLG_DBLAND::NoteEdit()
-{
-    if (m_lpSheet)
-        static_cast<PROP_DATABASE*>(m_lpSheet)->NoteEdit();
-}
-
 void DLG_DBLAND::EditElemRate()
 {
-    if (EditRateRow(m_ElemList, m_EditData.m_vecElemRate, s_pfnAsker, "属性修正(%)"))
-        NoteEdit();
+    EditRateRow(m_ElemList, m_EditData.m_vecElemRate, s_pfnAsker, "属性修正(%)");
 }
 
 void DLG_DBLAND::OnPaint()
@@ -204,12 +197,9 @@ void DLG_DBLAND::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     }
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteEdit();
         ReloadForRecord();
     }
-    if (StoreChange(wParam) && FindChangedCtrl(wParam) != IDC_DBLAND_SYMBOL)
-        NoteEdit();
+    StoreChange(wParam);
     RedrawList();
     // A new record shows in the previews at once, not only at the next tick.
     if (bSelChange)

@@ -45,6 +45,5 @@ private:
     void SetupControls();
     void ReloadForRecord();
     void EditElemRate();
-    void NoteEdit();
 };
 extern DLG_DBLAND* lpDbLandPage;

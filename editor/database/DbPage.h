@@ -51,6 +51,11 @@ public:
     // Apply: the page's edits into the tables. A page whose window was never
     // made writes nothing.
     virtual void CommitPage() = 0;
+    // Into the tables, what the page's commit would store had the author
+    // changed nothing (a page that was never shown stores nothing): Cancel
+    // weighs what Apply would write against what it would write without an
+    // edit, so that what the page does by itself asks no question.
+    virtual void CommitUnedited() {}
     // PSN_SETACTIVE (and once from OnInitDialog): the edit record from the
     // working copy, and after an Apply the reload from the tables.
     virtual void OnSetActive() {}
@@ -117,13 +122,16 @@ public:
 
     void CommitPage() override
     {
-        if (m_pnIndexField) {
-            for (int i = 0; i < static_cast<int>(m_vecWork.size()); ++i)
-                m_vecWork[i].*m_pnIndexField = i;
-        }
+        NumberRecords(m_vecWork);
         // The list writes the table only from a page that was shown.
         if (HasWindow())
             m_List.Store();
+    }
+    // Unedited, the working copy is the table: the commit numbers it.
+    void CommitUnedited() override
+    {
+        if (HasWindow())
+            NumberRecords(*m_lpTable);
     }
 
     void OnSetActive() override
@@ -175,6 +183,15 @@ public:
 protected:
     // After the reload that follows an Apply: item lists from other tables.
     virtual void OnReloaded() {}
+
+    // Each record's index field := its position (pages without one: nothing).
+    void NumberRecords(VECTOR_CLASS<T>& vRecords) const
+    {
+        if (!m_pnIndexField)
+            return;
+        for (int i = 0; i < static_cast<int>(vRecords.size()); ++i)
+            vRecords[i].*m_pnIndexField = i;
+    }
 
     // OnInitDialog, first steps: the base, the hidden picture, the record
     // list with its keys and menu.

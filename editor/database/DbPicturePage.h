@@ -156,8 +156,6 @@ public:
         DLG_CLASS::OnCommand(wParam, lParam);
 
         if (this->RunListCommand(wId, wCode)) {
-            if (!(wId == m_Ids.wList && wCode == LBN_SELCHANGE))
-                NoteEdit();
             this->RefreshExcept(0, &this->m_List);
         }
         // A file that cannot be named relative to the project ends the command: nothing is stored.
@@ -166,8 +164,7 @@ public:
         if (!OnOwnCommand(wId, wCode))
             return;
         SyncNameWithFile();
-        if (StoreOwnChange(wParam))
-            NoteEdit();
+        StoreOwnChange(wParam);
         this->RedrawList();
         this->SendChanged();
     }
@@ -191,7 +188,6 @@ protected:
     virtual void OnDestroy() {}
     // The frame's store step; a page whose own button changes no field skips it.
     virtual int StoreOwnChange(WPARAM wParam) { return this->StoreChange(wParam); }
-    void NoteEdit() { NoteSheetEdit(this); }
 
 private:
     int32_t m_bSyncing = 0;

@@ -120,15 +120,13 @@ void DLG_DB_PTVAL::OnCommand(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnCommand(wParam, lParam);
 
     if (RunListCommand(wId, wCode)) {
-        if (!(wId == IDC_DBPTVAL_LIST && wCode == LBN_SELCHANGE))
-            NoteSheetEdit(this);
         RefreshExcept(0, &m_List);
     } else if (wId == IDC_DBPTVAL_RENAME) {
         RenameCommonVariable();
     }
     // "_" is a registered button, but its click changes no field of the record.
-    if (wId != IDC_DBPTVAL_RENAME && StoreChange(wParam))
-        NoteSheetEdit(this);
+    if (wId != IDC_DBPTVAL_RENAME)
+        StoreChange(wParam);
     RedrawList();
     SendChanged();
 }

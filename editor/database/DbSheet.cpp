@@ -88,6 +88,26 @@ struct SHEET_TABLES
     }
 };
 
+// The bytes Apply writes of the tables as they stand, every file's body in
+// one run: the database holder's nine tables, then the sheet's own files.
+// Writing brings the records' references back into range in the tables, as
+// Apply does.
+std::string WrittenBytes()
+{
+    FixAllSkillClassRefs();
+    cDataFile file;
+    file.OpenMemoryWrite(nDataVersion, false);
+    Database.Save(&file);
+    ::WriteTable(ClassTable, &file);
+    ::WriteTable(FriendTable, &file);
+    ::WriteTable(EnemyTable, &file);
+    ::WriteTable(LandTable, &file);
+    ::WriteTable(SkillListTable, &file);
+    System.Save(&file);
+    WorldMap.Save(&file);
+    return file.MemoryBytes();
+}
+
 }  // namespace
 
 DATABASE_SAVE_TRACE SetDatabaseSaveTrace(DATABASE_SAVE_TRACE pfnTrace)
@@ -151,10 +171,11 @@ DLG_DBPAGE* PROP_DATABASE::GetCurPage() const
     return GetPage(GetCurPageIndex());
 }
 
-void PROP_DATABASE::CommitPages()
+void PROP_DATABASE::CommitPages(int bTrace)
 {
     for (int nIndex : DatabaseCommitOrder) {
-        Trace("commit " + std::to_string(nIndex));
+        if (bTrace)
+            Trace("commit " + std::to_string(nIndex));
         if (m_lpPage[nIndex])
             m_lpPage[nIndex]->CommitPage();
     }
@@ -188,7 +209,7 @@ int PROP_DATABASE::SaveAll()
     int32_t bReload[DATABASE_PAGE_COUNT] = {};
     for (int i = 0; i < DATABASE_PAGE_COUNT; ++i)
         bReload[i] = m_lpPage[i] ? m_lpPage[i]->m_bReload : 0;
-    CommitPages();
+    CommitPages(1);
     for (DLG_DBPAGE* lpPage : m_lpPage) {
         if (lpPage)
             lpPage->MarkReload();
@@ -208,7 +229,6 @@ int PROP_DATABASE::SaveAll()
         if (lpPage->HasWindow() && lpPage->m_bInitialised)
             lpPage->OnSetActive();
     }
-    m_bEdited = 0;
     return 1;
 }
 
@@ -226,9 +246,28 @@ void PROP_DATABASE::Tick(int bStep)
         lpPage->OnPaint();
 }
 
+int PROP_DATABASE::HasUnsavedEdits()
+{
+    // What Apply would write without an edit (records numbered, values a
+    // control cannot show stored as it shows them), against what it would
+    // write after the pages' commits; the tables then get back what they
+    // held. Only the author's changes count: a dialog closed with OK
+    // untouched, a page only looked at, a sound played change nothing.
+    const SHEET_TABLES stored;
+    for (DLG_DBPAGE* lpPage : m_lpPage) {
+        if (lpPage)
+            lpPage->CommitUnedited();
+    }
+    const std::string szStored = WrittenBytes();
+    CommitPages(0);
+    const std::string szApplied = WrittenBytes();
+    stored.PutBack();
+    return szApplied != szStored ? 1 : 0;
+}
+
 int PROP_DATABASE::ConfirmDiscard(HWND hOwner)
 {
-    if (!m_bEdited)
+    if (!HasUnsavedEdits())
         return 1;
     return ShowMessageBoxOwner(hOwner, "データベースに保存されていない変更があります。\n変更を破棄して閉じますか？",
                                "変更の破棄", MB_YESNO | MB_ICONQUESTION) == IDYES

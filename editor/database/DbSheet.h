@@ -71,18 +71,21 @@ public:
     // The page whose tab is shown, or none.
     DLG_DBPAGE* GetCurPage() const;
 
-    // A page changed the records: Cancel then asks before dropping them.
-    void NoteEdit() { m_bEdited = 1; }
-    int HasUnsavedEdits() const { return m_bEdited; }
+    // 1 when the author's edits would reach the files: a working copy, or a
+    // system page's value not yet stored, makes Apply write other bytes than
+    // it would write without an edit (records numbered, values a control
+    // cannot show stored as shown). The tables are left as they were.
+    int HasUnsavedEdits();
     // Cancel or the close box: 1 when the sheet may close (nothing would be
     // lost, or the user agreed to drop the edits).
     int ConfirmDiscard(HWND hOwner);
 
     DLG_DBPAGE* m_lpPage[DATABASE_PAGE_COUNT] = {};
-    int32_t m_bEdited = 0;
 
 private:
-    void CommitPages();
+    // Every page's edits into the tables, in DatabaseCommitOrder; with
+    // bTrace each commit goes to the save trace.
+    void CommitPages(int bTrace);
     int WriteFiles();
 };
 

@@ -492,26 +492,17 @@ void DLG_DBSKILLLIST::OnCommand(WPARAM wParam, LPARAM lParam)
     if (wId == IDC_DBSKILLLIST_SKILLS && wCode == BN_CLICKED)
         OpenSkillSheet(this);
     if (RunListCommand(wId, wCode)) {
-        if (!(wId == IDC_DBSKILLLIST_LIST && wCode == LBN_SELCHANGE))
-            NoteSheetEdit(this);
         ReloadForRecord();
     } else if (RunCategCommand(wId, wCode)) {
         m_CategList.FillRows();
         RebuildSlotRows();
         ApplyEdit();
-        NoteSheetEdit(this);
     } else if (RunSlotCommand(wId, wCode)) {
         RebuildSlotRows();
         ApplyEdit();
-        NoteSheetEdit(this);
     }
     UpdateEnables();
-    // A button's own command above notes what it changed: pressing one (a
-    // dialog cancelled, a count refused) is no edit by itself.
-    const bool bButton = wCode == BN_CLICKED && std::any_of(m_vButton.begin(), m_vButton.end(),
-                                                            [wId](const CTRL_BUTTON_CLASS& b) { return b.m_wId == wId; });
-    if (StoreChange(wParam) && !bButton)
-        NoteSheetEdit(this);
+    StoreChange(wParam);
     RedrawList();
     SendChanged();
 }

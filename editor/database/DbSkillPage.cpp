@@ -433,8 +433,6 @@ void DLG_DBSKILL::CommitPage()
     if (!HasWindow() || !lpDbSkillListPage || &lpDbSkillListPage->m_EditData != m_lpSkillList)
         return;
     lpDbSkillListPage->m_List.ApplyCurrent();
-    // The database sheet now holds skills it has not written.
-    NoteSheetEdit(lpDbSkillListPage);
 }
 
 SKILL_PAGE_STATE DLG_DBSKILL::ReadState()

@@ -194,15 +194,11 @@ void DLG_DBSKILLTYPE::OnCommand(WPARAM wParam, LPARAM lParam)
     DLG_CLASS::OnCommand(wParam, lParam);
 
     if (RunListCommand(wId, wCode)) {
-        if (!(wId == IDC_DBSKILLTYPE_LIST && wCode == LBN_SELCHANGE))
-            NoteSheetEdit(this);
         RefreshExcept(0, &m_List);
     } else if (RunInflListCommand(wId, wCode)) {
         m_List.ApplyCurrent();
-        NoteSheetEdit(this);
     }
-    if (StoreChange(wParam))
-        NoteSheetEdit(this);
+    StoreChange(wParam);
     RedrawList();
     SendChanged();
 }

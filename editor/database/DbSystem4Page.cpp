@@ -297,7 +297,6 @@ int DLG_DBSYSTEM_4::EditElem()
         return 0;
     m_List.FillRows();
     m_List.Redraw();
-    NoteSheetEdit(this);
     return 1;
 }
 
@@ -332,7 +331,6 @@ void DLG_DBSYSTEM_4::OnPageCommand(WORD wId, WORD wCode)
     // The other controls show the record, not the list: nothing of theirs
     // is reloaded, so values typed since the last Apply stay.
     if (RunListCommand(wId, wCode)) {
-        NoteSheetEdit(this);
         return;
     }
     if (wId == IDC_DBSYS4_ELEMEDIT || (wId == IDC_DBSYS4_ELEMLIST && wCode == LBN_DBLCLK)) {

@@ -176,6 +176,16 @@ void DLG_DBSYSTEMPAGE::CommitPage()
         StoreAll();
 }
 
+void DLG_DBSYSTEMPAGE::CommitUnedited()
+{
+    if (!HasWindow())
+        return;
+    for (CTRL_CLASS* lpCtrl : m_vCtrl) {
+        if (lpCtrl->m_nType != CTRL_TYPE_LIST && lpCtrl->m_bUnshown)
+            lpCtrl->Store();
+    }
+}
+
 void DLG_DBSYSTEMPAGE::OnPaint()
 {
     if (!m_bInitialised || m_vPicture.empty())
@@ -192,12 +202,6 @@ void DLG_DBSYSTEMPAGE::OnPageCommand(WORD, WORD)
     UpdateEnabled();
 }
 
-void DLG_DBSYSTEMPAGE::NoteEdit()
-{
-    if (m_lpSheet)
-        static_cast<PROP_DATABASE*>(m_lpSheet)->NoteEdit();
-}
-
 void DLG_DBSYSTEMPAGE::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // The page's own set-up, loading and updates are no commands of the user's.
@@ -206,9 +210,6 @@ void DLG_DBSYSTEMPAGE::OnCommand(WPARAM wParam, LPARAM lParam)
     ReturnTrue(wParam, lParam);
     DLG_CLASS::OnCommand(wParam, lParam);
     WithoutCommands([&] { OnPageCommand(LOWORD(wParam), HIWORD(wParam)); });
-    // Values reach the record only at Apply; Cancel still asks after a change.
-    if (FindChangedCtrl(wParam))
-        NoteEdit();
     RedrawList();
     SendChanged();
 }

@@ -33,6 +33,9 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     // Apply: every bound control into its field, when the page has its window.
     void CommitPage() override;
+    // Unedited, a control stores what its field holds, except one whose
+    // value it could not show: that one stores what it shows.
+    void CommitUnedited() override;
     // After an Apply: the party-variable items again, every control from the
     // record, then the page's enabling update.
     void OnSetActive() override;
@@ -84,7 +87,6 @@ protected:
 private:
     void RefillPartyValueCombos();
     void FitComboLists();
-    void NoteEdit();
 
     VECTOR_CLASS<WORD> m_vPartyValueComboIds;
     int32_t m_nSelfUpdate = 0;

@@ -154,9 +154,3 @@ int RunDbUnitDialogOnce(DLG_CLASS* lpDlg)
     return s_pfnRunner(lpDlg) == IDOK ? 1 : 0;
 }
 
-void NoteSheetEdit(DLG_CLASS* lpPage)
-{
-    // The database sheet is the only sheet that holds the unit pages.
-    if (lpPage && lpPage->m_lpSheet)
-        static_cast<PROP_DATABASE*>(lpPage->m_lpSheet)->NoteEdit();
-}

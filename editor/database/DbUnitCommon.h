@@ -79,9 +79,6 @@ int RunDbUnitDialog(DLG** lplpDlg)
     return nResult;
 }
 
-// Marks the sheet of a page as edited, so that Cancel asks before the edits go.
-void NoteSheetEdit(DLG_CLASS* lpPage);
-
 // A right click (WM_CONTEXTMENU) on a page's second list: the row under the
 // point becomes current and the list's menu opens there. 1 when the message
 // was that list's.

@@ -94,12 +94,9 @@ void DLG_DBWORLDCHIP::OnCommand(WPARAM wParam, LPARAM lParam)
 
     const bool bSelChange = wId == IDC_DBWORLDCHIP_LIST && wCode == LBN_SELCHANGE;
     if (RunListCommand(wId, wCode)) {
-        if (!bSelChange)
-            NoteSheetEdit(this);
         RefreshExcept(0, &m_List);
     }
-    if (StoreChange(wParam))
-        NoteSheetEdit(this);
+    StoreChange(wParam);
     RedrawList();
     // A new chip shows in the preview at once, not only at the next tick.
     if (bSelChange)

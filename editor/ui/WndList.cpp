@@ -79,6 +79,10 @@ int WND_LIST_CLASS::PumpMessage(MSG* lpMsg)
         TranslateMessage(lpMsg);
         DispatchMessageW(lpMsg);
     }
+    // The message may have ended a sheet (its OK or Cancel): it closes now.
+    // The next message may be long in coming, and until it comes the sheet
+    // would stand there finished.
+    CloseFinishedSheet();
     return 1;
 }
 

@@ -79,8 +79,9 @@ public:
 
     // One pass of the editor's main loop: the next waiting message of this
     // thread, if any, goes through PreTranslateMessage and then, unless it took
-    // it, is translated and dispatched. 0 when no message waited, -1 for WM_QUIT
-    // (left in *lpMsg, not dispatched), else 1.
+    // it, is translated and dispatched; a sheet that the message finished
+    // closes then. 0 when no message waited, -1 for WM_QUIT (left in *lpMsg,
+    // not dispatched), else 1.
     int PumpMessage(MSG* lpMsg);
     // 1 when the message (taken with PeekMessageW) was consumed: it is then
     // neither translated nor dispatched.

@@ -294,17 +294,20 @@ TEST_P(ApplyNamesTest, EveryApplySucceedsAndACutApplyIsFinished)
 INSTANTIATE_TEST_SUITE_P(Names, ApplyNamesTest, ::testing::ValuesIn(sjis_names::SjisNameCases),
                          sjis_names::SjisNameCaseName);
 
-TEST_F(DbSheetTest, ACancelAfterAnEditAsksAndAnUneditedSheetDoesNot)
+// Cancel weighs what Apply would write against the tables. Pages never
+// shown hold nothing to lose: no question. Weighing it commits nothing and
+// writes no file, and the tables stay as they were, even a skill's learning
+// class past the class table, which Apply would set back to "any class".
+TEST_F(DbSheetTest, CancelOnPagesNeverShownAsksNothingAndLeavesTheTablesAsTheyWere)
 {
+    SkillListTable[1].m_vecSkill.resize(2);
+    SkillListTable[1].m_vecSkill[1].m_nLearnClass = 7;
     MakeSheet();
     EXPECT_EQ(m_lpSheet->ConfirmDiscard(nullptr), 1);
     EXPECT_TRUE(Boxes().empty());
-    m_lpSheet->NoteEdit();
-    // The recorder answers OK, which is no Yes: the sheet stays.
-    EXPECT_EQ(m_lpSheet->ConfirmDiscard(nullptr), 0);
-    EXPECT_EQ(Boxes().size(), 1u);
-    m_lpSheet->SaveAll();
-    EXPECT_EQ(m_lpSheet->ConfirmDiscard(nullptr), 1);
+    EXPECT_TRUE(g_Steps.empty());
+    EXPECT_EQ(SkillListTable[1].m_vecSkill[1].m_nLearnClass, 7);
+    EXPECT_EQ(ClassTable[1].m_szName, "剣士");
 }
 
 TEST_F(DbSheetTest, ANewClassPageGrowsAShortClassTableToTwo)

@@ -25,12 +25,17 @@ constexpr DWORD WAIT_MS = 20000;
 // The stage editor's menu command that opens the database sheet.
 constexpr WPARAM CMD_DATABASE = 40118;
 
-// Waits for the condition while the editor this test started works.
-inline bool WaitUntil(const std::function<bool()>& fnCondition)
+// Waits for the condition while the editor this test started works. A wait
+// that fails says why it gave up and names the windows on the screen (a
+// question of the editor's that nobody answers, for one).
+inline testing::AssertionResult WaitUntil(const std::function<bool()>& fnCondition)
 {
     PROGRESS progress = StartedProgramsProgress(WAIT_MS);
     progress.dwLookMs = 50;
-    return WaitWhileProgressing(fnCondition, progress);
+    std::string szWhy;
+    if (WaitWhileProgressing(fnCondition, progress, &szWhy))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << szWhy << "\nWindows on the screen:\n" << ShownWindows();
 }
 
 inline std::string WindowText(HWND hWnd)

@@ -78,11 +78,14 @@ TEST_F(DatabaseProgram, TheDatabaseCommandOpensTheSheetWithItsTwentyFivePages)
     EXPECT_FALSE(IsWindowVisible(m_hStage));
     HWND hTab = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETTABCONTROL, 0, 0));
     ASSERT_EQ(SendMessageA(hTab, TCM_GETITEMCOUNT, 0, 0), 25);
-    // Each page's window carries its tab caption.
+    // Each page's window carries its tab caption. Each is handled to its
+    // last paint before the next is chosen, as an editor on a loaded machine
+    // gets there between the clicks: after Cancel no message is left to come.
     for (int i = 0; i < 25; ++i) {
         SendMessageA(m_hSheet, PSM_SETCURSEL, i, 0);
         HWND hPage = reinterpret_cast<HWND>(SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         EXPECT_EQ(WindowText(hPage), TAB_CAPTIONS[i]) << i;
+        EXPECT_TRUE(WaitInputHandled(m_hSheet)) << i;
     }
     PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_hSheet); }));

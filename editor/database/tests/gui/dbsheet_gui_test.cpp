@@ -247,6 +247,21 @@ TEST_F(DbSheetWindowTest, ClosingTheSheetShowsAndEnablesTheStageEditorAgain)
     }
 }
 
+// Cancel closes the sheet with the message that carried it: an editor that
+// then waits gets no further message (no mouse moves over it), and the sheet
+// must not stand there finished until one comes.
+TEST_F(DbSheetWindowTest, CancelClosesTheSheetWithoutWaitingForAnotherMessage)
+{
+    Open();
+    Pump();
+    PostMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    MSG msg;
+    while (m_List.PumpMessage(&msg) > 0) {
+    }
+    EXPECT_EQ(lpDatabase, nullptr);
+    EXPECT_FALSE(IsWindow(m_hSheet));
+}
+
 // A sheet whose window cannot be made (here the stage editor's module is
 // one without the pages' templates) is given up: the stage editor comes back
 // shown and enabled and keeps running, and the message names what failed.

@@ -256,6 +256,27 @@ TEST_F(DbSkillSheetTest, OkReturnsTheEditedSkillsAndCancelDropsThem)
         EXPECT_EQ(vRead[0].m_vecSkill[static_cast<size_t>(i)].m_nNo, i);
 }
 
+// The skill sheet closed with OK untouched gives the skill list back what it
+// held: the database sheet then closes on Cancel without a question. The
+// skills are numbered by their places, as a project read from its files has
+// them.
+TEST_F(DbSkillSheetTest, OkUntouchedLeavesTheDatabaseSheetNothingToAskAbout)
+{
+    for (cSkillList& list : SkillListTable) {
+        for (size_t i = 0; i < list.m_vecSkill.size(); ++i)
+            list.m_vecSkill[i].m_nNo = static_cast<int32_t>(i);
+    }
+    OpenSkills(0);
+    SelectRow(IDC_DBSKILL_LIST, 1);
+    PressSkillSheet(PSBTN_OK);
+    ASSERT_EQ(lpDbSkillListPage->m_lpSkillSheet, nullptr);
+    BoxRecorder boxes(IDNO);
+    SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    Pump();
+    EXPECT_TRUE(boxes.Boxes().empty()) << testing::PrintToString(boxes.Texts());
+    EXPECT_EQ(lpDatabase, nullptr);
+}
+
 // The skill sheet takes typed Japanese as the database sheet does: each
 // double-byte character whole, whichever way it was typed.
 TEST_F(DbSkillSheetTest, AJapaneseSkillNameTypedEitherWayReachesTheSkillInShiftJis)

@@ -568,7 +568,8 @@ TEST_F(DbSkillListWindowTest, CtrlIAddsOneCondition)
 }
 
 // Only what changed a record asks before Cancel drops it: a cancelled dialog,
-// a refused count or the skill button change nothing.
+// a refused count, the skill button or a dialog closed with OK untouched
+// change nothing; a switch flipped in the slot dialog does.
 TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
 {
     OpenPage();
@@ -590,6 +591,12 @@ TEST_F(DbSkillListWindowTest, OnlyRealChangesCountAsUnsavedEdits)
     EXPECT_TRUE(IsWindowEnabled(m_hSheet));
     EXPECT_TRUE(IsWindowEnabled(m_hPage));
     g_DialogSteps.push_back([](HWND hDlg) { PressOk(hDlg); });
+    Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
+    EXPECT_FALSE(lpDatabase->HasUnsavedEdits());
+    g_DialogSteps.push_back([](HWND hDlg) {
+        ClickCheck(hDlg, IDC_SLOT_SHOWALL, IsDlgButtonChecked(hDlg, IDC_SLOT_SHOWALL) == BST_CHECKED ? 0 : 1);
+        PressOk(hDlg);
+    });
     Command(IDC_DBSKILLLIST_SLOT_EDIT, BN_CLICKED);
     EXPECT_TRUE(lpDatabase->HasUnsavedEdits());
 }

@@ -1,4 +1,4 @@
-// Window tests of the edits made through a page's dialogs and second lists: each marks the database sheet edited, so that Cancel asks before it drops it.
+// Window tests of the edits made through a page's dialogs and second lists: each makes Cancel ask before it drops it; a dialog closed untouched or cancelled, or a button that only plays, does not.
 #include "editor/database/tests/gui/DbUnitWindowTest.h"
 
 #include "editor/database/DbClassPage.h"
@@ -6,6 +6,7 @@
 #include "model/Database.h"
 #include "resources/generated/ids_db_battleai.h"
 #include "resources/generated/ids_db_class.h"
+#include "resources/generated/ids_db_elem.h"
 #include "resources/generated/ids_db_enemy.h"
 #include "resources/generated/ids_db_help.h"
 #include "resources/generated/ids_db_infl.h"
@@ -13,6 +14,7 @@
 #include "resources/generated/ids_db_orgslot.h"
 #include "resources/generated/ids_db_sense.h"
 #include "resources/generated/ids_db_skilltype.h"
+#include "resources/generated/ids_db_system4.h"
 #include "resources/generated/ids_db_text.h"
 #include "test_support/BoxRecorder.h"
 
@@ -27,11 +29,18 @@ constexpr int PAGE_ENEMY = 2;
 constexpr int PAGE_SKILLTYPE = 4;
 constexpr int PAGE_LAND = 5;
 constexpr int PAGE_HELP = 13;
+constexpr int PAGE_SYSTEM4 = 18;
 
 // The number dialogs of the class and terrain pages answer 50.
 int AnswerFifty(DLG_CLASS*, WND_CLASS*, int* lpValue, int nMin, int nMax, const char*)
 {
     *lpValue = std::clamp(50, nMin, nMax);
+    return 1;
+}
+
+// The number dialogs answer OK with the number they were given.
+int AnswerUnchanged(DLG_CLASS*, WND_CLASS*, int*, int, int, const char*)
+{
     return 1;
 }
 
@@ -79,25 +88,34 @@ protected:
         SetDbLandNumberAsker(m_pfnOldLandAsker);
     }
 
+    // The case's page and row (list 0: none chosen), its button with the
+    // dialog it opens driven by its step, then Cancel answered No: the
+    // boxes shown.
+    std::vector<SHOWN_BOX> ActThenCancel(const SUB_EDIT_CASE& c)
+    {
+        Open(c.nPage);
+        if (c.nList)
+            SelectRow(c.nList, c.nRow);
+        EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+        if (c.pfnInDialog)
+            g_DialogSteps.push_back(c.pfnInDialog);
+        Command(c.nEdit, BN_CLICKED);
+        EXPECT_TRUE(g_DialogSteps.empty());
+        BoxRecorder boxes(IDNO);
+        SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        Pump();
+        return boxes.Boxes();
+    }
+
     DBCLASS_NUMBER_ASKER m_pfnOldClassAsker = nullptr;
     DBLAND_NUMBER_ASKER m_pfnOldLandAsker = nullptr;
 };
 
 TEST_P(DbSubEditTest, TheEditMakesCancelAskBeforeDroppingIt)
 {
-    const SUB_EDIT_CASE& c = GetParam();
-    Open(c.nPage);
-    SelectRow(c.nList, c.nRow);
-    ASSERT_EQ(lpDatabase->HasUnsavedEdits(), 0);
-    if (c.pfnInDialog)
-        g_DialogSteps.push_back(c.pfnInDialog);
-    Command(c.nEdit, BN_CLICKED);
-    EXPECT_TRUE(g_DialogSteps.empty());
-    BoxRecorder boxes(IDNO);
-    SendMessageA(m_hSheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    Pump();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].strCaption, "変更の破棄");
+    const std::vector<SHOWN_BOX> vBoxes = ActThenCancel(GetParam());
+    ASSERT_EQ(vBoxes.size(), 1u);
+    EXPECT_EQ(vBoxes[0].strCaption, "変更の破棄");
     // Answered No: the sheet and the edit stay.
     EXPECT_TRUE(IsWindow(m_hSheet));
     EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 1);
@@ -132,6 +150,47 @@ INSTANTIATE_TEST_SUITE_P(
                           SetDlgItemTextA(hDlg, IDC_INFL_VALUE, "-5");
                           PressOk(hDlg);
                       }}),
+    [](const testing::TestParamInfo<SUB_EDIT_CASE>& info) { return std::string(info.param.szName); });
+
+// The same dialogs closed with OK untouched or cancelled, and the "再生"
+// buttons of the menu music and sounds (list 0: no row is chosen first):
+// Apply would write what the files hold, so Cancel closes without a question.
+class DbUntouchedTest : public DbSubEditTest
+{
+protected:
+    void SetUp() override
+    {
+        DbSubEditTest::SetUp();
+        SetDbClassNumberAsker(&AnswerUnchanged);
+        SetDbLandNumberAsker(&AnswerUnchanged);
+    }
+};
+
+TEST_P(DbUntouchedTest, CancelClosesTheSheetWithoutAQuestion)
+{
+    const std::vector<SHOWN_BOX> vBoxes = ActThenCancel(GetParam());
+    EXPECT_TRUE(vBoxes.empty()) << vBoxes[0].strText;
+    EXPECT_EQ(lpDatabase, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Untouched, DbUntouchedTest,
+    testing::Values(
+        SUB_EDIT_CASE{"TerrainAttributeRateKept", PAGE_LAND, IDC_DBLAND_ELEM, 0, IDC_DBLAND_ELEM_EDIT, nullptr},
+        SUB_EDIT_CASE{"ClassResistanceKept", PAGE_CLASS, IDC_DBCLASS_RESIST, 0, IDC_DBCLASS_RESIST_EDIT, nullptr},
+        SUB_EDIT_CASE{"ClassSenseOk", PAGE_CLASS, IDC_DBCLASS_SENSE, 1, IDC_DBCLASS_SENSE_EDIT, &PressOk},
+        SUB_EDIT_CASE{"ClassOrganisationSlotsOk", PAGE_CLASS, IDC_DBCLASS_SLOT, 0, IDC_DBCLASS_SLOT_EDIT, &PressOk},
+        SUB_EDIT_CASE{"HelpBodyTextOk", PAGE_HELP, IDC_DBHELP_TEXTS, 0, IDC_DBHELP_EDIT, &PressOk},
+        SUB_EDIT_CASE{"EnemyBattleAIOk", PAGE_ENEMY, IDC_DBENEMY_AI, 0, IDC_DBENEMY_AI_EDIT, &PressOk},
+        SUB_EDIT_CASE{"TypeInfluenceOk", PAGE_SKILLTYPE, IDC_DBSKILLTYPE_INFL, 0, IDC_DBSKILLTYPE_EDIT, &PressOk},
+        SUB_EDIT_CASE{"AttributeOk", PAGE_SYSTEM4, IDC_DBSYS4_ELEMLIST, 0, IDC_DBSYS4_ELEMEDIT, &PressOk},
+        SUB_EDIT_CASE{"AttributeCancelled", PAGE_SYSTEM4, IDC_DBSYS4_ELEMLIST, 0, IDC_DBSYS4_ELEMEDIT,
+                      [](HWND hDlg) {
+                          SetDlgItemTextA(hDlg, IDC_ELEM_NAME, "雷");
+                          PressCancel(hDlg);
+                      }},
+        SUB_EDIT_CASE{"MenuMusicPlayed", PAGE_SYSTEM4, 0, 0, IDC_DBSYS4_BGMPLAY0, nullptr},
+        SUB_EDIT_CASE{"MenuSoundPlayed", PAGE_SYSTEM4, 0, 0, IDC_DBSYS4_SEPLAY0, nullptr}),
     [](const testing::TestParamInfo<SUB_EDIT_CASE>& info) { return std::string(info.param.szName); });
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
 
     void Type(int nId, const char* szText) { SetWindowTextA(Item(nId), szText); }
     // The preview text of parameter 0 (HP) or 1 (SP), once it reads szExpected.
-    bool PreviewReads(int nId, const char* szExpected)
+    testing::AssertionResult PreviewReads(int nId, const char* szExpected)
     {
         return WaitUntil([&] { return WindowText(Item(nId)) == szExpected; });
     }
