@@ -1,7 +1,8 @@
-// Benchmark case of the database sheet: opening it on a large project.
+// Benchmark case of the database sheet: opening it on a large project, and the first showing of each page.
 #include <windows.h>
 #include <prsht.h>
 
+#include <cstdio>
 #include <string>
 
 #include "editor/bench/EditorBench.h"
@@ -73,6 +74,38 @@ void MakeLargeMediaTables()
     Database.m_vecHelp.assign(999, help);
 }
 
+// Everything the sheet shows of itself drawn now, as the author sees it.
+void PaintSheet()
+{
+    RedrawWindow(lpDatabase->GetSheetWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// Each page's first showing: the sheet opened and drawn, the page's tab
+// chosen and the page drawn, the sheet closed; beside it, how much longer
+// that took than the sheet opened, drawn and closed alone. Page 0 is the
+// page the sheet opens on: its showing is part of the sheet's own figure.
+void ShowEachPage(EDITOR_BENCH& bench)
+{
+    constexpr int RUNS = 7;
+    const double dAlone = bench.MeasureRuns("the sheet alone, opened, drawn and closed", RUNS, [] {
+        OpenDatabaseSheet(nullptr, &WndList);
+        PaintSheet();
+        DeleteWnd(&lpDatabase);
+    });
+    for (int nPage = 0; nPage < DATABASE_PAGE_COUNT; ++nPage) {
+        char szWhat[64];
+        std::snprintf(szWhat, sizeof(szWhat), "page %2d %s shown", nPage, DatabasePages[nPage].szClass);
+        const double dPage = bench.MeasureRuns(szWhat, RUNS, [nPage] {
+            OpenDatabaseSheet(nullptr, &WndList);
+            PaintSheet();
+            SendMessageA(lpDatabase->GetSheetWindow(), PSM_SETCURSEL, nPage, 0);
+            PaintSheet();
+            DeleteWnd(&lpDatabase);
+        });
+        std::printf("  %-46s %+9.1f ms over the sheet alone\n", "", dPage - dAlone);
+    }
+}
+
 void OpenDatabase(EDITOR_BENCH& bench)
 {
     bench.Measure("open and close the database sheet on the project as loaded", 10, [] {
@@ -113,6 +146,8 @@ void OpenDatabase(EDITOR_BENCH& bench)
             SendMessageA(hSheet, PSM_SETCURSEL, nPage, 0);
         DeleteWnd(&lpDatabase);
     });
+    // Every page by itself, on all of the large tables above.
+    ShowEachPage(bench);
     // The largest list a skill sheet takes: 999 skills.
     SkillListTable[0].m_vecSkill.resize(1000);
     bench.Measure("the same, then the skill sheet of a list of 999 skills opened", 10, [] {

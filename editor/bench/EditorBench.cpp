@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/MessageBox.h"
 #include "model/Project.h"
@@ -62,6 +63,22 @@ void EDITOR_BENCH::Measure(const char* szWhat, int nRepeat, const std::function<
     std::printf("  %-46s %6d x  best %9.4f ms  mean %9.4f ms\n", szWhat, nRepeat, dBest * dPer,
                 dTotal / ROUNDS * dPer);
     std::fflush(stdout);
+}
+
+double EDITOR_BENCH::MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn)
+{
+    std::vector<double> vRun;
+    for (int i = 0; i < nRuns; ++i) {
+        const double dStart = Seconds();
+        fn();
+        vRun.push_back((Seconds() - dStart) * 1000.0);
+    }
+    std::sort(vRun.begin(), vRun.end());
+    const double dBest = vRun.empty() ? 0.0 : vRun.front();
+    const double dMedian = vRun.empty() ? 0.0 : vRun[vRun.size() / 2];
+    std::printf("  %-46s %6d x  best %9.4f ms  median %9.4f ms\n", szWhat, nRuns, dBest, dMedian);
+    std::fflush(stdout);
+    return dBest;
 }
 
 int main(int argc, char** argv)

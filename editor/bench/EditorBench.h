@@ -10,6 +10,10 @@ class EDITOR_BENCH
 {
 public:
     void Measure(const char* szWhat, int nRepeat, const std::function<void()>& fn);
+    // Runs fn nRuns times one by one and prints the best and the median run;
+    // returns the best in milliseconds. For steps that a busy machine slows
+    // now and then: the best run is the one least disturbed.
+    double MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn);
 };
 
 // One case of the program, registered by a static object in the file that

@@ -101,7 +101,7 @@ void DLG_DB_BACK::OnInitDialog(WPARAM wParam, LPARAM lParam)
     FitComboList(m_vBackCombo[0].m_hWnd);
     DLG_DBRECORDPAGE<cEdBack>::OnSetActive();
     m_List.SetCurSel(0, 1);
-    LoadAll();
+    LoadAllAfterInstall();
     UpdateDisplayTypeControls();
     m_bInitialised = 1;
     OnPaint();

@@ -118,7 +118,7 @@ void DLG_DBANIMPAGE<TPat>::OnInitDialog(WPARAM wParam, LPARAM lParam)
     this->OnSetActive();
     this->m_List.SetCurSel(0, 1);
     m_FrameList.SetCurSel(0, 0);
-    this->LoadAll();
+    this->LoadAllAfterInstall();
     CheckPreviewSync();
     this->m_bInitialised = 1;
 }

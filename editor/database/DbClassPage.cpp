@@ -275,7 +275,7 @@ void DLG_DBCLASS::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_ResistList.SetCurSel(0, 0);
     m_SlotList.SetCurSel(0, 0);
     FixClassSlotCategories(m_EditData);
-    LoadAll();
+    LoadAllAfterInstall();
     RefillSkillCombo();
     UpdateNormalAttackControls();
     m_bInitialised = 1;

@@ -123,7 +123,7 @@ void DLG_DBENEMY::OnInitDialog(WPARAM wParam, LPARAM lParam)
     DLG_DBRECORDPAGE<cEnemy>::OnSetActive();
     m_List.SetCurSel(0, 1);
     m_AIList.SetCurSel(0, 0);
-    LoadAll();
+    LoadAllAfterInstall();
     UpdateControlStates();
     m_bInitialised = 1;
     ShowStatusPreview();

@@ -176,7 +176,7 @@ void DLG_DBFRIEND::OnInitDialog(WPARAM wParam, LPARAM lParam)
     DLG_DBRECORDPAGE<cFriend>::OnSetActive();
     m_List.SetCurSel(0, 1);
     m_LearnList.SetCurSel(0, 0);
-    LoadAll();
+    LoadAllAfterInstall();
     UpdateControlStates();
     m_bInitialised = 1;
     ShowStatusPreview();

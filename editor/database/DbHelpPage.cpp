@@ -100,7 +100,7 @@ void DLG_DB_HELP::OnInitDialog(WPARAM wParam, LPARAM lParam)
     OnSetActive();
     m_List.SetCurSel(0, 1);
     m_TextList.SetCurSel(0, 0);
-    LoadAll();
+    LoadAllAfterInstall();
     m_bInitialised = 1;
     OnPaint();
 }

@@ -126,7 +126,7 @@ void DLG_DBLAND::OnInitDialog(WPARAM wParam, LPARAM lParam)
     DLG_DBRECORDPAGE<cLand>::OnSetActive();
     m_List.SetCurSel(0, 1);
     m_ElemList.SetCurSel(0, 0);
-    LoadAll();
+    LoadAllAfterInstall();
     m_bInitialised = 1;
     OnPaint();
 }

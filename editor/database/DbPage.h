@@ -220,8 +220,18 @@ protected:
     {
         OnSetActive();
         m_List.SetCurSel(0, 1);
-        LoadAll();
+        LoadAllAfterInstall();
         m_bInitialised = 1;
+    }
+    // OnInitDialog's loading of every control. The record list's install
+    // has just taken the table into the working copy and filled the rows
+    // from it; the list's reload would take and fill the same again (on a
+    // large table, more than all the rest of the page), so it only gives the
+    // current record to the edit record, as that reload would.
+    void LoadAllAfterInstall()
+    {
+        m_List.LoadCurrent();
+        LoadAllExcept(&m_List);
     }
 
     // The record list's own commands (new, clear, count, selection, keys and

@@ -340,7 +340,7 @@ void DLG_DBSKILLLIST::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_SlotList.SetCurSel(0, 0);
     BindFixedEntries();
     FixSlotCategories(m_EditData.m_vecSlot, static_cast<int>(m_EditData.m_vecCateg.size()));
-    LoadAll();
+    LoadAllAfterInstall();
     UpdateEnables();
     m_bInitialised = 1;
 }

@@ -164,7 +164,7 @@ void DLG_DBSKILLTYPE::OnInitDialog(WPARAM wParam, LPARAM lParam)
     OnSetActive();
     m_List.SetCurSel(0, 1);
     m_InflList.SetCurSel(0, 0);
-    LoadAll();
+    LoadAllAfterInstall();
     m_bInitialised = 1;
 }
 

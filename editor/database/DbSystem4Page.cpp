@@ -230,12 +230,12 @@ void DLG_DBSYSTEM_4::UpdateEnabled()
     for (int i = 0; i < SYSTEM_SE_COUNT; ++i) {
         const BOOL bRow = i < static_cast<int>(s.m_vecSe.size());
         for (WORD wId : {SE_ROWS[i].wEdit, SE_ROWS[i].wBrowse, SE_ROWS[i].wPlay})
-            EnableWindow(GetDlgItem(m_hWnd, wId), bRow);
+            EnableWindow(GetItem(wId), bRow);
     }
     for (int i = 0; i < SYSTEM_BGM_COUNT; ++i) {
-        EnableWindow(GetDlgItem(m_hWnd, BGM_ROWS[i].wCombo), i < static_cast<int>(s.m_vecBgm.size()));
-        EnableWindow(GetDlgItem(m_hWnd, BGM_ROWS[i].wPlay), i < static_cast<int>(s.m_vecBgm.size()));
-        EnableWindow(GetDlgItem(m_hWnd, BGM_ROWS[i].wLoop), i < static_cast<int>(s.m_BgmKeep.size()));
+        EnableWindow(GetItem(BGM_ROWS[i].wCombo), i < static_cast<int>(s.m_vecBgm.size()));
+        EnableWindow(GetItem(BGM_ROWS[i].wPlay), i < static_cast<int>(s.m_vecBgm.size()));
+        EnableWindow(GetItem(BGM_ROWS[i].wLoop), i < static_cast<int>(s.m_BgmKeep.size()));
     }
 }
 

@@ -2,33 +2,61 @@
 #include "editor/database/DbSystemPage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "editor/database/DbSheet.h"
 #include "editor/stage/ItemBuilders.h"
 #include "model/Labels.h"
 
-void FitComboList(HWND hCombo)
+namespace {
+
+// The dropped list as wide as its widest item (nWidest pixels), never
+// narrower than the combo.
+void SetDroppedWidth(HWND hCombo, int nWidest)
 {
-    HDC hDC = GetDC(hCombo);
-    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hCombo, WM_GETFONT, 0, 0)));
-    int nWidest = 0;
-    const int nCount = static_cast<int>(SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < nCount; ++i) {
-        char sz[512] = "";
-        if (SendMessageA(hCombo, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof(sz)))
-            continue;
-        SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
-        SIZE size{};
-        GetTextExtentPoint32A(hDC, sz, lstrlenA(sz), &size);
-        nWidest = std::max(nWidest, static_cast<int>(size.cx));
-    }
-    SelectObject(hDC, hOld);
-    ReleaseDC(hCombo, hDC);
     RECT rc{};
     GetWindowRect(hCombo, &rc);
     // Room for the list's scroll bar, its edges and the item margins.
     const int nNeed = nWidest + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 8;
     SendMessageA(hCombo, CB_SETDROPPEDWIDTH, std::max(nNeed, static_cast<int>(rc.right - rc.left)), 0);
+}
+
+// Texts of 512 bytes or more are not measured.
+constexpr size_t FIT_TEXT_MAX = 512;
+
+// The widest of the texts in the combo's font, in pixels.
+int MeasureWidest(HWND hCombo, const CTRL_STRINGS& vTexts)
+{
+    HDC hDC = GetDC(hCombo);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hCombo, WM_GETFONT, 0, 0)));
+    int nWidest = 0;
+    for (const std::string& str : vTexts) {
+        const int nLen = lstrlenA(str.c_str());
+        if (static_cast<size_t>(nLen) >= FIT_TEXT_MAX)
+            continue;
+        SIZE size{};
+        GetTextExtentPoint32A(hDC, str.c_str(), nLen, &size);
+        nWidest = std::max(nWidest, static_cast<int>(size.cx));
+    }
+    SelectObject(hDC, hOld);
+    ReleaseDC(hCombo, hDC);
+    return nWidest;
+}
+
+}  // namespace
+
+void FitComboList(HWND hCombo)
+{
+    CTRL_STRINGS vTexts;
+    const int nCount = static_cast<int>(SendMessageA(hCombo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        char sz[FIT_TEXT_MAX] = "";
+        if (SendMessageA(hCombo, CB_GETLBTEXTLEN, i, 0) >= static_cast<LRESULT>(sizeof(sz)))
+            continue;
+        SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
+        vTexts.push_back(sz);
+    }
+    SetDroppedWidth(hCombo, MeasureWidest(hCombo, vTexts));
 }
 
 DLG_DBSYSTEMPAGE::DLG_DBSYSTEMPAGE(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* lpWndList)
@@ -163,9 +191,30 @@ void DLG_DBSYSTEMPAGE::RefillPartyValueCombos()
 
 void DLG_DBSYSTEMPAGE::FitComboLists()
 {
+    // Combos that hold one vector of items in one font are measured once:
+    // page 4's five music combos share a list that may run to 999 tunes.
+    struct MEASURED
+    {
+        const CTRL_STRINGS* lpItems;
+        HFONT hFont;
+        int nWidest;
+    };
+    std::vector<MEASURED> vMeasured;
     for (CTRL_COMBO_CLASS<int>& combo : m_vCombo) {
-        if (combo.m_hWnd)
+        if (!combo.m_hWnd)
+            continue;
+        if (!combo.m_lpStrings) {
             FitComboList(combo.m_hWnd);
+            continue;
+        }
+        const auto hFont = reinterpret_cast<HFONT>(SendMessageA(combo.m_hWnd, WM_GETFONT, 0, 0));
+        auto it = std::find_if(vMeasured.begin(), vMeasured.end(), [&](const MEASURED& m) {
+            return m.lpItems == combo.m_lpStrings && m.hFont == hFont;
+        });
+        if (it == vMeasured.end())
+            it = vMeasured.insert(vMeasured.end(),
+                                  {combo.m_lpStrings, hFont, MeasureWidest(combo.m_hWnd, *combo.m_lpStrings)});
+        SetDroppedWidth(combo.m_hWnd, it->nWidest);
     }
 }
 

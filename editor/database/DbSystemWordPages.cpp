@@ -253,12 +253,12 @@ void DLG_DBSYSTEMWORDPAGE::BindWords(const DBSYS_WORD* lpWords, int nCount)
 
 int DLG_DBSYSTEMWORDPAGE::IsChecked(WORD wId) const
 {
-    return IsDlgButtonChecked(m_hWnd, wId) == BST_CHECKED ? 1 : 0;
+    return SendMessageA(GetItem(wId), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
 
 void DLG_DBSYSTEMWORDPAGE::EnableItem(WORD wId, int bEnable)
 {
-    EnableWindow(GetDlgItem(m_hWnd, wId), bEnable ? TRUE : FALSE);
+    EnableWindow(GetItem(wId), bEnable ? TRUE : FALSE);
 }
 
 void DLG_DBSYSTEMWORDPAGE::UpdateMenuRows(const DBSYS_MENU& menu, int bAllowed)

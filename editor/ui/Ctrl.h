@@ -377,6 +377,13 @@ private:
         const bool bKeepNone = KeepsUnshownValue() && m_lpValue && m_hWnd && GetCurSel() < 0;
         int nValue = bKeepNone ? static_cast<int>(*m_lpValue) : GetCurValue();
         SendMessageA(m_hWnd, CB_RESETCONTENT, 0, 0);
+        // The items go in with the combo's drawing held: each item added to a
+        // list that draws updates its scroll bar, and a thousand took a tenth
+        // of a second. Only a combo shown by its own style is held, since
+        // letting a window draw again shows it.
+        const bool bHold = m_hWnd && (GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_VISIBLE);
+        if (bHold)
+            SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
         if (m_lpStrings) {
             for (const std::string& str : *m_lpStrings)
                 SendMessageA(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(str.c_str()));
@@ -384,6 +391,8 @@ private:
             for (const char* const* lp = m_lpTable; *lp && **lp; ++lp)
                 SendMessageA(m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(*lp));
         }
+        if (bHold)
+            SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
         if (lpMap && lpMap != m_lpMap) {
             m_lpMap = lpMap;
             if (!lpMap->empty())

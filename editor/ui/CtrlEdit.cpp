@@ -118,16 +118,6 @@ size_t CharsToBytes(const std::string& strText, size_t nChars)
     return i;
 }
 
-std::string ReadWindowText(HWND hWnd)
-{
-    int nLen = hWnd ? GetWindowTextLengthA(hWnd) : 0;
-    if (nLen <= 0)
-        return std::string();
-    std::vector<char> vBuf(static_cast<size_t>(nLen) + 1);
-    GetWindowTextA(hWnd, vBuf.data(), nLen + 1);
-    return std::string(vBuf.data());
-}
-
 // Whether this system's edits give positions in characters: the whole
 // selection of a text with double-byte characters tells it.
 bool EditCountsChars(HWND hEdit, const std::string& strText)
@@ -262,6 +252,16 @@ void PlaceCaret(const std::string& strText, int32_t& nPos)
 }
 
 }  // namespace
+
+std::string ReadWindowText(HWND hWnd)
+{
+    int nLen = hWnd ? GetWindowTextLengthA(hWnd) : 0;
+    if (nLen <= 0)
+        return std::string();
+    std::vector<char> vBuf(static_cast<size_t>(nLen) + 1);
+    GetWindowTextA(hWnd, vBuf.data(), nLen + 1);
+    return std::string(vBuf.data());
+}
 
 // ===========================================================================
 // Numbers
@@ -518,7 +518,12 @@ void ApplyTextLimits(const TEXT_LIMITS& limits, const std::string& strPrev, int 
 
 void GetDlgItemString(HWND hDlg, int nId, std::string& strText, int nLength)
 {
-    std::string strRead = ReadWindowText(GetDlgItem(hDlg, nId));
+    GetItemString(GetDlgItem(hDlg, nId), strText, nLength);
+}
+
+void GetItemString(HWND hItem, std::string& strText, int nLength)
+{
+    std::string strRead = ReadWindowText(hItem);
     int nMax = nLength - 1;
     if (nMax > ITEM_TEXT_MAX)
         nMax = ITEM_TEXT_MAX;
@@ -645,7 +650,7 @@ void CTRL_EDITSTR_CLASS::Install(DLG_CLASS* lpDlg, const CTRL_EDITSTR_SETUP& set
 void CTRL_EDITSTR_CLASS::SetText(const char* szText)
 {
     m_bProgramText = 1;
-    SetDlgItemTextA(m_hOwnerWnd, m_wId, szText ? szText : "");
+    PutText(szText ? szText : "");
     m_strPrev = szText ? szText : "";
     m_bSetByProgram = 1;
     OnChange();
@@ -657,9 +662,13 @@ void CTRL_EDITSTR_CLASS::Load()
 {
     if (!m_lpString)
         return;
-    SetDlgItemTextA(m_hOwnerWnd, m_wId, m_lpString->c_str());
+    // A box that shows the text already, as its last change left it, keeps
+    // it: writing it again would only send change notices (see
+    // CTRL_EDITVAL_CLASS::ShowBoundValue).
+    if (!m_hWnd || m_strPrev != *m_lpString || ReadWindowText(m_hWnd) != *m_lpString)
+        PutText(m_lpString->c_str());
     // The limits may have cut what the box shows.
-    GetDlgItemString(m_hOwnerWnd, m_wId, m_strLoaded, GetReadLength());
+    ReadText(m_strLoaded);
     NoteUnshown(m_hWnd && m_strLoaded != *m_lpString);
     m_strUnshown = m_bUnshown ? *m_lpString : std::string();
 }
@@ -667,7 +676,22 @@ void CTRL_EDITSTR_CLASS::Load()
 void CTRL_EDITSTR_CLASS::Store()
 {
     if (m_lpString && !IsOwnerLoading() && !KeepsLoadedValue(*m_lpString, m_strUnshown))
-        GetDlgItemString(m_hOwnerWnd, m_wId, *m_lpString, GetReadLength());
+        ReadText(*m_lpString);
+}
+
+// The bound item itself: a look-up of the item by its id costs a round trip
+// to the server under Wine.
+void CTRL_EDITSTR_CLASS::PutText(const char* szText)
+{
+    if (m_hWnd)
+        ::SetWindowTextA(m_hWnd, szText);
+    else
+        SetDlgItemTextA(m_hOwnerWnd, m_wId, szText);
+}
+
+void CTRL_EDITSTR_CLASS::ReadText(std::string& strText) const
+{
+    GetItemString(m_hWnd ? m_hWnd : GetDlgItem(m_hOwnerWnd, m_wId), strText, GetReadLength());
 }
 
 int CTRL_EDITSTR_CLASS::GetReadLength() const
@@ -681,14 +705,17 @@ void CTRL_EDITSTR_CLASS::OnChange()
         return;
     m_bBusy = 1;
     TEXT_EDIT_STATE state;
-    GetDlgItemString(m_hOwnerWnd, m_wId, state.strText, GetReadLength());
+    ReadText(state.strText);
     GetEditSelBytes(m_hWnd, &state.nSelStart, &state.nSelEnd);
     m_nSelStart = state.nSelStart;
     m_nSelEnd = state.nSelEnd;
     TEXT_LIMITS limits{m_nLineLength, m_nLineCount, m_bMessageText};
     int bBackspace = (GetAsyncKeyState(VK_BACK) & 0x8000) ? 1 : 0;
     ApplyTextLimits(limits, m_strPrev, bBackspace, m_bSetByProgram, state);
-    SetDlgItemTextA(m_hOwnerWnd, m_wId, state.strText.c_str());
+    // The program's own text that the limits leave whole is in the box already.
+    const bool bProgram = m_bSetByProgram || m_bProgramText || IsOwnerLoading();
+    if (!bProgram || ReadWindowText(m_hWnd) != state.strText)
+        PutText(state.strText.c_str());
     if (!m_bSetByProgram)
         SetEditSelBytes(m_hWnd, state.strText, state.nSelStart, state.nSelEnd);
     m_strPrev = state.strText;

@@ -150,9 +150,13 @@ void ApplyTextLimits(const TEXT_LIMITS& limits, const std::string& strPrev, int 
 // Dialog-item text helpers
 // ===========================================================================
 
+// The window's whole text.
+std::string ReadWindowText(HWND hWnd);
 // The item's text, at most nLength - 1 bytes (never more than 4195), cut
 // between characters.
 void GetDlgItemString(HWND hDlg, int nId, std::string& strText, int nLength);
+// The same read from the item's window.
+void GetItemString(HWND hItem, std::string& strText, int nLength);
 void SetDlgItemString(HWND hDlg, int nId, const std::string& strText);
 
 // The selection of an edit in bytes of its text (the system may count characters).
@@ -344,18 +348,24 @@ public:
 
     void ShowValue(T value, int bForce)
     {
-        T shown = value;
-        ClampValue(shown, m_tMin, m_tMax);
-        int bClamped = shown != value ? 1 : 0;
-        if (m_bPending)
-            return;
         std::string strText;
-        if (MakeShownNumberText(static_cast<double>(shown), bClamped, bForce, m_nValueType, m_nDecimals, m_strDisplay,
-                                strText)) {
+        if (MakeValueText(value, bForce, strText)) {
             m_bShowing = 1;
             ::SetWindowTextA(m_hWnd, strText.c_str());
             m_bShowing = 0;
         }
+    }
+    // The text the box shows for a value (clamped into the range); false
+    // while it keeps its own text.
+    bool MakeValueText(T value, int bForce, std::string& strText) const
+    {
+        T shown = value;
+        ClampValue(shown, m_tMin, m_tMax);
+        int bClamped = shown != value ? 1 : 0;
+        if (m_bPending)
+            return false;
+        return MakeShownNumberText(static_cast<double>(shown), bClamped, bForce, m_nValueType, m_nDecimals,
+                                   m_strDisplay, strText);
     }
     // Shows a number the program chose; it is stored when it is another
     // number than the box showed for its value.
@@ -430,6 +440,15 @@ private:
         // decimals than the box shows as rounded: both are unshown.
         m_tLoaded = *m_lpValue;
         NoteUnshown(ShownNumber(*m_lpValue) != *m_lpValue);
+        // A box that already shows the text keeps it: writing it again would
+        // only send change notices (a page's first showing loads every
+        // control twice, and under Wine each notice costs round trips to the
+        // server). The box is read as those notices would have read it.
+        std::string strText;
+        if (m_hWnd && MakeValueText(*m_lpValue, 1, strText) && ReadWindowText(m_hWnd) == strText) {
+            ParseText();
+            return;
+        }
         ShowValue(*m_lpValue, 1);
     }
 };
@@ -537,6 +556,9 @@ public:
 
     // Bytes read from the item: the byte limit, twice it in message-text mode.
     int GetReadLength() const;
+    // The box's text written and read, at most GetReadLength() - 1 bytes read.
+    void PutText(const char* szText);
+    void ReadText(std::string& strText) const;
 
     std::string* m_lpString = nullptr;
     int32_t m_nByteLimit = 0;

@@ -330,6 +330,15 @@ void DLG_CLASS::AddCtrl(CTRL_CLASS* lpCtrl)
     CheckBinding(lpCtrl);
 }
 
+HWND DLG_CLASS::GetItem(WORD wId) const
+{
+    for (const CTRL_CLASS* lpCtrl : m_vCtrl) {
+        if (lpCtrl->m_wId == wId && lpCtrl->m_hWnd)
+            return lpCtrl->m_hWnd;
+    }
+    return m_hWnd ? GetDlgItem(m_hWnd, wId) : nullptr;
+}
+
 // A bound id missing from the template (or on another kind of item) would otherwise fail silently.
 void DLG_CLASS::CheckBinding(const CTRL_CLASS* lpCtrl)
 {
@@ -397,7 +406,10 @@ INT_PTR DLG_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_INITDIALOG:
         m_hWnd = hWnd;
+        // OnInitDialog samples the cursor itself, once.
+        ++m_nOwnWrites;
         OnInitDialog(wParam, lParam);
+        --m_nOwnWrites;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -531,7 +543,9 @@ int DLG_CLASS::LoadAllExcept(const CTRL_CLASS* lpExcept)
         // What it shows now is the program's value, not one the author's change brought.
         ForgetOffAtChange(lpCtrl);
         m_bLoading = 1;
+        ++m_nOwnWrites;
         lpCtrl->Load();
+        --m_nOwnWrites;
         m_bLoading = 0;
     }
     return static_cast<int>(m_vCtrl.size());

@@ -108,6 +108,9 @@ public:
     // window class are noted as bind faults (and on the error-capture log).
     void AddCtrl(CTRL_CLASS* lpCtrl);
     int GetCtrlCount() const { return static_cast<int>(m_vCtrl.size()); }
+    // The dialog item of the id: a bound control's own window, else the
+    // system's look-up (under Wine a round trip to the server).
+    HWND GetItem(WORD wId) const;
     CTRL_CLASS* GetCtrl(int nIndex) { return m_vCtrl.At(nIndex); }
     const VECTOR_CLASS<DLG_BIND_FAULT>& GetBindFaults() const { return m_vBindFault; }
     int IsLoading() const { return m_bLoading; }

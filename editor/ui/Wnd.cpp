@@ -347,7 +347,12 @@ INT_PTR WND_CLASS::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         TraceMessage(uMsg, wParam, lParam);
     if (!m_bLayoutDone)
         CompleteFirstLayout();
-    TrackCursor(0, MOUSE_SAMPLE_ALL);
+    // The notices of the window's own writes and the colour questions of its
+    // controls while they draw are no input: the sample taken before them
+    // stands. (Under Wine each sample is several round trips to the server,
+    // and a page of fifty edits gets a hundred notices and as many questions.)
+    if (!m_nOwnWrites && !(uMsg >= WM_CTLCOLORMSGBOX && uMsg <= WM_CTLCOLORSTATIC))
+        TrackCursor(0, MOUSE_SAMPLE_ALL);
 
     switch (uMsg) {
     case WM_DESTROY:

@@ -246,6 +246,9 @@ public:
     int32_t m_bMouseTrack;          // right clicks and focus kept off the own scroll bars
     int32_t m_bLayoutDone;          // the first message after the bars exist has laid them out
     int32_t m_bInCommand;           // a WM_COMMAND is being handled
+    // Above 0 while the window's own code initialises it or writes values
+    // into its controls: the notices those send back take no cursor sample.
+    int32_t m_nOwnWrites = 0;
     std::string m_strName;          // for the message trace
     int32_t m_bTrace;
     int32_t m_nSavedX;              // WND_POS_NONE: no saved position

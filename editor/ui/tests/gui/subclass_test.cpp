@@ -111,6 +111,31 @@ TEST_F(SubclassTest, TheWindowLeavesThroughItsOwnProcedureToTheLastMessage)
     m_hWnd = nullptr;
 }
 
+TEST_F(SubclassTest, AGoneWindowHasNoOwnerAndNoPreviousProcedureLeft)
+{
+    InstallSubclass(m_hWnd, TEST_SUBCLASS, &m_nOwnerA);
+    const HWND hGone = m_hWnd;
+    ASSERT_TRUE(DestroyWindow(m_hWnd));
+    m_hWnd = nullptr;
+    // The handle may come back for another window: nothing of ours may stay behind it.
+    EXPECT_EQ(GetSubclassOwner(hGone, TEST_SUBCLASS), nullptr);
+    EXPECT_EQ(GetSubclassPrev(hGone, TEST_SUBCLASS), nullptr);
+}
+
+TEST_F(SubclassTest, EachKindOfSubclassingKeepsItsOwnOwner)
+{
+    const WND_SUBCLASS other = {"V2_TEST_OTHER_OWNER", "V2_TEST_OTHER_PREV", &OwnProc};
+    InstallSubclass(m_hWnd, TEST_SUBCLASS, &m_nOwnerA);
+    InstallSubclass(m_hWnd, other, &m_nOwnerB);
+    EXPECT_EQ(GetSubclassOwner(m_hWnd, TEST_SUBCLASS), &m_nOwnerA);
+    EXPECT_EQ(GetSubclassOwner(m_hWnd, other), &m_nOwnerB);
+    EXPECT_EQ(GetSubclassPrev(m_hWnd, other), &OurProc);
+    RemoveSubclass(m_hWnd, other);
+    EXPECT_EQ(GetSubclassOwner(m_hWnd, other), nullptr);
+    EXPECT_EQ(GetSubclassOwner(m_hWnd, TEST_SUBCLASS), &m_nOwnerA);
+    EXPECT_EQ(CurrentProc(), &OurProc);
+}
+
 TEST(Subclass, NoWindowIsLeftAlone)
 {
     EXPECT_EQ(InstallSubclass(nullptr, TEST_SUBCLASS, nullptr), nullptr);
