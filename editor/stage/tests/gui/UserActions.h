@@ -248,7 +248,7 @@ inline int ScrollBarStep(HWND hBar, bool bVertical, bool bBack = false)
     const int nAcross = bVertical ? (rc.left + rc.right) / 2 : (rc.top + rc.bottom) / 2;
     const int nAlong = bVertical ? (bBack ? rc.top + nHalfArrow : rc.bottom - nHalfArrow)
                                  : (bBack ? rc.left + nHalfArrow : rc.right - nHalfArrow);
-    ClickAt(bVertical ? POINT{nAcross, nAlong} : POINT{nAlong, nAcross});
+    ClickArrowAt(bVertical ? POINT{nAcross, nAlong} : POINT{nAlong, nAcross});
     PumpUntil([&] { return GetScrollPos(hBar, SB_CTL) != nBefore; });
     return GetScrollPos(hBar, SB_CTL);
 }
@@ -283,20 +283,16 @@ inline int ScrollBarToEnd(HWND hBar, bool bVertical)
 }
 
 // Scrolls a chip palette down by nRows as the user does, by clicks on its
-// arrows: true once it stands nRows further. On a loaded machine a click may
-// be held past the bar's repeat delay and step twice; a click on the other
-// arrow then takes it back.
+// down arrow: true when each click stepped it one row.
 inline bool ScrollPaletteDown(const DLG_CLASS* lpPalette, int nRows)
 {
     HWND hBar = lpPalette->m_VScroll.m_hWnd;
-    const int nTarget = GetScrollPos(hBar, SB_CTL) + nRows;
-    for (int i = 0; i < 2 * nRows + 4; ++i) {
-        const int nPos = GetScrollPos(hBar, SB_CTL);
-        if (nPos == nTarget)
-            return true;
-        ScrollBarStep(hBar, true, nPos > nTarget);
+    const int nFirst = GetScrollPos(hBar, SB_CTL);
+    for (int i = 1; i <= nRows; ++i) {
+        if (ScrollBarStep(hBar, true) != nFirst + i)
+            return false;
     }
-    return GetScrollPos(hBar, SB_CTL) == nTarget;
+    return true;
 }
 
 // The whole cells a map window's view shows across and down.
