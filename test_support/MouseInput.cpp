@@ -27,6 +27,7 @@ struct CLICK
 {
     DWORD dwDown = 0;
     DWORD dwUp = 0;
+    CLICK_HOLD nHold = CLICK_HELD;
     HWND hTarget = nullptr;
     HWND hPaint = nullptr;  // the window whose paint shows the step handled
     CLICK_STEP nStep = STEP_DONE;
@@ -49,6 +50,16 @@ void EndClick()
     click.nStep = STEP_DONE;
 }
 
+// Both in one call: the second is queued before the program can handle the first.
+void SendMouseButtons(DWORD dwFirst, DWORD dwSecond)
+{
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = dwFirst;
+    in[1].mi.dwFlags = dwSecond;
+    SendInput(2, in, sizeof(INPUT));
+}
+
 // The next step begins once the target shows it has handled what came so far.
 void AwaitHandled(CLICK& click, CLICK_STEP nNext)
 {
@@ -66,6 +77,11 @@ void CALLBACK ClickTick(HWND, UINT, UINT_PTR, DWORD)
         AwaitHandled(click, STEP_SETTLED);
         break;
     case STEP_SETTLED:
+        if (click.nHold == CLICK_TAPPED) {
+            SendMouseButtons(click.dwDown, click.dwUp);
+            AwaitHandled(click, STEP_RELEASED);
+            break;
+        }
         SendMouseButton(click.dwDown);
         AwaitHandled(click, STEP_PRESSED);
         break;
@@ -115,13 +131,14 @@ void SendMouseButton(DWORD dwFlag)
     SendInput(1, &in, sizeof(in));
 }
 
-bool StartClick(POINT ptScreen, DWORD dwDown, DWORD dwUp)
+bool StartClick(POINT ptScreen, DWORD dwDown, DWORD dwUp, CLICK_HOLD nHold)
 {
     CLICK& click = Click();
     if (ClickRunning())
         return false;
     click.dwDown = dwDown;
     click.dwUp = dwUp;
+    click.nHold = nHold;
     click.hTarget = TopWindowAt(ptScreen);
     SendPointerTo(ptScreen);
     AwaitHandled(click, STEP_MOVED);
@@ -134,9 +151,9 @@ bool ClickRunning()
     return Click().nStep != STEP_DONE;
 }
 
-bool ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp)
+bool ClickWith(POINT ptScreen, DWORD dwDown, DWORD dwUp, CLICK_HOLD nHold)
 {
-    if (!StartClick(ptScreen, dwDown, dwUp))
+    if (!StartClick(ptScreen, dwDown, dwUp, nHold))
         return false;
     DWORD dwProcessId = 0;
     GetWindowThreadProcessId(Click().hTarget, &dwProcessId);

@@ -2,6 +2,7 @@
 #include "foundation/MidiStream.h"
 #include "foundation/SmfPlayer.h"
 #include "foundation/tests/LogTestSupport.h"
+#include "test_support/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,11 @@ constexpr DWORD END_OF_TRACK = MEVT_F_CALLBACK | 0x002FFF;
 // Records what the player would send to a MIDI stream, and plays the queued blocks on request.
 class cRecordingStream : public cMidiStreamApi {
 public:
+    ~cRecordingStream()
+    {
+        if (m_hHook)
+            UnhookWindowsHookEx(m_hHook);
+    }
     MMRESULT Open(HMIDISTRM* lphStream, UINT* puDeviceID, DWORD cMidi, DWORD_PTR dwCallback, DWORD_PTR,
                   DWORD fdwOpen) override
     {
@@ -169,8 +175,9 @@ public:
 
     // The first queued block plays to its end, as a real stream plays it: the
     // callback of its last record reaches the player's thread while the block is
-    // still queued; dwHoldMs later it is returned, done, with MM_MOM_DONE.
-    bool PlayNextBlock(DWORD dwHoldMs = 5)
+    // still queued and is handled there; then the block is returned, done, with
+    // MM_MOM_DONE.
+    bool PlayNextBlock()
     {
         MIDIHDR* lpHdr = nullptr;
         {
@@ -180,9 +187,9 @@ public:
             lpHdr = m_queue.front();
             lpHdr->dwOffset = LastCallbackOffset(lpHdr);
         }
-        if (!PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr)))
+        if (!PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr)) ||
+            !WaitHandled())
             return false;
-        Sleep(dwHoldMs);
         std::lock_guard<std::mutex> hold(m_mtx);
         // A stop or reset meanwhile has returned it already.
         if (m_queue.empty() || m_queue.front() != lpHdr)
@@ -192,25 +199,59 @@ public:
         return true;
     }
 
-    // Plays the queued blocks in real time from a thread of its own, at the
-    // given milliseconds per tick, until StopClock. A moment when the last block
-    // has been returned, the piece is not at its end and nothing is queued is
-    // counted as a gap in the sound.
-    void StartClock(double dMsPerTick)
+    // What a play through the piece found.
+    struct PLAYED
     {
-        m_dMsPerTick = dMsPerTick;
-        m_bClock = true;
-        m_thClock = std::thread([this] { ClockProc(); });
-    }
-    void StopClock()
+        uint64_t qwTicks = 0;  // the ticks of the blocks played, up to the End of Track
+        int nGaps = 0;         // blocks that ended with nothing queued behind them
+        bool bEnded = false;   // the End of Track was played
+    };
+    // Plays the queued blocks one after another to the End of Track, each as
+    // PlayNextBlock plays it, with the player's thread given the time it takes
+    // to handle each return before the next block ends: only the player's
+    // order of work counts, never the machine's speed. A block that reaches
+    // its end while no other is queued behind it, before the piece's end, is
+    // a gap in the sound. A player that never gets to the end is given up on
+    // after nMaxBlocks.
+    PLAYED PlayThrough(int nMaxBlocks = 100)
     {
-        m_bClock = false;
-        if (m_thClock.joinable())
-            m_thClock.join();
+        PLAYED played;
+        for (int i = 0; i < nMaxBlocks && !played.bEnded; ++i) {
+            bool bEnd = false, bNextQueued = false;
+            {
+                std::lock_guard<std::mutex> hold(m_mtx);
+                if (m_queue.empty())
+                    break;
+                played.qwTicks += BlockTicks(m_queue.front(), bEnd);
+                bNextQueued = m_queue.size() >= 2;
+            }
+            if (!bEnd && !bNextQueued)
+                ++played.nGaps;
+            if (!PlayNextBlock() || !WaitHandled())
+                break;
+            played.bEnded = bEnd;
+        }
+        return played;
     }
-    int Gaps() const { return m_nGaps.load(); }
-    // Milliseconds from the first block's start to the End of Track's callback; -1 before.
-    int PlayedMs() const { return m_nPlayedMs.load(); }
+
+    // Waits until the player's thread has handled every message posted to it so
+    // far: a marker posted behind them leaves its queue only then. False when it
+    // stood still for the stall limit.
+    bool WaitHandled()
+    {
+        if (!m_hHook)
+            m_hHook = SetWindowsHookExA(WH_GETMESSAGE, &MarkerTaken, nullptr, m_dwThreadId);
+        const WPARAM nMarker = ++s_nMarkerPosted;
+        if (!m_hHook || !PostThreadMessageA(m_dwThreadId, MSG_MARKER, nMarker, 0))
+            return false;
+        const DWORD dwStart = GetTickCount();
+        while (s_nMarkerTaken.load() != nMarker) {
+            if (GetTickCount() - dwStart >= PROGRESS_STALL_MS)
+                return false;
+            Sleep(1);
+        }
+        return true;
+    }
 
     std::vector<std::string> Calls()
     {
@@ -292,59 +333,24 @@ private:
         }
         return qwTicks;
     }
-    void ClockProc()
+    // Seen on the player's thread as its loop takes a message.
+    static LRESULT CALLBACK MarkerTaken(int nCode, WPARAM wParam, LPARAM lParam)
     {
-        const DWORD dwStart = GetTickCount();
-        auto Now = [&] { return double(GetTickCount() - dwStart); };
-        double dDue = 0;   // when the block that plays now ends, ms after the start
-        bool bStarved = false;
-        while (m_bClock) {
-            MIDIHDR* lpHdr = nullptr;
-            bool bEnd = false;
-            {
-                std::lock_guard<std::mutex> hold(m_mtx);
-                if (!m_queue.empty()) {
-                    lpHdr = m_queue.front();
-                    lpHdr->dwOffset = LastCallbackOffset(lpHdr);
-                    // After a gap the block starts when it arrives, late.
-                    const double dStartAt = bStarved ? std::max(dDue, Now()) : dDue;
-                    dDue = dStartAt + double(BlockTicks(lpHdr, bEnd)) * m_dMsPerTick;
-                    bStarved = false;
-                }
-            }
-            if (!lpHdr) {
-                Sleep(1);
-                continue;
-            }
-            while (m_bClock && Now() < dDue)
-                Sleep(1);
-            PostThreadMessageA(m_dwThreadId, MM_MOM_POSITIONCB, 0, reinterpret_cast<LPARAM>(lpHdr));
-            if (bEnd) {
-                m_nPlayedMs = int(Now());
-                m_bClock = false;
-            }
-            Sleep(5);  // the last record still sounds: the block is queued at its callback
-            std::lock_guard<std::mutex> hold(m_mtx);
-            if (m_queue.empty() || m_queue.front() != lpHdr)
-                continue;
-            m_queue.pop_front();
-            ReturnLocked(lpHdr);
-            if (m_queue.empty() && !bEnd) {
-                ++m_nGaps;
-                bStarved = true;
-            }
-        }
+        const MSG* lpMsg = reinterpret_cast<const MSG*>(lParam);
+        if (nCode == HC_ACTION && wParam == PM_REMOVE && lpMsg->message == MSG_MARKER)
+            s_nMarkerTaken = lpMsg->wParam;
+        return CallNextHookEx(nullptr, nCode, wParam, lParam);
     }
 
     std::mutex m_mtx;
     std::vector<std::string> m_vCalls;
     std::vector<BYTES> m_vBlocks;
     std::deque<MIDIHDR*> m_queue;
-    std::thread m_thClock;
-    std::atomic<bool> m_bClock{false};
-    double m_dMsPerTick = 1.0;
-    std::atomic<int> m_nGaps{0};
-    std::atomic<int> m_nPlayedMs{-1};
+    HHOOK m_hHook = nullptr;
+    // A message the player's loop takes and drops.
+    static constexpr UINT MSG_MARKER = WM_APP + 0x3A;
+    static inline WPARAM s_nMarkerPosted = 0;
+    static inline std::atomic<WPARAM> s_nMarkerTaken{0};
 };
 
 // Polls until the condition holds; the player's thread answers within milliseconds.
@@ -661,26 +667,21 @@ TEST_F(SmfPlayerTest, BlocksOfAtMost2000ShortEventsAreRefilledFromTheCallback)
     EXPECT_EQ(DecodeBlock(vBlocks[2]).back().dwEvent, END_OF_TRACK);
 }
 
-// Played in real time, a block is refilled as soon as it comes back (the callback
-// of its last record can come while it is still queued), so the stream never
-// runs dry and the piece lasts as long as its ticks say.
-TEST_F(SmfPlayerTest, RealTimePlayNeverRunsDryAndKeepsItsLength)
+// Played through, a block is refilled as soon as it comes back (the callback of
+// its last record comes while it is still queued, where the refill finds no
+// free buffer), so every block ends with the next queued behind it: the stream
+// never runs dry, and the piece lasts as long as its ticks say.
+TEST_F(SmfPlayerTest, PlayNeverRunsDryAndKeepsItsLength)
 {
-    // 5000 one-tick notes in blocks of 2000, 2000 and 1001 records; 0.12 ms a tick.
-    constexpr double MS_PER_TICK = 0.12;
+    // 5000 one-tick notes and the End of Track two ticks later, in blocks of
+    // 2000, 2000 and 1001 records.
     cSmfPlay play(WriteFile("long.mid", LongPiece(5000, -1)).c_str());
     play.Play(0);
-    m_stream.StartClock(MS_PER_TICK);
-    ASSERT_TRUE(WaitUntil([&] { return m_stream.PlayedMs() >= 0; }));
-    m_stream.StopClock();
-    EXPECT_EQ(m_stream.Gaps(), 0);
-    const int nExpected = int(5002 * MS_PER_TICK);
-    EXPECT_GE(m_stream.PlayedMs(), nExpected - 20);
-    EXPECT_LE(m_stream.PlayedMs(), nExpected + 150);
-    // The player's thread hears of the end after the clock does: wait for its stop.
-    ASSERT_TRUE(WaitUntil([&] {
-        return play.GetState() == cSmfPlay::STATE_STOP && m_stream.Count("Out") >= 4;
-    }));
+    const cRecordingStream::PLAYED played = m_stream.PlayThrough();
+    EXPECT_TRUE(played.bEnded);
+    EXPECT_EQ(played.nGaps, 0);
+    EXPECT_EQ(played.qwTicks, 5002u);
+    EXPECT_EQ(play.GetState(), cSmfPlay::STATE_STOP);
     EXPECT_EQ(m_stream.Count("Out"), 4u) << "three blocks, and the first again after the end";
 }
 

@@ -2,6 +2,7 @@
 #include "game/bench/GameRunner.h"
 
 #include "game/core/GameWindow.h"
+#include "test_support/Progress.h"
 
 namespace {
 
@@ -98,6 +99,19 @@ bool cGameRunner::PumpUntil(const std::function<bool()>& done, DWORD dwTimeout)
         // A notice the game sends waits for this thread: it wakes at once.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, POLL_MS, QS_ALLINPUT);
     }
+}
+
+bool cGameRunner::PumpWhileWorking(const std::function<bool()>& done, DWORD dwProcessorMs, std::string* lpWhy)
+{
+    DWORD dwWatched = GetTickCount() - WATCH_INTERVAL_MS;
+    return WaitWhileProgressing([&] {
+        const DWORD dwNow = GetTickCount();
+        if (dwNow - dwWatched >= WATCH_INTERVAL_MS) {
+            WatchGameWindows();
+            dwWatched = dwNow;
+        }
+        return done();
+    }, ProcessorProgress({ProcessId()}, dwProcessorMs), lpWhy);
 }
 
 void cGameRunner::Finish()

@@ -29,6 +29,10 @@ public:
     // Pumps this thread's messages, finds the game's window and presses OK on its
     // boxes (recording their texts), until the condition holds or the time is up.
     bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeout);
+    // The same, for as long as the game works (test_support/Progress.h): false
+    // once it stood still, or used dwProcessorMs of processor time without the
+    // condition; lpWhy then says which. A loaded machine makes it slower only.
+    bool PumpWhileWorking(const std::function<bool()>& done, DWORD dwProcessorMs, std::string* lpWhy = nullptr);
     bool Exited() const { return m_Game && m_Game->Exited(); }
     DWORD ExitCode() const { return m_Game ? m_Game->ExitCode() : STILL_ACTIVE; }
     // Ends a game that still runs and forgets it.

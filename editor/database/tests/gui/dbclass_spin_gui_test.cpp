@@ -114,7 +114,7 @@ protected:
             return false;
         const std::string strBefore = Text(row.nBox);
         // The box takes its number while the press is handled.
-        return ClickAt(pt) && Text(row.nBox) != strBefore;
+        return ClickArrowAt(pt) && Text(row.nBox) != strBefore;
     }
 
     cClass m_Before;

@@ -177,12 +177,12 @@ inline bool ChooseFromPopup(HMENU hPopup, WORD wId, const std::function<void()>&
     return bClicked;
 }
 
-// A button of a dialog, clicked.
-inline void ClickDialogButton(HWND hDlg, WORD wId)
+// A button of a dialog, clicked; true when the click was handled.
+inline bool ClickDialogButton(HWND hDlg, WORD wId)
 {
     RECT rc{};
     GetWindowRect(GetDlgItem(hDlg, wId), &rc);
-    ClickAt(RectCentre(rc));
+    return ClickAt(RectCentre(rc));
 }
 
 // A tool-bar button, clicked.
@@ -205,36 +205,42 @@ inline std::string StatusText(HWND hStatusBar)
 }
 
 // Acts on a modal window while fnStart opens it: once fnFind gives a shown
-// window, a thread timer runs fnAct on it, once. Pumps until that window has
-// gone; true when it showed.
-inline bool ActWhenShown(const std::function<HWND()>& fnFind, const std::function<void(HWND)>& fnAct,
+// window, a thread timer runs fnAct on it, once. The act waits for the click
+// that opened the window (fnStart's): one click runs at a time, and the
+// window shows while that click still ends. Pumps until that window has
+// gone; true when it showed and fnAct did what it was to do. A window whose
+// act failed is closed, so that the caller reports instead of waiting.
+inline bool ActWhenShown(const std::function<HWND()>& fnFind, const std::function<bool(HWND)>& fnAct,
                          const std::function<void()>& fnStart)
 {
     struct ACT
     {
         std::function<HWND()> fnFind;
-        std::function<void(HWND)> fnAct;
+        std::function<bool(HWND)> fnAct;
         HWND hShown;
+        bool bActed;
     };
     static ACT* s_lpAct = nullptr;
-    ACT act{fnFind, fnAct, nullptr};
+    ACT act{fnFind, fnAct, nullptr, false};
     ACT* lpOuter = s_lpAct;
     s_lpAct = &act;
     const UINT_PTR nTimer = SetTimer(nullptr, 0, 40, [](HWND, UINT, UINT_PTR, DWORD) {
         ACT* lpAct = s_lpAct;
-        if (!lpAct || lpAct->hShown)
+        if (!lpAct || lpAct->hShown || ClickRunning())
             return;
         HWND hWnd = lpAct->fnFind();
         if (!hWnd || !IsWindowVisible(hWnd))
             return;
         lpAct->hShown = hWnd;
-        lpAct->fnAct(hWnd);
+        lpAct->bActed = lpAct->fnAct(hWnd);
+        if (!lpAct->bActed && IsWindow(hWnd))
+            PostMessageA(hWnd, WM_CLOSE, 0, 0);
     });
     fnStart();
     PumpUntil([&] { return act.hShown && !IsWindowVisible(act.hShown); });
     KillTimer(nullptr, nTimer);
     s_lpAct = lpOuter;
-    return act.hShown != nullptr;
+    return act.hShown != nullptr && act.bActed;
 }
 
 // One click on a scroll bar control's down (or right) arrow, or with bBack
@@ -248,7 +254,7 @@ inline int ScrollBarStep(HWND hBar, bool bVertical, bool bBack = false)
     const int nAcross = bVertical ? (rc.left + rc.right) / 2 : (rc.top + rc.bottom) / 2;
     const int nAlong = bVertical ? (bBack ? rc.top + nHalfArrow : rc.bottom - nHalfArrow)
                                  : (bBack ? rc.left + nHalfArrow : rc.right - nHalfArrow);
-    ClickAt(bVertical ? POINT{nAcross, nAlong} : POINT{nAlong, nAcross});
+    ClickArrowAt(bVertical ? POINT{nAcross, nAlong} : POINT{nAlong, nAcross});
     PumpUntil([&] { return GetScrollPos(hBar, SB_CTL) != nBefore; });
     return GetScrollPos(hBar, SB_CTL);
 }
@@ -283,20 +289,16 @@ inline int ScrollBarToEnd(HWND hBar, bool bVertical)
 }
 
 // Scrolls a chip palette down by nRows as the user does, by clicks on its
-// arrows: true once it stands nRows further. On a loaded machine a click may
-// be held past the bar's repeat delay and step twice; a click on the other
-// arrow then takes it back.
+// down arrow: true when each click stepped it one row.
 inline bool ScrollPaletteDown(const DLG_CLASS* lpPalette, int nRows)
 {
     HWND hBar = lpPalette->m_VScroll.m_hWnd;
-    const int nTarget = GetScrollPos(hBar, SB_CTL) + nRows;
-    for (int i = 0; i < 2 * nRows + 4; ++i) {
-        const int nPos = GetScrollPos(hBar, SB_CTL);
-        if (nPos == nTarget)
-            return true;
-        ScrollBarStep(hBar, true, nPos > nTarget);
+    const int nFirst = GetScrollPos(hBar, SB_CTL);
+    for (int i = 1; i <= nRows; ++i) {
+        if (ScrollBarStep(hBar, true) != nFirst + i)
+            return false;
     }
-    return GetScrollPos(hBar, SB_CTL) == nTarget;
+    return true;
 }
 
 // The whole cells a map window's view shows across and down.

@@ -199,11 +199,11 @@ TEST_P(EnemyCountTest, TheAnsweredCountIsOneUndoStep)
         strOffered = sz;
         if (c.szTyped)
             SetDlgItemTextA(hAsk, IDC_INPUT_EDIT, c.szTyped);
-        ClickDialogButton(hAsk, c.szTyped ? IDC_OK : IDC_CANCEL);
+        return ClickDialogButton(hAsk, c.szTyped ? IDC_OK : IDC_CANCEL);
     };
     const bool bAsked = ActWhenShown([] { return g_lpInputDlg ? g_lpInputDlg->m_hWnd : nullptr; }, answer,
                                      [] { ClickDialogButton(lpDlgEnemy->m_hWnd, IDC_ENEMY_COUNT); });
-    ASSERT_TRUE(bAsked);
+    ASSERT_TRUE(bAsked) << "the count was not asked, or its answer not clicked";
     EXPECT_EQ(strCaption, "データ数");
     EXPECT_EQ(strOffered, "2");
     EXPECT_EQ(Stage.m_vecPutEnemy.size(), c.nEntries);

@@ -16,8 +16,15 @@
 namespace {
 
 constexpr int RUNS = 30;
-constexpr DWORD START_TIMEOUT_MS = 120000;  // generous: start-up under full load
-constexpr DWORD CLOSE_LIMIT_MS = 10000;     // the game must have ended this soon after the close request
+// The waits go on while the game works, however slowly a loaded machine lets
+// it (test_support/Progress.h): a game that stands still for the stall limit
+// fails them, and so does one that works on without getting there, with its
+// threads using this much processor time: ten times what they use here
+// (start-up about 3 s; a close 0.6 to 1.1 s, mostly the graphics library
+// finishing the frames it was given and releasing the textures, which on a
+// machine at load 50 takes up to ten seconds on the clock).
+constexpr DWORD START_PROCESSOR_MS = 30000;
+constexpr DWORD CLOSE_PROCESSOR_MS = 10000;
 constexpr char BUSY_ARG[] = "--busy";
 
 // The share of the machine's time that stood idle since it was made.
@@ -164,9 +171,11 @@ TEST(ShutdownStress, EveryTestPlayEndsSoonAfterItsCloseRequestUnderLoad)
         DeleteFileA(strWindowDat.c_str());
         ASSERT_TRUE(runner.Start(strExe, strFolder)) << strExe;
         // Running: the start notice came and the first frame has been presented.
-        ASSERT_TRUE(runner.PumpUntil(
-            [&] { return runner.Exited() || (runner.FirstFrameShown() && runner.GameWindow()); }, START_TIMEOUT_MS))
-            << "run " << nRun << ": the game did not come up";
+        std::string strWhy;
+        ASSERT_TRUE(runner.PumpWhileWorking(
+            [&] { return runner.Exited() || (runner.FirstFrameShown() && runner.GameWindow()); }, START_PROCESSOR_MS,
+            &strWhy))
+            << "run " << nRun << ": the game did not come up: " << strWhy;
         ASSERT_FALSE(runner.Exited()) << "run " << nRun << ": ended by itself";
         // A few frames on the title, then the close request.
         runner.PumpUntil([] { return false; }, 300);
@@ -175,10 +184,10 @@ TEST(ShutdownStress, EveryTestPlayEndsSoonAfterItsCloseRequestUnderLoad)
         else
             PostMessageA(runner.GameWindow(), WM_CLOSE, 0, 0);
         const DWORD dwClose = GetTickCount();
-        const bool bEnded = runner.PumpUntil([&] { return runner.Exited(); }, CLOSE_LIMIT_MS);
+        const bool bEnded = runner.PumpWhileWorking([&] { return runner.Exited(); }, CLOSE_PROCESSOR_MS, &strWhy);
         const DWORD dwTook = GetTickCount() - dwClose;
-        ASSERT_TRUE(bEnded) << "run " << nRun << (bEscape ? " (Escape)" : " (WM_CLOSE)")
-                            << ": still running " << dwTook << " ms after the close request";
+        ASSERT_TRUE(bEnded) << "run " << nRun << (bEscape ? " (Escape)" : " (WM_CLOSE)") << ": still running "
+                            << dwTook << " ms after the close request: " << strWhy;
         // The notices sent before the exit have all arrived by now (they are sent, not posted).
         runner.PumpUntil([] { return false; }, 50);
         EXPECT_EQ(runner.ExitCode(), 0u) << "run " << nRun;
