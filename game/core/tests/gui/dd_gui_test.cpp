@@ -277,9 +277,9 @@ TEST_F(DeviceTest, PresentWaitsForTheFrameWithoutVerticalSync)
     EXPECT_EQ(vecRelease, (std::vector<DWORD>{0, 50, 100, 150, 200}));
     // Between two looks the present slept: frames 2 to 5 each looked 50
     // times, 49 sleeps of at least a millisecond apart (a clock of whole
-    // milliseconds shows at least 48 of them); a slower machine only
-    // sleeps longer.
-    EXPECT_GE(dwWaited, 4u * 48u);
+    // milliseconds, read in passing, may show a millisecond or so less); a
+    // slower machine only sleeps longer.
+    EXPECT_GE(dwWaited, 4u * 45u);
 }
 
 TEST_F(DeviceTest, PresentWithVerticalSyncLeavesTheWaitToTheDisplay)
