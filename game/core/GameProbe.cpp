@@ -19,13 +19,15 @@ GAME_PROBE* OpenProbe()
     return static_cast<GAME_PROBE*>(MapViewOfFile(hMap, FILE_MAP_WRITE, 0, 0, sizeof(GAME_PROBE)));
 }
 
-// After a frame that read keys held, while the driver holds the gate open:
-// waits for the driver to let the keys go.
+// After a frame that read keys held (counted), while the driver holds the
+// gate open: waits for the driver to let the keys go.
 void WaitAtKeyGate(int nKeys)
 {
-    if (nKeys == 0 ||
-        InterlockedCompareExchange(&g_lpProbe->nKeyGate, GAME_PROBE_GATE_CLOSED, GAME_PROBE_GATE_OPEN) !=
-            GAME_PROBE_GATE_OPEN)
+    if (nKeys == 0)
+        return;
+    InterlockedIncrement(&g_lpProbe->nKeyFrames);
+    if (InterlockedCompareExchange(&g_lpProbe->nKeyGate, GAME_PROBE_GATE_CLOSED, GAME_PROBE_GATE_OPEN) !=
+        GAME_PROBE_GATE_OPEN)
         return;
     for (int i = 0; i < GAME_PROBE_GATE_MAX_SLEEPS && g_lpProbe->nKeyGate == GAME_PROBE_GATE_CLOSED; ++i)
         Sleep(1);

@@ -20,13 +20,14 @@ struct GAME_PROBE
     volatile LONG nCellY;
     volatile LONG nEventFrames;  // frames the event thread ran (the game loop counts none meanwhile)
     volatile LONG nKeyGate;      // GAME_PROBE_GATE_*: set by the driver around a key press
+    volatile LONG nKeyFrames;    // frames and event frames that read keys held
 };
 
 // The key gate. A driver that holds a key down until a frame has read it
 // lets it go only when it next runs, which on a loaded machine may be many
 // frames later: long enough for the game to repeat a direction. With the
 // gate open the first frame (or event frame) that reads keys held closes
-// it and waits until the driver has let the keys go and turned it off.
+// it and waits until the driver has let the key go and turned it off.
 constexpr LONG GAME_PROBE_GATE_OFF = 0;     // frames run freely
 constexpr LONG GAME_PROBE_GATE_OPEN = 1;    // the next frame that reads keys held waits
 constexpr LONG GAME_PROBE_GATE_CLOSED = 2;  // a frame waits for the driver to turn it off

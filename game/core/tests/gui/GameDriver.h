@@ -191,18 +191,17 @@ public:
     {
         for (int i = 0; i < nTimes; ++i) {
             SetForegroundWindow(m_hWnd);
+            const LONG nKeyFramesBefore = KeyFrames();
             SetKeyGate(GAME_PROBE_GATE_OPEN);
             SendKey(wVk, 0);
             const bool bDown = WaitForKeysRead(true);
-            const LONG nRead = Steps();
             if (m_dwLetGoDelayMs)
                 Sleep(m_dwLetGoDelayMs);
             SendKey(wVk, KEYEVENTF_KEYUP);
             SetKeyGate(GAME_PROBE_GATE_OFF);
             if (!bDown || !WaitForKeysRead(false))
                 return false;
-            // The frame that read it up is the first not to hold it.
-            m_nHeldFrames = Steps() - nRead;
+            m_nHeldFrames = KeyFrames() - nKeyFramesBefore;
             const LONG nRepeatAfter = m_nFrameRate * 18 / 60;
             if (m_nHeldFrames > nRepeatAfter)
                 m_strNotes += "; key " + std::to_string(wVk) + " was read held by " + std::to_string(m_nHeldFrames) +
@@ -325,6 +324,7 @@ private:
         if (m_lpProbe)
             InterlockedExchange(&m_lpProbe->nKeyGate, nGate);
     }
+    LONG KeyFrames() const { return m_lpProbe ? m_lpProbe->nKeyFrames : 0; }
 
     static void SendKey(WORD wVk, DWORD dwFlags)
     {
