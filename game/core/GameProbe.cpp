@@ -1,4 +1,4 @@
-// The game's side of the probe: opens the block its driver named, then writes each frame into it.
+// The game's side of the probe: opens the block its driver named, then writes each frame into it and keeps to its key gate.
 #include "game/core/GameProbe.h"
 
 namespace {
@@ -17,6 +17,20 @@ GAME_PROBE* OpenProbe()
     if (!hMap)
         return nullptr;
     return static_cast<GAME_PROBE*>(MapViewOfFile(hMap, FILE_MAP_WRITE, 0, 0, sizeof(GAME_PROBE)));
+}
+
+// After a frame that read keys held (counted), while the driver holds the
+// gate open: waits for the driver to let the keys go.
+void WaitAtKeyGate(int nKeys)
+{
+    if (nKeys == 0)
+        return;
+    InterlockedIncrement(&g_lpProbe->nKeyFrames);
+    if (InterlockedCompareExchange(&g_lpProbe->nKeyGate, GAME_PROBE_GATE_CLOSED, GAME_PROBE_GATE_OPEN) !=
+        GAME_PROBE_GATE_OPEN)
+        return;
+    for (int i = 0; i < GAME_PROBE_GATE_MAX_SLEEPS && g_lpProbe->nKeyGate == GAME_PROBE_GATE_CLOSED; ++i)
+        Sleep(1);
 }
 
 }  // namespace
@@ -41,6 +55,7 @@ void PublishGameProbe(int nSceneType, int nState, int nKeys)
     InterlockedExchange(&g_lpProbe->nState, nState);
     InterlockedExchange(&g_lpProbe->nKeys, nKeys);
     InterlockedIncrement(&g_lpProbe->nFrames);
+    WaitAtKeyGate(nKeys);
 }
 
 void PublishGameProbeEventFrame(int nKeys)
@@ -50,4 +65,5 @@ void PublishGameProbeEventFrame(int nKeys)
         return;
     InterlockedExchange(&g_lpProbe->nKeys, nKeys);
     InterlockedIncrement(&g_lpProbe->nEventFrames);
+    WaitAtKeyGate(nKeys);
 }

@@ -9,6 +9,7 @@
 #include "model/Database.h"
 #include "model/Media.h"
 #include "model/Project.h"
+#include "model/tests/KeptProjectState.h"
 #include "resources/generated/ids_db_back.h"
 #include "resources/generated/ids_db_battleai.h"
 #include "resources/generated/ids_db_bgm.h"
@@ -1012,6 +1013,9 @@ protected:
                 });
         }
     }
+
+    // The load fills every holder and loads the editor pictures.
+    KeptProjectState m_KeptState;
 };
 
 // Every record of every page shown, every record's dialogs on every row of

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/EditConfig.h"
+#include "model/tests/KeptProjectState.h"
 #include "test_support/Messages.h"
 #include "test_support/MouseInput.h"
 #include "test_support/ProgramRunner.h"
@@ -160,6 +161,8 @@ protected:
         return pt;
     }
 
+    // The generator leaves the bundle's tables in this process's holders.
+    KeptProjectState m_KeptState;
     TempFolder m_Folder;
     const std::string m_szDir = m_Folder.Path().substr(0, m_Folder.Path().size() - 1);
     std::unique_ptr<ProgramRunner> m_lpEditor = std::make_unique<ProgramRunner>();

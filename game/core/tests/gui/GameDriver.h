@@ -64,6 +64,7 @@ public:
             m_lpProbe->nState = -1;
             m_lpProbe->nCellX = -1;
             m_lpProbe->nCellY = -1;
+            m_lpProbe->nKeyGate = GAME_PROBE_GATE_OFF;
             // The child takes this process's environment as it is at the start.
             SetEnvironmentVariableA(GAME_PROBE_ENV, szName);
             const bool bStarted = m_Game.Start(szExe, szFolder);
@@ -189,27 +190,37 @@ public:
 
     // One press of the key: down until a frame has read it held, up until a
     // frame has read it released (the next press is then a new one); while
-    // an event page runs, the event thread's frames read it. A direction is
-    // repeated only when a frame reads it held for longer.
+    // an event page runs, the event thread's frames read it. The frame that
+    // read it down waits at the probe's key gate until the key is up again,
+    // so that a driver held up by a loaded machine never leaves a direction
+    // down long enough for the game to repeat it.
     bool Press(WORD wVk, int nTimes = 1)
     {
         for (int i = 0; i < nTimes; ++i) {
             SetForegroundWindow(m_hWnd);
-            const LONG nBefore = Steps();
+            const LONG nKeyFramesBefore = KeyFrames();
+            SetKeyGate(GAME_PROBE_GATE_OPEN);
             SendKey(wVk, 0);
             const bool bDown = WaitForKeysRead(true);
+            if (m_dwLetGoDelayMs)
+                Sleep(m_dwLetGoDelayMs);
             SendKey(wVk, KEYEVENTF_KEYUP);
+            SetKeyGate(GAME_PROBE_GATE_OFF);
             if (!bDown || !WaitForKeysRead(false))
                 return false;
-            // A test held up by a loaded machine may leave a direction down
-            // long enough for the game to repeat it: said with the next failure.
-            const LONG nHeld = Steps() - nBefore - 1;
-            if (nHeld > m_nFrameRate * 18 / 60)
-                m_strNotes += "; key " + std::to_string(wVk) + " was down for up to " + std::to_string(nHeld) +
-                              " frames (a direction repeats after " + std::to_string(m_nFrameRate * 18 / 60) + ")";
+            m_nHeldFrames = KeyFrames() - nKeyFramesBefore;
+            const LONG nRepeatAfter = m_nFrameRate * 18 / 60;
+            if (m_nHeldFrames > nRepeatAfter)
+                m_strNotes += "; key " + std::to_string(wVk) + " was read held by " + std::to_string(m_nHeldFrames) +
+                              " frames (a direction repeats after " + std::to_string(nRepeatAfter) + ")";
         }
         return true;
     }
+    // The frames that read the last press's key held.
+    LONG HeldFrames() const { return m_nHeldFrames; }
+    // Tests of the driver: it lets a key go only so long after a frame read
+    // it, as a driver held up by a loaded machine does.
+    void SetLetGoDelay(DWORD dwMs) { m_dwLetGoDelayMs = dwMs; }
 
     // The game's client area as the screen shows it, written as a png into
     // the folder named by V2_SHOT_DIR (nothing without it): whole-program
@@ -315,6 +326,13 @@ private:
         }
     }
 
+    void SetKeyGate(LONG nGate)
+    {
+        if (m_lpProbe)
+            InterlockedExchange(&m_lpProbe->nKeyGate, nGate);
+    }
+    LONG KeyFrames() const { return m_lpProbe ? m_lpProbe->nKeyFrames : 0; }
+
     static void SendKey(WORD wVk, DWORD dwFlags)
     {
         INPUT in{};
@@ -332,4 +350,6 @@ private:
     std::string m_strWhy;
     std::string m_strNotes;
     DWORD m_dwAskedFront = 0;
+    LONG m_nHeldFrames = 0;
+    DWORD m_dwLetGoDelayMs = 0;
 };

@@ -15,6 +15,7 @@
 #include <list>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace dd_gui_test {
 
@@ -241,18 +242,57 @@ TEST_F(DeviceTest, VerticalSyncIsDroppedWhenTheDisplayIsNotAtSixty)
     EXPECT_EQ(DDGetSettings().bVSync != 0, mode.RefreshRate == 60);
 }
 
+// A frame clock on which each look comes a millisecond after the last (the
+// present sleeps a millisecond between looks): the pace is read in its
+// milliseconds, which a loaded machine cannot stretch. Each look also notes
+// the real time it came at.
+DWORD g_dwPaceNow = 0;
+std::vector<DWORD> g_vecLookedAt;
+DWORD PaceClock()
+{
+    g_vecLookedAt.push_back(timeGetTime());
+    return g_dwPaceNow++;
+}
+void StartPaceClock()
+{
+    g_dwPaceNow = 0;
+    g_vecLookedAt.clear();
+    DDSetFrameClock(&PaceClock);
+}
+
 TEST_F(DeviceTest, PresentWaitsForTheFrameWithoutVerticalSync)
 {
-    DDSetFrameClock(nullptr);
-    // The pace counts from the first frame's turn, not from when its Present
-    // returned (that may take a while).
-    const DWORD dwStart = timeGetTime();
-    EXPECT_TRUE(DDFlip(20));
-    for (int i = 0; i < 4; ++i)
+    StartPaceClock();
+    std::vector<DWORD> vecRelease;
+    DWORD dwWaited = 0;
+    for (int i = 0; i < 5; ++i) {
+        const size_t nFirstLook = g_vecLookedAt.size();
         EXPECT_TRUE(DDFlip(20));
-    const DWORD dwSpent = timeGetTime() - dwStart;
-    EXPECT_GE(dwSpent, 190u);   // four more frames 50 ms apart
-    EXPECT_LT(dwSpent, 1000u);
+        vecRelease.push_back(g_dwPaceNow - 1);   // the look that let the frame go
+        if (g_vecLookedAt.size() > nFirstLook)
+            dwWaited += g_vecLookedAt.back() - g_vecLookedAt[nFirstLook];
+    }
+    DDSetFrameClock(nullptr);
+    // 20 frames a second: each frame 50 ms after the one before.
+    EXPECT_EQ(vecRelease, (std::vector<DWORD>{0, 50, 100, 150, 200}));
+    // Between two looks the present slept: frames 2 to 5 each looked 50
+    // times, 49 sleeps of at least a millisecond apart (a clock of whole
+    // milliseconds, read in passing, may show a millisecond or so less); a
+    // slower machine only sleeps longer.
+    EXPECT_GE(dwWaited, 4u * 45u);
+}
+
+TEST_F(DeviceTest, PresentWithVerticalSyncLeavesTheWaitToTheDisplay)
+{
+    DD_TEST_OVERRIDES overrides;
+    overrides.nRefreshRate = 60;
+    ASSERT_TRUE(Init(overrides, 1));
+    ASSERT_TRUE(DDGetSettings().bVSync);
+    StartPaceClock();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(DDFlip(60));
+    DDSetFrameClock(nullptr);
+    EXPECT_TRUE(g_vecLookedAt.empty());
 }
 
 // The back buffer's 16-bit pixels, read through GetRenderTargetData.

@@ -15,6 +15,8 @@
 #include "foundation/Serial.h"
 #include "game/core/GameRecords.h"
 #include "game/core/GameWindow.h"
+#include "game/core/Scene.h"
+#include "game/core/tests/gui/GameDriver.h"
 #include "test_support/ImageBytes.h"
 #include "model/Chara.h"
 #include "model/Class.h"
@@ -297,6 +299,21 @@ TEST_F(GameProgramTest, AStartThatCannotFinishASaveSaysSoAndReadsNothing)
     ASSERT_FALSE(Notices().empty());
     EXPECT_EQ(Notices().back().dwTag, 0u);
     EXPECT_EQ(Notices().back().nValue, 0);
+}
+
+// The whole-program driver's press on a loaded machine: the driver comes
+// back to let the key go a second after a frame read it, and yet only that
+// frame read it held (the game repeats a direction held for 18 frames).
+TEST_F(GameProgramTest, ADriverHeldUpAfterAFrameReadTheKeyStillPressesItForOneFrame)
+{
+    GameDriver game;
+    ASSERT_TRUE(game.Start(m_strExe, m_strDir)) << game.Why();
+    ASSERT_TRUE(game.WaitUntil([&] { return game.Scene() == SCENE_TITLE && game.State() > 0; })) << game.Why();
+    game.SetLetGoDelay(1000);
+    ASSERT_TRUE(game.Press(VK_DOWN)) << game.Why();
+    EXPECT_EQ(game.HeldFrames(), 1);
+    ASSERT_TRUE(game.Press(VK_DOWN)) << game.Why();
+    EXPECT_EQ(game.HeldFrames(), 1);
 }
 
 // The saved placement: the place always, the size only in a resizable window.

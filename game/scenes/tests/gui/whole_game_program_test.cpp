@@ -275,7 +275,8 @@ TEST_F(WholeGameProgram, NewGameToTheFortClearedSavedQuitContinuedAndTheSecondSt
     ASSERT_TRUE(again.Press(VK_RIGHT, 3));
     Look(again, "34-pass-question");
     PressEach(again, {VK_UP, BUTTON_1});
-    ASSERT_TRUE(again.WaitFor(SCENE_MAP, MAP_PLACEMENT_MENU, 30000)) << again.Scene() << "/" << again.State();
+    ASSERT_TRUE(again.WaitFor(SCENE_MAP, MAP_PLACEMENT_MENU, 30000))
+        << again.Scene() << "/" << again.State() << ": " << again.Why();
     ASSERT_TRUE(again.WaitFrames(10));
     again.Shot("whole-35-second-stage");
     EXPECT_TRUE(again.Program().BoxTexts().empty()) << again.Program().BoxTexts()[0];
