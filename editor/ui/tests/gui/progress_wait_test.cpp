@@ -171,6 +171,10 @@ void MovePointerTo(POINT pt)
 // would find the pointer where it was.
 TEST(InputHandled, ACommandGivenOnceTheMoveWasHandledFindsThePointerMoved)
 {
+    // The pointer stands off the window when it appears: a window shown
+    // under the pointer gets a move of its own from the display, which a
+    // loaded machine may hand over after the case's first move.
+    MovePointerTo(POINT{600, 500});
     BusyWindow window;
     ASSERT_TRUE(window.m_hWnd);
     // Away from where the case moves it, and handled there.
