@@ -53,6 +53,7 @@ DLG_DBENEMY::DLG_DBENEMY(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS* 
     if (EnemyTable.size() < 2)
         EnemyTable.resize(2);
     TakeWorkingCopy();
+    ShareTableUntilChanged();
     SetupList(IDC_DBENEMY_LIST, 1, 1, 999, &FormatUnitRow<cEnemy>);
     m_AIList.m_Setup = {IDC_DBENEMY_AI, 1, 1, nullptr, nullptr, &m_EditData.m_vecBattleAI, nullptr, nullptr,
                         0, 0, AI_MAX, 0, 1, 0, &FormatBattleAIRow};

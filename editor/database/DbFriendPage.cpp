@@ -116,6 +116,7 @@ DLG_DBFRIEND::DLG_DBFRIEND(WORD wTemplateId, DLG_CLASS* lpParent, WND_LIST_CLASS
     if (FriendTable.size() < 2)
         FriendTable.resize(2);
     TakeWorkingCopy();
+    ShareTableUntilChanged();
     SetupList(IDC_DBFRIEND_LIST, 1, 1, 999, &FormatUnitRow<cFriend>);
     m_LearnList.m_Setup = {IDC_DBFRIEND_LEARN, 1, 1, nullptr, nullptr, &m_EditData.m_vecLearnSkill, nullptr, nullptr,
                            0, 0, LEARN_SKILL_MAX, 0, 1, 0, &FormatLearnSkillRow};

@@ -119,13 +119,26 @@ public:
     // large project the copies of the unit tables alone made opening the
     // sheet take several times as long.
     void TakeWorkingCopy() {}
+    // The record list reads the table itself until the author's first
+    // change, and only then takes the working copy (a page of large unit
+    // records was otherwise slowest to show by far: a copy of the whole
+    // table before anything could be seen). Called in the constructor.
+    void ShareTableUntilChanged() { m_List.ShareSourceUntilChanged(); }
+
+    // The records the page shows: the working copy, or the table while the
+    // list still shares it.
+    VECTOR_CLASS<T>& Records() { return m_List.m_lpData ? *m_List.m_lpData : m_vecWork; }
 
     void CommitPage() override
     {
-        NumberRecords(m_vecWork);
-        // The list writes the table only from a page that was shown.
-        if (HasWindow())
-            m_List.Store();
+        // The list writes the table only from a page that was shown; while
+        // it shares the table, the table is what it would write back.
+        if (!HasWindow()) {
+            NumberRecords(m_vecWork);
+            return;
+        }
+        NumberRecords(Records());
+        m_List.Store();
     }
     // Unedited, the working copy is the table: the commit numbers it.
     void CommitUnedited() override
@@ -139,8 +152,8 @@ public:
         int nIndex = m_List.GetCurDataIndex();
         if (nIndex < 0)
             nIndex = m_List.m_nStartIdx;
-        if (nIndex < static_cast<int>(m_vecWork.size()))
-            m_EditData = m_vecWork.At(nIndex);
+        if (nIndex < static_cast<int>(Records().size()))
+            m_EditData = Records().At(nIndex);
         if (m_bReload) {
             Refresh(0);
             m_bReload = 0;

@@ -138,11 +138,12 @@ public:
         m_nDataType = setup.nKind;
         m_lpSrcData = nullptr;
         m_lpData = nullptr;
+        m_lpWork = nullptr;
         if (setup.nKind == 1) {
             m_lpSrcData = setup.lpSrcData;
-            m_lpData = setup.lpData;
+            m_lpData = m_lpWork = setup.lpData;
             if (m_lpSrcData && m_lpData && m_lpSrcData != m_lpData)
-                *m_lpData = *m_lpSrcData;
+                TakeSource(m_lpSrcData);
         }
         m_lpEditData = setup.lpEditData;
         m_bMultiSel = setup.bMultiSel;
@@ -162,6 +163,14 @@ public:
             SetCurSel(0, 1);
         return m_lpData ? 1 : 0;
     }
+
+    // The source is read in place until the first command or edit changes
+    // the records; the data vector of the setup takes its copy only then.
+    // Set before BindData. On a table of large records the copy is most of
+    // what showing the list costs, and a list only looked at never needs it.
+    void ShareSourceUntilChanged() { m_bShareSource = 1; }
+    // The list reads the source itself: nothing was changed since it was taken.
+    bool IsSharingSource() const { return m_lpData && m_lpData == m_lpSrcData && m_lpWork != m_lpSrcData; }
 
     // Rows and indices
     int Count() const { return m_lpData ? static_cast<int>(m_lpData->size()) : 0; }
@@ -224,8 +233,10 @@ public:
     {
         if (!IsDataRow(m_nCurSel))
             return 0;
-        if (m_lpEditData)
+        if (m_lpEditData) {
+            TakeOwnCopy();
             RowElement(m_nCurSel) = *m_lpEditData;
+        }
         RefreshRows();
         return 1;
     }
@@ -239,7 +250,7 @@ public:
         if (!m_lpData)
             return;
         if (lpSource && lpSource != m_lpData)
-            *m_lpData = *lpSource;
+            TakeSource(lpSource);
         if (m_lpEditData && static_cast<uint32_t>(GetCurDataIndex()) >= static_cast<uint32_t>(Count())) {
             if (m_bMultiSel)
                 SelectOnly(Count() - 1, 1);
@@ -295,6 +306,7 @@ public:
         if (nRoom <= 0 || static_cast<int64_t>(vSrc.size()) > nRoom)
             return Refuse();
         if (!vSrc.empty()) {
+            TakeOwnCopy();
             int nAt = nCur + m_nStartIdx;
             if (nAt < Count())
                 m_lpData->insert(m_lpData->begin() + nAt, vSrc.begin(), vSrc.end());
@@ -316,6 +328,7 @@ public:
         m_nLastOp = LIST_OP_APPEND;
         if (IsFull())
             return Refuse();
+        TakeOwnCopy();
         int nNewRow = DataRowCount();
         m_lpData->push_back(T());
         if (m_bMultiSel)
@@ -337,6 +350,7 @@ public:
             nCur = 0;
         if (IsFull())
             return Refuse();
+        TakeOwnCopy();
         m_lpData->Insert(nCur + m_nStartIdx, T());
         if (m_bMultiSel)
             FitFlags(RowCount());
@@ -352,6 +366,7 @@ public:
         if (!m_lpData)
             return 0;
         m_nLastOp = LIST_OP_CLEAR;
+        TakeOwnCopy();
         if (m_bMultiSel) {
             for (int nRow = 0; nRow < static_cast<int>(m_vSelFlag.size()); ++nRow) {
                 if (m_vSelFlag[nRow] && IsDataRow(nRow))
@@ -388,6 +403,7 @@ public:
             return 0;
         if (n < m_nMinNum || n > m_nMaxNum)
             return Refuse();
+        TakeOwnCopy();
         m_lpData->resize(static_cast<size_t>(m_nStartIdx + n));
         if (m_nCurSel + m_nStartIdx < Count()) {
             LoadCurrent();
@@ -474,7 +490,9 @@ public:
     // Fields
     int32_t m_nDataType = 1;
     VECTOR_CLASS<T>* m_lpSrcData = nullptr;
-    VECTOR_CLASS<T>* m_lpData = nullptr;
+    VECTOR_CLASS<T>* m_lpData = nullptr;  // the records shown: the data vector, or the source while shared
+    VECTOR_CLASS<T>* m_lpWork = nullptr;  // the setup's data vector
+    int32_t m_bShareSource = 0;
     T* m_lpEditData = nullptr;
     VECTOR_CLASS<T> m_vClipData;
     T m_BlankData{};
@@ -492,6 +510,27 @@ protected:
     virtual void ShowSelection() {}
 
 private:
+    // The records from lpSource (not the data vector). A list that shares
+    // its source takes it in place again and drops its own copy.
+    void TakeSource(const VECTOR_CLASS<T>* lpSource)
+    {
+        if (m_bShareSource && lpSource == m_lpSrcData) {
+            VECTOR_CLASS<T>().swap(*m_lpWork);
+            m_lpData = m_lpSrcData;
+            return;
+        }
+        m_lpData = m_lpWork;
+        *m_lpData = *lpSource;
+    }
+    // Before the first change of a shared source: the data vector takes its copy.
+    void TakeOwnCopy()
+    {
+        if (!IsSharingSource())
+            return;
+        *m_lpWork = *m_lpSrcData;
+        m_lpData = m_lpWork;
+    }
+
     bool IsFull() const { return Count() >= m_nMaxNum + m_nStartIdx; }
     bool AtMinimum() const { return Count() <= m_nMinNum + m_nStartIdx; }
     int Refuse()
@@ -538,6 +577,7 @@ private:
             }
             if (AtMinimum())
                 break;
+            TakeOwnCopy();
             if (nRow < m_nCurSel)
                 --m_nCurSel;
             m_lpData->Erase(nRow + m_nStartIdx);
@@ -575,6 +615,7 @@ private:
         }
         if (AtMinimum())
             return Refuse();
+        TakeOwnCopy();
         m_lpData->Erase(nRow + m_nStartIdx);
         m_nCurSel = nRow;
         if (m_nCurSel + m_nStartIdx < Count()) {

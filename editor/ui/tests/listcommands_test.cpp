@@ -342,6 +342,104 @@ TEST_F(ListCommandsTest, WorkingCopyIsWrittenBackOnlyByStore)
     EXPECT_EQ(ListItemLetter(edit), 'Y');
 }
 
+// A list that reads its source in place until the first change.
+struct SHARED_LIST
+{
+    SHARED_LIST() : vSource(MakeListItems("ABCD"))
+    {
+        LIST_SETUP<cListTestItem> setup{};
+        setup.nKind = 1;
+        setup.bMultiSel = 1;
+        setup.lpSrcData = &vSource;
+        setup.lpData = &vWork;
+        setup.lpEditData = &edit;
+        setup.nMinNum = 1;
+        setup.nMaxNum = 5;
+        setup.bExtraRow = 1;
+        vWork = MakeListItems("Z");  // what an earlier binding left
+        list.ShareSourceUntilChanged();
+        list.BindData(setup);
+    }
+    VECTOR_CLASS<cListTestItem> vSource;
+    VECTOR_CLASS<cListTestItem> vWork;
+    cListTestItem edit;
+    LIST_DATA_CLASS<cListTestItem> list;
+};
+
+struct SHARE_CASE
+{
+    const char* szName;
+    void (*pfnChange)(LIST_DATA_CLASS<cListTestItem>& list, cListTestItem& edit);
+    const char* szWork;  // the working copy after the change
+};
+
+const SHARE_CASE SHARE_CASES[] = {
+    {"edit", [](auto& l, auto& e) { e = cListTestItem('X'), l.ApplyCurrent(); }, "XBCD"},
+    {"append", [](auto& l, auto&) { l.Append(); }, "ABCD."},
+    {"insert", [](auto& l, auto&) { l.Insert(); }, ".ABCD"},
+    {"clear", [](auto& l, auto&) { l.Clear(); }, ".BCD"},
+    {"delete", [](auto& l, auto&) { l.Delete(-1, 0); }, "BCD"},
+    {"cut", [](auto& l, auto&) { l.Cut(); }, "BCD"},
+    {"paste", [](auto& l, auto&) { l.Copy(), l.Paste(&l.m_vClipData); }, "AABCD"},
+    {"count", [](auto& l, auto&) { l.SetDataCount(2); }, "AB"},
+};
+
+TEST_F(ListCommandsTest, ASharedSourceIsCopiedAtTheFirstChangeOnly)
+{
+    for (const SHARE_CASE& c : SHARE_CASES) {
+        SCOPED_TRACE(c.szName);
+        SHARED_LIST t;
+        // Shown and selected, the records are the source's; the working copy was dropped.
+        EXPECT_TRUE(t.list.IsSharingSource());
+        EXPECT_TRUE(t.vWork.empty());
+        EXPECT_EQ(t.list.Count(), 4);
+        EXPECT_EQ(ListItemLetter(t.edit), 'A');
+        t.list.SelectOnly(1, 1);
+        t.list.SelectOnly(0, 1);
+        EXPECT_TRUE(t.list.IsSharingSource());
+        c.pfnChange(t.list, t.edit);
+        EXPECT_FALSE(t.list.IsSharingSource());
+        EXPECT_EQ(ListItemLetters(t.vWork), c.szWork);
+        EXPECT_EQ(ListItemLetters(t.vSource), "ABCD");
+        t.list.WriteToSource();
+        EXPECT_EQ(ListItemLetters(t.vSource), c.szWork);
+    }
+}
+
+TEST_F(ListCommandsTest, ARefusedCommandLeavesTheSourceShared)
+{
+    SHARED_LIST t;
+    t.list.SelectOnly(4, 1);  // the extra row: nothing to edit or delete
+    EXPECT_EQ(t.list.ApplyCurrent(), 0);
+    EXPECT_EQ(t.list.Delete(-1, 0), 0);
+    EXPECT_EQ(t.list.Paste(nullptr), 1);  // nothing pasted
+    EXPECT_EQ(t.list.SetDataCount(0), 0);  // below the minimum
+    EXPECT_EQ(t.list.SetDataCount(9), 0);  // above it
+    EXPECT_TRUE(t.list.IsSharingSource());
+    EXPECT_TRUE(t.vWork.empty());
+    EXPECT_EQ(ListItemLetters(t.vSource), "ABCD");
+}
+
+TEST_F(ListCommandsTest, AReloadSharesTheSourceAgainAndAnotherVectorIsCopied)
+{
+    SHARED_LIST t;
+    t.list.Delete(-1, 0);
+    t.list.WriteToSource();
+    t.list.ReloadFromSource();
+    EXPECT_TRUE(t.list.IsSharingSource());
+    EXPECT_TRUE(t.vWork.empty());
+    EXPECT_EQ(t.list.Count(), 3);
+    EXPECT_EQ(ListItemLetter(t.edit), 'B');
+    // Another vector becomes the working copy; the source stays as it is.
+    const VECTOR_CLASS<cListTestItem> vOther = MakeListItems("PQ");
+    t.list.ReloadFrom(&vOther);
+    EXPECT_FALSE(t.list.IsSharingSource());
+    EXPECT_EQ(ListItemLetters(t.vWork), "PQ");
+    EXPECT_EQ(ListItemLetters(t.vSource), "BCD");
+    t.list.WriteToSource();
+    EXPECT_EQ(ListItemLetters(t.vSource), "PQ");
+}
+
 TEST_F(ListCommandsTest, AnotherVectorIsTakenLikeTheSource)
 {
     VECTOR_CLASS<cListTestItem> vSource = MakeListItems("ABCD");
