@@ -310,11 +310,10 @@ TEST_F(ListCommandsTest, GetSelectedCopiesWithoutTouchingTheClipboard)
     EXPECT_EQ(g_nBeeps, 0);
 }
 
-TEST_F(ListCommandsTest, WorkingCopyIsWrittenBackOnlyByStore)
+// A multi-selection list over a working copy of vSource, at least one record and at most nMax.
+LIST_SETUP<cListTestItem> SourceSetup(VECTOR_CLASS<cListTestItem>& vSource, VECTOR_CLASS<cListTestItem>& vWork,
+                                      cListTestItem& edit, int nMax)
 {
-    VECTOR_CLASS<cListTestItem> vSource = MakeListItems("ABCD");
-    VECTOR_CLASS<cListTestItem> vWork;
-    cListTestItem edit;
     LIST_SETUP<cListTestItem> setup{};
     setup.nKind = 1;
     setup.bMultiSel = 1;
@@ -322,10 +321,18 @@ TEST_F(ListCommandsTest, WorkingCopyIsWrittenBackOnlyByStore)
     setup.lpData = &vWork;
     setup.lpEditData = &edit;
     setup.nMinNum = 1;
-    setup.nMaxNum = 9;
+    setup.nMaxNum = nMax;
     setup.bExtraRow = 1;
+    return setup;
+}
+
+TEST_F(ListCommandsTest, WorkingCopyIsWrittenBackOnlyByStore)
+{
+    VECTOR_CLASS<cListTestItem> vSource = MakeListItems("ABCD");
+    VECTOR_CLASS<cListTestItem> vWork;
+    cListTestItem edit;
     LIST_DATA_CLASS<cListTestItem> list;
-    ASSERT_EQ(list.BindData(setup), 1);
+    ASSERT_EQ(list.BindData(SourceSetup(vSource, vWork, edit, 9)), 1);
     EXPECT_EQ(ListItemLetters(vWork), "ABCD");
     EXPECT_EQ(ListItemLetter(edit), 'A');
     list.SelectOnly(3, 1);
@@ -347,18 +354,9 @@ struct SHARED_LIST
 {
     SHARED_LIST() : vSource(MakeListItems("ABCD"))
     {
-        LIST_SETUP<cListTestItem> setup{};
-        setup.nKind = 1;
-        setup.bMultiSel = 1;
-        setup.lpSrcData = &vSource;
-        setup.lpData = &vWork;
-        setup.lpEditData = &edit;
-        setup.nMinNum = 1;
-        setup.nMaxNum = 5;
-        setup.bExtraRow = 1;
         vWork = MakeListItems("Z");  // what an earlier binding left
         list.ShareSourceUntilChanged();
-        list.BindData(setup);
+        list.BindData(SourceSetup(vSource, vWork, edit, 5));
     }
     VECTOR_CLASS<cListTestItem> vSource;
     VECTOR_CLASS<cListTestItem> vWork;
@@ -445,17 +443,8 @@ TEST_F(ListCommandsTest, AnotherVectorIsTakenLikeTheSource)
     VECTOR_CLASS<cListTestItem> vSource = MakeListItems("ABCD");
     VECTOR_CLASS<cListTestItem> vWork;
     cListTestItem edit;
-    LIST_SETUP<cListTestItem> setup{};
-    setup.nKind = 1;
-    setup.bMultiSel = 1;
-    setup.lpSrcData = &vSource;
-    setup.lpData = &vWork;
-    setup.lpEditData = &edit;
-    setup.nMinNum = 1;
-    setup.nMaxNum = 9;
-    setup.bExtraRow = 1;
     LIST_DATA_CLASS<cListTestItem> list;
-    ASSERT_EQ(list.BindData(setup), 1);
+    ASSERT_EQ(list.BindData(SourceSetup(vSource, vWork, edit, 9)), 1);
     list.SelectOnly(1, 1);
     // The current row keeps its place and loads what the new vector holds there.
     const VECTOR_CLASS<cListTestItem> vOther = MakeListItems("PQRS");

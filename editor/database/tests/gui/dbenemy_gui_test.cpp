@@ -61,7 +61,7 @@ protected:
         ASSERT_NE(lpDbEnemyPage, nullptr);
         ASSERT_EQ(m_hPage, lpDbEnemyPage->m_hWnd);
     }
-    const cEnemy& Work(int i) const { return lpDbEnemyPage->m_vecWork[static_cast<size_t>(i)]; }
+    const cEnemy& Work(int i) const { return lpDbEnemyPage->Records()[static_cast<size_t>(i)]; }
     std::string Game(int k) const { return ItemText(m_hPage, STAT_GAME_IDS[k]); }
     std::string Reference(int k) const { return ItemText(m_hPage, STAT_REF_IDS[k]); }
     // A key command of a list, sent as its accelerator with the list focused.
@@ -160,7 +160,7 @@ TEST_F(DbEnemyWindowTest, NewAndClearedEnemiesAreTheEnemyDefaultsWithOneAttackIn
 {
     OpenWithEnemies();
     Command(IDC_DBUNIT_NEW, BN_CLICKED);
-    ASSERT_EQ(lpDbEnemyPage->m_vecWork.size(), 4u);
+    ASSERT_EQ(lpDbEnemyPage->Records().size(), 4u);
     const cEnemy& added = Work(3);
     EXPECT_EQ(added.m_nClass, 1);
     EXPECT_EQ(added.m_nLevel, 1);
@@ -288,7 +288,7 @@ TEST_F(DbEnemyWindowTest, AnotherSkillListWithFewerSkillsFallsBackToItsFirstSkil
         PressOk(hDlg);
     });
     Command(IDC_DBENEMY_AI_EDIT, BN_CLICKED);
-    const cBattleAI& ai = lpDbEnemyPage->m_vecWork[1].m_vecBattleAI[0];
+    const cBattleAI& ai = lpDbEnemyPage->Records()[1].m_vecBattleAI[0];
     EXPECT_EQ(ai.m_nAction, BATTLEAI_ACTION_ATTACK);
     EXPECT_EQ(ai.m_nSkillList, 1);
     EXPECT_EQ(ai.m_nSkill, 1);
@@ -475,7 +475,7 @@ TEST_F(DbEnemyWindowTest, DeleteInTheEnemyListResetsTheSelectedEnemies)
 {
     OpenWithEnemies();
     ListKey(IDC_DBENEMY_LIST, 40083);
-    ASSERT_EQ(lpDbEnemyPage->m_vecWork.size(), 3u);
+    ASSERT_EQ(lpDbEnemyPage->Records().size(), 3u);
     EXPECT_EQ(Work(1).m_szName, "");
     EXPECT_EQ(Work(1).m_vecBattleAI.size(), 1u);
     EXPECT_EQ(Work(2).m_szName, "ゴースト");
@@ -518,7 +518,7 @@ TEST_F(DbEnemyWindowTest, TheDataCountResizesTheTableWithNewEnemies)
     g_nCountAnswer = 4;
     Command(IDC_DBUNIT_COUNT, BN_CLICKED);
     SetListCountAsker(pfnOld);
-    ASSERT_EQ(lpDbEnemyPage->m_vecWork.size(), 5u);
+    ASSERT_EQ(lpDbEnemyPage->Records().size(), 5u);
     EXPECT_EQ(Work(4).m_vecBattleAI.size(), 1u);
     EXPECT_EQ(Work(4).m_nTraining, 0);
     EXPECT_EQ(Rows(IDC_DBENEMY_LIST).size(), 5u);

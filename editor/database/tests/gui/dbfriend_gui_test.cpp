@@ -126,16 +126,16 @@ TEST_F(DbFriendWindowTest, TheRandomNameListAndTheGrowthTimingFollowTheirChecks)
     EXPECT_FALSE(IsWindowEnabled(Item(IDC_DBFRIEND_GROWTH)));
     Check(IDC_DBUNIT_RANDOMGROWTH, 0);
     EXPECT_TRUE(IsWindowEnabled(Item(IDC_DBFRIEND_GROWTH)));
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_bRandomName, 1);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_bRandomGrowth, 0);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_bRandomName, 1);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_bRandomGrowth, 0);
 }
 
 TEST_F(DbFriendWindowTest, ANewAllyHasItsSwitchesOnAndAClearedOneHasThemOff)
 {
     OpenWithAllies();
     Command(IDC_DBUNIT_NEW, BN_CLICKED);
-    ASSERT_EQ(lpDbFriendPage->m_vecWork.size(), 4u);
-    const cFriend& added = lpDbFriendPage->m_vecWork[3];
+    ASSERT_EQ(lpDbFriendPage->Records().size(), 4u);
+    const cFriend& added = lpDbFriendPage->Records()[3];
     EXPECT_EQ(added.m_nClass, 1);
     EXPECT_EQ(added.m_nLevel, 1);
     for (int32_t bSwitch : {added.m_bRandomName, added.m_bRandomGrowth, added.m_bRandomSkill, added.m_bRegistered,
@@ -145,7 +145,7 @@ TEST_F(DbFriendWindowTest, ANewAllyHasItsSwitchesOnAndAClearedOneHasThemOff)
 
     SelectRow(IDC_DBFRIEND_LIST, 0);
     Command(IDC_DBUNIT_CLEAR, BN_CLICKED);
-    const cFriend& cleared = lpDbFriendPage->m_vecWork[1];
+    const cFriend& cleared = lpDbFriendPage->Records()[1];
     EXPECT_EQ(cleared.m_szName, "");
     EXPECT_EQ(cleared.m_nClass, 1);
     EXPECT_TRUE(cleared.m_vecLearnSkill.empty());
@@ -167,7 +167,7 @@ TEST_F(DbFriendWindowTest, InsertThenCancelLeavesTheLearnedSkillsAsTheyWere)
     EXPECT_TRUE(g_DialogSteps.empty());
     EXPECT_EQ(g_DialogTemplates, (std::deque<WORD>{IDD_LEARNSKILL}));
     EXPECT_EQ(Rows(IDC_DBFRIEND_LEARN), before);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill.size(), 2u);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill.size(), 2u);
 }
 
 TEST_F(DbFriendWindowTest, InsertThenOkKeepsTheEntryAndMakesTheRowAfterItCurrent)
@@ -186,9 +186,9 @@ TEST_F(DbFriendWindowTest, InsertThenOkKeepsTheEntryAndMakesTheRowAfterItCurrent
     EXPECT_EQ(Rows(IDC_DBFRIEND_LEARN),
               (std::vector<std::string>{"LV3 斬-払い", "LV7 斬-薙ぎ", "LV12 水-氷", std::string(64, '-')}));
     EXPECT_EQ(lpDbFriendPage->m_LearnList.GetCurIndex(), 2);
-    ASSERT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill.size(), 3u);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill[1].m_nSkill, 3);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill[1].m_nLevel, 7);
+    ASSERT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill.size(), 3u);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill[1].m_nSkill, 3);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill[1].m_nLevel, 7);
 }
 
 TEST_F(DbFriendWindowTest, AnotherSkillListRefillsTheSkillsAndFallsBackToTheFirst)
@@ -206,8 +206,8 @@ TEST_F(DbFriendWindowTest, AnotherSkillListRefillsTheSkillsAndFallsBackToTheFirs
     });
     Command(IDC_DBFRIEND_LEARN_EDIT, BN_CLICKED);
     EXPECT_EQ(ListRow(Item(IDC_DBFRIEND_LEARN), 0), "LV3 水-氷");
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill[0].m_nSkillList, 1);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill[0].m_nSkill, 1);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill[0].m_nSkillList, 1);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill[0].m_nSkill, 1);
 }
 
 TEST_F(DbFriendWindowTest, CancelInTheDialogLeavesTheEntryUnchanged)
@@ -221,7 +221,7 @@ TEST_F(DbFriendWindowTest, CancelInTheDialogLeavesTheEntryUnchanged)
     Command(IDC_DBFRIEND_LEARN, LBN_DBLCLK);
     EXPECT_EQ(g_DialogTemplates.size(), 1u);
     EXPECT_EQ(ListRow(Item(IDC_DBFRIEND_LEARN), 0), "LV3 斬-払い");
-    const cLearnSkill& learn = lpDbFriendPage->m_vecWork[1].m_vecLearnSkill[0];
+    const cLearnSkill& learn = lpDbFriendPage->Records()[1].m_vecLearnSkill[0];
     EXPECT_EQ(learn.m_nSkillList, 0);
     EXPECT_EQ(learn.m_nLevel, 3);
 }
@@ -240,7 +240,7 @@ TEST_F(DbFriendWindowTest, DeleteRemovesTheSelectedLearnedSkills)
     SelectRow(IDC_DBFRIEND_LEARN, 0);
     Command(IDC_DBFRIEND_LEARN_DELETE, BN_CLICKED);
     EXPECT_EQ(Rows(IDC_DBFRIEND_LEARN), (std::vector<std::string>{"LV12 水-氷", std::string(64, '-')}));
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_vecLearnSkill.size(), 1u);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_vecLearnSkill.size(), 1u);
 }
 
 TEST_F(DbFriendWindowTest, TheRealDialogRunsModalAndOkStoresTheEntry)
@@ -311,8 +311,8 @@ TEST_F(DbFriendWindowTest, ARandomNameListNotFoundHereIsKeptThroughEdits)
     EXPECT_EQ(SendMessageA(Item(IDC_DBFRIEND_NAMELIST), CB_GETCURSEL, 0, 0), -1);
     TypeText(IDC_DBUNIT_NAME, "名無し");
     Check(IDC_DBFRIEND_NORELEASE, 1);
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_szName, "名無し");
-    EXPECT_EQ(lpDbFriendPage->m_vecWork[1].m_nRandomNameSet, 5);
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_szName, "名無し");
+    EXPECT_EQ(lpDbFriendPage->Records()[1].m_nRandomNameSet, 5);
 }
 
 }  // namespace
