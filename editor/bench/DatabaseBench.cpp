@@ -1,8 +1,9 @@
-// Benchmark case of the database sheet: opening it on a large project, and the first showing of each page.
+// Benchmark case of the database sheet: opening it on a large project, the first showing of each page, and the making of each page's controls alone.
 #include <windows.h>
 #include <prsht.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "editor/bench/EditorBench.h"
@@ -80,10 +81,33 @@ void PaintSheet()
     RedrawWindow(lpDatabase->GetSheetWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// A page procedure that does nothing of its own: the dialog manager alone
+// makes the controls of the template, and they show what they are made with.
+INT_PTR CALLBACK BarePageProc(HWND, UINT uMsg, WPARAM, LPARAM)
+{
+    return uMsg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// Page nPage's template made on the open sheet with nothing filled in, shown, drawn and destroyed.
+void ShowBareTemplate(int nPage)
+{
+    HWND hSheet = lpDatabase->GetSheetWindow();
+    HWND hBare = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(DatabasePages[nPage].wTemplateId),
+                                    hSheet, &BarePageProc, 0);
+    if (!hBare)
+        return;
+    ShowWindow(hBare, SW_SHOW);
+    RedrawWindow(hBare, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    DestroyWindow(hBare);
+}
+
 // Each page's first showing: the sheet opened and drawn, the page's tab
 // chosen and the page drawn, the sheet closed; beside it, how much longer
 // that took than the sheet opened, drawn and closed alone. Page 0 is the
 // page the sheet opens on: its showing is part of the sheet's own figure.
+// Below each page, the floor of its showing: its template made on the
+// sheet with nothing filled in, which is what making and drawing its
+// controls costs under this Wine, whatever the page puts in them.
 void ShowEachPage(EDITOR_BENCH& bench)
 {
     constexpr int RUNS = 7;
@@ -92,17 +116,24 @@ void ShowEachPage(EDITOR_BENCH& bench)
         PaintSheet();
         DeleteWnd(&lpDatabase);
     });
+    auto measure = [&](const char* szWhat, const std::function<void()>& fnOnSheet) {
+        const double dRun = bench.MeasureRuns(szWhat, RUNS, [&] {
+            OpenDatabaseSheet(nullptr, &WndList);
+            PaintSheet();
+            fnOnSheet();
+            DeleteWnd(&lpDatabase);
+        });
+        std::printf("  %-46s %+9.1f ms over the sheet alone\n", "", dRun - dAlone);
+    };
     for (int nPage = 0; nPage < DATABASE_PAGE_COUNT; ++nPage) {
         char szWhat[64];
         std::snprintf(szWhat, sizeof(szWhat), "page %2d %s shown", nPage, DatabasePages[nPage].szClass);
-        const double dPage = bench.MeasureRuns(szWhat, RUNS, [nPage] {
-            OpenDatabaseSheet(nullptr, &WndList);
-            PaintSheet();
+        measure(szWhat, [nPage] {
             SendMessageA(lpDatabase->GetSheetWindow(), PSM_SETCURSEL, nPage, 0);
             PaintSheet();
-            DeleteWnd(&lpDatabase);
         });
-        std::printf("  %-46s %+9.1f ms over the sheet alone\n", "", dPage - dAlone);
+        std::snprintf(szWhat, sizeof(szWhat), "page %2d %s controls alone", nPage, DatabasePages[nPage].szClass);
+        measure(szWhat, [nPage] { ShowBareTemplate(nPage); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "editor/database/DbSheet.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "editor/database/DbCharaAnimPage.h"
@@ -44,19 +45,33 @@ void Trace(const std::string& szStep)
         s_pfnSaveTrace(szStep.c_str());
 }
 
-// One file through its temporary file; a failure is added to szFailed.
-template <class WRITE>
-void WriteOne(std::string& szFailed, const char* szPath, WRITE write)
-{
-    Trace(std::string("write ") + szPath);
-    if (!write(szPath))
-        AppendSaveFailure(szFailed, szPath);
-}
+// The sheet's own files (DatabaseSheetFiles, in that order), each by the
+// writer of its body: Apply writes them to disk, and Cancel's check writes
+// the same bodies to memory.
+typedef void (*SHEET_FILE_BODY)(cDataFile* lpFile);
+const SHEET_FILE_BODY SheetFileBodies[std::size(DatabaseSheetFiles)] = {
+    [](cDataFile* lpFile) { ::WriteTable(ClassTable, lpFile); },
+    [](cDataFile* lpFile) { ::WriteTable(FriendTable, lpFile); },
+    [](cDataFile* lpFile) { ::WriteTable(EnemyTable, lpFile); },
+    [](cDataFile* lpFile) { ::WriteTable(LandTable, lpFile); },
+    [](cDataFile* lpFile) { ::WriteTable(SkillListTable, lpFile); },
+    [](cDataFile* lpFile) { System.Save(lpFile); },
+    [](cDataFile* lpFile) { WorldMap.Save(lpFile); },
+};
 
-template <class T>
-void WriteTable(std::string& szFailed, VECTOR_CLASS<T>& table, const char* szPath)
+// One of the sheet's own files, through its temporary file; a failure is added to szFailed.
+void WriteSheetFile(std::string& szFailed, size_t nFile)
 {
-    WriteOne(szFailed, szPath, [&table](const char* sz) { return SaveTableFile(table, sz) != 0; });
+    const char* szPath = DatabaseSheetFiles[nFile];
+    Trace(std::string("write ") + szPath);
+    cDataFile file;
+    bool bWritten = CreateDataFile(file, szPath) != 0;
+    if (bWritten) {
+        SheetFileBodies[nFile](&file);
+        bWritten = CloseDataFile(file) != 0;
+    }
+    if (!bWritten)
+        AppendSaveFailure(szFailed, szPath);
 }
 
 // The tables Apply commits the pages into and writes, as they were before.
@@ -98,13 +113,8 @@ std::string WrittenBytes()
     cDataFile file;
     file.OpenMemoryWrite(nDataVersion, false);
     Database.Save(&file);
-    ::WriteTable(ClassTable, &file);
-    ::WriteTable(FriendTable, &file);
-    ::WriteTable(EnemyTable, &file);
-    ::WriteTable(LandTable, &file);
-    ::WriteTable(SkillListTable, &file);
-    System.Save(&file);
-    WorldMap.Save(&file);
+    for (SHEET_FILE_BODY pfnBody : SheetFileBodies)
+        pfnBody(&file);
     return file.MemoryBytes();
 }
 
@@ -190,13 +200,8 @@ int PROP_DATABASE::WriteFiles()
     // The nine tables of the database holder, then the sheet's own files.
     Trace("write database tables");
     SaveDatabaseTables(Database, szFailed);
-    WriteTable(szFailed, ClassTable, DatabaseSheetFiles[0]);
-    WriteTable(szFailed, FriendTable, DatabaseSheetFiles[1]);
-    WriteTable(szFailed, EnemyTable, DatabaseSheetFiles[2]);
-    WriteTable(szFailed, LandTable, DatabaseSheetFiles[3]);
-    WriteTable(szFailed, SkillListTable, DatabaseSheetFiles[4]);
-    WriteOne(szFailed, DatabaseSheetFiles[5], [](const char* sz) { return System.SaveFile(sz) != 0; });
-    WriteOne(szFailed, DatabaseSheetFiles[6], [](const char* sz) { return WorldMap.SaveFile(sz) != 0; });
+    for (size_t i = 0; i < std::size(DatabaseSheetFiles); ++i)
+        WriteSheetFile(szFailed, i);
     // After a failed write this only drops the temporary files, before the report is shown.
     CommitSaveFiles(files, szFailed);
     ReportSaveFailures(szFailed);
