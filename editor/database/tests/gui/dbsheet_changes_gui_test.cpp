@@ -82,7 +82,8 @@ const PAGE_EDIT PAGE_EDITS[] = {
 };
 
 // A project with two records in every table (the first of the pages that
-// start at 1 is a placeholder) and three attributes, written to its files.
+// start at 1 is record 0, which no page shows) and three attributes, written
+// to its files.
 class DbSheetChangeTest : public DbPageWindowTest
 {
 protected:
