@@ -19,6 +19,15 @@ bool IsOwnWindow(HWND hWnd)
            dwProcess == GetCurrentProcessId();
 }
 
+// Ctrl+Tab and Ctrl+PageDown (forward), Ctrl+Shift+Tab and Ctrl+PageUp
+// (back): the keys with which a property sheet switches its pages.
+bool IsPageSwitchKey(const MSG* lpMsg)
+{
+    if (lpMsg->message != WM_KEYDOWN || !(GetKeyState(VK_CONTROL) & 0x8000))
+        return false;
+    return lpMsg->wParam == VK_TAB || lpMsg->wParam == VK_NEXT || lpMsg->wParam == VK_PRIOR;
+}
+
 }  // namespace
 
 void WND_LIST_CLASS::AddWindow(WND_CLASS* lpWnd)
@@ -137,10 +146,20 @@ int WND_LIST_CLASS::CloseFinishedSheet()
 
 int WND_LIST_CLASS::DialogMessage(MSG* lpMsg)
 {
+    // A sheet's pages are registered windows too: their dialog handling
+    // would take Ctrl+Tab for Tab, so the sheet sees its own keys first.
+    if (IsPageSwitchKey(lpMsg) && SheetDialogMessage(lpMsg))
+        return 1;
     for (WND_CLASS* lpWnd : SnapshotWindows()) {
         if (HasWindow(lpWnd) && lpWnd->m_hWnd && IsDialogMessageW(lpWnd->m_hWnd, lpMsg))
             return 1;
     }
+    return SheetDialogMessage(lpMsg);
+}
+
+// The dialog handling of the sheet the message is for, if any.
+int WND_LIST_CLASS::SheetDialogMessage(MSG* lpMsg)
+{
     for (const SHEET_ENTRY& entry : SnapshotSheets()) {
         if (!HasSheet(entry.lpSheet))
             continue;

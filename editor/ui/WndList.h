@@ -106,6 +106,7 @@ private:
     int TranslateAccelerators(MSG* lpMsg, HWND hActive);
     int CloseFinishedSheet();
     int DialogMessage(MSG* lpMsg);
+    int SheetDialogMessage(MSG* lpMsg);
 
     LIST_CLASS<WND_CLASS*> m_lWnd;
     LIST_CLASS<SHEET_ENTRY> m_lSheet;

@@ -604,6 +604,70 @@ TEST_F(DbSheetWindowTest, EveryPageShowsWithoutItsBuiltInPictureAndAnUneditedApp
     EXPECT_TRUE(g_Boxes.empty());
 }
 
+// One key typed on the keyboard, with Ctrl (and Shift) held around it.
+void TypeKey(WORD wVk, bool bCtrl, bool bShift)
+{
+    std::vector<WORD> vHeld;
+    if (bCtrl)
+        vHeld.push_back(VK_CONTROL);
+    if (bShift)
+        vHeld.push_back(VK_SHIFT);
+    std::vector<INPUT> vInput;
+    auto add = [&](WORD wKey, DWORD dwFlags) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = wKey;
+        in.ki.dwFlags = dwFlags;
+        vInput.push_back(in);
+    };
+    for (WORD wKey : vHeld)
+        add(wKey, 0);
+    add(wVk, 0);
+    add(wVk, KEYEVENTF_KEYUP);
+    for (auto it = vHeld.rbegin(); it != vHeld.rend(); ++it)
+        add(*it, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(vInput.size()), vInput.data(), sizeof(INPUT));
+}
+
+// The keys every property sheet switches its pages with, typed while a
+// control of a page has the focus: forward Ctrl+Tab and Ctrl+PageDown,
+// back Ctrl+Shift+Tab and Ctrl+PageUp, round from the last page to the
+// first and back. Tab alone stays on the page and moves the focus.
+TEST_F(DbSheetWindowTest, CtrlTabAndCtrlPageKeysSwitchThePages)
+{
+    Open();
+    SetForegroundWindow(m_hSheet);
+    SetFocus(Item(IDC_DBCLASS_LIST));
+    Pump();
+    ASSERT_EQ(GetForegroundWindow(), m_hSheet);
+    ASSERT_EQ(GetFocus(), Item(IDC_DBCLASS_LIST));
+
+    TypeKey(VK_TAB, false, false);
+    Pump();
+    EXPECT_EQ(lpDatabase->GetCurPageIndex(), 0);
+    EXPECT_NE(GetFocus(), Item(IDC_DBCLASS_LIST));
+    EXPECT_TRUE(IsChild(m_hPage, GetFocus()));
+
+    struct STEP
+    {
+        const char* szKeys;
+        WORD wVk;
+        bool bShift;
+        int nPage;
+    };
+    const STEP steps[] = {
+        {"Ctrl+Tab", VK_TAB, false, 1},       {"Ctrl+PageDown", VK_NEXT, false, 2},
+        {"Ctrl+Shift+Tab", VK_TAB, true, 1},  {"Ctrl+PageUp", VK_PRIOR, false, 0},
+        {"Ctrl+PageUp", VK_PRIOR, false, DATABASE_PAGE_COUNT - 1},
+        {"Ctrl+Tab", VK_TAB, false, 0},
+    };
+    for (const STEP& step : steps) {
+        TypeKey(step.wVk, true, step.bShift);
+        Pump();
+        EXPECT_EQ(lpDatabase->GetCurPageIndex(), step.nPage) << step.szKeys;
+    }
+}
+
 }  // namespace
 
 }  // namespace dbsheet_gui_test
