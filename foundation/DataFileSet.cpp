@@ -287,6 +287,7 @@ void cDataFileSet::PutBack(size_t nPlaced)
         // instead, and every temporary file it names is whole: the next
         // start (or save) finishes the set.
         m_szWhy = WHY_JOURNAL_STAYS;
+        m_bLeftToFinish = true;
         ReleaseJournal();
         m_vFiles.clear();
         return;
@@ -381,6 +382,7 @@ int cDataFileSet::Commit()
     m_szUnplaced.clear();
     m_szWhy.clear();
     m_vOldCopies.clear();
+    m_bLeftToFinish = false;
     if (m_lpJoined)
         return HasFailed() ? 0 : 1;
     // The files written from now on are no longer the command's.

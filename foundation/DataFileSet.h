@@ -194,6 +194,13 @@ public:
         std::string szOldCopy;
     };
     const std::vector<OLD_COPY>& OldCopiesLeft() const { return m_vOldCopies; }
+    // Whether the last Commit failed with the set left to be finished: its
+    // files could not all be put in place, and the journal that would have
+    // given the placed ones their old contents back could not be written.
+    // The finishing journal stands, and the next start (or the next set
+    // saved) puts every file of the set in place: the files will hold what
+    // the set wrote, not what they held before.
+    bool IsLeftToFinish() const { return m_lpJoined ? m_lpJoined->IsLeftToFinish() : m_bLeftToFinish; }
     // Whether a file of the set could not be written.
     bool HasFailed() const;
     // Whether its files may be written: false while another program holds
@@ -248,4 +255,5 @@ private:
     bool m_bJournal = false;                   // this Commit wrote a journal
     bool m_bFailed = false;
     bool m_bDone = false;
+    bool m_bLeftToFinish = false;  // the last Commit left its journal to finish the set
 };

@@ -39,6 +39,9 @@ namespace {
 
 DATABASE_SAVE_TRACE s_pfnSaveTrace = nullptr;
 
+// Below the lines of an Apply whose files the next start or save puts in place.
+const char* const APPLY_LEFT_TO_FINISH = "データベースの設定は適用した内容のままです。\n";
+
 void Trace(const std::string& szStep)
 {
     if (s_pfnSaveTrace)
@@ -204,6 +207,9 @@ int PROP_DATABASE::WriteFiles()
         WriteSheetFile(szFailed, i);
     // After a failed write this only drops the temporary files, before the report is shown.
     CommitSaveFiles(files, szFailed);
+    m_bApplyLeftToFinish = files.IsLeftToFinish() ? 1 : 0;
+    if (m_bApplyLeftToFinish)
+        szFailed += APPLY_LEFT_TO_FINISH;
     ReportSaveFailures(szFailed);
     return szFailed.empty() ? 1 : 0;
 }
@@ -219,7 +225,10 @@ int PROP_DATABASE::SaveAll()
         if (lpPage)
             lpPage->MarkReload();
     }
-    if (!WriteFiles()) {
+    // A set left to finish puts every file in place later: the tables stay
+    // as Apply made them, which is what the files will hold.
+    const int bWritten = WriteFiles();
+    if (!bWritten && !m_bApplyLeftToFinish) {
         // The pages keep their edits: no reload from the tables put back.
         before.PutBack();
         for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
@@ -234,7 +243,7 @@ int PROP_DATABASE::SaveAll()
         if (lpPage->HasWindow() && lpPage->m_bInitialised)
             lpPage->OnSetActive();
     }
-    return 1;
+    return bWritten;
 }
 
 void PROP_DATABASE::Tick(int bStep)

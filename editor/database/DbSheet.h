@@ -60,7 +60,11 @@ public:
     // one cannot be written or put in place, every file keeps its old
     // contents; one report then names every failed file, the tables get back
     // what they held before the commits and the pages keep their edits,
-    // unmarked for reloading (the sheet stays edited). 1 when all were written.
+    // unmarked for reloading (the sheet stays edited). When the files that
+    // were placed could not be given their old contents back and the set is
+    // left for the next start or save to finish, the tables and pages stay
+    // as after an Apply that succeeded, since that is what the files will
+    // hold, and the report says so. 1 when all were written.
     int SaveAll();
 
     // The idle tick: the animation pages step their previews, the other
@@ -87,6 +91,10 @@ private:
     // bTrace each commit goes to the save trace.
     void CommitPages(int bTrace);
     int WriteFiles();
+
+    // The last Apply failed, but its files are left to be finished by the
+    // next start or save (cDataFileSet::IsLeftToFinish).
+    int m_bApplyLeftToFinish = 0;
 };
 
 // The open sheet (none while the database is closed). The stage editor

@@ -120,6 +120,7 @@ protected:
         m_szUnplaced = files.UnplacedFile();
         m_szWhy = files.FailureReason();
         m_vOldCopies = files.OldCopiesLeft();
+        m_bLeftToFinish = files.IsLeftToFinish();
         return nResult;
     }
     // The set as a program ended right after its nPlaced-th placing leaves it.
@@ -155,6 +156,7 @@ protected:
     std::string m_szProject;
     std::string m_szUnplaced;
     std::string m_szWhy;
+    bool m_bLeftToFinish = false;
     std::vector<cDataFileSet::OLD_COPY> m_vOldCopies;
 };
 
@@ -738,6 +740,7 @@ TEST_P(FailedSetCutShort, IsPutBackOrFinishedWholeAtTheNextStart)
                                          : "保存の記録 DataFileSet.jnl を書き直せなかったため、元に戻さずに残しました。"
                                            "次の起動で保存を完了します。\n" + szHeld);
     EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL));
+    EXPECT_EQ(m_bLeftToFinish, !c.bJournalWritten);
     SetDataFileRenameFailure(nullptr);
     SetDataFileJournalFailure(-1);
     SetDataFilePutBackStop(-1);

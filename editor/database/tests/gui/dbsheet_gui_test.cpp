@@ -17,6 +17,7 @@
 #include "model/Chara.h"
 #include "model/Land.h"
 #include "model/Skill.h"
+#include "model/Stage.h"
 #include "model/System.h"
 #include "model/WorldMap.h"
 #include "model/tests/DbTestSupport.h"
@@ -518,6 +519,48 @@ TEST_F(DbSheetWindowTest, AfterAFailedApplyTheNextApplyWritesTheEdit)
     EXPECT_EQ(ReadClassFile()[1].m_szName, "騎士");
     EXPECT_EQ(ClassTable[1].m_szName, "騎士");
     EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+}
+
+// Apply cannot put Class.dat in place, and the journal that would give the
+// files placed so far their old bytes back cannot be written: the set is
+// left for the next start or save to finish. The sheet keeps what it
+// applied, since that is what the files will hold, and says so; Cancel has
+// nothing to drop; the next save (a stage's) places Class.dat: the tables
+// and the files agree.
+TEST_F(DbSheetWindowTest, AnApplyLeftToFinishKeepsWhatItAppliedAndTheFilesFollow)
+{
+    const char* const szClass = "data\\database\\Class.dat";
+    Open();
+    TypeText(IDC_DBCLASS_NAME, "騎士");
+    SetDataFileRenameFailure(szClass);
+    SetDataFileJournalFailure(1);
+    Apply();
+    SetDataFileRenameFailure(nullptr);
+    SetDataFileJournalFailure(-1);
+    EXPECT_EQ(g_Boxes, std::vector<std::string>{"data\\database\\Class.dat の保存に失敗しました！\n"
+                                                "保存の記録 DataFileSet.jnl を書き直せなかったため、元に戻さずに残しました。"
+                                                "次の起動で保存を完了します。\n"
+                                                "data\\database\\Class.dat：別のプログラムが使用しているか、"
+                                                "書き込みが禁止されています。\n"
+                                                "データベースの設定は適用した内容のままです。"});
+    EXPECT_EQ(ClassTable[1].m_szName, "騎士");
+    EXPECT_EQ(ListRow(Item(IDC_DBCLASS_LIST), 0), "1 騎士");
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+    g_nBoxAnswer = IDYES;
+    PropSheet_PressButton(m_hSheet, PSBTN_CANCEL);
+    Pump();
+    EXPECT_EQ(g_Boxes.size(), 1u);
+    EXPECT_EQ(lpDatabase, nullptr);
+    EXPECT_EQ(ClassTable[1].m_szName, "騎士");
+
+    {
+        cDataFileSet files;
+        ASSERT_TRUE(cStage().SaveFile("data\\other.stg2"));
+        ASSERT_EQ(files.Commit(), 1) << files.FailureReason();
+    }
+    EXPECT_EQ(ReadClassFile()[1].m_szName, "騎士");
+    Open();
+    EXPECT_EQ(ItemText(m_hPage, IDC_DBCLASS_NAME), "騎士");
 }
 
 // How Friend.dat fails while Apply writes the database.
