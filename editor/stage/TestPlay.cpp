@@ -26,8 +26,16 @@ DLG_TESTPLAY* lpDlgTestPlay = nullptr;
 
 namespace {
 
-// A test play whose stage could not be saved does not start.
+// A test play whose stage could not be saved does not start. These lines
+// are for a stage that has no file yet: a stage saved before is named with
+// the save's own failure line, as a save of the stage names it.
 const char* const STAGE_NOT_WRITTEN = "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！";
+
+bool IsExistingFile(const std::string& szPath)
+{
+    const DWORD dwAttributes = GetFileAttributesA(szPath.c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 // The string that marks the game program (its string 1).
 const wchar_t GAME_MARK[] = L"GAME";
@@ -364,6 +372,7 @@ bool DLG_MAIN::SaveForTestPlay()
         return false;
     }
     const std::string szStage = StageEditState.m_szStagePath;
+    const bool bStageHasFile = IsExistingFile(szStage);
     const char* szPalette = ProjectPathTable[PATH_EVENT_PLT].c_str();
     // The stage and the palette are saved together: a failure of either
     // leaves both files as they were and the game unstarted.
@@ -381,7 +390,7 @@ bool DLG_MAIN::SaveForTestPlay()
     if (!szNotSaved.empty()) {
         // One message says why nothing starts: the write's own message would be a second box.
         std::string szText;
-        if (szNotSaved == szStage)
+        if (szNotSaved == szStage && !bStageHasFile)
             szText = STAGE_NOT_WRITTEN;
         else
             FormatString(szText, "%s の保存に失敗しました！", szNotSaved.c_str());

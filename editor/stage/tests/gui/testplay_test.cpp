@@ -139,6 +139,7 @@ enum PLAY_SAVE_FAILURE
     PLAY_READ_ONLY,
     PLAY_DISK_FULL,
     PLAY_NOT_PLACED,
+    PLAY_HELD,  // another program has the file open and shares it with none
 };
 
 struct PLAY_SAVE_CASE
@@ -169,7 +170,8 @@ protected:
 // The stage and the palette are saved together before the game starts:
 // whichever fails, and however, both files keep their bytes, the marks and
 // the undo history stay, the game does not start and one box says so, with
-// the file and why below.
+// the file and why below: the lines a save of the stage (Ctrl+S) shows in
+// the same state, never the lines for a stage that has no file yet.
 TEST_P(TestPlaySaveFailure, LeavesBothFilesAndStartsNothing)
 {
     cStage old;
@@ -177,21 +179,34 @@ TEST_P(TestPlaySaveFailure, LeavesBothFilesAndStartsNothing)
     ASSERT_TRUE(TempFolder::WriteAll(m_Folder.File(PLAY_PALETTE), "old palette"));
     StageEditState.m_szStagePath = PLAY_STAGE;
     const std::map<std::string, std::string> before = ReadTree(m_Folder.File("data"));
+    HANDLE hHeld = INVALID_HANDLE_VALUE;
     if (GetParam().nFailure == PLAY_READ_ONLY)
         ASSERT_TRUE(SetFileAttributesA(File(), FILE_ATTRIBUTE_READONLY));
     else if (GetParam().nFailure == PLAY_DISK_FULL)
         SetDataFileWriteLimit(4, File());  // the version word and nothing more
-    else
+    else if (GetParam().nFailure == PLAY_NOT_PLACED)
         SetDataFileRenameFailure(File());
+    else
+        hHeld = CreateFileA(File(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (GetParam().nFailure == PLAY_HELD) {
+        ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    }
     PressF5();
+    const std::vector<std::string> vF5 = m_Boxes.Texts();
+    m_Boxes.Clear();
+    SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_SAVE, 0);
+    PumpFor(50);
+    if (hHeld != INVALID_HANDLE_VALUE)
+        CloseHandle(hHeld);
     SetFileAttributesA(File(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(ReadTree(m_Folder.File("data")), before);
     const char* const szWhy[] = {"読み取り専用のため書き込めません。", "ディスクの空きが足りません。",
-                                 "別のプログラムが使用しているか、書き込みが禁止されています。"};
-    EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{(GetParam().bStage
-                                                             ? "ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！"
-                                                             : "data\\EventPlt.dat の保存に失敗しました！") +
-                                                        std::string("\n") + File() + "：" + szWhy[GetParam().nFailure]});
+                                 "別のプログラムが使用しているか、書き込みが禁止されています。",
+                                 "別のプログラムが使用しています。"};
+    const std::vector<std::string> vExpected{File() + std::string(" の保存に失敗しました！\n") + File() + "：" +
+                                             szWhy[GetParam().nFailure]};
+    EXPECT_EQ(vF5, vExpected);
+    EXPECT_EQ(m_Boxes.Texts(), vExpected);
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
     EXPECT_EQ(StageEditState.m_bEventPltModified, 1);
@@ -202,9 +217,11 @@ INSTANTIATE_TEST_SUITE_P(EachFile, TestPlaySaveFailure,
                          ::testing::Values(PLAY_SAVE_CASE{"StageReadOnly", true, PLAY_READ_ONLY},
                                            PLAY_SAVE_CASE{"StageDiskFull", true, PLAY_DISK_FULL},
                                            PLAY_SAVE_CASE{"StageNotPlaced", true, PLAY_NOT_PLACED},
+                                           PLAY_SAVE_CASE{"StageHeld", true, PLAY_HELD},
                                            PLAY_SAVE_CASE{"PaletteReadOnly", false, PLAY_READ_ONLY},
                                            PLAY_SAVE_CASE{"PaletteDiskFull", false, PLAY_DISK_FULL},
-                                           PLAY_SAVE_CASE{"PaletteNotPlaced", false, PLAY_NOT_PLACED}),
+                                           PLAY_SAVE_CASE{"PaletteNotPlaced", false, PLAY_NOT_PLACED},
+                                           PLAY_SAVE_CASE{"PaletteHeld", false, PLAY_HELD}),
                          [](const ::testing::TestParamInfo<PLAY_SAVE_CASE>& info) {
                              return std::string(info.param.pszName);
                          });
