@@ -168,6 +168,44 @@ std::string& AppendFormat(std::string& str, const char* szFormat, ...)
 // Program start-up
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The full name of the folder that holds szName, without a last separator
+// (a drive's root keeps its own); szName itself when it has none.
+std::string FolderHolding(const char* szName)
+{
+    const DWORD nSize = GetFullPathNameA(szName, 0, nullptr, nullptr);
+    if (nSize == 0)
+        return szName;
+    std::string szFull(nSize, '\0');
+    char* lpFile = nullptr;
+    const DWORD nLength = GetFullPathNameA(szName, nSize, szFull.data(), &lpFile);
+    if (nLength == 0 || nLength >= nSize || !lpFile)
+        return szName;
+    szFull.resize(static_cast<size_t>(lpFile - szFull.data()));
+    if (szFull.size() > 3 && szFull.back() == '\\')
+        szFull.pop_back();
+    return szFull;
+}
+
+// A program whose report log cannot be made cannot write in its folder (a
+// folder under Program Files, a disc, a share the player may only read): it
+// cannot run there, and says so before it ends.
+void ShowUnwritableFolder(bool bEditor, const char* szReport)
+{
+    const std::string szFolder = FolderHolding(szReport);
+    if (bEditor)
+        ErrorBox("「%s」フォルダに書き込めないため、エディターを起動できません！\n"
+                 "プロジェクトを書き込みのできるフォルダへ移動して下さい。",
+                 szFolder.c_str());
+    else
+        ErrorBox("「%s」フォルダに書き込めないため、ゲームを起動できません！\n"
+                 "ゲームを書き込みのできるフォルダへ移動して下さい。",
+                 szFolder.c_str());
+}
+
+}  // namespace
+
 int StartProgramLogs(LOG_PROGRAM program)
 {
     bool bEditor = program == LOG_EDITOR;
@@ -178,8 +216,10 @@ int StartProgramLogs(LOG_PROGRAM program)
         lstrcpyA(szReport, "Report_Editor.txt");
         MakePathAbsolute(szReport);
     }
-    if (!CreateReportFile(szReport))
+    if (!CreateReportFile(szReport)) {
+        ShowUnwritableFolder(bEditor, szReport);
         return 0;
+    }
     Report("App : ver %s", V2_PROGRAM_VERSION_TEXT);
     ReportSystemInfoWhileStarting();
     return 1;

@@ -18,10 +18,14 @@ constexpr int REPORT_LINE_BUFFER_SIZE = 1024;
 // ---------------------------------------------------------------------------
 // Program start-up: names the error-capture log (disabled), creates the report
 // log, writes "App : ver" with the program version (foundation/Version.h) and
-// the system report. 0 when the report log cannot be created (the program
-// must end then).
+// the system report. 0 when the report log cannot be created: an error box
+// has then said that the program cannot write in its folder, named the
+// folder and asked for the program to be moved to one it may write, and the
+// program must end with a non-zero exit code
+// (PROGRAM_EXIT_UNWRITABLE_FOLDER).
 // ---------------------------------------------------------------------------
 enum LOG_PROGRAM { LOG_EDITOR, LOG_GAME };
+constexpr int PROGRAM_EXIT_UNWRITABLE_FOLDER = 1;
 int StartProgramLogs(LOG_PROGRAM program);
 
 // ---------------------------------------------------------------------------

@@ -136,7 +136,7 @@ int RunEditor(HINSTANCE hInstance)
 {
     SetDlgScrollBarIds(IDC_HSCROLL, IDC_VSCROLL);
     if (!StartProgramLogs(LOG_EDITOR))
-        return 0;
+        return PROGRAM_EXIT_UNWRITABLE_FOLDER;
     TakeTestSaveStop();
     if (!TakeSingleInstanceMutex())
         return 0;

@@ -453,6 +453,50 @@ TEST_F(StartupLogs, EditorStoresFullPathOfStartFolder)
     EXPECT_EQ(GetFileAttributesA(m_dir.File("EC_Editor.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+struct UNWRITABLE_CASE
+{
+    const char* szName;
+    LOG_PROGRAM program;
+    const char* szReport;   // the report log's name in the folder
+    const char* szProgram;  // what cannot start
+    const char* szMove;     // what is to be moved
+};
+
+void PrintTo(const UNWRITABLE_CASE& c, std::ostream* os) { *os << c.szName; }
+
+class UnwritableStartFolder : public StartupLogs, public testing::WithParamInterface<UNWRITABLE_CASE>
+{
+};
+
+// The report log cannot be made in the folder (a folder of that name
+// stands there: the file cannot be created, as in a folder the program may
+// not write): the start answers 0, and one box says that the program cannot
+// start because it cannot write in its folder, names the folder in full and
+// asks for the program to be moved to a folder it may write.
+TEST_P(UnwritableStartFolder, AnswersZeroAfterABoxThatNamesTheFolder)
+{
+    const UNWRITABLE_CASE& c = GetParam();
+    ASSERT_TRUE(CreateDirectoryA(m_dir.File(c.szReport).c_str(), nullptr));
+    BoxRecorder boxes;
+    EXPECT_EQ(StartProgramLogs(c.program), 0);
+    const std::string szFolder = m_dir.Path().substr(0, m_dir.Path().size() - 1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].strText, "「" + szFolder + "」フォルダに書き込めないため、" + c.szProgram +
+                                            "を起動できません！\n" + c.szMove +
+                                            "を書き込みのできるフォルダへ移動して下さい。");
+    EXPECT_EQ(boxes.Boxes()[0].strCaption, "エラー");
+    EXPECT_EQ(boxes.Boxes()[0].uType, static_cast<UINT>(MB_OK));
+    RemoveDirectoryA(m_dir.File(c.szReport).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachProgram, UnwritableStartFolder,
+                         testing::Values(UNWRITABLE_CASE{"Game", LOG_GAME, "Report_Game.txt", "ゲーム", "ゲーム"},
+                                         UNWRITABLE_CASE{"Editor", LOG_EDITOR, "Report_Editor.txt", "エディター",
+                                                         "プロジェクト"}),
+                         [](const testing::TestParamInfo<UNWRITABLE_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
 TEST(SystemReport, FormatsFiguresLineByLine)
 {
     SYSTEM_FIGURES fig{};

@@ -162,7 +162,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     // while the logs, the window and the tables are.
     DDBeginDirect3D();
     if (!StartProgramLogs(LOG_GAME))
-        return 0;
+        return PROGRAM_EXIT_UNWRITABLE_FOLDER;
     bTestPlay = nCmdShow == TEST_PLAY_SHOW_COMMAND ? 1 : 0;
     InitStartupInstances();
     InstallGameScenes();

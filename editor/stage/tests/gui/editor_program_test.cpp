@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/stage/tests/ProjectFixture.h"
+#include "foundation/Log.h"
 #include "model/EditConfig.h"
 #include "model/GValInfo.h"
 #include "model/System.h"
@@ -15,6 +16,7 @@
 #include "test_support/Messages.h"
 #include "test_support/ProgramRunner.h"
 #include "test_support/Progress.h"
+#include "test_support/ReadOnlyFolder.h"
 
 namespace editor_program_test {
 
@@ -177,6 +179,27 @@ TEST_F(EditorProgram, SecondStartAsksAndEndsOnNo)
     EXPECT_EQ(second.WaitExit(EXIT_TIMEOUT_MS), 0);
     EXPECT_TRUE(first.IsRunning());
     CloseEditor(first, hMain);
+}
+
+// A folder the editor may not write (a disc, a share the author may only
+// read): it cannot make its report log there. One box says that it cannot
+// start because it cannot write there, names the folder and asks for the
+// project to be moved to one it may write; then it ends with a failure's
+// exit code, not the normal end's 0.
+TEST(UnwritableFolderEditor, SaysItCannotWriteItsFolderAndEndsWithAFailure)
+{
+    ReadOnlyFolder folder;
+    if (!folder.IsReadOnly())
+        GTEST_SKIP() << "no read-only folder here: " << folder.Why();
+    const std::string szFolder = folder.Path().substr(0, folder.Path().size() - 1);
+    ProgramRunner editor;
+    ASSERT_TRUE(StartEditorIn(editor, folder.Path())) << "error " << editor.StartError();
+    EXPECT_EQ(AnswerBox(editor, "エラー", IDOK), "「" + szFolder +
+                                                    "」フォルダに書き込めないため、エディターを起動できません！\n"
+                                                    "プロジェクトを書き込みのできるフォルダへ移動して下さい。");
+    EXPECT_EQ(editor.WaitExit(EXIT_TIMEOUT_MS), PROGRAM_EXIT_UNWRITABLE_FOLDER);
+    EXPECT_NE(PROGRAM_EXIT_UNWRITABLE_FOLDER, 0);
+    EXPECT_EQ(editor.BoxTexts().size(), 1u);
 }
 
 TEST_F(EditorProgram, DamagedTableEndsWithTheMessageAndChangesNoData)
