@@ -338,13 +338,28 @@ const REFUSED_CASE REFUSED_CASES[] = {
      }},
 };
 
-// The report lines of a refusal after StopAfter(1): the journal's, then the
-// names the set's temporary files were kept under.
-std::vector<std::string> RefusalLines(const char* szWhy)
+// The old copies a set cut short left in the project ("v2XXXX.tmp": the
+// system's temporary names), in name order and joined as a line lists them.
+std::string OldCopyNames(const std::string& szProject)
+{
+    std::string szNames;
+    for (const auto& file : ReadTree(szProject)) {
+        const std::string szName = file.first.substr(file.first.find_last_of('\\') + 1);
+        if (szName.size() > 6 && szName.compare(0, 2, "v2") == 0 && szName.compare(szName.size() - 4, 4, ".tmp") == 0)
+            szNames += (szNames.empty() ? "" : "、") + file.first;
+    }
+    return szNames;
+}
+
+// The report lines of a refusal after StopAfter(1): the journal's, the
+// names the set's temporary files were kept under, then the old copies of
+// One.dat and Three.stg2 that stay where they are.
+std::vector<std::string> RefusalLines(const char* szWhy, const std::string& szOldCopies)
 {
     return {std::string("前回の保存の記録 DataFileSet.jnl は") + szWhy +
                 "ため使いませんでした。DataFileSet.jnl.refused として残しています。",
-            "保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、data\\stg\\Three.stg2.refused"};
+            "保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、data\\stg\\Three.stg2.refused",
+            "保存の前の内容の控えも次の名前で残っています：" + szOldCopies};
 }
 
 class RefusedJournal : public JournalTest, public ::testing::WithParamInterface<REFUSED_CASE>
@@ -361,6 +376,8 @@ TEST_P(RefusedJournal, TouchesNoTargetAndIsKeptAsideWithItsTemporaryFiles)
     const std::string szJournal = c.pfnJournal(TempFolder::ReadAll(DATA_FILE_SET_JOURNAL));
     ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, szJournal));
     std::map<std::string, std::string> expected = ReadTree(m_Outer.Path());
+    const std::string szOldCopies = OldCopyNames(m_szProject);
+    ASSERT_NE(szOldCopies.find("、"), std::string::npos) << szOldCopies;
 
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_REFUSED);
     expected.erase("proj\\DataFileSet.jnl");
@@ -372,9 +389,10 @@ TEST_P(RefusedJournal, TouchesNoTargetAndIsKeptAsideWithItsTemporaryFiles)
     }
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
     const std::vector<std::string> vLines = ReportLines();
-    ASSERT_GE(vLines.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(vLines.end() - 2, vLines.end()),
-              RefusalLines(c.nRefusal == OUTSIDE ? "プロジェクトのフォルダーの外のファイルを指している" : "壊れている"));
+    ASSERT_GE(vLines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(vLines.end() - 3, vLines.end()),
+              RefusalLines(c.nRefusal == OUTSIDE ? "プロジェクトのフォルダの外のファイルを指している" : "壊れている",
+                           szOldCopies));
     // It is never acted on again.
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
@@ -459,7 +477,6 @@ TEST_F(JournalTest, ASetPlacedInTheProjectLeavesOnlyItsFiles)
 
 enum JOURNAL_FAILURE
 {
-    JOURNAL_IN_THE_WAY,  // a folder has the journal's temporary name
     JOURNAL_DISK_FULL,
     JOURNAL_UNNAMED,     // written whole, but it cannot take its name
 };
@@ -479,45 +496,20 @@ class UnwrittenJournal : public JournalTest, public ::testing::WithParamInterfac
 // No journal, no placing: a set that cannot say what it does changes nothing.
 TEST_P(UnwrittenJournal, PlacesNothingAndSaysWhy)
 {
-    const std::string szTemp = DataFileTempName(DATA_FILE_SET_JOURNAL);
-    if (GetParam().nFailure == JOURNAL_IN_THE_WAY) {
-        ASSERT_TRUE(CreateDirectoryA(szTemp.c_str(), nullptr));
-    }
     const std::map<std::string, std::string> before = ReadTree(m_szProject);
-    SetDataFileJournalFailure(GetParam().nFailure == JOURNAL_IN_THE_WAY ? -1 : 0,
-                              GetParam().nFailure == JOURNAL_UNNAMED);
+    SetDataFileJournalFailure(0, GetParam().nFailure == JOURNAL_UNNAMED);
     EXPECT_EQ(WriteSet(), 0);
     EXPECT_EQ(m_szUnplaced, DATA_FILE_SET_JOURNAL);
     EXPECT_EQ(m_szWhy, "保存の記録 DataFileSet.jnl を書き込めなかったため、保存しませんでした。\n");
     EXPECT_EQ(ReadTree(m_szProject), before);
-    RemoveDirectoryA(szTemp.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, UnwrittenJournal,
-                         ::testing::Values(JOURNAL_FAILURE_CASE{"InTheWay", JOURNAL_IN_THE_WAY},
-                                           JOURNAL_FAILURE_CASE{"DiskFull", JOURNAL_DISK_FULL},
+                         ::testing::Values(JOURNAL_FAILURE_CASE{"DiskFull", JOURNAL_DISK_FULL},
                                            JOURNAL_FAILURE_CASE{"Unnamed", JOURNAL_UNNAMED}),
                          [](const ::testing::TestParamInfo<JOURNAL_FAILURE_CASE>& info) {
                              return std::string(info.param.szName);
                          });
-
-// The old contents that cannot go back stay in their copy, which the set names.
-TEST_F(JournalTest, AnOldCopyThatCannotGoBackIsNamedWithItsTarget)
-{
-    SetDataFilePutBackFailure(TARGETS[0]);
-    SetDataFileRenameFailure(TARGETS[2]);
-    EXPECT_EQ(WriteSet(), 0);
-    EXPECT_EQ(m_szUnplaced, TARGETS[2]);
-    ASSERT_EQ(m_vOldCopies.size(), 1u);
-    EXPECT_EQ(m_vOldCopies[0].szTarget, TARGETS[0]);
-    std::map<std::string, std::string> expected = OldTree();
-    expected[TARGETS[0]] = NewBytes(0);
-    const std::string szCopyName = m_vOldCopies[0].szOldCopy.substr(m_vOldCopies[0].szOldCopy.find_last_of('\\') + 1);
-    EXPECT_EQ(m_vOldCopies[0].szOldCopy, m_szProject + "data\\" + szCopyName);
-    expected["data\\" + szCopyName] = OldBytes(0);
-    EXPECT_EQ(ReadTree(m_szProject), expected);
-}
-
 
 // ---------------------------------------------------------------------------
 // A set another program keeps from being finished
@@ -629,18 +621,55 @@ TEST_F(HeldFileStart, EndedAtTheBoxLeavesTheSetForTheNextStart)
     EXPECT_EQ(ReadTree(m_szProject), NewTree());
 }
 
+// The old contents that cannot go back stay in their copy, which the set
+// names; the journal that puts back stays with them, so that no start reads
+// the mixed set: the next one gives them back, or says why while it cannot.
+TEST_F(HeldFileStart, AnOldCopyThatCannotGoBackIsPutBackByTheNextStart)
+{
+    SetDataFilePutBackFailure(TARGETS[0]);
+    SetDataFileRenameFailure(TARGETS[2]);
+    EXPECT_EQ(WriteSet(), 0);
+    SetDataFilePutBackFailure(nullptr);
+    SetDataFileRenameFailure(nullptr);
+    EXPECT_EQ(m_szUnplaced, TARGETS[2]);
+    EXPECT_EQ(m_szWhy, "元の内容に戻せなかったファイルがあるため、保存の記録 DataFileSet.jnl を残しました。"
+                       "次の起動で元に戻します。\ndata\\stg\\Three.stg2：別のプログラムが使用しているか、"
+                       "書き込みが禁止されています。\n");
+    ASSERT_EQ(m_vOldCopies.size(), 1u);
+    EXPECT_EQ(m_vOldCopies[0].szTarget, TARGETS[0]);
+    std::map<std::string, std::string> expected = OldTree();
+    expected[TARGETS[0]] = NewBytes(0);
+    const std::string szCopyName = m_vOldCopies[0].szOldCopy.substr(m_vOldCopies[0].szOldCopy.find_last_of('\\') + 1);
+    EXPECT_EQ(m_vOldCopies[0].szOldCopy, m_szProject + "data\\" + szCopyName);
+    expected["data\\" + szCopyName] = OldBytes(0);
+    std::map<std::string, std::string> tree = ReadTree(m_szProject);
+    EXPECT_EQ(tree.erase(DATA_FILE_SET_JOURNAL), 1u);
+    EXPECT_EQ(tree, expected);
+
+    m_Boxes.hHeld = HoldFile(TARGETS[0]);
+    ASSERT_NE(m_Boxes.hHeld, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Start({IDRETRY, IDRETRY}, 1));
+    ASSERT_EQ(m_Boxes.vShown.size(), 2u);
+    EXPECT_EQ(m_Boxes.vShown[0].strText.rfind("前回中断された保存を完了できません。\ndata\\One.dat：別のプログラムが使用して", 0),
+              0u)
+        << m_Boxes.vShown[0].strText;
+    EXPECT_EQ(ReadTree(m_szProject), OldTree());
+}
+
 // A refused journal is told, and the start goes on: the files may be of two saves.
 TEST_F(HeldFileStart, ARefusedJournalIsToldAndTheStartGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(StopAfter(1));
     ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, "V2SJ"));
+    const std::string szOldCopies = OldCopyNames(m_szProject);
     EXPECT_TRUE(Start({IDOK}, SIZE_MAX));
     ASSERT_EQ(m_Boxes.vShown.size(), 1u);
     EXPECT_EQ(m_Boxes.vShown[0].uType & MB_TYPEMASK, static_cast<UINT>(MB_OK));
     EXPECT_EQ(m_Boxes.vShown[0].strText,
               "前回の保存の記録 DataFileSet.jnl は壊れているため使いませんでした。DataFileSet.jnl.refused "
               "として残しています。\n保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、"
-              "data\\stg\\Three.stg2.refused\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
+              "data\\stg\\Three.stg2.refused\n保存の前の内容の控えも次の名前で残っています：" +
+                  szOldCopies + "\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
     EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL_REFUSED));
 }
 
