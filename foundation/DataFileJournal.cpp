@@ -257,7 +257,8 @@ bool NamesEachFileOnce(const JOURNAL& journal)
     }
     std::sort(vNames.begin(), vNames.end(),
               [](const std::string& a, const std::string& b) { return ComparePaths(a.c_str(), b.c_str()) < 0; });
-    return std::adjacent_find(vNames.begin(), vNames.end(), [](const std::string& a, const std::string& b) { return SamePath(a, b); }) == vNames.end();
+    return std::adjacent_find(vNames.begin(), vNames.end(),
+                              [](const std::string& a, const std::string& b) { return SamePath(a, b); }) == vNames.end();
 }
 
 // Whether the file is absent, or a data file of this program: its first four

@@ -1300,6 +1300,23 @@ TEST_F(JournalTest, TwinNamesInOneSetAreTwoFiles)
     EXPECT_EQ(ReadTree(m_szProject), expected);
 }
 
+// A journal that stands for ア.stg2 and cannot be finished while another
+// program holds that file keeps a single save of ヂ.stg2 from nothing.
+TEST_F(JournalTest, AJournalForOneTwinKeepsNoSaveOfTheOtherWaiting)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A, "old A"));
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A + ".tmp", VERSION_262 + "new A"));
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, Journal(0, 0, {{TWIN_A, TWIN_A + ".tmp", "", 0}})));
+    HANDLE hHeld = HoldFile(TWIN_A);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SaveOne(TWIN_B, "new", false), 1) << LastSaveFailure();
+    CloseHandle(hHeld);
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_B), VERSION_262 + "new " + TWIN_B);
+    EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL));
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_A), VERSION_262 + "new A");
+}
+
 // A file under a folder whose name is the project folder's twin lies outside
 // the project: no journal names it.
 TEST_F(JournalTest, AFileInTheProjectFoldersTwinIsOutsideTheProject)
@@ -1432,6 +1449,11 @@ const IN_THE_WAY_CASE IN_THE_WAY_CASES[] = {
     {"JournalsTemporaryFile", "DataFileSet.jnl.tmp"},
 };
 
+// What a wait for the lock showed.
+std::vector<bool> g_vWaitShown;
+
+void RecordWaitShown(bool bWaiting) { g_vWaitShown.push_back(bWaiting); }
+
 class FolderInTheWay : public HeldFileStart, public ::testing::WithParamInterface<IN_THE_WAY_CASE>
 {
 };
@@ -1443,6 +1465,10 @@ TEST_P(FolderInTheWay, IsToldAsAFolderAtTheStartAndAtEverySave)
 {
     const std::string szFolder = GetParam().szFolder;
     ASSERT_TRUE(CreateDirectoryA(szFolder.c_str(), nullptr));
+    // Nobody ever lets go of a folder: it is not waited for.
+    g_vWaitShown.clear();
+    SetDataFileLockWaitShow(&RecordWaitShown);
+    SetDataFileLockWait(1000);
     const std::string szLine = szFolder + "：同じ名前のフォルダがあります。\n";
     const std::map<std::string, std::string> before = ReadTree(m_szProject);
 
@@ -1465,6 +1491,7 @@ TEST_P(FolderInTheWay, IsToldAsAFolderAtTheStartAndAtEverySave)
                       szLine);
     }
     EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), bLock ? OldBytes(0) : VERSION_262 + "alone " + TARGETS[0]);
+    EXPECT_TRUE(g_vWaitShown.empty());
     EXPECT_TRUE(RemoveDirectoryA(szFolder.c_str()));
     EXPECT_EQ(WriteSet(), 1) << m_szWhy;
 }
@@ -1569,10 +1596,6 @@ TEST_F(JournalTest, TheSweepWalksEightFoldersDeepAndNoDeeper)
     for (int nDepth = 1; nDepth <= 9; ++nDepth)
         EXPECT_EQ(FileExists(vLeft[nDepth - 1]), nDepth > 8) << vLeft[nDepth - 1];
 }
-
-std::vector<bool> g_vWaitShown;
-
-void RecordWaitShown(bool bWaiting) { g_vWaitShown.push_back(bWaiting); }
 
 // A wait for the lock that another program holds is shown while it lasts
 // (the editor's window cannot answer meanwhile); a lock taken at once shows
