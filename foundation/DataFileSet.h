@@ -61,9 +61,15 @@ private:
 // them, and nothing at a start can name them.
 // Once every file is in place, the old copies go, then the journal. A Commit
 // that fails first turns the journal into one that puts back, gives the old
-// contents back, then removes it; when the journal that puts back cannot be
-// written, the finishing one stays, nothing is put back or removed, and the
-// next start (or save) finishes the set.
+// contents back, then removes it; when an old copy cannot go back, the
+// journal that puts back stays with it, and the next start (or save) puts
+// it back or says why. When the journal that puts back cannot be written,
+// the finishing one stays, nothing is put back or removed, and the next
+// start (or save) finishes the set.
+// Every name a set uses (its files, their temporary files and old copies,
+// the journal) must have a full path that fits MAX_PATH: a file of a longer
+// one is refused before anything is placed, so that no file of the project
+// is ever placed without the journal naming it.
 //
 // Form (integers int32 little-endian, texts an int32 byte count and the bytes
 // without NUL, every path relative to the project folder):
