@@ -373,7 +373,7 @@ bool MaySaveAlone(const char* szName, cProjectLock& lock, std::string& szWhy)
     std::string szUnfinished;
     const DATA_FILE_SET_RECOVERY nResult = FinishStandingJournal(&szUnfinished);
     if (nResult == SET_RECOVERY_REFUSED) {
-        szWhy = WHY_JOURNAL_REFUSED + szUnfinished + REFUSED_TAIL + "\n";
+        szWhy = WhyJournalRefused(szUnfinished);
         return false;
     }
     if (!IsSetLeftUnfinished(nResult))

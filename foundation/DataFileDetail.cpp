@@ -144,6 +144,12 @@ std::string NamesInTheWay(bool bLockToo)
     return szLines;
 }
 
+std::string WhyJournalRefused(const std::string& szRefusal)
+{
+    return "前回中断された保存の記録を使えなかったため、保存しませんでした。\n" + szRefusal + REFUSED_TAIL +
+           "確かめてから、もう一度保存してください。\n";
+}
+
 std::string WhyLockNotTaken()
 {
     const std::string szInTheWay = NamesInTheWay(true);

@@ -57,10 +57,11 @@ std::string FailedFileLine(const std::string& szName, DWORD dwError);
 // lines of its files follow).
 inline const char* const WHY_PROJECT_LOCKED = "別のプログラムがこのプロジェクトを保存しているため、保存しませんでした。\n";
 inline const char* const WHY_SET_UNFINISHED = "前回中断された保存を完了できないため、保存しませんでした。\n";
-// A journal that stood was refused (its lines follow, then REFUSED_TAIL).
-inline const char* const WHY_JOURNAL_REFUSED = "前回中断された保存の記録を使えなかったため、保存しませんでした。\n";
 // What the author is told after a refused journal, at a start or a save.
 inline const char* const REFUSED_TAIL = "プロジェクトには２回の保存のファイルが混ざっている可能性があります。";
+// Why a save wrote nothing when the journal that stood was refused: the
+// refusal's lines (szRefusal, as a start tells them), then what to do.
+std::string WhyJournalRefused(const std::string& szRefusal);
 // A folder has a name that the saves use for their own files (its lines follow).
 inline const char* const WHY_NAMES_IN_THE_WAY =
     "保存に使う名前のフォルダがあるため、保存しませんでした。フォルダの名前を変えるか、削除してください。\n";

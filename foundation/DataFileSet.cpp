@@ -177,7 +177,7 @@ cDataFileSet::cDataFileSet()
         std::string szWhy;
         const DATA_FILE_SET_RECOVERY nResult = FinishStandingJournal(&szWhy);
         if (nResult == SET_RECOVERY_REFUSED)
-            m_szBlocked = WHY_JOURNAL_REFUSED + szWhy + REFUSED_TAIL + "\n";
+            m_szBlocked = WhyJournalRefused(szWhy);
         else if (IsSetLeftUnfinished(nResult))
             m_szBlocked = WHY_SET_UNFINISHED + szWhy;
     }

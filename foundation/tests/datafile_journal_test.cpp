@@ -1542,7 +1542,7 @@ TEST_P(JournalRefusedAtASave, IsToldWithEveryFileKeptAside)
     std::string szExpected = "前回中断された保存の記録を使えなかったため、保存しませんでした。\n";
     for (const std::string& szLine : RefusalLines("壊れている", szOldCopies))
         szExpected += szLine + "\n";
-    szExpected += "プロジェクトには２回の保存のファイルが混ざっている可能性があります。\n";
+    szExpected += "プロジェクトには２回の保存のファイルが混ざっている可能性があります。確かめてから、もう一度保存してください。\n";
     EXPECT_EQ(szWhy, szExpected);
     EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), szOne);
     EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL_REFUSED));
