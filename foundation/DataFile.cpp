@@ -340,10 +340,16 @@ HANDLE CreateTempFor(const char* szName, std::string& szTemp)
     // A file the author made read-only is not replaced.
     DWORD dwAttr = GetFileAttributesA(szName);
     if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        SetLastError((dwAttr & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_ACCESS_DENIED : ERROR_FILE_READ_ONLY);
+        SetLastError((dwAttr & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_DIRECTORY : ERROR_FILE_READ_ONLY);
         return INVALID_HANDLE_VALUE;
     }
     szTemp = DataFileTempName(szName);
+    // A name too long for a full path is one no journal can name, nor a
+    // program of this code page open on every system.
+    if (!FullPathFits(szTemp)) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return INVALID_HANDLE_VALUE;
+    }
     return CreateFileA(szTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
@@ -359,13 +365,18 @@ bool MaySaveAlone(const char* szName, cProjectLock& lock, std::string& szWhy)
     if (szRel.empty())
         return true;
     if (!lock.Take()) {
-        szWhy = WHY_PROJECT_LOCKED;
+        szWhy = WhyLockNotTaken();
         return false;
     }
     if (!JournalStands() || !StandingJournalNames(szRel))
         return true;
     std::string szUnfinished;
-    if (!IsSetLeftUnfinished(FinishStandingJournal(&szUnfinished)))
+    const DATA_FILE_SET_RECOVERY nResult = FinishStandingJournal(&szUnfinished);
+    if (nResult == SET_RECOVERY_REFUSED) {
+        szWhy = WhyJournalRefused(szUnfinished);
+        return false;
+    }
+    if (!IsSetLeftUnfinished(nResult))
         return true;
     szWhy = WHY_SET_UNFINISHED + szUnfinished;
     return false;

@@ -5,6 +5,7 @@
 
 #include "foundation/DataFile.h"
 #include "foundation/Log.h"
+#include "foundation/PathUtil.h"
 
 namespace datafile_detail {
 
@@ -28,9 +29,22 @@ std::string FullPathOf(const char* szName)
     return nLength > 0 && nLength < sizeof(szFull) ? std::string(szFull) : std::string(szName);
 }
 
+bool FullPathFits(const std::string& szName)
+{
+    char szFull[MAX_PATH];
+    const DWORD nLength = GetFullPathNameA(szName.c_str(), sizeof(szFull), szFull, nullptr);
+    return nLength > 0 && nLength < sizeof(szFull);
+}
+
 bool Exists(const std::string& szName)
 {
     return GetFileAttributesA(szName.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::string& szName)
+{
+    const DWORD dwAttr = GetFileAttributesA(szName.c_str());
+    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bReplace)
@@ -95,8 +109,15 @@ std::string WhyFileFailed(DWORD dwError)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "ディスクの空きが足りません。";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "フォルダ名とファイル名を合わせた長さが長すぎます。プロジェクトを浅いフォルダに移すか、名前を短くしてください。";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "元の内容を残すための名前が、すべて使われています。";
+    case ERROR_DIRECTORY:
+        return "同じ名前のフォルダがあります。";
     case ERROR_PATH_NOT_FOUND:
-        return "フォルダーがありません。";
+        return "フォルダがありません。";
     case ERROR_FILE_NOT_FOUND:
         return "ファイルがありません。";
     default: {
@@ -110,6 +131,29 @@ std::string FailedFileLine(const std::string& szName, DWORD dwError)
 {
     std::string szLine;
     return FormatString(szLine, "%s：%s\n", szName.c_str(), WhyFileFailed(dwError).c_str());
+}
+
+std::string NamesInTheWay(bool bLockToo)
+{
+    std::string szLines;
+    for (const std::string& szName : {std::string(DATA_FILE_SET_LOCK), std::string(DATA_FILE_SET_JOURNAL),
+                                      DataFileTempName(DATA_FILE_SET_JOURNAL)}) {
+        if ((bLockToo || szName != DATA_FILE_SET_LOCK) && IsFolder(szName))
+            szLines += FailedFileLine(szName, ERROR_DIRECTORY);
+    }
+    return szLines;
+}
+
+std::string WhyJournalRefused(const std::string& szRefusal)
+{
+    return "前回中断された保存の記録を使えなかったため、保存しませんでした。\n" + szRefusal + REFUSED_TAIL +
+           "確かめてから、もう一度保存してください。\n";
+}
+
+std::string WhyLockNotTaken()
+{
+    const std::string szInTheWay = NamesInTheWay(true);
+    return szInTheWay.empty() ? std::string(WHY_PROJECT_LOCKED) : WHY_NAMES_IN_THE_WAY + szInTheWay;
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +170,7 @@ std::vector<UNREAD_FILE>::iterator FindUnreadFile(const std::string& szFull)
 {
     std::vector<UNREAD_FILE>& vFiles = UnreadFiles();
     return std::find_if(vFiles.begin(), vFiles.end(),
-                        [&](const UNREAD_FILE& file) { return _stricmp(file.szFull.c_str(), szFull.c_str()) == 0; });
+                        [&](const UNREAD_FILE& file) { return SamePath(file.szFull, szFull); });
 }
 
 std::string FreeUnreadSuffix(const std::string& szFull)
@@ -142,6 +186,8 @@ std::string FreeUnreadSuffix(const std::string& szFull)
 std::string KeptNameOf(const UNREAD_FILE& file)
 {
     const std::string szSuffix = Exists(file.szFull + file.szSuffix) ? FreeUnreadSuffix(file.szFull) : file.szSuffix;
+    if (szSuffix.empty())
+        SetLastError(ERROR_FILE_EXISTS);
     return szSuffix.empty() ? std::string() : file.szFull + szSuffix;
 }
 

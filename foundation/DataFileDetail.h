@@ -16,8 +16,14 @@ namespace datafile_detail {
 // Names and moves (DataFileDetail.cpp)
 // ---------------------------------------------------------------------------
 
+// The full name, or szName itself when it has none that fits MAX_PATH.
 std::string FullPathOf(const char* szName);
+// Whether the name's full path fits MAX_PATH (in bytes, as the system's
+// file calls of this code page take it). A file of a longer name cannot be
+// named by the journal: a save refuses it before it places anything.
+bool FullPathFits(const std::string& szName);
 bool Exists(const std::string& szName);
+bool IsFolder(const std::string& szName);
 // A reader elsewhere may hold a file for the moment of its load: the move is
 // tried again for about a second. On false, GetLastError tells why.
 bool MoveWithRetry(const std::string& szFrom, const std::string& szTo, bool bReplace);
@@ -51,6 +57,20 @@ std::string FailedFileLine(const std::string& szName, DWORD dwError);
 // lines of its files follow).
 inline const char* const WHY_PROJECT_LOCKED = "別のプログラムがこのプロジェクトを保存しているため、保存しませんでした。\n";
 inline const char* const WHY_SET_UNFINISHED = "前回中断された保存を完了できないため、保存しませんでした。\n";
+// What the author is told after a refused journal, at a start or a save.
+inline const char* const REFUSED_TAIL = "プロジェクトには２回の保存のファイルが混ざっている可能性があります。";
+// Why a save wrote nothing when the journal that stood was refused: the
+// refusal's lines (szRefusal, as a start tells them), then what to do.
+std::string WhyJournalRefused(const std::string& szRefusal);
+// A folder has a name that the saves use for their own files (its lines follow).
+inline const char* const WHY_NAMES_IN_THE_WAY =
+    "保存に使う名前のフォルダがあるため、保存しませんでした。フォルダの名前を変えるか、削除してください。\n";
+// "<name>：<why>\n" of each of the lock, the journal and its temporary file
+// whose name a folder has: no save can use it. Empty when none.
+std::string NamesInTheWay(bool bLockToo);
+// Why the project's lock was not taken: the names in the way, or another
+// program holding it.
+std::string WhyLockNotTaken();
 
 // ---------------------------------------------------------------------------
 // Files that could not be read, kept before their first overwrite
@@ -96,8 +116,9 @@ bool JournalWriteFails(int nStep);
 bool JournalNameFails(int nStep);
 // Whether the kept copy of szTarget is cut, and after how many bytes.
 bool KeptCopyStops(const std::string& szTarget, uint64_t& nBytes);
-// How long the project's lock is waited for.
+// How long the project's lock is waited for, and what shows that it is.
 DWORD LockWaitMs();
+void ShowLockWait(bool bWaiting);
 // A Commit has reached the step: the test's hook acts.
 void ReachSetStep(DATA_FILE_SET_STEP nStep, int nIndex);
 

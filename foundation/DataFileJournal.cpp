@@ -211,7 +211,7 @@ bool IsSaveKind(const std::string& szRel)
         return false;
     const std::string szFolder = FolderOfPath(szRel);
     return std::any_of(std::begin(DATA_FOLDERS), std::end(DATA_FOLDERS),
-                       [&](const char* sz) { return _stricmp(szFolder.c_str(), sz) == 0; });
+                       [&](const char* sz) { return SamePath(szFolder, sz); });
 }
 
 // Whether the text is digits or nothing: the number of a kept name ".unread2".
@@ -237,10 +237,10 @@ bool IsOldCopyOf(const JOURNAL_ENTRY& entry)
     if (entry.bKept)
         return IsKeptNameOf(entry.szOldCopy, entry.szTarget);
     const std::string szFolder = FolderOfPath(entry.szOldCopy);
-    if (_stricmp(szFolder.c_str(), FolderOfPath(entry.szTarget).c_str()) != 0)
+    if (!SamePath(szFolder, FolderOfPath(entry.szTarget)))
         return false;
     const std::string szName = entry.szOldCopy.substr(szFolder.size());
-    return szName.size() > 6 && _strnicmp(szName.c_str(), "v2", 2) == 0 && HasExtension(szName.c_str(), "tmp");
+    return szName.size() > 6 && PathStartsWith(szName, "v2") && HasExtension(szName.c_str(), "tmp");
 }
 
 // Whether no name of the journal is given twice: a set writes each target
@@ -256,10 +256,9 @@ bool NamesEachFileOnce(const JOURNAL& journal)
         }
     }
     std::sort(vNames.begin(), vNames.end(),
-              [](const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) < 0; });
-    return std::adjacent_find(vNames.begin(), vNames.end(), [](const std::string& a, const std::string& b) {
-               return _stricmp(a.c_str(), b.c_str()) == 0;
-           }) == vNames.end();
+              [](const std::string& a, const std::string& b) { return ComparePaths(a.c_str(), b.c_str()) < 0; });
+    return std::adjacent_find(vNames.begin(), vNames.end(),
+                              [](const std::string& a, const std::string& b) { return SamePath(a, b); }) == vNames.end();
 }
 
 // Whether the file is absent, or a data file of this program: its first four
@@ -343,6 +342,18 @@ std::string StuckLines(const std::vector<STUCK_FILE>& vStuck)
     for (const STUCK_FILE& stuck : vStuck)
         szText += FailedFileLine(stuck.szName, stuck.dwError);
     return szText;
+}
+
+// The names of "<name>：<why>\n" lines.
+std::vector<std::string> NamesBeforeColon(const std::string& szLines)
+{
+    std::vector<std::string> vNames;
+    size_t nStart = 0;
+    for (size_t nEnd; (nEnd = szLines.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1) {
+        const std::string szLine = szLines.substr(nStart, nEnd - nStart);
+        vNames.push_back(szLine.substr(0, szLine.find("：")));
+    }
+    return vNames;
 }
 
 std::vector<std::string> NamesOf(const std::vector<STUCK_FILE>& vStuck)
@@ -440,7 +451,7 @@ const char* RefusalReason(JOURNAL_CHECK nCheck)
 {
     switch (nCheck) {
     case JOURNAL_OUTSIDE:
-        return "プロジェクトのフォルダーの外のファイルを指している";
+        return "プロジェクトのフォルダの外のファイルを指している";
     case JOURNAL_FOREIGN:
         return "保存で書かれることのないファイルを指している";
     default:
@@ -475,13 +486,27 @@ bool IsLeftoverTemp(const std::string& szRel)
     if (IsSaveKind(szBase))
         return true;
     char szExt[16] = "";
-    if (!GetExtension(szExt, szBase.c_str()) || _strnicmp(szExt, "unread", 6) != 0 || !IsNumberOrNothing(szExt + 6))
+    if (!GetExtension(szExt, szBase.c_str()) || !PathStartsWith(szExt, "unread") || !IsNumberOrNothing(szExt + 6))
         return false;
     StripExtension_String(szBase);
     return IsSaveKind(szBase);
 }
 
-void FindLeftoverTemps(const std::string& szFolder, int nDepth, std::vector<std::string>& vFound)
+// "v2XXXX.tmp": the old copy of a set's file (or a whole file's temporary
+// file), named by the system's temporary names: "v2" and up to four hex digits.
+bool IsOldCopyName(const std::string& szRel)
+{
+    std::string szName = szRel.substr(FolderOfPath(szRel).size());
+    if (!HasExtension(szName.c_str(), "tmp") || !PathStartsWith(szName, "v2"))
+        return false;
+    StripExtension_String(szName);
+    const std::string szDigits = szName.substr(2);
+    return !szDigits.empty() && szDigits.size() <= 4 &&
+           std::all_of(szDigits.begin(), szDigits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+void FindFilesBelow(const std::string& szFolder, int nDepth, bool (*pfnWanted)(const std::string&),
+                    std::vector<std::string>& vFound)
 {
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA((szFolder + "*").c_str(), &fd);
@@ -494,27 +519,29 @@ void FindLeftoverTemps(const std::string& szFolder, int nDepth, std::vector<std:
         const std::string szRel = szFolder + szName;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (nDepth < SWEEP_DEPTH)
-                FindLeftoverTemps(szRel + "\\", nDepth + 1, vFound);
-        } else if (IsLeftoverTemp(szRel)) {
+                FindFilesBelow(szRel + "\\", nDepth + 1, pfnWanted, vFound);
+        } else if (pfnWanted(szRel)) {
             vFound.push_back(szRel);
         }
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
 }
 
-// Every leftover temporary file of the project, in name order (the system
+// Every file of the project that pfnWanted takes, in name order (the system
 // lists a folder in an order of its own). None in a folder without "data":
 // a program started outside a project walks nothing.
-std::vector<std::string> LeftoverTemps()
+std::vector<std::string> ProjectFilesOf(bool (*pfnWanted)(const std::string&))
 {
     std::vector<std::string> vFound;
     const DWORD dwData = GetFileAttributesA("data");
     if (dwData == INVALID_FILE_ATTRIBUTES || !(dwData & FILE_ATTRIBUTE_DIRECTORY))
         return vFound;
-    FindLeftoverTemps("", 0, vFound);
+    FindFilesBelow("", 0, pfnWanted, vFound);
     std::sort(vFound.begin(), vFound.end());
     return vFound;
 }
+
+std::vector<std::string> LeftoverTemps() { return ProjectFilesOf(&IsLeftoverTemp); }
 
 // The leftovers of a save ended before its journal existed go.
 void SweepLeftoverTemps()
@@ -561,6 +588,11 @@ DATA_FILE_SET_RECOVERY RefuseJournal(HANDLE hJournal, JOURNAL_CHECK nCheck, std:
     const std::vector<std::string> vKept = KeepLeftoverTempsAside();
     if (!vKept.empty())
         AppendFormat(szText, "保存の途中の一時ファイルも次の名前で残しています：%s\n", JoinNames(vKept).c_str());
+    // The old contents of files the set had placed may be in them: no start
+    // or save removes them, and only the author can tell.
+    const std::vector<std::string> vOldCopies = ProjectFilesOf(&IsOldCopyName);
+    if (!vOldCopies.empty())
+        AppendFormat(szText, "保存の前の内容の控えも次の名前で残っています：%s\n", JoinNames(vOldCopies).c_str());
     size_t nStart = 0;
     for (size_t nEnd; (nEnd = szText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
         ReportText(szText.substr(nStart, nEnd - nStart).c_str());
@@ -672,7 +704,8 @@ const char* const BUSY_HEAD = "別のプログラムがこのプロジェクト�
 const char* const BUSY_TAIL =
     "\n保存の途中のファイルを読まないよう、まだ読み込みません。\n"
     "しばらく待ってから［再試行］を押すと、続けます。［キャンセル］で終了します。";
-const char* const REFUSED_TAIL = "プロジェクトには２回の保存のファイルが混ざっている可能性があります。";
+const char* const IN_THE_WAY_HEAD = "保存に使う名前のフォルダがあります。\n";
+const char* const IN_THE_WAY_TAIL = "\nこのままでは保存できません。フォルダの名前を変えるか、削除してください。";
 
 }  // namespace
 
@@ -687,7 +720,7 @@ std::string ProjectRelative(const std::string& szName)
     const std::string szFolder = ProjectFolder();
     const std::string szFull = FullPathOf(szName.c_str());
     if (szFolder.empty() || szFull.size() <= szFolder.size() ||
-        _strnicmp(szFull.c_str(), szFolder.c_str(), szFolder.size()) != 0)
+        !PathStartsWith(szFull, szFolder))
         return std::string();
     std::string szRel = szFull.substr(szFolder.size());
     return IsProjectPath(szRel) ? szRel : std::string();
@@ -729,7 +762,12 @@ bool PutJournalInPlace(const JOURNAL& journal, HANDLE& hHeld)
     return true;
 }
 
-bool JournalStands() { return Exists(DATA_FILE_SET_JOURNAL); }
+// A folder of that name is no journal (NamesInTheWay tells of it).
+bool JournalStands()
+{
+    const DWORD dwAttr = GetFileAttributesA(DATA_FILE_SET_JOURNAL);
+    return dwAttr != INVALID_FILE_ATTRIBUTES && !(dwAttr & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 bool StandingJournalNames(const std::string& szRel)
 {
@@ -739,7 +777,7 @@ bool StandingJournalNames(const std::string& szRel)
         return true;
     const std::string szFull = FullPathOf(szRel.c_str());
     return std::any_of(journal.vEntries.begin(), journal.vEntries.end(), [&](const JOURNAL_ENTRY& entry) {
-        return _stricmp(FullPathOf(entry.szTarget.c_str()).c_str(), szFull.c_str()) == 0;
+        return SamePath(FullPathOf(entry.szTarget.c_str()), szFull);
     });
 }
 
@@ -757,7 +795,18 @@ DATA_FILE_SET_RECOVERY RecoverDataFileSet(std::string* lpszWhy)
         lpszWhy->clear();
     // Nothing another program is saving right now is finished or swept away.
     cProjectLock lock;
-    if (!lock.Take()) {
+    const bool bLocked = lock.Take();
+    // Folders that have the names of the save's own files: nothing can be
+    // checked or saved until they are gone, but no journal stands either.
+    const std::string szInTheWay = NamesInTheWay(true);
+    if (!szInTheWay.empty()) {
+        Report("保存に使う名前のフォルダがあるため、前回の保存を確かめられませんでした：%s",
+               JoinNames(NamesBeforeColon(szInTheWay)).c_str());
+        if (lpszWhy)
+            *lpszWhy = szInTheWay;
+        return SET_RECOVERY_BLOCKED;
+    }
+    if (!bLocked) {
         Report("別のプログラムがプロジェクトを保存しているため、前回の保存を確かめられませんでした。");
         if (lpszWhy)
             FormatString(*lpszWhy, "%s：別のプログラムが保存の途中です。\n", DATA_FILE_SET_LOCK);
@@ -775,8 +824,9 @@ bool RecoverDataFileSetAtStart(HWND hOwner)
     for (;;) {
         std::string szWhy;
         const DATA_FILE_SET_RECOVERY nResult = RecoverDataFileSet(&szWhy);
-        if (nResult == SET_RECOVERY_REFUSED) {
-            const std::string szText = szWhy + REFUSED_TAIL;
+        if (nResult == SET_RECOVERY_REFUSED || nResult == SET_RECOVERY_BLOCKED) {
+            const std::string szText = nResult == SET_RECOVERY_REFUSED ? szWhy + REFUSED_TAIL
+                                                                       : IN_THE_WAY_HEAD + szWhy + IN_THE_WAY_TAIL;
             ShowMessageBoxOwner(hOwner, szText.c_str(), DATA_FILE_SET_BOX_CAPTION, MB_OK | MB_ICONWARNING);
             return true;
         }

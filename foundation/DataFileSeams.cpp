@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/DataFileDetail.h"
+#include "foundation/PathUtil.h"
 
 using namespace datafile_detail;
 
@@ -26,13 +27,26 @@ uint64_t g_nKeptCopyStopBytes = 0;
 std::atomic<DWORD> g_dwLockWait{USUAL_LOCK_WAIT_MS};
 std::atomic<DATA_FILE_SET_STEP_HOOK> g_pfnStepHook{nullptr};
 
+// The cursor that the wait cursor took the place of, on this thread.
+thread_local HCURSOR t_hBeforeWait = nullptr;
+
+void ShowWaitCursor(bool bWaiting)
+{
+    if (bWaiting)
+        t_hBeforeWait = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    else
+        SetCursor(t_hBeforeWait);
+}
+
+std::atomic<DATA_FILE_LOCK_WAIT_SHOW> g_pfnLockWaitShow{&ShowWaitCursor};
+
 // A seam's file as it is held: its full path, or empty (the seam off) for null or "".
 std::string SeamPath(const char* szName) { return szName && *szName ? FullPathOf(szName) : std::string(); }
 
 // Whether the seam (a full path) names szTarget.
 bool IsSeamTarget(const std::string& szSeam, const std::string& szTarget)
 {
-    return !szSeam.empty() && _stricmp(FullPathOf(szTarget.c_str()).c_str(), szSeam.c_str()) == 0;
+    return !szSeam.empty() && SamePath(FullPathOf(szTarget.c_str()), szSeam);
 }
 
 // A refusal as another program holding the file gives it.
@@ -84,6 +98,11 @@ void SetDataFileLockWait(DWORD dwMs) { g_dwLockWait = dwMs ? dwMs : USUAL_LOCK_W
 
 DATA_FILE_SET_STEP_HOOK SetDataFileSetStepHook(DATA_FILE_SET_STEP_HOOK pfnHook) { return g_pfnStepHook.exchange(pfnHook); }
 
+DATA_FILE_LOCK_WAIT_SHOW SetDataFileLockWaitShow(DATA_FILE_LOCK_WAIT_SHOW pfnShow)
+{
+    return g_pfnLockWaitShow.exchange(pfnShow ? pfnShow : &ShowWaitCursor);
+}
+
 // ---------------------------------------------------------------------------
 // Asking them
 // ---------------------------------------------------------------------------
@@ -120,6 +139,8 @@ bool KeptCopyStops(const std::string& szTarget, uint64_t& nBytes)
 }
 
 DWORD LockWaitMs() { return g_dwLockWait; }
+
+void ShowLockWait(bool bWaiting) { g_pfnLockWaitShow.load()(bWaiting); }
 
 void ReachSetStep(DATA_FILE_SET_STEP nStep, int nIndex)
 {

@@ -36,6 +36,14 @@ void SetDataFileKeptCopyStop(const char* szName, uint64_t nBytes);
 // holds before it gives up (milliseconds); 0 sets the usual wait back.
 void SetDataFileLockWait(DWORD dwMs);
 
+// What a program shows while it waits for the project's lock that another
+// program holds: called with true once the wait has lasted a moment, and
+// with false when it ends. The usual one shows the wait cursor (the wait
+// runs on the thread of the command that saves, a window's thread).
+// Returns the one it replaces; null sets the usual one back.
+typedef void (*DATA_FILE_LOCK_WAIT_SHOW)(bool bWaiting);
+DATA_FILE_LOCK_WAIT_SHOW SetDataFileLockWaitShow(DATA_FILE_LOCK_WAIT_SHOW pfnShow);
+
 // The steps of a set's Commit at which a test may act, as another program
 // running at that moment would. The lock is held at every one of them.
 enum DATA_FILE_SET_STEP

@@ -14,6 +14,8 @@ namespace {
 
 // A lock is held for milliseconds: it is asked for again soon.
 constexpr DWORD LOCK_RETRY_MS = 2;
+// A wait longer than this is shown.
+constexpr DWORD LOCK_WAIT_SHOWN_AFTER_MS = 200;
 
 // The set that the data files written on this thread go into, or none.
 thread_local cDataFileSet* t_lpOpenSet = nullptr;
@@ -26,10 +28,21 @@ const char* const WHY_JOURNAL_CAME = "別のプログラムの保存の記録 Da
 const char* const WHY_JOURNAL_UNWRITTEN = "保存の記録 DataFileSet.jnl を書き込めなかったため、保存しませんでした。\n";
 const char* const WHY_JOURNAL_STAYS =
     "保存の記録 DataFileSet.jnl を書き直せなかったため、元に戻さずに残しました。次の起動で保存を完了します。\n";
+const char* const WHY_PUT_BACK_STAYS =
+    "元の内容に戻せなかったファイルがあるため、保存の記録 DataFileSet.jnl を残しました。次の起動で元に戻します。\n";
 
-// A name "v2XXXX.tmp" in the folder that is neither there nor taken by this set.
+// The room GetTempFileNameA needs after the folder for "v2XXXX.tmp".
+constexpr size_t OLD_COPY_NAME_ROOM = 14;
+
+// A name "v2XXXX.tmp" in the folder that is neither there nor taken by this
+// set; empty when none is free or the folder's name is too long for one (the
+// last error says which).
 std::string FreeOldCopyName(const std::string& szFolder, const std::vector<std::string>& vTaken)
 {
+    if (szFolder.size() + OLD_COPY_NAME_ROOM >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return std::string();
+    }
     static std::atomic<UINT> s_nNext{GetTickCount() ^ GetCurrentProcessId()};
     for (int nTry = 0; nTry < 0x10000; ++nTry) {
         const UINT nUnique = s_nNext++ & 0xFFFF;
@@ -41,6 +54,7 @@ std::string FreeOldCopyName(const std::string& szFolder, const std::vector<std::
         if (!Exists(szName) && std::find(vTaken.begin(), vTaken.end(), szName) == vTaken.end())
             return szName;
     }
+    SetLastError(ERROR_FILE_EXISTS);
     return std::string();
 }
 
@@ -74,30 +88,52 @@ bool cProjectLock::Take()
 {
     if (m_bHeld)
         return true;
-    if (t_nLockHolds == 0) {
-        const DWORD dwStart = GetTickCount();
-        for (;;) {
-            // Gone when its holder lets go of it or ends: a program never waits for one that has ended.
-            t_hLock = CreateFileA(DATA_FILE_SET_LOCK, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-            if (t_hLock != INVALID_HANDLE_VALUE)
-                break;
-            const DWORD dwError = GetLastError();
-            // A folder where no lock file can be made is one where no program saves.
-            const bool bHeldElsewhere = dwError == ERROR_SHARING_VIOLATION ||
-                                        (dwError == ERROR_ACCESS_DENIED && Exists(DATA_FILE_SET_LOCK));
-            if (!bHeldElsewhere)
-                break;
-            if (GetTickCount() - dwStart >= LockWaitMs()) {
-                SetLastError(dwError);
-                return false;
-            }
-            Sleep(LOCK_RETRY_MS);
-        }
-    }
+    if (t_nLockHolds == 0 && !TakeLockFile())
+        return false;
     ++t_nLockHolds;
     m_bHeld = true;
     return true;
+}
+
+bool cProjectLock::TakeLockFile()
+{
+    const DWORD dwStart = GetTickCount();
+    bool bShown = false;
+    bool bTakenOver = false;
+    for (;;) {
+        // Gone when its holder lets go of it or ends: a program never waits for one that has ended.
+        t_hLock = CreateFileA(DATA_FILE_SET_LOCK, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        DWORD dwError = t_hLock != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : GetLastError();
+        const DWORD dwAttr = GetFileAttributesA(DATA_FILE_SET_LOCK);
+        // A folder of that name is no holder: nobody ever lets go of it.
+        if (dwError == ERROR_ACCESS_DENIED && dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY))
+            dwError = ERROR_DIRECTORY;
+        // A read-only lock file (a copy of a project left by a program that
+        // ended) is taken over as any other unheld one: a holder would make
+        // the next try a sharing violation.
+        if (dwError == ERROR_ACCESS_DENIED && !bTakenOver && dwAttr != INVALID_FILE_ATTRIBUTES &&
+            (dwAttr & FILE_ATTRIBUTE_READONLY)) {
+            bTakenOver = true;
+            SetFileAttributesA(DATA_FILE_SET_LOCK, dwAttr & ~FILE_ATTRIBUTE_READONLY);
+            continue;
+        }
+        // A folder where no lock file can be made is one where no program saves.
+        const bool bHeldElsewhere = dwError == ERROR_SHARING_VIOLATION ||
+                                    (dwError == ERROR_ACCESS_DENIED && dwAttr != INVALID_FILE_ATTRIBUTES);
+        const DWORD dwWaited = GetTickCount() - dwStart;
+        if (!bHeldElsewhere || dwWaited >= LockWaitMs()) {
+            if (bShown)
+                ShowLockWait(false);
+            SetLastError(dwError);
+            return !bHeldElsewhere && dwError != ERROR_DIRECTORY;
+        }
+        if (!bShown && dwWaited >= LOCK_WAIT_SHOWN_AFTER_MS) {
+            bShown = true;
+            ShowLockWait(true);
+        }
+        Sleep(LOCK_RETRY_MS);
+    }
 }
 
 void cProjectLock::Release()
@@ -123,14 +159,26 @@ cDataFileSet::cDataFileSet()
     }
     t_lpOpenSet = this;
     if (!m_Lock.Take()) {
-        m_szBlocked = WHY_PROJECT_LOCKED;
+        m_szBlocked = WhyLockNotTaken();
+        return;
+    }
+    // A folder that has the journal's name, or its temporary file's, keeps
+    // every set in the project from writing its journal.
+    const std::string szInTheWay = NamesInTheWay(false);
+    if (!szInTheWay.empty()) {
+        m_szBlocked = WHY_NAMES_IN_THE_WAY + szInTheWay;
         return;
     }
     // A journal that stands names its temporary files by the names this set
-    // writes: it is finished first, and while it cannot be, nothing is written.
+    // writes: it is finished first, and while it cannot be, nothing is
+    // written. One that is refused is told before anything is written over
+    // the files it kept aside.
     if (JournalStands()) {
         std::string szWhy;
-        if (IsSetLeftUnfinished(FinishStandingJournal(&szWhy)))
+        const DATA_FILE_SET_RECOVERY nResult = FinishStandingJournal(&szWhy);
+        if (nResult == SET_RECOVERY_REFUSED)
+            m_szBlocked = WhyJournalRefused(szWhy);
+        else if (IsSetLeftUnfinished(nResult))
             m_szBlocked = WHY_SET_UNFINISHED + szWhy;
     }
 }
@@ -155,7 +203,7 @@ void cDataFileSet::NoteWritten(const std::string& szTarget, const std::string& s
 {
     // Written twice: the later file stands (it took the same temporary file).
     for (PENDING_FILE& file : m_vFiles) {
-        if (_stricmp(file.szTarget.c_str(), szTarget.c_str()) == 0) {
+        if (SamePath(file.szTarget, szTarget)) {
             file.szTemp = szTemp;
             return;
         }
@@ -183,7 +231,9 @@ void cDataFileSet::NoteUnplaced(const std::string& szTarget, DWORD dwError)
 // Each existing target gets the name of its old copy before anything is
 // written, so that the journal can name the copies before they exist: an
 // unread file its kept name, any other a free "v2XXXX.tmp" beside it. A
-// target that does not exist needs none. False when no name is free.
+// target that does not exist needs none. False when no name is free, or
+// the name (or the kept copy's temporary one) is too long to be journalled:
+// the target's line says which.
 bool cDataFileSet::ChooseOldCopyNames()
 {
     std::vector<std::string> vTaken;
@@ -200,8 +250,13 @@ bool cDataFileSet::ChooseOldCopyNames()
         } else {
             file.szOldCopy = FreeOldCopyName(FolderOfPath(szFull), vTaken);
         }
+        if (!file.szOldCopy.empty() &&
+            (!FullPathFits(file.szOldCopy) || (file.bKept && !FullPathFits(KeptCopyTempName(file.szOldCopy))))) {
+            file.szOldCopy.clear();
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        }
         if (file.szOldCopy.empty()) {
-            m_szUnplaced = file.szTarget;
+            NoteUnplaced(file.szTarget, GetLastError());
             return false;
         }
         vTaken.push_back(file.szOldCopy);
@@ -293,6 +348,7 @@ void cDataFileSet::PutBack(size_t nPlaced)
         return;
     }
     int nGivenBack = 0;
+    bool bJournalledLeft = false;  // a file the journal names keeps its new contents
     for (size_t i = m_vFiles.size(); i-- > 0;) {
         PENDING_FILE& file = m_vFiles[i];
         if (i >= nPlaced) {
@@ -313,10 +369,18 @@ void cDataFileSet::PutBack(size_t nPlaced)
             m_vOldCopies.push_back(OLD_COPY{file.szTarget, file.szOldCopy});
             if (m_szUnplaced.empty())
                 m_szUnplaced = file.szTarget;
+            bJournalledLeft = bJournalledLeft || i < m_nJournalled;
         }
     }
-    if (m_bJournal)
+    if (m_bJournal && bJournalledLeft) {
+        // Without its journal the project would hold a mixed set that no
+        // start knows of: the next start (or save) puts the rest back, or
+        // says why it cannot.
+        m_szWhy = WHY_PUT_BACK_STAYS;
+        ReleaseJournal();
+    } else if (m_bJournal) {
         RemoveJournal();
+    }
     m_vFiles.clear();
 }
 
@@ -417,6 +481,12 @@ int cDataFileSet::CommitHeld()
             m_vFiles.clear();
             m_szWhy = WHY_JOURNAL_CAME;
             return 0;
+        }
+        // Under a project folder this deep, the journal's own name may be
+        // the one that does not fit.
+        if (!FullPathFits(DataFileTempName(DATA_FILE_SET_JOURNAL))) {
+            m_szUnplaced = DATA_FILE_SET_JOURNAL;
+            return FailBeforePlacing(FailedFileLine(DATA_FILE_SET_JOURNAL, ERROR_FILENAME_EXCED_RANGE));
         }
         if (!WriteJournal(JOURNAL_FINISH, 0)) {
             m_szUnplaced = DATA_FILE_SET_JOURNAL;

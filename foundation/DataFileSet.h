@@ -33,12 +33,19 @@ public:
     // true once held. Also true when this thread holds it already (the
     // holds are counted), or when no lock file can be made in the folder (no
     // program can save there either). False when another program held it
-    // all that time.
+    // all that time, or at once when a folder has the lock's name (nobody
+    // would ever let go of it). A read-only lock file that nobody holds is
+    // taken as any other. A wait of more than a moment is shown
+    // (SetDataFileLockWaitShow).
     bool Take();
     void Release();
     bool IsHeld() const { return m_bHeld; }
 
 private:
+    // Opens the lock file for this thread: false when another program held
+    // it all the wait, or a folder has its name (ERROR_DIRECTORY).
+    static bool TakeLockFile();
+
     bool m_bHeld = false;  // one of this thread's holds is this object's
 };
 
@@ -54,9 +61,15 @@ private:
 // them, and nothing at a start can name them.
 // Once every file is in place, the old copies go, then the journal. A Commit
 // that fails first turns the journal into one that puts back, gives the old
-// contents back, then removes it; when the journal that puts back cannot be
-// written, the finishing one stays, nothing is put back or removed, and the
-// next start (or save) finishes the set.
+// contents back, then removes it; when an old copy cannot go back, the
+// journal that puts back stays with it, and the next start (or save) puts
+// it back or says why. When the journal that puts back cannot be written,
+// the finishing one stays, nothing is put back or removed, and the next
+// start (or save) finishes the set.
+// Every name a set uses (its files, their temporary files and old copies,
+// the journal) must have a full path that fits MAX_PATH: a file of a longer
+// one is refused before anything is placed, so that no file of the project
+// is ever placed without the journal naming it.
 //
 // Form (integers int32 little-endian, texts an int32 byte count and the bytes
 // without NUL, every path relative to the project folder):
@@ -100,6 +113,7 @@ enum DATA_FILE_SET_RECOVERY
     SET_RECOVERY_REFUSED,   // the journal was damaged or named a file no save writes: no file touched
     SET_RECOVERY_FAILED,    // a file could not be moved: the journal stays for the next start
     SET_RECOVERY_BUSY,      // another program is saving (holds the lock or the journal): left to it
+    SET_RECOVERY_BLOCKED,   // a folder has the name of the lock, the journal or its temporary file: nothing checked
 };
 
 // Run by both programs at their start, before the project is read, with the
@@ -123,12 +137,14 @@ enum DATA_FILE_SET_RECOVERY
 // without "data" (not a project) nothing is.
 // lpszWhy, when given, receives what the author must be told: for FAILED
 // and BUSY one line per file that stopped the recovery and why, for REFUSED
-// why the journal was refused and where its files were kept; empty
-// otherwise.
+// why the journal was refused and where its files were kept (the old copies
+// "v2XXXX.tmp" of the project too, which stay where they are), for BLOCKED
+// one line per folder in the way; empty otherwise.
 DATA_FILE_SET_RECOVERY RecoverDataFileSet(std::string* lpszWhy = nullptr);
 
 // Whether the result leaves a set unfinished in the project (its files may be
-// of two saves until a later recovery finishes it).
+// of two saves until a later recovery finishes it). BLOCKED is not: no
+// journal stands, and no save can be made until the folders are gone.
 inline bool IsSetLeftUnfinished(DATA_FILE_SET_RECOVERY nResult)
 {
     return nResult == SET_RECOVERY_FAILED || nResult == SET_RECOVERY_BUSY;
@@ -138,8 +154,9 @@ inline bool IsSetLeftUnfinished(DATA_FILE_SET_RECOVERY nResult)
 // a set stands unfinished or another program is saving. Then a box (caption
 // DATA_FILE_SET_BOX_CAPTION) names the files and why, with Retry and Cancel:
 // Retry tries again, Cancel ends the start (false). A refused journal is told
-// in a box with OK: the project may hold files of two saves (true). True
-// when the program may go on.
+// in a box with OK: the project may hold files of two saves (true); so are
+// folders in the way (BLOCKED): the project is read, but no save can be
+// made (true). True when the program may go on.
 bool RecoverDataFileSetAtStart(HWND hOwner);
 inline const char* const DATA_FILE_SET_BOX_CAPTION = "前回の保存";
 

@@ -89,26 +89,34 @@ char FoldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Equal up to the case of ASCII letters; double-byte characters compare
-// exactly, so a trail byte that looks like a letter is never folded.
+// Walks both texts a character at a time: an ASCII letter is folded to one
+// case, a double-byte character compares whole and exactly (its trail byte
+// may look like a letter). With bPrefix, the end of pszB ends the walk.
+int CompareFolded(const char* pszA, const char* pszB, bool bPrefix)
+{
+    for (;;)
+    {
+        if (*pszB == '\0')
+            return (bPrefix || *pszA == '\0') ? 0 : 1;
+        const bool bDouble = IsDoubleByteAt(pszA) || IsDoubleByteAt(pszB);
+        const int nWidth = bDouble ? 2 : 1;
+        for (int i = 0; i < nWidth; ++i)
+        {
+            const unsigned char cA = static_cast<unsigned char>(bDouble ? pszA[i] : FoldAscii(pszA[i]));
+            const unsigned char cB = static_cast<unsigned char>(bDouble ? pszB[i] : FoldAscii(pszB[i]));
+            if (cA != cB)
+                return cA < cB ? -1 : 1;
+            if (cA == '\0')
+                return 0;
+        }
+        pszA += nWidth;
+        pszB += nWidth;
+    }
+}
+
 bool EqualsIgnoringCase(const char* pszA, const char* pszB)
 {
-    while (*pszA != '\0' && *pszB != '\0')
-    {
-        if (IsDoubleByteAt(pszA))
-        {
-            if (pszA[0] != pszB[0] || pszA[1] != pszB[1])
-                return false;
-            pszA += 2;
-            pszB += 2;
-            continue;
-        }
-        if (FoldAscii(*pszA) != FoldAscii(*pszB))
-            return false;
-        ++pszA;
-        ++pszB;
-    }
-    return *pszA == *pszB;
+    return CompareFolded(pszA, pszB, false) == 0;
 }
 
 bool HasWildcard(const char* pszText)
@@ -218,6 +226,21 @@ bool HasExtension(const char* pszPath, const char* pszExt)
 {
     const ptrdiff_t nDot = FindExtensionDot(pszPath);
     return nDot != kNone && EqualsIgnoringCase(pszPath + nDot + 1, pszExt);
+}
+
+int ComparePaths(const char* pszA, const char* pszB)
+{
+    return CompareFolded(pszA, pszB, false);
+}
+
+bool SamePath(const std::string& strA, const std::string& strB)
+{
+    return CompareFolded(strA.c_str(), strB.c_str(), false) == 0;
+}
+
+bool PathStartsWith(const std::string& strPath, const std::string& strPrefix)
+{
+    return CompareFolded(strPath.c_str(), strPrefix.c_str(), true) == 0;
 }
 
 int StripExtension(char* pszPath)

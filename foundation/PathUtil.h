@@ -77,6 +77,15 @@ int GetExtension(char (&szDest)[N], const char* pszPath)
 // ASCII letters as Windows file names do.
 bool HasExtension(const char* pszPath, const char* pszExt);
 
+// Paths compared as Windows compares file names in this code page: ASCII
+// letters ignore case, and a double-byte character compares whole, so that
+// "ア" (83 41) and "ヂ" (83 61) stay two names. ComparePaths orders as
+// strcmp does (<0, 0, >0) on the folded bytes; PathStartsWith is true when
+// strPath begins with the whole of strPrefix.
+int ComparePaths(const char* pszA, const char* pszB);
+bool SamePath(const std::string& strA, const std::string& strB);
+bool PathStartsWith(const std::string& strPath, const std::string& strPrefix);
+
 // Removes the extension with its dot; 0 (unchanged) when there is none.
 int StripExtension(char* pszPath);
 int StripExtension_String(std::string& strPath);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -116,12 +118,44 @@ protected:
             if (!file.Close())
                 return 0;
         }
+        return CommitAndNote(files);
+    }
+    // As WriteSetOf, but every file that can be written is, as a command
+    // that goes on after a failure does (so that one box names them all).
+    int WriteEveryFileOf(const std::vector<std::string>& vTargets, const std::string& szTag)
+    {
+        cDataFileSet files;
+        for (const std::string& szTarget : vTargets) {
+            cDataFile file;
+            if (CreateDataFile(file, szTarget.c_str())) {
+                const std::string szBody = szTag + " " + szTarget;
+                file.Write(szBody.data(), szBody.size());
+                file.Close();
+            }
+        }
+        return CommitAndNote(files);
+    }
+    int CommitAndNote(cDataFileSet& files)
+    {
         const int nResult = files.Commit();
         m_szUnplaced = files.UnplacedFile();
         m_szWhy = files.FailureReason();
         m_vOldCopies = files.OldCopiesLeft();
         m_bLeftToFinish = files.IsLeftToFinish();
         return nResult;
+    }
+    // Saves one file with the body "<szTag> <name>": in a set of its own, or
+    // on its own (LastSaveFailure then says why it failed). 1 when saved.
+    int SaveOne(const std::string& szTarget, const std::string& szTag, bool bInASet)
+    {
+        if (bInASet)
+            return WriteSetOf({szTarget}, szTag);
+        cDataFile file;
+        if (!CreateDataFile(file, szTarget.c_str()))
+            return 0;
+        const std::string szBody = szTag + " " + szTarget;
+        file.Write(szBody.data(), szBody.size());
+        return file.Close();
     }
     // The set as a program ended right after its nPlaced-th placing leaves it.
     void StopAfter(int nPlaced)
@@ -333,6 +367,9 @@ const REFUSED_CASE REFUSED_CASES[] = {
          return Journal(1, 2, {{TARGETS[0], "data\\One.dat.tmp", "data\\v2A1.tmp", 0},
                                {TARGETS[0], "data\\One.dat.tmp", "", 0}});
      }},
+    // ア (83 41) and ヂ (83 61): an old copy in another folder than its target's.
+    {"CopyInAFolderOfATwinName", DAMAGED,
+     [](const std::string&) { return FirstNamed("data\\ア\\One.dat", "data\\ア\\One.dat.tmp", "data\\ヂ\\v2A1.tmp"); }},
     {"AnOldCopyNamedTwice", DAMAGED,
      [](const std::string&) {
          return Journal(1, 2, {{TARGETS[0], "data\\One.dat.tmp", "data\\v2A1.tmp", 0},
@@ -340,13 +377,28 @@ const REFUSED_CASE REFUSED_CASES[] = {
      }},
 };
 
-// The report lines of a refusal after StopAfter(1): the journal's, then the
-// names the set's temporary files were kept under.
-std::vector<std::string> RefusalLines(const char* szWhy)
+// The old copies a set cut short left in the project ("v2XXXX.tmp": the
+// system's temporary names), in name order and joined as a line lists them.
+std::string OldCopyNames(const std::string& szProject)
+{
+    std::string szNames;
+    for (const auto& file : ReadTree(szProject)) {
+        const std::string szName = file.first.substr(file.first.find_last_of('\\') + 1);
+        if (szName.size() > 6 && szName.compare(0, 2, "v2") == 0 && szName.compare(szName.size() - 4, 4, ".tmp") == 0)
+            szNames += (szNames.empty() ? "" : "、") + file.first;
+    }
+    return szNames;
+}
+
+// The report lines of a refusal after StopAfter(1): the journal's, the
+// names the set's temporary files were kept under, then the old copies of
+// One.dat and Three.stg2 that stay where they are.
+std::vector<std::string> RefusalLines(const char* szWhy, const std::string& szOldCopies)
 {
     return {std::string("前回の保存の記録 DataFileSet.jnl は") + szWhy +
                 "ため使いませんでした。DataFileSet.jnl.refused として残しています。",
-            "保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、data\\stg\\Three.stg2.refused"};
+            "保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、data\\stg\\Three.stg2.refused",
+            "保存の前の内容の控えも次の名前で残っています：" + szOldCopies};
 }
 
 class RefusedJournal : public JournalTest, public ::testing::WithParamInterface<REFUSED_CASE>
@@ -363,6 +415,8 @@ TEST_P(RefusedJournal, TouchesNoTargetAndIsKeptAsideWithItsTemporaryFiles)
     const std::string szJournal = c.pfnJournal(TempFolder::ReadAll(DATA_FILE_SET_JOURNAL));
     ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, szJournal));
     std::map<std::string, std::string> expected = ReadTree(m_Outer.Path());
+    const std::string szOldCopies = OldCopyNames(m_szProject);
+    ASSERT_NE(szOldCopies.find("、"), std::string::npos) << szOldCopies;
 
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_REFUSED);
     expected.erase("proj\\DataFileSet.jnl");
@@ -374,9 +428,10 @@ TEST_P(RefusedJournal, TouchesNoTargetAndIsKeptAsideWithItsTemporaryFiles)
     }
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
     const std::vector<std::string> vLines = ReportLines();
-    ASSERT_GE(vLines.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(vLines.end() - 2, vLines.end()),
-              RefusalLines(c.nRefusal == OUTSIDE ? "プロジェクトのフォルダーの外のファイルを指している" : "壊れている"));
+    ASSERT_GE(vLines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(vLines.end() - 3, vLines.end()),
+              RefusalLines(c.nRefusal == OUTSIDE ? "プロジェクトのフォルダの外のファイルを指している" : "壊れている",
+                           szOldCopies));
     // It is never acted on again.
     EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
     EXPECT_EQ(ReadTree(m_Outer.Path()), expected);
@@ -461,7 +516,6 @@ TEST_F(JournalTest, ASetPlacedInTheProjectLeavesOnlyItsFiles)
 
 enum JOURNAL_FAILURE
 {
-    JOURNAL_IN_THE_WAY,  // a folder has the journal's temporary name
     JOURNAL_DISK_FULL,
     JOURNAL_UNNAMED,     // written whole, but it cannot take its name
 };
@@ -481,45 +535,20 @@ class UnwrittenJournal : public JournalTest, public ::testing::WithParamInterfac
 // No journal, no placing: a set that cannot say what it does changes nothing.
 TEST_P(UnwrittenJournal, PlacesNothingAndSaysWhy)
 {
-    const std::string szTemp = DataFileTempName(DATA_FILE_SET_JOURNAL);
-    if (GetParam().nFailure == JOURNAL_IN_THE_WAY) {
-        ASSERT_TRUE(CreateDirectoryA(szTemp.c_str(), nullptr));
-    }
     const std::map<std::string, std::string> before = ReadTree(m_szProject);
-    SetDataFileJournalFailure(GetParam().nFailure == JOURNAL_IN_THE_WAY ? -1 : 0,
-                              GetParam().nFailure == JOURNAL_UNNAMED);
+    SetDataFileJournalFailure(0, GetParam().nFailure == JOURNAL_UNNAMED);
     EXPECT_EQ(WriteSet(), 0);
     EXPECT_EQ(m_szUnplaced, DATA_FILE_SET_JOURNAL);
     EXPECT_EQ(m_szWhy, "保存の記録 DataFileSet.jnl を書き込めなかったため、保存しませんでした。\n");
     EXPECT_EQ(ReadTree(m_szProject), before);
-    RemoveDirectoryA(szTemp.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachWay, UnwrittenJournal,
-                         ::testing::Values(JOURNAL_FAILURE_CASE{"InTheWay", JOURNAL_IN_THE_WAY},
-                                           JOURNAL_FAILURE_CASE{"DiskFull", JOURNAL_DISK_FULL},
+                         ::testing::Values(JOURNAL_FAILURE_CASE{"DiskFull", JOURNAL_DISK_FULL},
                                            JOURNAL_FAILURE_CASE{"Unnamed", JOURNAL_UNNAMED}),
                          [](const ::testing::TestParamInfo<JOURNAL_FAILURE_CASE>& info) {
                              return std::string(info.param.szName);
                          });
-
-// The old contents that cannot go back stay in their copy, which the set names.
-TEST_F(JournalTest, AnOldCopyThatCannotGoBackIsNamedWithItsTarget)
-{
-    SetDataFilePutBackFailure(TARGETS[0]);
-    SetDataFileRenameFailure(TARGETS[2]);
-    EXPECT_EQ(WriteSet(), 0);
-    EXPECT_EQ(m_szUnplaced, TARGETS[2]);
-    ASSERT_EQ(m_vOldCopies.size(), 1u);
-    EXPECT_EQ(m_vOldCopies[0].szTarget, TARGETS[0]);
-    std::map<std::string, std::string> expected = OldTree();
-    expected[TARGETS[0]] = NewBytes(0);
-    const std::string szCopyName = m_vOldCopies[0].szOldCopy.substr(m_vOldCopies[0].szOldCopy.find_last_of('\\') + 1);
-    EXPECT_EQ(m_vOldCopies[0].szOldCopy, m_szProject + "data\\" + szCopyName);
-    expected["data\\" + szCopyName] = OldBytes(0);
-    EXPECT_EQ(ReadTree(m_szProject), expected);
-}
-
 
 // ---------------------------------------------------------------------------
 // A set another program keeps from being finished
@@ -631,18 +660,55 @@ TEST_F(HeldFileStart, EndedAtTheBoxLeavesTheSetForTheNextStart)
     EXPECT_EQ(ReadTree(m_szProject), NewTree());
 }
 
+// The old contents that cannot go back stay in their copy, which the set
+// names; the journal that puts back stays with them, so that no start reads
+// the mixed set: the next one gives them back, or says why while it cannot.
+TEST_F(HeldFileStart, AnOldCopyThatCannotGoBackIsPutBackByTheNextStart)
+{
+    SetDataFilePutBackFailure(TARGETS[0]);
+    SetDataFileRenameFailure(TARGETS[2]);
+    EXPECT_EQ(WriteSet(), 0);
+    SetDataFilePutBackFailure(nullptr);
+    SetDataFileRenameFailure(nullptr);
+    EXPECT_EQ(m_szUnplaced, TARGETS[2]);
+    EXPECT_EQ(m_szWhy, "元の内容に戻せなかったファイルがあるため、保存の記録 DataFileSet.jnl を残しました。"
+                       "次の起動で元に戻します。\ndata\\stg\\Three.stg2：別のプログラムが使用しているか、"
+                       "書き込みが禁止されています。\n");
+    ASSERT_EQ(m_vOldCopies.size(), 1u);
+    EXPECT_EQ(m_vOldCopies[0].szTarget, TARGETS[0]);
+    std::map<std::string, std::string> expected = OldTree();
+    expected[TARGETS[0]] = NewBytes(0);
+    const std::string szCopyName = m_vOldCopies[0].szOldCopy.substr(m_vOldCopies[0].szOldCopy.find_last_of('\\') + 1);
+    EXPECT_EQ(m_vOldCopies[0].szOldCopy, m_szProject + "data\\" + szCopyName);
+    expected["data\\" + szCopyName] = OldBytes(0);
+    std::map<std::string, std::string> tree = ReadTree(m_szProject);
+    EXPECT_EQ(tree.erase(DATA_FILE_SET_JOURNAL), 1u);
+    EXPECT_EQ(tree, expected);
+
+    m_Boxes.hHeld = HoldFile(TARGETS[0]);
+    ASSERT_NE(m_Boxes.hHeld, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Start({IDRETRY, IDRETRY}, 1));
+    ASSERT_EQ(m_Boxes.vShown.size(), 2u);
+    EXPECT_EQ(m_Boxes.vShown[0].strText.rfind("前回中断された保存を完了できません。\ndata\\One.dat：別のプログラムが使用して", 0),
+              0u)
+        << m_Boxes.vShown[0].strText;
+    EXPECT_EQ(ReadTree(m_szProject), OldTree());
+}
+
 // A refused journal is told, and the start goes on: the files may be of two saves.
 TEST_F(HeldFileStart, ARefusedJournalIsToldAndTheStartGoesOn)
 {
     ASSERT_NO_FATAL_FAILURE(StopAfter(1));
     ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, "V2SJ"));
+    const std::string szOldCopies = OldCopyNames(m_szProject);
     EXPECT_TRUE(Start({IDOK}, SIZE_MAX));
     ASSERT_EQ(m_Boxes.vShown.size(), 1u);
     EXPECT_EQ(m_Boxes.vShown[0].uType & MB_TYPEMASK, static_cast<UINT>(MB_OK));
     EXPECT_EQ(m_Boxes.vShown[0].strText,
               "前回の保存の記録 DataFileSet.jnl は壊れているため使いませんでした。DataFileSet.jnl.refused "
               "として残しています。\n保存の途中の一時ファイルも次の名前で残しています：data\\Two.dat.refused、"
-              "data\\stg\\Three.stg2.refused\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
+              "data\\stg\\Three.stg2.refused\n保存の前の内容の控えも次の名前で残っています：" +
+                  szOldCopies + "\nプロジェクトには２回の保存のファイルが混ざっている可能性があります。");
     EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL_REFUSED));
 }
 
@@ -1149,6 +1215,432 @@ TEST_F(JournalTest, AFileHeldByAnotherProgramIsNamedWithWhy)
     CloseHandle(hHeld);
     EXPECT_EQ(m_szUnplaced, TARGETS[2]);
     EXPECT_EQ(m_szWhy.rfind("data\\stg\\Three.stg2：別のプログラムが使用して", 0), 0u) << m_szWhy;
+    EXPECT_EQ(ReadTree(m_szProject), before);
+}
+
+// ---------------------------------------------------------------------------
+// Names whose Shift-JIS bytes differ only where a letter's case would
+// ---------------------------------------------------------------------------
+
+// ア is 83 41 and ヂ 83 61: two stages, never one file.
+const std::string TWIN_A = "data\\stg\\ア.stg2";
+const std::string TWIN_B = "data\\stg\\ヂ.stg2";
+
+struct ALONE_OR_SET_CASE
+{
+    const char* szName;
+    bool bInASet;
+};
+
+void PrintTo(const ALONE_OR_SET_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const ALONE_OR_SET_CASE ALONE_OR_SET_CASES[] = {{"SavedAlone", false}, {"SavedInASet", true}};
+
+std::string AloneOrSetName(const ::testing::TestParamInfo<ALONE_OR_SET_CASE>& info) { return info.param.szName; }
+
+class UnreadFileSaved : public JournalTest, public ::testing::WithParamInterface<ALONE_OR_SET_CASE>
+{
+};
+
+// ア.stg2 could not be read and is marked: a save of ヂ.stg2 neither moves
+// ヂ's old bytes to ア's kept name nor drops ア's mark, and the first save
+// of ア.stg2 itself keeps the original.
+TEST_P(UnreadFileSaved, IsKeptOnlyByASaveOfItsOwnName)
+{
+    ASSERT_EQ(TWIN_A, "data\\stg\\\x83\x41.stg2");
+    ASSERT_EQ(TWIN_B, "data\\stg\\\x83\x61.stg2");
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A, "the unread original"));
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_B, "old twin"));
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(TWIN_A.c_str(), szKept), 1);
+    EXPECT_FALSE(IsKeptUnreadFile(TWIN_B.c_str()));
+    EXPECT_EQ(SaveOne(TWIN_B, "new", GetParam().bInASet), 1);
+    EXPECT_TRUE(IsKeptUnreadFile(TWIN_A.c_str()));
+    EXPECT_EQ(SaveOne(TWIN_A, "new", GetParam().bInASet), 1);
+    std::map<std::string, std::string> expected = OldTree();
+    expected[TWIN_A] = VERSION_262 + "new " + TWIN_A;
+    expected[TWIN_B] = VERSION_262 + "new " + TWIN_B;
+    expected[TWIN_A + ".unread"] = "the unread original";
+    EXPECT_EQ(ReadTree(m_szProject), expected);
+}
+
+// The kept name was taken by another file after the mark: the original goes
+// to the next free name, and the other file stays.
+TEST_P(UnreadFileSaved, GoesToTheNextFreeNameWhenItsKeptNameWasTaken)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(TARGETS[0], "the unread original"));
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(TARGETS[0], szKept), 1);
+    ASSERT_EQ(szKept, "data\\One.dat.unread");
+    ASSERT_TRUE(TempFolder::WriteAll(szKept, "another file"));
+    EXPECT_EQ(SaveOne(TARGETS[0], "new", GetParam().bInASet), 1) << m_szWhy << LastSaveFailure();
+    std::map<std::string, std::string> expected = OldTree();
+    expected[TARGETS[0]] = VERSION_262 + "new " + TARGETS[0];
+    expected[szKept] = "another file";
+    expected[szKept + "2"] = "the unread original";
+    EXPECT_EQ(ReadTree(m_szProject), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, UnreadFileSaved, ::testing::ValuesIn(ALONE_OR_SET_CASES), AloneOrSetName);
+
+// A set that writes both places each file's own bytes, and a start after
+// such a set was cut short finishes both.
+TEST_F(JournalTest, TwinNamesInOneSetAreTwoFiles)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A, "old A"));
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_B, "old B"));
+    EXPECT_EQ(WriteSetOf({TWIN_A, TWIN_B}, "new"), 1) << m_szWhy;
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_A), VERSION_262 + "new " + TWIN_A);
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_B), VERSION_262 + "new " + TWIN_B);
+
+    SetDataFileSetStop(1);
+    EXPECT_EQ(WriteSetOf({TWIN_A, TWIN_B}, "last"), 0);
+    SetDataFileSetStop(0);
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+    std::map<std::string, std::string> expected = OldTree();
+    expected[TWIN_A] = VERSION_262 + "last " + TWIN_A;
+    expected[TWIN_B] = VERSION_262 + "last " + TWIN_B;
+    EXPECT_EQ(ReadTree(m_szProject), expected);
+}
+
+// A journal that stands for ア.stg2 and cannot be finished while another
+// program holds that file keeps a single save of ヂ.stg2 from nothing.
+TEST_F(JournalTest, AJournalForOneTwinKeepsNoSaveOfTheOtherWaiting)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A, "old A"));
+    ASSERT_TRUE(TempFolder::WriteAll(TWIN_A + ".tmp", VERSION_262 + "new A"));
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, Journal(0, 0, {{TWIN_A, TWIN_A + ".tmp", "", 0}})));
+    HANDLE hHeld = HoldFile(TWIN_A);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(SaveOne(TWIN_B, "new", false), 1) << LastSaveFailure();
+    CloseHandle(hHeld);
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_B), VERSION_262 + "new " + TWIN_B);
+    EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL));
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+    EXPECT_EQ(TempFolder::ReadAll(TWIN_A), VERSION_262 + "new A");
+}
+
+// A file under a folder whose name is the project folder's twin lies outside
+// the project: no journal names it.
+TEST_F(JournalTest, AFileInTheProjectFoldersTwinIsOutsideTheProject)
+{
+    const std::string szProject = m_Outer.File("ア\\");
+    const std::string szTwin = m_Outer.File("ヂ\\");
+    for (const std::string& szFolder : {szProject, szProject + "data", szTwin, szTwin + "data"})
+        ASSERT_TRUE(CreateDirectoryA(szFolder.c_str(), nullptr)) << szFolder;
+    CurrentFolder inside;
+    ASSERT_TRUE(inside.Enter(szProject));
+    SetDataFileSetStop(1);
+    EXPECT_EQ(WriteSetOf({szTwin + "data\\Other.dat"}, "new"), 0);
+    SetDataFileSetStop(0);
+    EXPECT_FALSE(FileExists(DATA_FILE_SET_JOURNAL));
+    EXPECT_EQ(TempFolder::ReadAll(szTwin + "data\\Other.dat"), VERSION_262 + "new " + szTwin + "data\\Other.dat");
+    inside.Leave();
+}
+
+// ---------------------------------------------------------------------------
+// A project folder so deep that the full names come near MAX_PATH
+// ---------------------------------------------------------------------------
+
+struct LONG_FOLDER_CASE
+{
+    const char* szName;
+    const char* szUnit;  // the folder's name is made of this
+    size_t nBytes;       // the project folder's full name, without its last separator
+};
+
+void PrintTo(const LONG_FOLDER_CASE& c, std::ostream* os) { *os << c.szName; }
+
+// A full name holds at most 259 bytes (MAX_PATH with its NUL), counted in
+// Shift-JIS bytes. The set's longest name is Three.stg2's temporary file,
+// "data\stg\Three.stg2.tmp": 23 bytes after the folder and its separator,
+// so a folder of 235 bytes is the deepest that takes the set.
+constexpr size_t MAX_FULL_NAME = 259;
+const char* const LONGEST_NAME = "data\\stg\\Three.stg2.tmp";
+
+const LONG_FOLDER_CASE LONG_FOLDER_CASES[] = {
+    {"JustFits", "x", 235},
+    {"OneByteTooLong", "x", 236},
+    {"WhereNoJournalWasWritten", "x", 245},
+    {"JapaneseJustFits", "ア", 235},
+    {"JapaneseOneByteTooLong", "ア", 236},
+};
+
+class LongProjectFolder : public JournalTest, public ::testing::WithParamInterface<LONG_FOLDER_CASE>
+{
+protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        const LONG_FOLDER_CASE& c = GetParam();
+        // Folders of a few dozen characters each: the disk under the
+        // system takes no longer name for one folder.
+        m_szLong = m_Outer.Path() + "p";
+        while ((c.nBytes - m_szLong.size()) % std::strlen(c.szUnit) != 0)
+            m_szLong += "x";
+        for (size_t nInFolder = 0; m_szLong.size() < c.nBytes; ++nInFolder) {
+            if (nInFolder == 40 && c.nBytes - m_szLong.size() > 2 * std::strlen(c.szUnit)) {
+                ASSERT_TRUE(CreateDirectoryA(m_szLong.c_str(), nullptr)) << m_szLong;
+                m_szLong += "\\" + std::string(std::strlen(c.szUnit) - 1, 'x');
+                nInFolder = 0;
+            }
+            m_szLong += c.szUnit;
+        }
+        ASSERT_EQ(m_szLong.size(), c.nBytes);
+        ASSERT_TRUE(CreateDirectoryA(m_szLong.c_str(), nullptr)) << m_szLong;
+        ASSERT_TRUE(m_Inside.Enter(m_szLong));
+        ASSERT_TRUE(CreateDirectoryA("data", nullptr));
+        ASSERT_TRUE(CreateDirectoryA("data\\stg", nullptr));
+        ASSERT_TRUE(TempFolder::WriteAll(TARGETS[0], OldBytes(0)));
+        ASSERT_TRUE(TempFolder::WriteAll(TARGETS[2], OldBytes(2)));
+    }
+    void TearDown() override
+    {
+        m_Inside.Leave();
+        JournalTest::TearDown();
+    }
+    bool Fits() const { return GetParam().nBytes + 1 + std::strlen(LONGEST_NAME) <= MAX_FULL_NAME; }
+    std::string m_szLong;
+    CurrentFolder m_Inside;
+};
+
+// A set inside the project is journalled however deep the folder, or
+// refused before any file is placed, with the reason: never placed without
+// its journal.
+TEST_P(LongProjectFolder, IsJournalledOrRefusedWithTheTrueReason)
+{
+    const std::map<std::string, std::string> before = ReadTree(m_szLong);
+    if (Fits()) {
+        ASSERT_NO_FATAL_FAILURE(StopAfter(1));
+        EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_FINISHED);
+        EXPECT_EQ(ReadTree(m_szLong), NewTree());
+        return;
+    }
+    EXPECT_EQ(WriteEveryFileOf({TARGETS[0], TARGETS[1], TARGETS[2]}, "new"), 0);
+    std::string szLines;
+    for (const char* szTarget : TARGETS) {
+        if (GetParam().nBytes + 1 + std::strlen(szTarget) + 4 > MAX_FULL_NAME)
+            szLines += std::string(szTarget) +
+                       "：フォルダ名とファイル名を合わせた長さが長すぎます。プロジェクトを浅いフォルダに移すか、"
+                       "名前を短くしてください。\n";
+    }
+    EXPECT_EQ(m_szWhy, szLines);
+    EXPECT_FALSE(FileExists(DATA_FILE_SET_JOURNAL));
+    EXPECT_EQ(ReadTree(m_szLong), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDepth, LongProjectFolder, ::testing::ValuesIn(LONG_FOLDER_CASES),
+                         [](const ::testing::TestParamInfo<LONG_FOLDER_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// ---------------------------------------------------------------------------
+// Leftovers under the names of the save's own files
+// ---------------------------------------------------------------------------
+
+struct IN_THE_WAY_CASE
+{
+    const char* szName;
+    const char* szFolder;  // a folder of this name is in the project folder
+};
+
+void PrintTo(const IN_THE_WAY_CASE& c, std::ostream* os) { *os << c.szName; }
+
+const IN_THE_WAY_CASE IN_THE_WAY_CASES[] = {
+    {"Lock", "DataFileSet.lock"},
+    {"Journal", "DataFileSet.jnl"},
+    {"JournalsTemporaryFile", "DataFileSet.jnl.tmp"},
+};
+
+// What a wait for the lock showed.
+std::vector<bool> g_vWaitShown;
+
+void RecordWaitShown(bool bWaiting) { g_vWaitShown.push_back(bWaiting); }
+
+class FolderInTheWay : public HeldFileStart, public ::testing::WithParamInterface<IN_THE_WAY_CASE>
+{
+};
+
+// The folder is told as what it is at the start, which goes on, and at every
+// set save, which writes nothing: never as another program. A single save
+// needs only the lock.
+TEST_P(FolderInTheWay, IsToldAsAFolderAtTheStartAndAtEverySave)
+{
+    const std::string szFolder = GetParam().szFolder;
+    ASSERT_TRUE(CreateDirectoryA(szFolder.c_str(), nullptr));
+    // Nobody ever lets go of a folder: it is not waited for.
+    g_vWaitShown.clear();
+    SetDataFileLockWaitShow(&RecordWaitShown);
+    SetDataFileLockWait(1000);
+    const std::string szLine = szFolder + "：同じ名前のフォルダがあります。\n";
+    const std::map<std::string, std::string> before = ReadTree(m_szProject);
+
+    EXPECT_TRUE(Start({IDOK}, SIZE_MAX));
+    ASSERT_EQ(m_Boxes.vShown.size(), 1u);
+    EXPECT_EQ(m_Boxes.vShown[0].uType & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(m_Boxes.vShown[0].strText, "保存に使う名前のフォルダがあります。\n" + szLine +
+                                             "\nこのままでは保存できません。フォルダの名前を変えるか、削除してください。");
+
+    EXPECT_EQ(WriteEveryFileOf({TARGETS[0], TARGETS[1], TARGETS[2]}, "new"), 0);
+    EXPECT_EQ(m_szWhy, "保存に使う名前のフォルダがあるため、保存しませんでした。フォルダの名前を変えるか、削除してください。\n" +
+                           szLine);
+    EXPECT_EQ(ReadTree(m_szProject), before);
+
+    const bool bLock = szFolder == DATA_FILE_SET_LOCK;
+    EXPECT_EQ(SaveOne(TARGETS[0], "alone", false), bLock ? 0 : 1);
+    if (bLock) {
+        EXPECT_EQ(LastSaveFailure(),
+                  "保存に使う名前のフォルダがあるため、保存しませんでした。フォルダの名前を変えるか、削除してください。\n" +
+                      szLine);
+    }
+    EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), bLock ? OldBytes(0) : VERSION_262 + "alone " + TARGETS[0]);
+    EXPECT_TRUE(g_vWaitShown.empty());
+    EXPECT_TRUE(RemoveDirectoryA(szFolder.c_str()));
+    EXPECT_EQ(WriteSet(), 1) << m_szWhy;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachName, FolderInTheWay, ::testing::ValuesIn(IN_THE_WAY_CASES),
+                         [](const ::testing::TestParamInfo<IN_THE_WAY_CASE>& info) {
+                             return std::string(info.param.szName);
+                         });
+
+// A lock file left read-only (a project copied with its attributes after a
+// program ended) that nobody holds is taken over as any unheld one is.
+TEST_F(JournalTest, AReadOnlyLockFileNobodyHoldsIsTakenOver)
+{
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_LOCK, ""));
+    ASSERT_TRUE(SetFileAttributesA(DATA_FILE_SET_LOCK, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    SetDataFileLockWait(100);
+    EXPECT_EQ(WriteSet(), 1) << m_szWhy;
+    EXPECT_FALSE(FileExists(DATA_FILE_SET_LOCK));
+    EXPECT_EQ(ReadTree(m_szProject), NewTree());
+}
+
+// ---------------------------------------------------------------------------
+// A journal refused at a save
+// ---------------------------------------------------------------------------
+
+class JournalRefusedAtASave : public JournalTest, public ::testing::WithParamInterface<ALONE_OR_SET_CASE>
+{
+};
+
+// The save writes nothing and its box tells what a start would: the refused
+// journal, the temporary files kept aside and the old copies left. The next
+// save goes through.
+TEST_P(JournalRefusedAtASave, IsToldWithEveryFileKeptAside)
+{
+    ASSERT_NO_FATAL_FAILURE(StopAfter(1));
+    ASSERT_TRUE(TempFolder::WriteAll(DATA_FILE_SET_JOURNAL, "V2SJ"));
+    const std::string szOldCopies = OldCopyNames(m_szProject);
+    const std::string szOne = TempFolder::ReadAll(TARGETS[0]);
+
+    std::string szWhy;
+    if (GetParam().bInASet) {
+        EXPECT_EQ(WriteEveryFileOf({TARGETS[0], TARGETS[1], TARGETS[2]}, "later"), 0);
+        szWhy = m_szWhy;
+    } else {
+        EXPECT_EQ(SaveOne(TARGETS[0], "later", false), 0);
+        szWhy = LastSaveFailure();
+    }
+    std::string szExpected = "前回中断された保存の記録を使えなかったため、保存しませんでした。\n";
+    for (const std::string& szLine : RefusalLines("壊れている", szOldCopies))
+        szExpected += szLine + "\n";
+    szExpected += "プロジェクトには２回の保存のファイルが混ざっている可能性があります。確かめてから、もう一度保存してください。\n";
+    EXPECT_EQ(szWhy, szExpected);
+    EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), szOne);
+    EXPECT_TRUE(FileExists(DATA_FILE_SET_JOURNAL_REFUSED));
+
+    EXPECT_EQ(SaveOne(TARGETS[0], "again", GetParam().bInASet), 1);
+    EXPECT_EQ(TempFolder::ReadAll(TARGETS[0]), VERSION_262 + "again " + TARGETS[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, JournalRefusedAtASave, ::testing::ValuesIn(ALONE_OR_SET_CASES), AloneOrSetName);
+
+// ---------------------------------------------------------------------------
+// The journal held, the sweep's depth, the wait shown, names all taken
+// ---------------------------------------------------------------------------
+
+// From the moment the journal has its name until it goes, no other program
+// can open it to write: it takes its name through the handle that wrote it.
+TEST_F(JournalTest, NoOtherProgramCanWriteTheJournalAtAnyMoment)
+{
+    std::atomic<bool> bStop{false};
+    std::atomic<int> nTaken{0};
+    std::thread other([&] {
+        while (!bStop) {
+            HANDLE hJournal = CreateFileA(DATA_FILE_SET_JOURNAL, GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (hJournal != INVALID_HANDLE_VALUE) {
+                ++nTaken;
+                CloseHandle(hJournal);
+            }
+        }
+    });
+    for (int i = 0; i < 60; ++i)
+        WriteSetOf({TARGETS[0], TARGETS[1], TARGETS[2]}, "new " + std::to_string(i));
+    bStop = true;
+    other.join();
+    EXPECT_EQ(nTaken, 0);
+}
+
+// The sweep walks the folders below the project folder eight deep, and no deeper.
+TEST_F(JournalTest, TheSweepWalksEightFoldersDeepAndNoDeeper)
+{
+    std::string szFolder;
+    std::vector<std::string> vLeft;
+    for (int nDepth = 1; nDepth <= 9; ++nDepth) {
+        szFolder += "d" + std::to_string(nDepth) + "\\";
+        ASSERT_TRUE(CreateDirectoryA(szFolder.c_str(), nullptr));
+        vLeft.push_back(szFolder + "Sample.stg2.tmp");
+        ASSERT_TRUE(TempFolder::WriteAll(vLeft.back(), "cut short"));
+    }
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_NONE);
+    for (int nDepth = 1; nDepth <= 9; ++nDepth)
+        EXPECT_EQ(FileExists(vLeft[nDepth - 1]), nDepth > 8) << vLeft[nDepth - 1];
+}
+
+// A wait for the lock that another program holds is shown while it lasts
+// (the editor's window cannot answer meanwhile); a lock taken at once shows
+// nothing. The usual show is the wait cursor, and the cursor before it after.
+TEST_F(JournalTest, AWaitForTheLockIsShownWhileItLasts)
+{
+    g_vWaitShown.clear();
+    const DATA_FILE_LOCK_WAIT_SHOW pfnUsual = SetDataFileLockWaitShow(&RecordWaitShown);
+    HANDLE hHeld = CreateFileA(DATA_FILE_SET_LOCK, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    SetDataFileLockWait(1000);
+    EXPECT_EQ(WriteSet(), 0);
+    CloseHandle(hHeld);
+    EXPECT_EQ(g_vWaitShown, (std::vector<bool>{true, false}));
+    g_vWaitShown.clear();
+    EXPECT_EQ(WriteSet(), 1);
+    EXPECT_TRUE(g_vWaitShown.empty());
+    SetDataFileLockWaitShow(nullptr);
+
+    const HCURSOR hArrow = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    const HCURSOR hBefore = SetCursor(hArrow);
+    pfnUsual(true);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    pfnUsual(false);
+    EXPECT_EQ(GetCursor(), hArrow);
+    SetCursor(hBefore);
+}
+
+// An unread file whose every kept name is taken cannot be kept: the set
+// places nothing and says why of that file.
+TEST_F(JournalTest, AnUnreadFileWithEveryKeptNameTakenIsNamedWithWhy)
+{
+    std::string szKept;
+    ASSERT_EQ(KeepUnreadFile(TARGETS[0], szKept), 1);
+    for (int n = 1; n <= 99; ++n) {
+        ASSERT_TRUE(TempFolder::WriteAll(szKept + (n == 1 ? std::string() : std::to_string(n)), "taken"));
+    }
+    const std::map<std::string, std::string> before = ReadTree(m_szProject);
+    EXPECT_EQ(WriteSet(), 0);
+    EXPECT_EQ(m_szUnplaced, TARGETS[0]);
+    EXPECT_EQ(m_szWhy, "data\\One.dat：元の内容を残すための名前が、すべて使われています。\n");
     EXPECT_EQ(ReadTree(m_szProject), before);
 }
 

@@ -251,6 +251,53 @@ struct GUARDED_DEST
     char szGuard[32];
 };
 
+// "ア" is 83 41 and "ヂ" 83 61: their trail bytes are "A" and "a". Two
+// names that differ only there are two files; folding them alike once made
+// a save of one move the other aside.
+TEST(PathUtil, PathsCompareFoldingOnlyAsciiLetters)
+{
+    ASSERT_EQ(std::string("ア"), "\x83\x41");
+    ASSERT_EQ(std::string("ヂ"), "\x83\x61");
+    struct CASE { const char* pszA; const char* pszB; int nOrder; };
+    const CASE cases[] = {
+        {"data\\stg\\ア.stg2", "data\\stg\\ア.stg2", 0},
+        {"DATA\\Stg\\ア.STG2", "data\\stg\\ア.stg2", 0},
+        {"data\\stg\\ア.stg2", "data\\stg\\ヂ.stg2", -1},
+        {"data\\stg\\ヂ.stg2", "data\\stg\\ア.stg2", 1},
+        {"C:\\ア\\data\\", "C:\\ヂ\\data\\", -1},
+        {"表a", "表A", 0},                     // 95 5C: the real "a" after it still folds
+        {"a", "ab", -1},
+        {"ab", "a", 1},
+        {"", "", 0},
+        {"[", "a", -1},                        // 5B sorts before the folded "a" (61)
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(Show(c.pszA) + " " + Show(c.pszB));
+        const int nOrder = ComparePaths(c.pszA, c.pszB);
+        EXPECT_EQ((nOrder > 0) - (nOrder < 0), c.nOrder);
+        EXPECT_EQ(SamePath(c.pszA, c.pszB), c.nOrder == 0);
+    }
+}
+
+TEST(PathUtil, PathStartsWithWholeCharacters)
+{
+    struct CASE { const char* pszPath; const char* pszPrefix; bool bStarts; };
+    const CASE cases[] = {
+        {"C:\\Proj\\data\\a.dat", "c:\\proj\\", true},
+        {"C:\\ヂ\\data\\a.dat", "C:\\ア\\", false},
+        {"C:\\ア\\data\\a.dat", "C:\\ア\\", true},
+        {"C:\\ア", "C:\\ア\\", false},
+        {"v2AB.tmp", "V2", true},
+        {"anything", "", true},
+    };
+    for (const CASE& c : cases)
+    {
+        SCOPED_TRACE(Show(c.pszPath) + " " + Show(c.pszPrefix));
+        EXPECT_EQ(PathStartsWith(c.pszPath, c.pszPrefix), c.bStarts);
+    }
+}
+
 TEST(PathUtil, DestinationsAreNeverOverrun)
 {
     GUARDED_DEST d;

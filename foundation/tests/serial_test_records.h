@@ -138,6 +138,7 @@ public:
         SetDataFileKeptCopyStop(nullptr, 0);
         SetDataFileLockWait(0);
         SetDataFileSetStepHook(nullptr);
+        SetDataFileLockWaitShow(nullptr);
     }
 
 private:

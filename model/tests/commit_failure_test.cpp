@@ -33,7 +33,8 @@ protected:
 };
 
 // Land.dat was placed, System.dat could not be, and Land.dat's old contents
-// could not go back: the report says where they are.
+// could not go back: the report says where they are, and that the next
+// start puts them back.
 TEST_F(CommitFailure, OldContentsThatCannotGoBackAreNamedWithTheirCopy)
 {
     Put(LAND, "old land");
@@ -49,11 +50,16 @@ TEST_F(CommitFailure, OldContentsThatCannotGoBackAreNamedWithTheirCopy)
     const std::string szCopy = files.OldCopiesLeft()[0].szOldCopy;
     EXPECT_EQ(Get(szCopy), "old land");
     EXPECT_EQ(Get(SYSTEM), "old system");
-    const std::string szLines = std::string(SYSTEM) + " の保存に失敗しました！\n" + SYSTEM + "：" + HELD +
-                                "\n" + LAND + " の元の内容は " + szCopy + " に残っています。";
+    const std::string szLines = std::string(SYSTEM) + " の保存に失敗しました！\n" +
+                                "元の内容に戻せなかったファイルがあるため、保存の記録 DataFileSet.jnl を残しました。"
+                                "次の起動で元に戻します。\n" +
+                                SYSTEM + "：" + HELD + "\n" + LAND + " の元の内容は " + szCopy + " に残っています。";
     EXPECT_EQ(szFailed, szLines + "\n");
     ReportSaveFailures(szFailed);
     EXPECT_EQ(Boxes(), std::vector<std::string>{szLines});
+    SetDataFilePutBackFailure(nullptr);
+    EXPECT_EQ(RecoverDataFileSet(), SET_RECOVERY_PUT_BACK);
+    EXPECT_EQ(Get(LAND), "old land");
 }
 
 // Every old file back: only the file that could not be placed is named.

@@ -128,7 +128,7 @@ TEST_F(TestPlayTest, AnUnwritableStageStopsTheTestPlay)
     StageEditState.m_szStagePath = "no folder\\play.stg2";
     PressF5();
     EXPECT_EQ(m_Boxes.Texts(), std::vector<std::string>{"ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！\n"
-                                                        "no folder\\play.stg2：フォルダーがありません。"});
+                                                        "no folder\\play.stg2：フォルダがありません。"});
     EXPECT_EQ(bTestPlay, 0);
     EXPECT_EQ(StageEditState.m_bStageModified, 1);
 }
