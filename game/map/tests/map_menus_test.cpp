@@ -231,7 +231,11 @@ TEST_F(MapMenus, TheValuesMarkedToBeShownAreDrawnAtTheFootOfTheMenus)
         for (const std::string& strLine : TextLines(FONT_TEXT))
             if (strLine.find("資金") != std::string::npos || strLine.find("名声") != std::string::npos)
                 shown.push_back(strLine);
-        ASSERT_EQ(shown.size(), 1u) << page.szName << ": " << ::testing::PrintToString(TextLines(FONT_TEXT));
+        if (shown.size() != 1u) {
+            ADD_FAILURE() << page.szName << ": " << shown.size() << " lines of party values in "
+                          << ::testing::PrintToString(TextLines(FONT_TEXT));
+            continue;
+        }
         const std::string strText = shown[0].substr(shown[0].find(':') + 1);
         EXPECT_EQ(strText, "資金 1500G  難易度 3") << page.szName;
         // In the window at (16, 460): its text a little inside it.
