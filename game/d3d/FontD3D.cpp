@@ -79,7 +79,17 @@ bool Font::BeginText(DD_SURFACE* lpTarget)
         return false;
     if (!DDBeginScene() || !DDSetRenderTarget(lpTarget))
         return false;
-    return SUCCEEDED(m_lpDevice->lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE));
+    if (FAILED(m_lpDevice->lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE)))
+        return false;
+    // The sprite's Begin turns on linear filtering, and the glyph quads do not
+    // sit on their texel centres: a stroke one pixel thick (the long-vowel
+    // mark, the kanji one) came out at a third of the text colour and looked
+    // blank. The glyphs are copied texel for texel, as every other picture of
+    // the game; the sprite's End puts the filters back.
+    LPDIRECT3DDEVICE9 lpDevice = DDGetDevice();
+    lpDevice->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    lpDevice->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    return true;
 }
 
 void Font::DrawGlyph(int x, int y, const char* szChar)

@@ -38,6 +38,8 @@ SAMPLE_FILES = ("System.ini",)
 # of data\ it leaves out.
 FINISHED_GAME = ("Vantrel2_Game.exe", "Vox.dll", "System.ini", LICENCES, "data/", "image/", "wave/", "bgm/")
 EDITOR_ONLY_DATA = ("plt", "EventPlt.dat", "EventActionPlt.dat", "MoveAITemplate.dat")
+# What an interrupted save can leave in the project, never shipped.
+INTERRUPTED_SAVE = ("DataFileSet.jnl", ".tmp", ".refused", ".unread")
 # Never in the archive: test programs and other tools, build files, logs,
 # the build's marker, the game's saves and settings, Wine's prefix.
 FORBIDDEN = re.compile(
@@ -149,6 +151,13 @@ def check_readme(data):
         check(word in text, "the read-me does not say %r" % word)
     for name in EDITOR_ONLY_DATA:
         check(name in text, "the read-me does not name %s among what a finished game leaves out" % name)
+    # The walk to a first test-played battle names what a new stage lacks,
+    # and the read-me names what an interrupted save can leave.
+    for word in ("「ツール」→「ワールドマップ」", "「ステージ」→「スタートイベント」", "「ステージ」→「位置グループ」",
+                 "「パーティーの変更」", "リーダーがいません！", "「攻略開始」"):
+        check(word in text, "the walk to a first battle does not say %r" % word)
+    for name in INTERRUPTED_SAVE:
+        check(name in text, "the read-me does not name %s among what an interrupted save can leave" % name)
 
 
 def main():

@@ -83,6 +83,12 @@ const LayoutCase kLayoutCases[] = {
                                                      {nullptr, 3, 0, 16}, {"x", 0, 16, 16}}, 48, 48},
     {"BracketsShifted", "（a)", 16, true, {{"（", 0, 4, 0}, {"a", 0, 16, 0}, {")", 0, 36, 0}}, 48, 16},
     {"BracketsUnshifted", "｛{", 16, false, {{"｛", 0, 0, 0}, {"{", 0, 16, 0}}, 32, 16},
+    // Second bytes in the ASCII range ('[' in the long-vowel mark, the backslash in ソ and 表)
+    // stay with their first bytes.
+    {"TrailBytesInTheAsciiRange", "ステータスソ表", 16, false,
+     {{"ス", 0, 0, 0}, {"テ", 0, 16, 0}, {"ー", 0, 32, 0}, {"タ", 0, 48, 0}, {"ス", 0, 64, 0}, {"ソ", 0, 80, 0},
+      {"表", 0, 96, 0}},
+     112, 16},
     {"Empty", "", 16, false, {}, 0, 0},
 };
 

@@ -187,6 +187,32 @@ std::pair<int64_t, int64_t> DrawnAt(cMapScene& scene, const DD_SURFACE* lpSurfac
     return {-9999, -9999};
 }
 
+// The picture action's slot 9 mirrors the picture left-right, slot 10
+// upside-down: the map frame copies it from the far side of its source.
+TEST_F(EventPictures, ThePictureActionsMirrorSlotsFlipWhatTheMapDraws)
+{
+    struct CASE
+    {
+        int32_t nSlot9, nSlot10;
+        std::vector<int64_t> vSource;  // x, y, width, height of the picture (65 x 40) read
+    };
+    const CASE cases[] = {{0, 0, {0, 0, 65, 40}}, {1, 0, {65, 0, -65, 40}}, {0, 1, {0, 40, 65, -40}}};
+    for (const CASE& c : cases) {
+        Scene().m_listPictures.clear();
+        ReleasePictureSurfaces();
+        ASSERT_EQ(PictureAction({1, 0, 0, 0, 9, 0, 0, 100, 50, c.nSlot9, c.nSlot10, 255, 1, 1, 100, 1}), 1);
+        ASSERT_EQ(Scene().m_listPictures.size(), 1u);
+        const DD_SURFACE* lpSurface = Scene().m_listPictures.front().m_lpSurface;
+        DDStubClearCalls();
+        Scene().DrawMap();
+        std::vector<std::vector<int64_t>> drawn;
+        for (const DD_STUB_CALL& call : DDStubCallsNamed("DDBltStretch"))
+            if (call.lpSrc == lpSurface)
+                drawn.emplace_back(call.vArgs.begin() + 4, call.vArgs.begin() + 8);
+        EXPECT_EQ(drawn, std::vector<std::vector<int64_t>>{c.vSource}) << "slots 9, 10: " << c.nSlot9 << c.nSlot10;
+    }
+}
+
 // A picture shown by the picture action at a screen point: kept on the
 // screen it is pulled inside (x past 638 or y past 478 counts as off it),
 // otherwise it stays where the author put it, partly off the screen.

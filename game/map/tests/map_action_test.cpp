@@ -129,6 +129,50 @@ TEST_F(MapAction, SpecialCommandsComeFirstInEventAndPageOrder)
     EXPECT_EQ(MenuTexts()[3], "戦闘");
 }
 
+// A page whose subject is anyone in its area, with "is there" or "is not
+// there": the menu asks with no list of units and must answer as the event
+// run, which asks with one, does.
+TEST_F(MapAction, ASpecialCommandForAnyoneInItsAreaFollowsWhoStandsThere)
+{
+    struct CASE
+    {
+        const char* szWhat;
+        int nOther;    // on the group's cell (5, 0): 0 nobody, 1 an ally, 2 an enemy, 3 an ally off the map
+        int nPresence; // 0 is there, 1 is not there
+        bool bOffered;
+    };
+    const CASE cases[] = {
+        {"ally there, is there", 1, 0, true},        {"ally there, is not there", 1, 1, false},
+        {"enemy there, is there", 2, 0, true},       {"enemy there, is not there", 2, 1, false},
+        {"nobody there, is there", 0, 0, false},     {"nobody there, is not there", 0, 1, true},
+        {"ally off the map, is there", 3, 0, false}, {"ally off the map, is not there", 3, 1, true},
+    };
+    Stage.m_vecGroupPos.resize(2);
+    Stage.m_vecGroupPos[1].m_vecPos = {{5, 0}};
+    for (const CASE& c : cases) {
+        m_Scene.m_listAllies.clear();
+        m_Scene.m_listEnemies.clear();
+        SetMap({".......", ".......", ".......", ".......", "......."});
+        Stage.m_vecEvent.clear();
+        cFriend* lpUnit = PutAlly(1, 3);
+        if (c.nOther == 1 || c.nOther == 3)
+            PutAlly(5, 0, "リナ")->m_bPlaced = c.nOther == 1;
+        if (c.nOther == 2)
+            PutEnemy(5, 0);
+        cEventPage& page = AddEvent({3}).m_vecPage[0];
+        page.m_nArea = 3;
+        page.m_nGroupPos = 1;
+        page.m_nSubject = 0;
+        page.m_nPresence = c.nPresence;
+        m_Scene.BuildActionMenu(lpUnit);
+        const bool bOffered = !MenuTexts().empty() && MenuTexts()[0] == "E1P1";
+        EXPECT_EQ(bOffered, c.bOffered) << c.szWhat << ": " << ::testing::PrintToString(MenuTexts());
+        LIST_CLASS<cChara*> matched;
+        EXPECT_EQ(m_Scene.CheckPageVariable(lpUnit, &Stage.m_vecEvent[0], &page, &matched), c.bOffered ? 1 : 0)
+            << c.szWhat << ", asked with a list";
+    }
+}
+
 TEST_F(MapAction, SpecialCommandsAreAppendedToAShortMenuAndAnOffSpecialKeepsTheFirstCommand)
 {
     cFriend* lpUnit = PutAlly(3, 2);

@@ -1,6 +1,7 @@
 // The placement menu and the map menu with their pages, driven by scripted buttons: placing on start cells only, swapping, taking off, the rules window's rows, going back, and menus whose entries are all switched off.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/core/Input.h"
@@ -195,6 +196,56 @@ TEST_F(MapMenus, SwappingExchangesTwoStartCellsAndRefusesOthers)
     Press({B1, B1});
     EXPECT_EQ(UnitAt(3, 1), a);
     EXPECT_EQ(a->m_bPlaced, 1);
+}
+
+// ---------------------------------------------------------------------------
+// The party values under the menus
+// ---------------------------------------------------------------------------
+
+// Each value marked to be shown, in table order, two blanks apart, in a
+// window at (16, 460): the placement menu, its place page and the map menu.
+TEST_F(MapMenus, TheValuesMarkedToBeShownAreDrawnAtTheFootOfTheMenus)
+{
+    Database.m_vecPtVal[VAL_MONEY].m_szName = "資金";
+    Database.m_vecPtVal[VAL_MONEY].m_bShowStatus = 1;
+    Database.m_vecPtVal[VAL_SCOUT].m_bShowStatus = 0;  // "名声" is not shown
+    Database.m_vecPtVal[VAL_DIFFICULTY].m_bShowStatus = 1;
+    SetPartyValue(VAL_MONEY, 1500);
+    SetPartyValue(VAL_SCOUT, 40);
+    SetPartyValue(VAL_DIFFICULTY, 3);
+    RosterAlly(0, 0);
+    struct PAGE
+    {
+        const char* szName;
+        int nState;
+    };
+    for (const PAGE& page : {PAGE{"placement menu", STATE_PLACEMENT_MENU}, PAGE{"place page", STATE_PLACE},
+                             PAGE{"map menu", STATE_TURN_MENU}}) {
+        GameCursor().ResetMemory();
+        GameCursor().PushMemory(0);
+        Enter(page.nState);
+        ClearDrawn();
+        Frames({{0, 0}});
+        ASSERT_EQ(Scene().m_nState, page.nState) << page.szName;
+        std::vector<std::string> shown;
+        for (const std::string& strLine : TextLines(FONT_TEXT))
+            if (strLine.find("資金") != std::string::npos || strLine.find("名声") != std::string::npos)
+                shown.push_back(strLine);
+        if (shown.size() != 1u) {
+            ADD_FAILURE() << page.szName << ": " << shown.size() << " lines of party values in "
+                          << ::testing::PrintToString(TextLines(FONT_TEXT));
+            continue;
+        }
+        const std::string strText = shown[0].substr(shown[0].find(':') + 1);
+        EXPECT_EQ(strText, "資金 1500G  難易度 3") << page.szName;
+        // In the window at (16, 460): its text a little inside it.
+        const int x = std::stoi(shown[0]);
+        const int y = std::stoi(shown[0].substr(shown[0].find(',') + 1));
+        EXPECT_GE(x, 16) << page.szName;
+        EXPECT_LT(x, 40) << page.szName;
+        EXPECT_GE(y, 440) << page.szName;
+        EXPECT_LT(y, 480) << page.szName;
+    }
 }
 
 // ---------------------------------------------------------------------------

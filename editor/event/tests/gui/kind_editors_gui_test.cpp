@@ -304,6 +304,68 @@ INSTANTIATE_TEST_SUITE_P(Rules, KindEnableTable, ::testing::ValuesIn(kEnableCase
                          [](const ::testing::TestParamInfo<ENABLE_CASE>& info) { return std::string(info.param.szName); });
 
 // ---------------------------------------------------------------------------
+// The picture's mirror boxes: 左右反転 is slot 9 (the game's left-right
+// mirror), 上下反転 slot 10
+// ---------------------------------------------------------------------------
+
+struct MIRROR_CASE
+{
+    int32_t nLeftRight;  // slot 9
+    int32_t nUpsideDown; // slot 10
+};
+
+TEST_F(KindEditorTest, EachPictureMirrorBoxShowsItsOwnStoredSlot)
+{
+    for (const MIRROR_CASE& c : {MIRROR_CASE{1, 0}, MIRROR_CASE{0, 1}, MIRROR_CASE{1, 1}, MIRROR_CASE{0, 0}}) {
+        cEventAct act;
+        act.m_nKind = EACT_PICTURE;
+        act.m_vecInt.assign(18, 0);
+        act.m_vecInt[0] = 1;
+        act.m_vecInt[9] = c.nLeftRight;
+        act.m_vecInt[10] = c.nUpsideDown;
+        LRESULT nLeftRightBox = -1;
+        LRESULT nUpsideDownBox = -1;
+        std::string strLeftRight, strUpsideDown;
+        ASSERT_EQ(RunEditor(act, 0,
+                            {[&](HWND hDlg) {
+                                nLeftRightBox = SendDlgItemMessageA(hDlg, IDC_EACT_PIC_MIRRORX, BM_GETCHECK, 0, 0);
+                                nUpsideDownBox = SendDlgItemMessageA(hDlg, IDC_EACT_PIC_MIRRORY, BM_GETCHECK, 0, 0);
+                                strLeftRight = ItemText(hDlg, IDC_EACT_PIC_MIRRORX);
+                                strUpsideDown = ItemText(hDlg, IDC_EACT_PIC_MIRRORY);
+                                Post(hDlg, IDC_CANCEL);
+                            }}),
+                  0);
+        EXPECT_EQ(strLeftRight, "左右反転");
+        EXPECT_EQ(strUpsideDown, "上下反転");
+        EXPECT_EQ(nLeftRightBox, c.nLeftRight ? BST_CHECKED : BST_UNCHECKED) << "stored " << c.nLeftRight << c.nUpsideDown;
+        EXPECT_EQ(nUpsideDownBox, c.nUpsideDown ? BST_CHECKED : BST_UNCHECKED)
+            << "stored " << c.nLeftRight << c.nUpsideDown;
+    }
+}
+
+TEST_F(KindEditorTest, TickingOnePictureMirrorBoxStoresOnlyItsSlot)
+{
+    struct TICK
+    {
+        WORD wBox;
+        int32_t nLeftRight, nUpsideDown;  // slots 9 and 10 stored
+    };
+    for (const TICK& t : {TICK{IDC_EACT_PIC_MIRRORX, 1, 0}, TICK{IDC_EACT_PIC_MIRRORY, 0, 1}}) {
+        cEventAct act;
+        act.m_nKind = EACT_PICTURE;
+        ASSERT_EQ(RunEditor(act, 1,
+                            {[&](HWND hDlg) {
+                                Click(hDlg, t.wBox);
+                                Post(hDlg, IDC_OK);
+                            }}),
+                  1);
+        ASSERT_EQ(act.m_vecInt.size(), 18u);
+        EXPECT_EQ(act.m_vecInt[9], t.nLeftRight) << "box " << t.wBox;
+        EXPECT_EQ(act.m_vecInt[10], t.nUpsideDown) << "box " << t.wBox;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The message editor's own tools
 // ---------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 
 #include "editor/stage/EnemyPalette.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
+#include "editor/stage/tests/gui/UserActions.h"
 
 namespace main_dialog_test {
 
@@ -47,6 +48,32 @@ TEST_F(MainDialogTest, PickAChipThenAPenDragPaintsTheCrossedCellsAndOneUndoResto
     EXPECT_TRUE(ButtonEnabled(CMD_REDO));
     SendMessageA(Main()->m_hWnd, WM_COMMAND, CMD_REDO, 0);
     EXPECT_EQ(ChangedCells(), 5);
+}
+
+// The tool bar's Undo is grey on a stage with nothing to undo, lit after an
+// edit and grey again once that edit is undone.
+TEST_F(MainDialogTest, TheUndoButtonIsGreyUntilThereIsSomethingToUndo)
+{
+    ASSERT_TRUE(StageEditState.m_Undo.Empty());
+    EXPECT_FALSE(ButtonEnabled(CMD_UNDO));
+    EXPECT_FALSE(ButtonEnabled(CMD_REDO));
+    EXPECT_FALSE(MenuEnabled(CMD_UNDO));
+    EXPECT_TRUE(ButtonEnabled(CMD_SAVE));  // the stage is open: only the history greys it
+
+    ChooseChip(3);
+    Activate();
+    MoveToCell(2, 3);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    ASSERT_EQ(Stage.Chip(2, 3), 3);
+    EXPECT_TRUE(ButtonEnabled(CMD_UNDO));
+    EXPECT_FALSE(ButtonEnabled(CMD_REDO));
+
+    ClickToolbarButton(Main()->m_hToolBar, CMD_UNDO);
+    ASSERT_TRUE(PumpUntil([] { return StageEditState.m_Undo.Empty(); }));
+    EXPECT_EQ(ChangedCells(), 0);
+    EXPECT_FALSE(ButtonEnabled(CMD_UNDO));
+    EXPECT_TRUE(ButtonEnabled(CMD_REDO));
 }
 
 TEST_F(MainDialogTest, RectangleDragFillsItsCellsAsOneUndoStep)

@@ -1,4 +1,7 @@
 // Text drawn by the Direct3D font: glyph ink in its cells, symbols from the sheet, and the system-memory path.
+#include <cstdio>
+#include <vector>
+
 #include "game/d3d/DDD3D.h"
 #include "game/core/Font.h"
 #include "game/core/tests/gui/EffectsDeviceFixture.h"
@@ -64,6 +67,76 @@ TEST_F(FontDevice, HalfAndFullWidthGlyphsInkTheirOwnCells)
     // Nothing above the text or beyond its two cells.
     EXPECT_EQ(Ink(&m_target, 0, 0, 128, 14), 0);
     EXPECT_EQ(Ink(&m_target, 34, 0, 94, 64), 0);
+}
+
+// The coverage GDI gives the character's glyph in the face at the height:
+// 0 (none) to 64 (full) per pixel, the largest value found.
+int GdiFullestCoverage(const char* szFace, int nHeight, wchar_t wc)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    LOGFONTA lf = {};
+    lf.lfHeight = nHeight;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", szFace);
+    HFONT hFont = CreateFontIndirectA(&lf);
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS gm = {};
+    const DWORD dwSize = GetGlyphOutlineW(hdc, wc, GGO_GRAY8_BITMAP, &gm, 0, nullptr, &identity);
+    std::vector<BYTE> vBits(dwSize != GDI_ERROR && dwSize > 0 ? dwSize : 1);
+    int nFullest = 0;
+    if (dwSize != GDI_ERROR && dwSize > 0 &&
+        GetGlyphOutlineW(hdc, wc, GGO_GRAY8_BITMAP, &gm, dwSize, vBits.data(), &identity) != GDI_ERROR) {
+        for (BYTE b : vBits)
+            nFullest = std::max<int>(nFullest, b);
+    }
+    SelectObject(hdc, hOld);
+    DeleteObject(hFont);
+    DeleteDC(hdc);
+    return nFullest;
+}
+
+struct THIN_STROKE_CASE
+{
+    const char* szName;   // for the failure message (the others are Shift-JIS)
+    const char* szFace;
+    int nHeight;
+    const char* szChar;
+    wchar_t wc;
+};
+
+// Characters made of one stroke a pixel thick: the long-vowel mark (its
+// second byte is '['), the kanji one and the full-width minus.
+const THIN_STROKE_CASE kThinStrokes[] = {
+    {"long vowel, gothic 16", "ＭＳ ゴシック", 16, "ー", 0x30FC},
+    {"long vowel, proportional gothic 16", "ＭＳ Ｐゴシック", 16, "ー", 0x30FC},
+    {"long vowel, proportional gothic 10", "ＭＳ Ｐゴシック", 10, "ー", 0x30FC},
+    {"kanji one, gothic 16", "ＭＳ ゴシック", 16, "一", 0x4E00},
+    {"full-width minus, gothic 16", "ＭＳ ゴシック", 16, "－", 0xFF0D},
+};
+
+TEST_F(FontDevice, OnePixelStrokeKeepsTheTextColour)
+{
+    for (const THIN_STROKE_CASE& c : kThinStrokes) {
+        SCOPED_TRACE(c.szName);
+        // The face covers some pixel of the stroke in full...
+        ASSERT_EQ(GdiFullestCoverage(c.szFace, c.nHeight, c.wc), 64);
+        Font font;
+        font.Create(c.szFace, 0, c.nHeight, c.nHeight, c.nHeight, 0xFFFAFAFA, &FixedSurfaces[SD_WINDOW], 1,
+                    0xFFFAFAFA, &m_sheet);
+        ASSERT_NE(font.m_lpDevice, nullptr);
+        DDFillRect(&m_target, 0, 0, 128, 64, DDGetKeyColor());
+        font.Draw(&m_target, 16, 16, c.szChar);
+        DDEndSceneIfActive();
+        // ...so that pixel is drawn in the text colour, not spread thin over its neighbours.
+        int nPeak = 0;
+        EXPECT_GT(Ink(&m_target, 16, 16, c.nHeight, c.nHeight, &nPeak), 4);
+        EXPECT_GE(nPeak, 0xF0);
+        EXPECT_EQ(Ink(&m_target, 0, 0, 128, 16), 0);
+        EXPECT_EQ(Ink(&m_target, 16 + c.nHeight + 1, 0, 128 - 17 - c.nHeight, 64), 0);
+        font.Release();
+    }
 }
 
 TEST_F(FontDevice, SpacesLeaveTheirCellsEmpty)
