@@ -197,6 +197,8 @@ int PROP_DATABASE::WriteFiles()
     // The game reads the files as one database: they replace the old ones
     // together or not at all, so that a failure leaves every file as it was.
     cDataFileSet files;
+    // Only the files whose bytes change are written: the others keep their time.
+    cUnchangedFilesKept unchanged;
     // The nine tables of the database holder, then the sheet's own files.
     Trace("write database tables");
     SaveDatabaseTables(Database, szFailed);
