@@ -83,6 +83,7 @@ void cDataFile::Reset()
     m_szMemory.shrink_to_fit();
     m_nBlockPos = 0;
     m_bFlushed = false;
+    m_bKeepUnchanged = false;
     m_nSize = 0;
     m_nPos = 0;
     m_nVersion = 0;
@@ -163,7 +164,7 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
             return 0;
         }
         m_szMemory.append(static_cast<const char*>(lpBuf), nBytes);
-        const size_t nFlushAt = cUnchangedFilesKept::Active() ? MAX_COMPARED_WRITE : WRITE_BLOCK;
+        const size_t nFlushAt = m_bKeepUnchanged ? MAX_COMPARED_WRITE : WRITE_BLOCK;
         if (m_szMemory.size() >= nFlushAt && !FlushWrites())
             return 0;
         break;
@@ -260,7 +261,7 @@ int cDataFile::Close()
     case MODE_MEASURE:
         break;
     case MODE_WRITE: {
-        if (cUnchangedFilesKept::Active() && SameAsTarget()) {
+        if (m_bKeepUnchanged && SameAsTarget()) {
             // Nothing would change: the target stays as it is, its time too.
             CloseHandle(m_hFile);
             DeleteFileA(m_szTemp.c_str());
@@ -476,6 +477,7 @@ int CreateDataFile(cDataFile& file, const char* szName)
     file.m_szTemp = szTemp;
     file.m_nVersion = nDataVersion;
     file.m_lpSet = lpSet;
+    file.m_bKeepUnchanged = cUnchangedFilesKept::Active();
     if (!file.Write(&nDataVersion, 4)) {
         file.Discard();
         return 0;

@@ -65,7 +65,7 @@ public:
     // temporary file replaces the target only when every write succeeded: 1;
     // otherwise it is deleted and the result is 0. A file written while a
     // cDataFileSet was open waits for the set's Commit instead (1 when every
-    // write succeeded). While a cUnchangedFilesKept stands, a file whose
+    // write succeeded). A file begun while a cUnchangedFilesKept stood whose
     // bytes are those its target holds already is not put in place (nor
     // handed to the set): its temporary file goes, and the result is 1.
     int Close();
@@ -99,6 +99,7 @@ private:
     std::string m_szMemory;     // memory modes: the bytes; on disk: the block read or the bytes not yet written
     uint64_t m_nBlockPos = 0;   // reading in blocks: where the block read last begins
     bool m_bFlushed = false;    // writing: bytes went to the temporary file already
+    bool m_bKeepUnchanged = false;  // writing: begun while a cUnchangedFilesKept stood
     uint64_t m_nSize = 0;
     uint64_t m_nPos = 0;
     int m_nVersion = 0;
