@@ -82,6 +82,15 @@ void WritePlainly(const std::vector<std::pair<std::string, std::string>>& vFiles
     }
 }
 
+void PrintWritten(const char* szWho, const std::vector<std::string>& vWritten)
+{
+    std::printf("  files %s wrote: %zu", szWho, vWritten.size());
+    for (const std::string& szPath : vWritten)
+        std::printf(" %s", szPath.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 void PrintRatio(const char* szWhat, double dMs, double dFloor)
 {
     std::printf("  %-46s %.1f times the plain write\n", szWhat, dFloor > 0 ? dMs / dFloor : 0.0);
@@ -134,14 +143,14 @@ void ApplyOkCancel(EDITOR_BENCH& bench)
     bench.MeasureRuns(
         "Apply after one edit of one ally (click to button back)", 5,
         [&] { SendMessageA(GetDlgItem(hSheet, SHEET_APPLY_BUTTON), BM_CLICK, 0, 0); }, [&] { EditAlly(++nRun); });
-    std::printf("  files Apply wrote: %zu\n", FilesWrittenSince(before).size());
+    PrintWritten("Apply", FilesWrittenSince(before));
     EditAlly(++nRun);
     bench.MeasureRuns("Cancel's check with one ally edited", 5, [] { lpDatabase->HasUnsavedEdits(); });
     SendMessageA(GetDlgItem(hSheet, SHEET_APPLY_BUTTON), BM_CLICK, 0, 0);
     before.clear();
     ListFiles(".", before);
     bench.MeasureRuns("OK right after Apply", 1, [&] { SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0); });
-    std::printf("  files OK wrote: %zu\n", FilesWrittenSince(before).size());
+    PrintWritten("OK", FilesWrittenSince(before));
     DeleteWnd(&lpDatabase);
 }
 
