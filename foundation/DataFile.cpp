@@ -16,6 +16,13 @@ namespace {
 constexpr size_t MAX_DATA_FILE_NAME = 259;
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr uint64_t MAX_BUFFERED_READ = 64u << 20;  // data files up to this size are read whole
+constexpr size_t READ_BLOCK = 4u << 20;            // larger ones in blocks of this size
+constexpr size_t WRITE_BLOCK = 4u << 20;           // written bytes go to the file in blocks of this size
+// ... or, while unchanged files are kept, gathered whole up to this size to be compared first.
+constexpr size_t MAX_COMPARED_WRITE = static_cast<size_t>(MAX_BUFFERED_READ);
+
+// The cUnchangedFilesKept standing on this thread.
+thread_local int t_nKeepUnchanged = 0;
 
 // "<file>：<why>" of the last single save on this thread that failed.
 thread_local std::string t_szLastSaveFailure;
@@ -73,6 +80,10 @@ void cDataFile::Reset()
     m_szTarget.clear();
     m_szTemp.clear();
     m_szMemory.clear();
+    m_szMemory.shrink_to_fit();
+    m_nBlockPos = 0;
+    m_bFlushed = false;
+    m_bKeepUnchanged = false;
     m_nSize = 0;
     m_nPos = 0;
     m_nVersion = 0;
@@ -96,20 +107,43 @@ int cDataFile::Read(void* lpBuf, size_t nBytes)
     }
     if (m_nMode == MODE_MEMORY_READ) {
         std::memcpy(lpBuf, m_szMemory.data() + m_nPos, nBytes);
-    } else {
-        char* lpDest = static_cast<char*>(lpBuf);
-        bool bDone = TransferAll(nBytes, [&](DWORD nChunk, DWORD* lpDone) {
-            BOOL bOk = ReadFile(m_hFile, lpDest, nChunk, lpDone, nullptr);
-            lpDest += *lpDone;
-            return bOk;
-        });
-        if (!bDone) {
-            m_bDamaged = true;
-            return 0;
-        }
+    } else if (!ReadBlocks(static_cast<char*>(lpBuf), nBytes)) {
+        m_bDamaged = true;
+        return 0;
     }
     m_nPos += nBytes;
     return 1;
+}
+
+bool cDataFile::ReadBlocks(char* lpDest, size_t nBytes)
+{
+    uint64_t nPos = m_nPos;
+    while (nBytes > 0) {
+        const uint64_t nBlockEnd = m_nBlockPos + m_szMemory.size();
+        if (nPos < m_nBlockPos || nPos >= nBlockEnd) {
+            // The next block, from here on: the reads go on from where the last one ended.
+            const size_t nWant = static_cast<size_t>(std::min<uint64_t>(READ_BLOCK, m_nSize - nPos));
+            m_szMemory.resize(nWant);
+            size_t nDone = 0;
+            const bool bRead = TransferAll(nWant, [&](DWORD nChunk, DWORD* lpDone) {
+                BOOL bOk = ReadFile(m_hFile, &m_szMemory[nDone], nChunk, lpDone, nullptr);
+                nDone += *lpDone;
+                return bOk;
+            });
+            m_nBlockPos = nPos;
+            if (!bRead || nDone != nWant) {
+                m_szMemory.clear();
+                return false;
+            }
+            continue;
+        }
+        const size_t nTake = static_cast<size_t>(std::min<uint64_t>(nBytes, nBlockEnd - nPos));
+        std::memcpy(lpDest, m_szMemory.data() + (nPos - m_nBlockPos), nTake);
+        lpDest += nTake;
+        nPos += nTake;
+        nBytes -= nTake;
+    }
+    return true;
 }
 
 int cDataFile::Write(const void* lpBuf, size_t nBytes)
@@ -123,12 +157,16 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
     case MODE_WRITE: {
         if (m_bWriteFailed)
             return 0;
-        if (!WriteLimitAllows(m_szTarget, m_nPos, nBytes) ||
-            !WriteAllBytes(m_hFile, static_cast<const char*>(lpBuf), nBytes)) {
+        // A full disk's seam fails the write that would cross its limit, as the disk would.
+        if (!WriteLimitAllows(m_szTarget, m_nPos, nBytes)) {
             m_dwError = GetLastError();
             m_bWriteFailed = true;
             return 0;
         }
+        m_szMemory.append(static_cast<const char*>(lpBuf), nBytes);
+        const size_t nFlushAt = m_bKeepUnchanged ? MAX_COMPARED_WRITE : WRITE_BLOCK;
+        if (m_szMemory.size() >= nFlushAt && !FlushWrites())
+            return 0;
         break;
     }
     default:
@@ -136,6 +174,28 @@ int cDataFile::Write(const void* lpBuf, size_t nBytes)
     }
     m_nPos += nBytes;
     return 1;
+}
+
+bool cDataFile::FlushWrites()
+{
+    if (m_bWriteFailed)
+        return false;
+    const bool bWritten = WriteAllBytes(m_hFile, m_szMemory.data(), m_szMemory.size());
+    m_bFlushed = true;
+    m_szMemory.clear();
+    if (!bWritten) {
+        m_dwError = GetLastError();
+        m_bWriteFailed = true;
+    }
+    return bWritten;
+}
+
+bool cDataFile::SameAsTarget() const
+{
+    if (m_bFlushed || m_bWriteFailed || IsKeptUnreadFile(m_szTarget.c_str()))
+        return false;
+    std::string szHeld;
+    return ReadWholeFile(m_szTarget.c_str(), szHeld, m_szMemory.size()) == 1 && szHeld == m_szMemory;
 }
 
 int cDataFile::ReadCount(size_t nMinElemBytes, int32_t* lpCount)
@@ -201,8 +261,14 @@ int cDataFile::Close()
     case MODE_MEASURE:
         break;
     case MODE_WRITE: {
+        if (m_bKeepUnchanged && SameAsTarget()) {
+            // Nothing would change: the target stays as it is, its time too.
+            CloseHandle(m_hFile);
+            DeleteFileA(m_szTemp.c_str());
+            break;
+        }
         // The old file is replaced only by a temporary file that holds every byte.
-        nResult = !m_bWriteFailed && FlushFileBuffers(m_hFile);
+        nResult = FlushWrites() && FlushFileBuffers(m_hFile);
         DWORD dwError = m_bWriteFailed ? m_dwError : GetLastError();
         CloseHandle(m_hFile);
         if (nResult && m_lpSet) {
@@ -422,6 +488,7 @@ int CreateDataFile(cDataFile& file, const char* szName)
     file.m_szTemp = szTemp;
     file.m_nVersion = nDataVersion;
     file.m_lpSet = lpSet;
+    file.m_bKeepUnchanged = cUnchangedFilesKept::Active();
     if (!file.Write(&nDataVersion, 4)) {
         file.Discard();
         return 0;
@@ -430,6 +497,12 @@ int CreateDataFile(cDataFile& file, const char* szName)
 }
 
 int CloseDataFile(cDataFile& file) { return file.Close(); }
+
+cUnchangedFilesKept::cUnchangedFilesKept() { ++t_nKeepUnchanged; }
+
+cUnchangedFilesKept::~cUnchangedFilesKept() { --t_nKeepUnchanged; }
+
+bool cUnchangedFilesKept::Active() { return t_nKeepUnchanged > 0; }
 
 int KeepUnreadFile(const char* szName, std::string& szKept)
 {

@@ -23,6 +23,9 @@ class cDataFile;
 // closed with every write done), or bytes in memory.
 // It remembers a short read or a damaged count or length (the file is then
 // "damaged" and every later read answers 0) and any failed write.
+// A file on disk is read whole, or in large blocks when it is large, and
+// written in large blocks: the fields pass through memory, not one system
+// call each.
 // ---------------------------------------------------------------------------
 class cDataFile
 {
@@ -62,7 +65,9 @@ public:
     // temporary file replaces the target only when every write succeeded: 1;
     // otherwise it is deleted and the result is 0. A file written while a
     // cDataFileSet was open waits for the set's Commit instead (1 when every
-    // write succeeded).
+    // write succeeded). A file begun while a cUnchangedFilesKept stood whose
+    // bytes are those its target holds already is not put in place (nor
+    // handed to the set): its temporary file goes, and the result is 1.
     int Close();
     // Ends a write without touching the target.
     void Discard();
@@ -75,6 +80,14 @@ private:
     enum MODE { MODE_NONE, MODE_READ, MODE_WRITE, MODE_MEMORY_READ, MODE_MEMORY_WRITE, MODE_MEASURE };
 
     void Reset();
+    // Writing: the bytes gathered so far go to the temporary file; false
+    // (and the write failed) when they cannot.
+    bool FlushWrites();
+    // Reading a file too large to be read whole: nBytes from the position,
+    // through the block read last.
+    bool ReadBlocks(char* lpDest, size_t nBytes);
+    // Writing: whether every byte was gathered and the target holds just them.
+    bool SameAsTarget() const;
     // A file was not written or placed: its set (when given) or the thread's
     // last save failure notes why.
     static void NoteFailed(cDataFileSet* lpSet, const std::string& szTarget, DWORD dwError);
@@ -83,7 +96,10 @@ private:
     HANDLE m_hFile = INVALID_HANDLE_VALUE;
     std::string m_szTarget;  // writing: the file that the temporary file replaces
     std::string m_szTemp;
-    std::string m_szMemory;
+    std::string m_szMemory;     // memory modes: the bytes; on disk: the block read or the bytes not yet written
+    uint64_t m_nBlockPos = 0;   // reading in blocks: where the block read last begins
+    bool m_bFlushed = false;    // writing: bytes went to the temporary file already
+    bool m_bKeepUnchanged = false;  // writing: begun while a cUnchangedFilesKept stood
     uint64_t m_nSize = 0;
     uint64_t m_nPos = 0;
     int m_nVersion = 0;
@@ -93,6 +109,23 @@ private:
     DWORD m_dwError = 0;              // writing: why a write failed
     cDataFileSet* m_lpSet = nullptr;  // writing: the set that puts the file in place
     cProjectLock m_Lock;              // writing a file of the project on its own: the project's lock
+};
+
+// ---------------------------------------------------------------------------
+// cUnchangedFilesKept: while one stands on a thread, a data file written
+// there whose bytes are those its target holds now is left as it is, its
+// time too (see cDataFile::Close). A target that cannot be read back, or
+// that is kept aside unread, is written as usual. Scopes nest.
+// ---------------------------------------------------------------------------
+class cUnchangedFilesKept
+{
+public:
+    cUnchangedFilesKept();
+    ~cUnchangedFilesKept();
+    cUnchangedFilesKept(const cUnchangedFilesKept&) = delete;
+    cUnchangedFilesKept& operator=(const cUnchangedFilesKept&) = delete;
+    // Whether one stands on this thread.
+    static bool Active();
 };
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/bench/BenchProject.h"
 #include "editor/bench/EditorBench.h"
 #include "editor/database/DbSheet.h"
 #include "editor/database/DbSkillListPage.h"
@@ -17,63 +18,6 @@
 #include "model/Skill.h"
 
 namespace {
-
-// 1,000 skills in ten skill lists, and 500 classes, allies and enemies, named and sized as a project keeps them.
-void MakeLargeTables()
-{
-    SkillListTable.clear();
-    SkillListTable.resize(10);
-    for (size_t i = 0; i < SkillListTable.size(); ++i) {
-        cSkillList& list = SkillListTable[i];
-        list.m_szName = "スキル群" + std::to_string(i);
-        list.m_vecCateg.resize(4);
-        for (size_t c = 0; c < list.m_vecCateg.size(); ++c)
-            list.m_vecCateg[c].m_szName = "種別" + std::to_string(c);
-        list.m_vecSkill.resize(101);
-        for (size_t s = 1; s < list.m_vecSkill.size(); ++s)
-            list.m_vecSkill[s].m_szName = "技" + std::to_string(i * 100 + s);
-    }
-    ClassTable.clear();
-    ClassTable.resize(501);
-    for (size_t i = 0; i < ClassTable.size(); ++i) {
-        ClassTable[i].m_nNo = static_cast<int32_t>(i);
-        ClassTable[i].m_szName = "クラス" + std::to_string(i);
-        ClassTable[i].FixReferences();
-    }
-    FriendTable.clear();
-    FriendTable.resize(501);
-    EnemyTable.clear();
-    EnemyTable.resize(501);
-    // Every enemy fights by three battle-AI entries of two conditions each.
-    cBattleAI ai;
-    ai.m_nAction = BATTLEAI_ACTION_SKILL;
-    ai.m_vecCond.resize(2);
-    for (cEnemy& enemy : EnemyTable)
-        enemy.m_vecBattleAI.assign(3, ai);
-}
-
-// 999 pictures, backgrounds, sound effects and tunes after record 0, and 999 help entries of three texts.
-void MakeLargeMediaTables()
-{
-    auto fill = [](auto& table, const char* szFolder, const char* szExt) {
-        table.resize(1000);
-        for (size_t i = 1; i < table.size(); ++i) {
-            table[i].m_szName = "素材" + std::to_string(i);
-            table[i].m_szPath = std::string(szFolder) + "素材" + std::to_string(i) + szExt;
-        }
-    };
-    fill(Database.m_vecPicture, "image\\picture\\", ".png");
-    fill(Database.m_vecBack, "image\\back\\", ".png");
-    fill(Database.m_vecSound, "wave\\", ".wav");
-    fill(Database.m_vecBgm, "bgm\\", ".ogg");
-    cEdHelp help;
-    help.m_szParent = "基本";
-    help.m_szHeading = "見出し";
-    help.m_vecText.resize(3);
-    for (cEdHelpText& text : help.m_vecText)
-        text.m_szText = "ユニットを選ぶと移動できる範囲が\r\n青く表示されます。";
-    Database.m_vecHelp.assign(999, help);
-}
 
 // Everything the sheet shows of itself drawn now, as the author sees it.
 void PaintSheet()

@@ -65,10 +65,13 @@ void EDITOR_BENCH::Measure(const char* szWhat, int nRepeat, const std::function<
     std::fflush(stdout);
 }
 
-double EDITOR_BENCH::MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn)
+double EDITOR_BENCH::MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn,
+                                 const std::function<void()>& fnBefore)
 {
     std::vector<double> vRun;
     for (int i = 0; i < nRuns; ++i) {
+        if (fnBefore)
+            fnBefore();
         const double dStart = Seconds();
         fn();
         vRun.push_back((Seconds() - dStart) * 1000.0);

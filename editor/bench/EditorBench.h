@@ -13,7 +13,9 @@ public:
     // Runs fn nRuns times one by one and prints the best and the median run;
     // returns the best in milliseconds. For steps that a busy machine slows
     // now and then: the best run is the one least disturbed.
-    double MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn);
+    // fnBefore, when given, runs before each run, outside its time.
+    double MeasureRuns(const char* szWhat, int nRuns, const std::function<void()>& fn,
+                       const std::function<void()>& fnBefore = nullptr);
 };
 
 // One case of the program, registered by a static object in the file that

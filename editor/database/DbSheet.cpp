@@ -2,8 +2,11 @@
 #include "editor/database/DbSheet.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "editor/database/DbCharaAnimPage.h"
 #include "editor/database/DbClassPage.h"
@@ -104,21 +107,39 @@ struct SHEET_TABLES
         System = system;
         WorldMap = worldMap;
     }
+    // As PutBack, but the tables of records are moved back, not copied: the
+    // copy is used up.
+    void MoveBack()
+    {
+        Database = database;
+        ClassTable = std::move(vClass);
+        FriendTable = std::move(vFriend);
+        EnemyTable = std::move(vEnemy);
+        LandTable = std::move(vLand);
+        SkillListTable = std::move(vSkillList);
+        System = system;
+        WorldMap = worldMap;
+    }
 };
 
-// The bytes Apply writes of the tables as they stand, every file's body in
-// one run: the database holder's nine tables, then the sheet's own files.
-// Writing brings the records' references back into range in the tables, as
-// Apply does.
-std::string WrittenBytes()
+// The bytes Apply writes of the tables as they stand, file by file: the
+// database holder's nine tables as one piece, then each of the sheet's own
+// files. fnPiece gets each piece's index and bytes and answers whether to go
+// on. Writing brings the records' references back into range in the tables,
+// as Apply does.
+void ForEachWrittenPiece(const std::function<bool(size_t nPiece, const std::string& szBytes)>& fnPiece)
 {
     FixAllSkillClassRefs();
-    cDataFile file;
-    file.OpenMemoryWrite(nDataVersion, false);
-    Database.Save(&file);
-    for (SHEET_FILE_BODY pfnBody : SheetFileBodies)
-        pfnBody(&file);
-    return file.MemoryBytes();
+    for (size_t i = 0; i <= std::size(SheetFileBodies); ++i) {
+        cDataFile file;
+        file.OpenMemoryWrite(nDataVersion, false);
+        if (i == 0)
+            Database.Save(&file);
+        else
+            SheetFileBodies[i - 1](&file);
+        if (!fnPiece(i, file.MemoryBytes()))
+            return;
+    }
 }
 
 }  // namespace
@@ -200,6 +221,8 @@ int PROP_DATABASE::WriteFiles()
     // The game reads the files as one database: they replace the old ones
     // together or not at all, so that a failure leaves every file as it was.
     cDataFileSet files;
+    // Only the files whose bytes change are written: the others keep their time.
+    cUnchangedFilesKept unchanged;
     // The nine tables of the database holder, then the sheet's own files.
     Trace("write database tables");
     SaveDatabaseTables(Database, szFailed);
@@ -267,16 +290,25 @@ int PROP_DATABASE::HasUnsavedEdits()
     // write after the pages' commits; the tables then get back what they
     // held. Only the author's changes count: a dialog closed with OK
     // untouched, a page only looked at, a sound played change nothing.
-    const SHEET_TABLES stored;
+    SHEET_TABLES stored;
     for (DLG_DBPAGE* lpPage : m_lpPage) {
         if (lpPage)
             lpPage->CommitUnedited();
     }
-    const std::string szStored = WrittenBytes();
+    std::vector<std::string> vStored;
+    ForEachWrittenPiece([&](size_t, const std::string& szBytes) {
+        vStored.push_back(szBytes);
+        return true;
+    });
     CommitPages(0);
-    const std::string szApplied = WrittenBytes();
-    stored.PutBack();
-    return szApplied != szStored ? 1 : 0;
+    // The first file that would differ settles it: the rest need not be written.
+    bool bDiffers = false;
+    ForEachWrittenPiece([&](size_t nPiece, const std::string& szBytes) {
+        bDiffers = szBytes != vStored[nPiece];
+        return !bDiffers;
+    });
+    stored.MoveBack();
+    return bDiffers ? 1 : 0;
 }
 
 int PROP_DATABASE::ConfirmDiscard(HWND hOwner)

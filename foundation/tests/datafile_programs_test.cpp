@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/Log.h"
 #include "foundation/tests/serial_test_records.h"
 #include "test_support/FileTree.h"
 

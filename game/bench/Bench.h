@@ -21,11 +21,12 @@ struct BENCH_CASE
 const std::vector<BENCH_CASE>& BenchCases();
 
 // The bundled project written afresh into a scratch folder (removed with the
-// object), so that runs never change build\project.
+// object), so that runs never change build\project. Projects of one run
+// that are held at once take different names.
 class cBenchProject
 {
 public:
-    cBenchProject();
+    explicit cBenchProject(const std::string& strName = std::string());
     ~cBenchProject();
     bool IsReady() const { return m_bReady; }
     const std::string& Folder() const { return m_strFolder; }

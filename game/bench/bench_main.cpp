@@ -61,11 +61,11 @@ void Usage()
 
 } // namespace
 
-cBenchProject::cBenchProject()
+cBenchProject::cBenchProject(const std::string& strName)
 {
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);
-    m_strFolder = std::string(szTemp) + "v2bench_" + std::to_string(GetCurrentProcessId());
+    m_strFolder = std::string(szTemp) + "v2bench_" + std::to_string(GetCurrentProcessId()) + strName;
     m_bReady = GenerateProject(m_strFolder);
 }
 

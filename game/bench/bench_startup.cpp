@@ -1,4 +1,4 @@
-// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way (cleared, and with one picture drawn).
+// Benchmark case "startup": test plays of the bundled project, timed from the launch to the first presented frame, phase by phase, beside a bare Direct3D 9 window started the same way (cleared, and with one picture drawn), and test plays of the project made big.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +8,11 @@
 #include "game/bench/Bench.h"
 #include "game/bench/GameRunner.h"
 #include "game/core/StartupTimes.h"
+#include "model/Chara.h"
+#include "model/Class.h"
+#include "model/EditConfig.h"
+#include "model/Project.h"
+#include "model/Skill.h"
 #include "test_support/TestFiles.h"
 
 namespace {
@@ -90,6 +95,40 @@ void RunInto(cGameRunner& runner, const char* szWhat, const std::string& strExe,
     std::fflush(stdout);
 }
 
+// Copies of the table's own records, in turn, until it holds nCount.
+template <class T>
+void GrowFromOwn(VECTOR_CLASS<T>& table, size_t nCount)
+{
+    const size_t nOwn = table.size();
+    if (nOwn == 0)
+        return;
+    table.reserve(nCount);
+    while (table.size() < nCount)
+        table.push_back(table[table.size() % nOwn]);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i].m_nNo = static_cast<int32_t>(i);
+}
+
+// The bundled project in szFolder made big from its own records, as an
+// author's project grows: 1,000 skills in ten lists, and 501 classes,
+// allies and enemies.
+bool MakeBigProject(const std::string& strFolder)
+{
+    CurrentFolder folder;
+    if (!folder.Enter(strFolder))
+        return false;
+    EditConfig.SetDefaults();
+    if (!LoadProject(0))
+        return false;
+    GrowFromOwn(SkillListTable, 10);
+    for (cSkillList& list : SkillListTable)
+        GrowFromOwn(list.m_vecSkill, 101);
+    GrowFromOwn(ClassTable, 501);
+    GrowFromOwn(FriendTable, 501);
+    GrowFromOwn(EnemyTable, 501);
+    return SaveProject() == 1;
+}
+
 } // namespace
 
 int RunStartupCase(const BENCH_OPTIONS& options)
@@ -99,18 +138,24 @@ int RunStartupCase(const BENCH_OPTIONS& options)
         std::printf("the bundled project could not be written\n");
         return 1;
     }
+    cBenchProject big("_big");
+    if (!big.IsReady() || !MakeBigProject(big.Folder())) {
+        std::printf("the big project could not be written\n");
+        return 1;
+    }
     const std::string strGame = ExeFolder() + "Vantrel2_Game.exe";
     const std::string strBare = ExeFolder() + "Vantrel2_BareWindow.exe";
     cGameRunner runner;
-    STARTUP_SERIES game, bare, picture;
+    STARTUP_SERIES game, bare, picture, bigGame;
     // Runs alternate, each round in turn starting with the next program, so
     // that all see the same load and none always finds the files warm. The
     // bare window also runs with one picture drawn on its first frame.
     for (int nRun = 0; nRun < options.nRuns; ++nRun) {
-        for (int nTurn = 0; nTurn < 3; ++nTurn) {
-            switch ((nRun + nTurn) % 3) {
+        for (int nTurn = 0; nTurn < 4; ++nTurn) {
+            switch ((nRun + nTurn) % 4) {
             case 0: RunInto(runner, "bare window", strBare, project.Folder(), nRun, bare); break;
             case 1: RunInto(runner, "game", strGame, project.Folder(), nRun, game); break;
+            case 2: RunInto(runner, "game on the big project", strGame, big.Folder(), nRun, bigGame); break;
             default:
                 SetEnvironmentVariableA("V2_BARE_PICTURE", "1");
                 RunInto(runner, "bare window with a picture", strBare, project.Folder(), nRun, picture);
@@ -119,7 +164,7 @@ int RunStartupCase(const BENCH_OPTIONS& options)
             }
         }
     }
-    if (game.Runs() == 0 || bare.Runs() == 0 || picture.Runs() == 0)
+    if (game.Runs() == 0 || bare.Runs() == 0 || picture.Runs() == 0 || bigGame.Runs() == 0)
         return 1;
     std::printf("game, median of %d runs, ms after launch and the phase that ends there:\n", game.Runs());
     int nPrev = 0;
@@ -143,5 +188,18 @@ int RunStartupCase(const BENCH_OPTIONS& options)
                 nPicture > 0 ? static_cast<double>(nGame) / nPicture : 0.0);
     std::printf("median of each round's own ratio (game and bare window launched in turn): %.2f\n",
                 MedianRoundRatio(game, bare, options.nRuns));
+    std::printf("game on the big project, median of %d runs, ms after launch and the phase that ends there:\n",
+                bigGame.Runs());
+    nPrev = 0;
+    for (int i = 0; i < STARTUP_MARK_NUM; ++i) {
+        const int nAt = bigGame.MedianAt(i);
+        std::printf("  %-26s at %5d  (+%d)\n", MarkNames[i], nAt, nAt - nPrev);
+        nPrev = nAt;
+    }
+    const int nBig = bigGame.MedianAt(STARTUP_FIRST_FRAME);
+    std::printf("first frame on the big project: %d ms, %.2f times the bundled project's; median of each round's "
+                "own ratio %.2f\n",
+                nBig, nGame > 0 ? static_cast<double>(nBig) / nGame : 0.0,
+                MedianRoundRatio(bigGame, game, options.nRuns));
     return 0;
 }

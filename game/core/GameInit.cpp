@@ -16,6 +16,7 @@
 #include "foundation/Log.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Serial.h"
+#include "foundation/WorkAhead.h"
 #include "game/core/CharaTexture.h"
 #include "game/core/DD.h"
 #include "game/core/DisplayReport.h"
@@ -106,32 +107,61 @@ bool LoadSkillTable()
     return true;
 }
 
-// The main tables in their order; each failure is reported with its path.
-bool LoadMainTables()
+// The global variables, then the main tables in their order: false with
+// the path of the file that could not be read.
+bool ReadMainTables(PROJECT_PATH& nFailed)
 {
+    LoadGValInfoFile(PathOf(PATH_GVALINFO));
+    auto fail = [&nFailed](PROJECT_PATH nPath) {
+        nFailed = nPath;
+        return false;
+    };
     if (!LoadTableFile(LandTable, PathOf(PATH_LAND)))
-        return FailLoad(PATH_LAND);
+        return fail(PATH_LAND);
     NumberTable(LandTable);
     if (!LoadSkillTable())
-        return FailLoad(PATH_SKILL);
+        return fail(PATH_SKILL);
     if (!LoadTableFile(ClassTable, PathOf(PATH_CLASS)))
-        return FailLoad(PATH_CLASS);
+        return fail(PATH_CLASS);
     NumberTable(ClassTable);
     if (!LoadTableFile(FriendTable, PathOf(PATH_FRIEND)))
-        return FailLoad(PATH_FRIEND);
+        return fail(PATH_FRIEND);
     PrepareUnitTable(FriendTable);
     bDatabaseLoaded = 1;
     if (!LoadTableFile(EnemyTable, PathOf(PATH_ENEMY)))
-        return FailLoad(PATH_ENEMY);
+        return fail(PATH_ENEMY);
     PrepareUnitTable(EnemyTable);
     if (!WorldMap.LoadFile(PathOf(PATH_WORLDMAP)))
-        return FailLoad(PATH_WORLDMAP);
+        return fail(PATH_WORLDMAP);
     // The start event belongs to no stage: its references are not cut to one.
     cOutsideStageScope outside;
     if (!StartEvent.LoadFile(PathOf(PATH_START_EVENT)))
-        return FailLoad(PATH_START_EVENT);
+        return fail(PATH_START_EVENT);
     return true;
 }
+
+// The main tables of a big project take as long to read as the start-up's
+// pictures take to load: they are read on a worker meanwhile. Every data
+// file read on the main thread waits for it first (the data version read
+// last is the process's), and a failure is told where the tables were read
+// before.
+class cMainTablesAhead
+{
+public:
+    void Start()
+    {
+        m_bRead = false;
+        m_Worker.Start([this] { m_bRead = ReadMainTables(m_nFailed); });
+    }
+    void Wait() { m_Worker.Wait(); }
+    // After Wait: true when every table was read; otherwise the failure is told.
+    bool Result() const { return m_bRead || FailLoad(m_nFailed); }
+
+private:
+    cWorkAhead m_Worker;
+    bool m_bRead = false;
+    PROJECT_PATH m_nFailed = PATH_LAND;
+};
 
 void LoadTestPlaySettings()
 {
@@ -139,12 +169,11 @@ void LoadTestPlaySettings()
         TestPlay.SetDefaults();
 }
 
-// A window (not full screen) takes its saved place; a resizable one also its size.
-void PlaceWindowFromFile(int& nCmdShow)
+// A window (not full screen) takes the place saved in Window.dat, read
+// before (GameWindowInfo); a resizable one also its size.
+void PlaceSavedWindow(int& nCmdShow)
 {
-    cWindowInfo& info = GameWindowInfo();
-    if (!info.LoadWindowFile(WINDOW_PATH))
-        return;
+    const cWindowInfo& info = GameWindowInfo();
     ViewMain.MoveTo(info.m_nX, info.m_nY);
     if (IniSettings.WindowMode == 2)
         ViewMain.ResizeClient(info.m_nWidth, info.m_nHeight);
@@ -266,6 +295,11 @@ bool InitGame(int nCmdShow)
         ViewMain.AddStyle(WS_THICKFRAME);
 
     MarkStartup(STARTUP_DATA);
+    // Window.dat is read now: the main tables are read on a worker from here
+    // on, and no other data file is read meanwhile.
+    const bool bWindowSaved = IniSettings.WindowMode != 0 && GameWindowInfo().LoadWindowFile(WINDOW_PATH);
+    cMainTablesAhead tables;
+    tables.Start();
     // The system's description for the report is asked once frames are
     // shown: asked beside the device or the textures, it slowed them by as
     // much as it took.
@@ -287,8 +321,8 @@ bool InitGame(int nCmdShow)
     MarkStartup(STARTUP_DEVICE);
     DDSetFailureText(TEXTURE_FAILURE_TEXT);
     LinkCharaSurfacePairs();
-    if (IniSettings.WindowMode != 0)
-        PlaceWindowFromFile(nCmdShow);
+    if (bWindowSaved)
+        PlaceSavedWindow(nCmdShow);
     ShowWindow(hWnd, nCmdShow);
     MarkStartup(STARTUP_SHOWN);
     // The joystick driver loads beside the textures: beside the device or
@@ -308,6 +342,7 @@ bool InitGame(int nCmdShow)
     MarkStartup(STARTUP_IMAGES);
     CreateGameFonts();
     MarkStartup(STARTUP_FONTS);
+    tables.Wait();
 
     // A missing or damaged Option.dat leaves music on and volume step 7.
     GameOption().LoadOptionFile(OPTION_PATH);
@@ -321,8 +356,7 @@ bool InitGame(int nCmdShow)
     MarkStartup(STARTUP_SOUNDS);
     // A missing or damaged KeyConfig.dat gives the default keys.
     InitInputDevices(KEYCONFIG_PATH);
-    LoadGValInfoFile(PathOf(PATH_GVALINFO));
-    if (!LoadMainTables())
+    if (!tables.Result())
         return false;
     if (pfnStartupDataHook)
         pfnStartupDataHook();

@@ -594,6 +594,9 @@ TEST_P(FailedApplyTest, WritesNoFileAndCancelShowsTheOldValues)
     const char* const szFriend = "data\\database\\Friend.dat";
     Open();
     TypeText(IDC_DBCLASS_NAME, "騎士");
+    // Only a file whose bytes change is written: Friend.dat holds a byte
+    // more than Apply writes, so that Apply writes it.
+    Put(szFriend, Get(szFriend) + "x");
     const std::map<std::string, std::string> before = ReadTree("data");
     if (GetParam() == FRIEND_READ_ONLY)
         ASSERT_TRUE(SetFileAttributesA(szFriend, FILE_ATTRIBUTE_READONLY));

@@ -105,6 +105,15 @@ protected:
     // names in order, and the bytes each is to hold once the Apply is done.
     void EndInsideAnApply(std::vector<std::string>& vTargets, std::map<std::string, std::string>& expected)
     {
+        // An Apply writes only the files whose bytes change. CompatiType.dat,
+        // written before Class.dat, holds the data version before this one
+        // (no field came with this version): the Apply writes it anew, so
+        // that it places two files, Class.dat last.
+        const std::string szCompati = File("data\\database\\CompatiType.dat");
+        std::string szBytes = TempFolder::ReadAll(szCompati);
+        ASSERT_EQ(szBytes.substr(0, 4), std::string("\x06\x01\0\0", 4));
+        szBytes[0] = '\x05';
+        ASSERT_TRUE(TempFolder::WriteAll(szCompati, szBytes));
         ASSERT_TRUE(SetEnvironmentVariableA(HANG_SWITCH, "1"));
         ASSERT_NO_FATAL_FAILURE(StartEditor());
         SetEnvironmentVariableA(HANG_SWITCH, nullptr);
