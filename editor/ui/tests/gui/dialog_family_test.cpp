@@ -1,8 +1,9 @@
-// The dialog family: every dialog template of the program opens with its class, every bound id exists with its window class, every dialog fits 640x480 (one sized by its content, 1280x1024).
+// The dialog family: every dialog template of the program opens with its class, every bound id exists with its window class, every dialog fits 640x480 (one sized by its content, 1280x1024), every label's text fits its control.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,117 @@ std::string TemplateName(WORD wId)
     return std::to_string(wId) + (lpEntry ? std::string(" ") + lpEntry->szName : std::string(" (no class)"));
 }
 
+// A label's text as the template holds it, measured in the control's own font
+// the way the control draws it: a static of one line is cut when its text is
+// wider than the control; a static that wraps (SS_LEFT, SS_CENTER, SS_RIGHT)
+// is cut when its wrapped lines are more than its height holds; a check box or
+// radio button draws one line beside its box.
+struct CUT_LABEL
+{
+    int nCtrlId;
+    std::string strText;
+    int nNeed;  // pixels the text needs (width, or height when it wraps)
+    int nHave;  // pixels the control gives it
+    int nOneLine;  // dialog units of width the control needs to show its text on one line
+};
+
+std::string Utf8(const std::wstring& str)
+{
+    int nLen = WideCharToMultiByte(CP_UTF8, 0, str.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(nLen > 0 ? nLen - 1 : 0, '\0');
+    if (nLen > 1)
+        WideCharToMultiByte(CP_UTF8, 0, str.c_str(), -1, out.data(), nLen, nullptr, nullptr);
+    return out;
+}
+
+// Measures a control's label; false when the control shows no text label.
+// A label is cut when it needs more pixels than it has.
+bool MeasureLabel(HWND hCtrl, CUT_LABEL* lpCut)
+{
+    char szClass[32] = {};
+    GetClassNameA(hCtrl, szClass, sizeof(szClass));
+    const LONG lStyle = GetWindowLongA(hCtrl, GWL_STYLE);
+    const LONG lType = lStyle & SS_TYPEMASK;
+    const bool bStatic = lstrcmpiA(szClass, "Static") == 0;
+    bool bBox = false;
+    if (bStatic) {
+        if (lType != SS_LEFT && lType != SS_CENTER && lType != SS_RIGHT && lType != SS_LEFTNOWORDWRAP &&
+            lType != SS_SIMPLE)
+            return false;
+        if (lStyle & (SS_ENDELLIPSIS | SS_PATHELLIPSIS | SS_WORDELLIPSIS))
+            return false;  // cut on purpose, with an ellipsis
+    } else if (lstrcmpiA(szClass, "Button") == 0) {
+        const LONG lButton = lStyle & BS_TYPEMASK;
+        bBox = lButton == BS_CHECKBOX || lButton == BS_AUTOCHECKBOX || lButton == BS_3STATE ||
+               lButton == BS_AUTO3STATE || lButton == BS_RADIOBUTTON || lButton == BS_AUTORADIOBUTTON;
+        if (!bBox || (lStyle & (BS_BITMAP | BS_ICON)))
+            return false;
+    } else {
+        return false;
+    }
+    wchar_t szText[1024] = {};
+    GetWindowTextW(hCtrl, szText, 1024);
+    if (!szText[0])
+        return false;
+    RECT rcClient{};
+    GetClientRect(hCtrl, &rcClient);
+    HDC hDC = GetDC(hCtrl);
+    HGDIOBJ hOld = SelectObject(hDC, reinterpret_cast<HFONT>(SendMessageA(hCtrl, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(hDC, &tm);
+    const bool bWraps = bStatic ? (lType == SS_LEFT || lType == SS_CENTER || lType == SS_RIGHT)
+                                : (lStyle & BS_MULTILINE) != 0;
+    int nHaveWidth = rcClient.right;
+    if (bBox) {
+        // The box is 12 pixels and one, then half a digit's width before the text.
+        INT nDigit = 0;
+        GetCharWidth32W(hDC, L'0', L'0', &nDigit);
+        nHaveWidth -= 13 + nDigit / 2;
+    }
+    RECT rcText{0, 0, nHaveWidth, 0};
+    const UINT uFormat = DT_CALCRECT | DT_EXPANDTABS | ((lStyle & SS_NOPREFIX) && bStatic ? DT_NOPREFIX : 0);
+    DrawTextW(hDC, szText, -1, &rcText, uFormat | (bWraps ? DT_WORDBREAK : DT_SINGLELINE));
+    RECT rcOneLine{0, 0, 0, 0};
+    DrawTextW(hDC, szText, -1, &rcOneLine, uFormat | DT_SINGLELINE);
+    RECT rcUnits{0, 0, 4, 8};
+    MapDialogRect(GetParent(hCtrl), &rcUnits);
+    const int nBaseX = std::max(1, static_cast<int>(rcUnits.right));
+    lpCut->nOneLine = ((rcOneLine.right + rcClient.right - nHaveWidth) * 4 + nBaseX - 1) / nBaseX;
+    SelectObject(hDC, hOld);
+    ReleaseDC(hCtrl, hDC);
+    lpCut->nCtrlId = GetDlgCtrlID(hCtrl);
+    lpCut->strText = Utf8(szText);
+    if (rcText.right > nHaveWidth) {
+        lpCut->nNeed = rcText.right;
+        lpCut->nHave = nHaveWidth;
+        return true;
+    }
+    // Lines that show: as many whole lines as the height holds, at least one.
+    const int nLine = tm.tmHeight > 0 ? tm.tmHeight : 1;
+    const int nShown = std::max(1, static_cast<int>(rcClient.bottom) / nLine) * nLine;
+    lpCut->nNeed = rcText.bottom;
+    lpCut->nHave = nShown;
+    return true;
+}
+
+struct CUT_SEARCH
+{
+    std::vector<CUT_LABEL> vCut;
+    int nMeasured = 0;
+};
+
+BOOL CALLBACK MeasureChild(HWND hCtrl, LPARAM lParam)
+{
+    CUT_SEARCH* lpSearch = reinterpret_cast<CUT_SEARCH*>(lParam);
+    CUT_LABEL cut{};
+    if (MeasureLabel(hCtrl, &cut)) {
+        ++lpSearch->nMeasured;
+        if (cut.nNeed > cut.nHave)
+            lpSearch->vCut.push_back(cut);
+    }
+    return TRUE;
+}
+
 class DialogFamilyTest : public ::testing::Test
 {
 protected:
@@ -152,6 +264,72 @@ TEST_F(DialogFamilyTest, EveryTemplateOpensWithItsBoundIdsAndFitsTheScreen)
         lpDlg->Close(0);
         delete lpDlg;  // the maker's global is cleared by the destructor
     }
+}
+
+// Every label of every template, as the template writes it, shows its whole text.
+TEST_F(DialogFamilyTest, EveryLabelFitsItsControl)
+{
+    FAMILY_HOST host;
+    int nMeasured = 0;
+    int nCut = 0;
+    for (WORD wId : DialogTemplates()) {
+        HWND hWnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(wId),
+                                       IsChildTemplate(wId) ? host.m_hHost : nullptr,
+                                       [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0);
+        ASSERT_NE(hWnd, nullptr) << wId;
+        CUT_SEARCH search;
+        EnumChildWindows(hWnd, &MeasureChild, reinterpret_cast<LPARAM>(&search));
+        nMeasured += search.nMeasured;
+        for (const CUT_LABEL& cut : search.vCut) {
+            ++nCut;
+            ADD_FAILURE() << "dialog " << wId << " control " << cut.nCtrlId << " \"" << cut.strText << "\" needs "
+                          << cut.nNeed << " pixels, has " << cut.nHave << " (one line: " << cut.nOneLine
+                          << " dialog units wide)";
+        }
+        DestroyWindow(hWnd);
+    }
+    std::printf("labels measured: %d, cut: %d\n", nMeasured, nCut);
+    EXPECT_GT(nMeasured, 0);
+}
+
+// The label check itself, on controls of a known size in a known font: a label
+// wider than its control, one whose wrapped lines are more than its height
+// holds, and a check box whose text runs under its box are cut; the same texts
+// with room are not.
+TEST_F(DialogFamilyTest, CutLabelsAreFound)
+{
+    struct CASE
+    {
+        const char* szClass;
+        DWORD dwStyle;
+        const wchar_t* szText;
+        int nWidth, nHeight;
+        bool bCut;
+    };
+    // The font's full-width characters are 12 pixels, its lines 12 or 13 high.
+    static const CASE s_aCases[] = {
+        {"Static", SS_LEFT, L"イベントタイプ", 60, 13, true},               // 7 characters, 84 pixels
+        {"Static", SS_LEFT, L"イベントタイプ", 100, 13, false},
+        {"Static", SS_LEFTNOWORDWRAP, L"イベントタイプ", 60, 13, true},
+        {"Static", SS_LEFT, L"イベントタイプイベントタイプ", 100, 26, false},  // two lines of 7
+        {"Static", SS_LEFT, L"イベントタイプイベントタイプ", 60, 26, true},    // three lines
+        {"Button", BS_AUTOCHECKBOX, L"バリエーション", 90, 16, true},        // 84 pixels and the box
+        {"Button", BS_AUTOCHECKBOX, L"バリエーション", 110, 16, false},
+    };
+    FAMILY_HOST host;
+    HFONT hFont = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, L"MS UI Gothic");
+    for (const CASE& c : s_aCases) {
+        SCOPED_TRACE(std::string(c.szClass) + " " + std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight));
+        HWND hCtrl = CreateWindowExW(0, c.szClass[0] == 'S' ? L"Static" : L"Button", c.szText, WS_CHILD | c.dwStyle,
+                                     0, 0, c.nWidth, c.nHeight, host.m_hHost, nullptr, nullptr, nullptr);
+        ASSERT_NE(hCtrl, nullptr);
+        SendMessageW(hCtrl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        CUT_LABEL cut{};
+        ASSERT_TRUE(MeasureLabel(hCtrl, &cut));
+        EXPECT_EQ(cut.nNeed > cut.nHave, c.bCut) << cut.nNeed << " needed, " << cut.nHave << " there";
+        DestroyWindow(hCtrl);
+    }
+    DeleteObject(hFont);
 }
 
 // The check itself: ids missing from the template and items of another window class are caught.
