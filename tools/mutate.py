@@ -15,7 +15,8 @@ that does not build is drawn again and not counted.
 For each mutant: the file is saved under BUILD_DIR/mutate/ before it is
 changed; the executables that link the file's library are rebuilt (test
 executables, and the programs when a test starts them); their plain tests
-run first, then their window tests, as tools/test.sh runs them (a failing
+run first, then their window tests, then the suites that start such a
+program, as tools/test.sh runs them (a failing
 case runs once more before it counts), stopping at the first confirmed
 failure; then the file is restored from the saved copy and checked.
 """
@@ -448,6 +449,10 @@ def ninja_edges(build):
 # that includes them; build.ninja names only that file.
 UNITY_BATCH_RE = re.compile(r"/Unity/unity_\w+\.(?:cxx|c)$")
 UNITY_INCLUDE_RE = re.compile(r'^#include "([^"]+)"', re.M)
+# A header of the source tree, included by a test file.
+LOCAL_INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+# A GoogleTest suite as a test file declares it.
+SUITE_RE = re.compile(r"^\s*(?:TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\(\s*(\w+)\s*,", re.M)
 
 
 class BuildGraph:
@@ -455,7 +460,10 @@ class BuildGraph:
         self.build, self.top = build, top
         self.edges = ninja_edges(build)
         self.users = {}
+        self.inputs = {}  # output -> the inputs of the statement that makes it
         for outs, rule, ins in self.edges:
+            for o in outs:
+                self.inputs[o] = ins
             for i in ins:
                 key = os.path.realpath(i) if os.path.isabs(i) else i
                 self.users.setdefault(key, []).append((outs, rule))
@@ -481,6 +489,7 @@ class BuildGraph:
                 self.tests[name] = (fields["TEST_EXECUTABLE"], fields.get("TEST_PREFIX", ""), fields.get("CTEST_FILE"))
         self.test_exes = set(self.tests)
         self.unlisted = set()
+        self.program_suites_of = {}
 
     def linked_by(self, source):
         """(executables, static libraries) that hold the object of source
@@ -522,16 +531,78 @@ class BuildGraph:
         return "expected %s to link it, %s" % (" or ".join(tests) or "a test executable %s_tests" % names[0],
                                               where)
 
-    def runners_of(self, program):
-        """Test executables that start program (its file name is in their bytes)."""
-        needle = (program + ".exe").encode()
-        runners = set()
-        for name, (path, _, _) in self.tests.items():
-            if os.path.exists(path):
-                with open(path, "rb") as f:
-                    if needle in f.read():
-                        runners.add(name)
-        return runners
+    def own_sources(self, exe):
+        """The source files compiled into the executable itself (its
+        libraries left out), a unity batch followed to the files it includes."""
+        sources = []
+        path = self.tests[exe][0] if exe in self.tests else exe + ".exe"
+        out = os.path.relpath(path, self.build) if os.path.isabs(path) else path
+        for obj in self.inputs.get(out, []):
+            if not obj.endswith(".obj"):
+                continue
+            for src in self.inputs.get(obj, []):
+                if UNITY_BATCH_RE.search(src) and os.path.exists(src):
+                    with open(src, encoding="utf-8") as f:
+                        sources += [os.path.realpath(i) for i in UNITY_INCLUDE_RE.findall(f.read())]
+                elif src.endswith((".cpp", ".cc", ".cxx", ".c")):
+                    sources.append(os.path.realpath(src))
+        return sources
+
+    def names_file(self, path, needle, seen=None):
+        """Whether the file, or a header of the source tree it includes,
+        holds needle (a program's file name)."""
+        seen = set() if seen is None else seen
+        if path in seen or not os.path.exists(path):
+            return False
+        seen.add(path)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        if needle in text:
+            return True
+        for header in LOCAL_INCLUDE_RE.findall(text):
+            for base in (self.top, os.path.dirname(path)):
+                candidate = os.path.realpath(os.path.join(base, header))
+                if candidate.startswith(os.path.realpath(self.top) + os.sep) and \
+                        self.names_file(candidate, needle, seen):
+                    return True
+        return False
+
+    def program_suites(self, program):
+        """{test executable: its suites that start program}: the GoogleTest
+        suites of the test files that name the program's file (themselves or
+        through a header of theirs). Only those cases can start it; the other
+        cases of the same executable do not run its code."""
+        if program in self.program_suites_of:
+            return self.program_suites_of[program]
+        needle = program + ".exe"
+        found = self.program_suites_of[program] = {}
+        for name in sorted(self.test_exes):
+            suites = set()
+            for source in self.own_sources(name):
+                if self.names_file(source, needle):
+                    with open(source, encoding="utf-8", errors="replace") as f:
+                        suites |= set(SUITE_RE.findall(f.read()))
+            if suites:
+                found[name] = suites
+        return found
+
+    def suites_regex(self, suites_of):
+        """A ctest -R pattern of the tests that run the given suites: a test
+        is named "<executable>.<Suite>" or, for suites that share one,
+        "<executable>.<Suite>+<Suite>+..."; a parameterised suite has its
+        instantiation's prefix ("Cards/Rules"), a typed one its type number.
+        ctest's expressions take at most nine groups: the pattern has none."""
+        parts = []
+        for name in sorted(suites_of):
+            prefix = self.tests[name][1]
+            if not prefix:
+                parts.append(self.test_regex([name]))
+                continue
+            for suite in sorted(suites_of[name]):
+                for before in ("", ".*[/+]"):
+                    for after in ("$", "\\+", "/"):
+                        parts.append("^%s%s%s%s" % (re.escape(prefix), before, suite, after))
+        return "|".join(p for p in parts if p)
 
     def test_regex(self, exes):
         """A ctest -R pattern of every test of the executables: their name
@@ -554,18 +625,21 @@ class BuildGraph:
     def plan(self, source):
         """(targets to build, test runs) for a mutant of source. The runs, in
         order: the plain tests of the test executables that link the file,
-        their window tests, then the tests of executables that start a
-        program that links it; each run is (ctest -R pattern, label options)."""
+        their window tests, then the tests that start a program that links
+        it (only the suites that start it: the other cases of their
+        executables cannot reach the file); each run is (ctest -R pattern,
+        label options)."""
         linked = self.executables_of(os.path.join(self.top, source))
         tests = linked & self.test_exes
-        build, runners = set(tests), set()
+        build, runners = set(tests), {}
         for program in sorted(linked - self.test_exes):
-            started = self.runners_of(program)
+            started = {name: suites for name, suites in self.program_suites(program).items() if name not in tests}
             if started:
                 build.add(program)
-                runners |= started - tests
+                for name, suites in started.items():
+                    runners.setdefault(name, set()).update(suites)
         runs = [(self.test_regex(tests), "-LE 'gui|stress'"), (self.test_regex(tests), "-L gui -LE stress"),
-                (self.test_regex(runners), "-LE stress")]
+                (self.suites_regex(runners), "-LE stress")]
         return sorted(build), [(regex, labels) for regex, labels in runs if regex]
 
 

@@ -4,6 +4,7 @@ what each mutation makes of a line, the seed's replay, the restore."""
 import contextlib
 import io
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -208,6 +209,99 @@ class BuildGraphTest(unittest.TestCase):
                 self.assertEqual(out.getvalue(), "mutate: WARNING: %s:3  Step(1); → (removed)  no test executable "
                                  "links or starts this file (%s); drawn again\n" % (rel, expected))
                 self.assertEqual(sampler.unseen, [rel])
+
+
+# A program and its tests: library "game" (game/g.cpp) is linked by its own
+# tests and by the program app.exe. app_gui_tests starts the program in the
+# suites of start_test.cpp (through a header that names its file) and tests a
+# window in window_test.cpp; tool_tests holds the program's name only in its
+# bytes (a library's string), and none of its sources starts it.
+PROGRAM_NINJA = """\
+build CMakeFiles/game.dir/game/g.cpp.obj: CXX_COMPILER__game_Release {top}/game/g.cpp
+build libgame.a: CXX_STATIC_LIBRARY_LINKER__game_Release CMakeFiles/game.dir/game/g.cpp.obj
+build CMakeFiles/game_tests.dir/game/tests/g_test.cpp.obj: CXX_COMPILER__game_tests {top}/game/tests/g_test.cpp
+build game_tests.exe: CXX_EXECUTABLE_LINKER__game_tests CMakeFiles/game_tests.dir/game/tests/g_test.cpp.obj | libgame.a
+build CMakeFiles/app.dir/app/main.cpp.obj: CXX_COMPILER__app_Release {top}/app/main.cpp
+build app.exe: CXX_EXECUTABLE_LINKER__app CMakeFiles/app.dir/app/main.cpp.obj | libgame.a
+build CMakeFiles/app_gui_tests.dir/Unity/unity_0_cxx.cxx.obj: CXX_COMPILER__app_gui_tests {build}/$
+CMakeFiles/app_gui_tests.dir/Unity/unity_0_cxx.cxx
+build app_gui_tests.exe: CXX_EXECUTABLE_LINKER__app_gui_tests CMakeFiles/app_gui_tests.dir/Unity/unity_0_cxx.cxx.obj
+build CMakeFiles/tool_tests.dir/tool/tests/t_test.cpp.obj: CXX_COMPILER__tool_tests {top}/tool/tests/t_test.cpp
+build tool_tests.exe: CXX_EXECUTABLE_LINKER__tool_tests CMakeFiles/tool_tests.dir/tool/tests/t_test.cpp.obj
+"""
+PROGRAM_SOURCES = {
+    "game/g.cpp": "int G() { return 1; }\n",
+    "app/main.cpp": "int main() { return 0; }\n",
+    "app/tests/Starter.h": '#pragma once\ninline const char* Exe() { return "app.exe"; }\n',
+    "app/tests/start_test.cpp": '#include "app/tests/Starter.h"\nTEST_F(StartSuite, Starts) {}\n'
+                                "TEST_P(ParamSuite, Starts) {}\n",
+    "app/tests/window_test.cpp": "TEST(WindowSuite, Shows) {}\nTEST(StartSuiteTwo, Shows) {}\n",
+    "tool/tests/t_test.cpp": "TEST(ToolSuite, Runs) {}\n",
+}
+
+
+class ProgramTestsTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.top = os.path.join(self.tmp.name, "top")
+        self.build = os.path.join(self.tmp.name, "build")
+        fields = {"top": self.top, "build": self.build}
+        exes = ("game_tests", "app_gui_tests", "tool_tests")
+        files = {
+            "build.ninja": PROGRAM_NINJA.format(**fields),
+            "CMakeFiles/app_gui_tests.dir/Unity/unity_0_cxx.cxx": "".join(
+                '#include "%s/app/tests/%s"\n\n' % (self.top, name) for name in ("start_test.cpp", "window_test.cpp")),
+            "CTestTestfile.cmake": "".join('include("%s/suites/%s_include.cmake")\n' % (self.build, n) for n in exes),
+        }
+        for name in exes:
+            files["suites/%s_include.cmake" % name] = "set(V2_EXE [==[%s/%s.exe]==])\nset(V2_NAME [==[%s]==])\n" % (
+                self.build, name, name)
+            # The executables that start the program hold its name; so does
+            # one whose library merely mentions it.
+            files["%s.exe" % name] = "MZ app.exe" if name != "game_tests" else "MZ"
+        for folder, texts in ((self.build, files), (self.top, PROGRAM_SOURCES)):
+            for rel, text in texts.items():
+                os.makedirs(os.path.dirname(os.path.join(folder, rel)), exist_ok=True)
+                with open(os.path.join(folder, rel), "w") as f:
+                    f.write(text)
+        self.graph = mutate.BuildGraph(self.build, self.top)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_a_mutant_of_a_program_runs_its_library_tests_then_only_the_suites_that_start_it(self):
+        targets, runs = self.graph.plan("game/g.cpp")
+        self.assertEqual(targets, ["app", "game_tests"])
+        self.assertEqual(runs[:2], [("^game_tests\\.", "-LE 'gui|stress'"), ("^game_tests\\.", "-L gui -LE stress")])
+        self.assertEqual(len(runs), 3)
+        regex, labels = runs[2]
+        self.assertEqual(labels, "-LE stress")
+        # ctest's expressions hold at most nine groups; a pattern with more matches nothing.
+        self.assertNotIn("(", regex)
+        # ctest's names: a suite alone, suites that share a test, a
+        # parameterised suite with its instantiation, a typed one.
+        chosen = [name for name in (
+            "app_gui_tests.StartSuite", "app_gui_tests.Cards/ParamSuite", "app_gui_tests.A+StartSuite+B",
+            "app_gui_tests.A+Cards/ParamSuite", "app_gui_tests.StartSuite/0", "app_gui_tests.WindowSuite",
+            "app_gui_tests.StartSuiteTwo", "app_gui_tests.A+WindowSuite", "tool_tests.ToolSuite",
+            "game_tests.StartSuite") if re.search(regex, name)]
+        self.assertEqual(chosen, ["app_gui_tests.StartSuite", "app_gui_tests.Cards/ParamSuite",
+                                  "app_gui_tests.A+StartSuite+B", "app_gui_tests.A+Cards/ParamSuite",
+                                  "app_gui_tests.StartSuite/0"])
+
+
+# The build of this tree, when the test runs beside one (ctest gives it).
+BUILD_DIR = os.environ.get("BUILD_DIR")
+
+
+@unittest.skipUnless(BUILD_DIR and os.path.exists(os.path.join(BUILD_DIR or "", "CTestTestfile.cmake")),
+                     "no build named by BUILD_DIR")
+class RealBuildTest(unittest.TestCase):
+    def test_every_test_executable_names_its_tests_after_itself(self):
+        # A fresh build has no list of the cases ctest discovers when it first
+        # reads the tests: the sampler picks an executable's tests by name.
+        graph = mutate.BuildGraph(BUILD_DIR)
+        self.assertEqual(sorted(name for name, (_, prefix, _) in graph.tests.items() if not prefix), [])
 
 
 class RestoreTest(unittest.TestCase):

@@ -25,7 +25,11 @@ function(v2_reader_fuzz name)
 endfunction()
 
 v2_reader_fuzz(reader_fuzz)
+# Named after the executable like every other test ("reader_fuzz.Readers/..."):
+# ctest lists the cases only when it first reads the tests, and the mutation
+# sampler picks a fresh build's tests by that name before any list exists.
 gtest_discover_tests(reader_fuzz DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  TEST_PREFIX reader_fuzz.
   EXTRA_ARGS --project=${V2_PROJECT_DIR} --cases=100
   PROPERTIES LABELS core TIMEOUT 300)
 

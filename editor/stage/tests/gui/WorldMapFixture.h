@@ -10,13 +10,16 @@
 #include "editor/stage/WorldMapEditState.h"
 #include "editor/stage/tests/gui/MainDialogFixture.h"
 #include "model/WorldMap.h"
+#include "test_support/MouseInput.h"
 
 namespace stage_gui_test {
 
 inline const char* const WORLDMAP_FILE = "data\\database\\WorldMap.dat";
 
 // Acts on the modal world-event settings once they show: a timer runs fnAct
-// on their window, then the modal loop that fnStart enters ends.
+// on their window, then the modal loop that fnStart enters ends. The act
+// waits for the click that opened them (a popup's item, a cell): one click
+// runs at a time, and the settings show while that click still ends.
 inline std::function<void(HWND)>& SettingsAction()
 {
     static std::function<void(HWND)> s_fnAct;
@@ -29,8 +32,8 @@ inline int& SettingsSeen()
 }
 inline void CALLBACK SettingsTick(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (!lpDlgWorldEventSet || !lpDlgWorldEventSet->m_hWnd || !IsWindowVisible(lpDlgWorldEventSet->m_hWnd) ||
-        !SettingsAction())
+    if (ClickRunning() || !lpDlgWorldEventSet || !lpDlgWorldEventSet->m_hWnd ||
+        !IsWindowVisible(lpDlgWorldEventSet->m_hWnd) || !SettingsAction())
         return;
     ++SettingsSeen();
     std::function<void(HWND)> fnAct = SettingsAction();

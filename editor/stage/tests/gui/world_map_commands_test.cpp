@@ -8,6 +8,7 @@
 
 #include "editor/stage/tests/gui/UserActions.h"
 #include "editor/stage/tests/gui/WorldMapFixture.h"
+#include "test_support/ProgramRunner.h"
 
 namespace stage_gui_test {
 namespace world_map_commands_test {
@@ -138,17 +139,25 @@ protected:
     std::string RenameInSettings(int x, int y, WORD wId, const char* szNewName)
     {
         std::string strShown;
+        std::string strRefused;
         auto rename = [&](HWND hDlg) {
             char sz[64] = "";
             GetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_NAME, sz, sizeof sz);
             strShown = sz;
             SetDlgItemTextA(hDlg, IDC_WORLDEVENTSET_NAME, szNewName);
             PostCommand(hDlg, IDC_WORLDEVENTSET_NAME, EN_CHANGE);
-            ClickDialogButton(hDlg, IDC_OK);
+            if (ClickDialogButton(hDlg, IDC_OK))
+                return;
+            // Nobody else closes them: the case fails here instead of hanging.
+            strRefused = ShownWindows();
+            PressCancel(hDlg);
         };
         bool bChosen = false;
-        EXPECT_EQ(WithSettings(rename, [&] { bChosen = PopupAt(x, y, wId); }), 1);
-        EXPECT_TRUE(bChosen);
+        EXPECT_EQ(WithSettings(rename, [&] { bChosen = PopupAt(x, y, wId); }), 1)
+            << "the settings did not show; windows on the screen:\n" << ShownWindows();
+        EXPECT_TRUE(bChosen) << "the popup's item was not clicked; windows on the screen:\n" << ShownWindows();
+        EXPECT_TRUE(strRefused.empty()) << "the settings' OK was not clicked; windows on the screen then:\n"
+                                        << strRefused;
         return strShown;
     }
 };

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr int RUNS = 30;
+// Set by the build, which derives the test's time limit from it.
+constexpr int RUNS = V2_STRESS_RUNS;
 // The waits go on while the game works, however slowly a loaded machine lets
 // it (test_support/Progress.h): a game that stands still for the stall limit
 // fails them, and so does one that works on without getting there, with its
