@@ -56,6 +56,9 @@ public:
     // weighs what Apply would write against what it would write without an
     // edit, so that what the page does by itself asks no question.
     virtual void CommitUnedited() {}
+    // 0 when the page's commit is certain to leave its table as it is: a
+    // page never shown. Shown, a page is taken to have changed its table.
+    virtual int MayChangeItsTable() { return HasWindow(); }
     // PSN_SETACTIVE (and once from OnInitDialog): the edit record from the
     // working copy, and after an Apply the reload from the tables.
     virtual void OnSetActive() {}
@@ -140,6 +143,14 @@ public:
         NumberRecords(Records());
         m_List.Store();
     }
+    // A page that still shares its table changed nothing in it: its commit
+    // only numbers the records, which may already be numbered.
+    int MayChangeItsTable() override
+    {
+        if (!HasWindow())
+            return 0;
+        return !m_List.IsSharingSource() || !IsNumbered(*m_lpTable);
+    }
     // Unedited, the working copy is the table: the commit numbers it.
     void CommitUnedited() override
     {
@@ -197,6 +208,16 @@ protected:
     // After the reload that follows an Apply: item lists from other tables.
     virtual void OnReloaded() {}
 
+    int IsNumbered(const VECTOR_CLASS<T>& vRecords) const
+    {
+        if (!m_pnIndexField)
+            return 1;
+        for (int i = 0; i < static_cast<int>(vRecords.size()); ++i) {
+            if (vRecords[i].*m_pnIndexField != i)
+                return 0;
+        }
+        return 1;
+    }
     // Each record's index field := its position (pages without one: nothing).
     void NumberRecords(VECTOR_CLASS<T>& vRecords) const
     {
