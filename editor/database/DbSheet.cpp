@@ -438,7 +438,17 @@ int PROP_DATABASE::HasUnsavedEdits()
     // untouched, a page only looked at, a sound played change nothing. Only
     // the tables a page may change are weighed: the others are the same
     // either way.
-    const SHEET_TABLE_MASK nTables = TablesThePagesMayChange();
+    SHEET_TABLE_MASK nTables = TablesThePagesMayChange();
+    // A page that can weigh its edits itself spares its table's copy.
+    for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
+        if (!m_lpPage[i] || (nTables & TableBit(PageTables[i])) == 0)
+            continue;
+        const int nChange = m_lpPage[i]->CommitWouldChangeBytes();
+        if (nChange > 0)
+            return 1;
+        if (nChange == 0)
+            nTables &= ~TableBit(PageTables[i]);
+    }
     if (!nTables)
         return 0;
     SHEET_TABLES stored(nTables);
