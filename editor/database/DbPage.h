@@ -6,12 +6,14 @@
 #include <windowsx.h>
 
 #include <cstdint>
+#include <string>
 
 #include "editor/ui/Ctrl.h"
 #include "editor/ui/CtrlEdit.h"
 #include "editor/ui/CtrlList.h"
 #include "editor/ui/Dlg.h"
 #include "foundation/Containers.h"
+#include "foundation/DataFile.h"
 
 class WND_LIST_CLASS;
 
@@ -56,6 +58,13 @@ public:
     // weighs what Apply would write against what it would write without an
     // edit, so that what the page does by itself asks no question.
     virtual void CommitUnedited() {}
+    // 0 when the page's commit is certain to leave its table as it is: a
+    // page never shown. Shown, a page is taken to have changed its table.
+    virtual int MayChangeItsTable() { return HasWindow(); }
+    // Cancel's check of the page alone, without touching the tables: 1 when
+    // its commit would write other bytes than its unedited commit, 0 when
+    // the same, -1 when the page cannot tell (the sheet then weighs its table).
+    virtual int CommitWouldChangeBytes() { return -1; }
     // PSN_SETACTIVE (and once from OnInitDialog): the edit record from the
     // working copy, and after an Apply the reload from the tables.
     virtual void OnSetActive() {}
@@ -140,6 +149,29 @@ public:
         NumberRecords(Records());
         m_List.Store();
     }
+    // A page that still shares its table changed nothing in it: its commit
+    // only numbers the records, which may already be numbered.
+    int MayChangeItsTable() override
+    {
+        if (!HasWindow())
+            return 0;
+        return !m_List.IsSharingSource() || !IsNumbered(*m_lpTable);
+    }
+    // The commit stores the working copy, numbered, where the unedited
+    // commit numbers the table: record by record, the first that differs
+    // settles it (an edit is seldom far from the record shown).
+    int CommitWouldChangeBytes() override
+    {
+        if (!HasWindow() || m_List.IsOwnerLoading() || m_List.m_lpData != &m_vecWork || m_List.m_lpSrcData != m_lpTable)
+            return -1;
+        if (m_vecWork.size() != m_lpTable->size())
+            return 1;
+        for (int i = 0; i < static_cast<int>(m_vecWork.size()); ++i) {
+            if (NumberedBytes(m_vecWork[i], i) != NumberedBytes((*m_lpTable)[i], i))
+                return 1;
+        }
+        return 0;
+    }
     // Unedited, the working copy is the table: the commit numbers it.
     void CommitUnedited() override
     {
@@ -197,6 +229,30 @@ protected:
     // After the reload that follows an Apply: item lists from other tables.
     virtual void OnReloaded() {}
 
+    // The bytes a record is written with at position nIndex.
+    std::string NumberedBytes(const T& record, int nIndex) const
+    {
+        cDataFile file;
+        file.OpenMemoryWrite(nDataVersion, false);
+        if (m_pnIndexField && record.*m_pnIndexField != nIndex) {
+            T numbered = record;
+            numbered.*m_pnIndexField = nIndex;
+            serial_detail::SaveNested(numbered, &file);
+        } else {
+            serial_detail::SaveNested(const_cast<T&>(record), &file);
+        }
+        return file.MemoryBytes();
+    }
+    int IsNumbered(const VECTOR_CLASS<T>& vRecords) const
+    {
+        if (!m_pnIndexField)
+            return 1;
+        for (int i = 0; i < static_cast<int>(vRecords.size()); ++i) {
+            if (vRecords[i].*m_pnIndexField != i)
+                return 0;
+        }
+        return 1;
+    }
     // Each record's index field := its position (pages without one: nothing).
     void NumberRecords(VECTOR_CLASS<T>& vRecords) const
     {

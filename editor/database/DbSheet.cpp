@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,92 +53,181 @@ void Trace(const std::string& szStep)
         s_pfnSaveTrace(szStep.c_str());
 }
 
-// The sheet's own files (DatabaseSheetFiles, in that order), each by the
-// writer of its body: Apply writes them to disk, and Cancel's check writes
-// the same bodies to memory.
-typedef void (*SHEET_FILE_BODY)(cDataFile* lpFile);
-const SHEET_FILE_BODY SheetFileBodies[std::size(DatabaseSheetFiles)] = {
-    [](cDataFile* lpFile) { ::WriteTable(ClassTable, lpFile); },
-    [](cDataFile* lpFile) { ::WriteTable(FriendTable, lpFile); },
-    [](cDataFile* lpFile) { ::WriteTable(EnemyTable, lpFile); },
-    [](cDataFile* lpFile) { ::WriteTable(LandTable, lpFile); },
-    [](cDataFile* lpFile) { ::WriteTable(SkillListTable, lpFile); },
-    [](cDataFile* lpFile) { System.Save(lpFile); },
-    [](cDataFile* lpFile) { WorldMap.Save(lpFile); },
+// The sixteen files of an Apply, one table (or holder) each: the database
+// holder's nine tables in the order its writer takes, then the sheet's own
+// files (DatabaseSheetFiles). A set of them is a SHEET_TABLE_MASK.
+enum SHEET_TABLE
+{
+    TABLE_COMPATI_TYPE,
+    TABLE_PARTY_VAL,
+    TABLE_PICTURE,
+    TABLE_BACK,
+    TABLE_CHARA_ANIM,
+    TABLE_EFFECT_ANIM,
+    TABLE_SOUND,
+    TABLE_BGM,
+    TABLE_HELP,
+    TABLE_CLASS,
+    TABLE_FRIEND,
+    TABLE_ENEMY,
+    TABLE_LAND,
+    TABLE_SKILL_LIST,
+    TABLE_SYSTEM,
+    TABLE_WORLD_MAP,
+    SHEET_TABLE_COUNT
+};
+static_assert(SHEET_TABLE_COUNT == SHEET_FILE_COUNT);
+constexpr SHEET_TABLE_MASK TableBit(int nTable) { return SHEET_TABLE_MASK{1} << nTable; }
+constexpr SHEET_TABLE_MASK DATABASE_HOLDER_TABLES = TableBit(TABLE_CLASS) - 1;
+constexpr SHEET_TABLE_MASK EVERY_SHEET_TABLE = TableBit(SHEET_TABLE_COUNT) - 1;
+
+const char* const DatabaseHolderFiles[TABLE_CLASS] = {
+    "data\\database\\CompatiType.dat", "data\\database\\PartyVal.dat",  "data\\database\\Picture.dat",
+    "data\\database\\Back.dat",        "data\\database\\CharaAnim.dat", "data\\database\\EffectAnim.dat",
+    "data\\database\\Sound.dat",       "data\\database\\Bgm.dat",       "data\\database\\Help.dat",
 };
 
-// One of the sheet's own files, through its temporary file; a failure is added to szFailed.
-void WriteSheetFile(std::string& szFailed, size_t nFile)
+const char* TablePath(int nTable)
 {
-    const char* szPath = DatabaseSheetFiles[nFile];
+    return nTable < TABLE_CLASS ? DatabaseHolderFiles[nTable] : DatabaseSheetFiles[nTable - TABLE_CLASS];
+}
+
+// The table each page commits into, by the page's index in the sheet.
+const SHEET_TABLE PageTables[DATABASE_PAGE_COUNT] = {
+    TABLE_CLASS,      TABLE_FRIEND,     TABLE_ENEMY,   TABLE_SKILL_LIST, TABLE_COMPATI_TYPE,
+    TABLE_LAND,       TABLE_PARTY_VAL,  TABLE_CHARA_ANIM, TABLE_EFFECT_ANIM, TABLE_PICTURE,
+    TABLE_BACK,       TABLE_SOUND,      TABLE_BGM,     TABLE_HELP,       TABLE_WORLD_MAP,
+    TABLE_SYSTEM,     TABLE_SYSTEM,     TABLE_SYSTEM,  TABLE_SYSTEM,     TABLE_SYSTEM,
+    TABLE_SYSTEM,     TABLE_SYSTEM,     TABLE_SYSTEM,  TABLE_SYSTEM,     TABLE_SYSTEM,
+};
+
+// The size and time of one file; none when it cannot be read.
+SHEET_FILE_STAMP FileStamp(const char* szPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(szPath, GetFileExInfoStandard, &data))
+        return {};
+    return {(uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+            (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime};
+}
+
+// fnVisit(table) on the table (or holder) of one file.
+template <class F>
+void VisitTable(int nTable, F&& fnVisit)
+{
+    switch (nTable) {
+    case TABLE_COMPATI_TYPE: return fnVisit(Database.m_vecCompatiType);
+    case TABLE_PARTY_VAL: return fnVisit(Database.m_vecPtVal);
+    case TABLE_PICTURE: return fnVisit(Database.m_vecPicture);
+    case TABLE_BACK: return fnVisit(Database.m_vecBack);
+    case TABLE_CHARA_ANIM: return fnVisit(Database.m_vecCharaAnim);
+    case TABLE_EFFECT_ANIM: return fnVisit(Database.m_vecEffectAnim);
+    case TABLE_SOUND: return fnVisit(Database.m_vecSound);
+    case TABLE_BGM: return fnVisit(Database.m_vecBgm);
+    case TABLE_HELP: return fnVisit(Database.m_vecHelp);
+    case TABLE_CLASS: return fnVisit(ClassTable);
+    case TABLE_FRIEND: return fnVisit(FriendTable);
+    case TABLE_ENEMY: return fnVisit(EnemyTable);
+    case TABLE_LAND: return fnVisit(LandTable);
+    case TABLE_SKILL_LIST: return fnVisit(SkillListTable);
+    case TABLE_SYSTEM: return fnVisit(System);
+    case TABLE_WORLD_MAP: return fnVisit(WorldMap);
+    }
+}
+
+template <class T>
+void WriteBody(VECTOR_CLASS<T>& table, cDataFile* lpFile)
+{
+    ::WriteTable(table, lpFile);
+}
+void WriteBody(cSystem& system, cDataFile* lpFile) { system.Save(lpFile); }
+void WriteBody(cWorldMap& worldMap, cDataFile* lpFile) { worldMap.Save(lpFile); }
+
+// The body of one file, as Apply writes it: to disk, or to memory for Cancel's check.
+void WriteTableBody(int nTable, cDataFile* lpFile)
+{
+    VisitTable(nTable, [lpFile](auto& table) { WriteBody(table, lpFile); });
+}
+
+// One file of an Apply, through its temporary file; a failure is added to szFailed.
+void WriteSheetFile(std::string& szFailed, int nTable)
+{
+    const char* szPath = TablePath(nTable);
     Trace(std::string("write ") + szPath);
     cDataFile file;
     bool bWritten = CreateDataFile(file, szPath) != 0;
     if (bWritten) {
-        SheetFileBodies[nFile](&file);
+        WriteTableBody(nTable, &file);
         bWritten = CloseDataFile(file) != 0;
     }
     if (!bWritten)
         AppendSaveFailure(szFailed, szPath);
 }
 
-// The tables Apply commits the pages into and writes, as they were before.
-// After a failed Apply they are put back, so that the tables in memory are
-// what the files held (loaded, or written by the last Apply that succeeded)
-// while the pages keep the author's edits for the next Apply; Cancel then
-// really drops them.
-struct SHEET_TABLES
+// The tables Apply commits the pages into and writes, as they were before:
+// only those of the files it may write, since on a large project each copy
+// costs. After a failed Apply they are put back, so that the tables in
+// memory are what the files held (loaded, or written by the last Apply that
+// succeeded) while the pages keep the author's edits for the next Apply;
+// Cancel then really drops them.
+class SHEET_TABLES
 {
-    cDatabase database = Database;
-    VECTOR_CLASS<cClass> vClass = ClassTable;
-    VECTOR_CLASS<cFriend> vFriend = FriendTable;
-    VECTOR_CLASS<cEnemy> vEnemy = EnemyTable;
-    VECTOR_CLASS<cLand> vLand = LandTable;
-    VECTOR_CLASS<cSkillList> vSkillList = SkillListTable;
-    cSystem system = System;
-    cWorldMap worldMap = WorldMap;
+public:
+    explicit SHEET_TABLES(SHEET_TABLE_MASK nTables) { Keep(nTables); }
 
+    // Copies the tables of nTables not copied yet, as they stand now.
+    void Keep(SHEET_TABLE_MASK nTables)
+    {
+        for (int i = 0; i < SHEET_TABLE_COUNT; ++i) {
+            if ((nTables & ~m_nKept & TableBit(i)) == 0)
+                continue;
+            // The system, the world map and the holder's tables go back by
+            // assignment: controls keep pointers to their elements, which an
+            // assignment of as many elements keeps in place.
+            const bool bMovable = i >= TABLE_CLASS && i <= TABLE_SKILL_LIST;
+            VisitTable(i, [this, bMovable](auto& table) {
+                auto lpCopy = std::make_shared<std::decay_t<decltype(table)>>(table);
+                m_vRestore.push_back([&table, lpCopy, bMovable](bool bMove) {
+                    if (bMove && bMovable)
+                        table = std::move(*lpCopy);
+                    else
+                        table = *lpCopy;
+                });
+            });
+            m_nKept |= TableBit(i);
+        }
+    }
     void PutBack() const
     {
-        Database = database;
-        ClassTable = vClass;
-        FriendTable = vFriend;
-        EnemyTable = vEnemy;
-        LandTable = vLand;
-        SkillListTable = vSkillList;
-        System = system;
-        WorldMap = worldMap;
+        for (const auto& fnRestore : m_vRestore)
+            fnRestore(false);
     }
-    // As PutBack, but the tables of records are moved back, not copied: the
-    // copy is used up.
+    // As PutBack, but the copies are moved back: they are used up.
     void MoveBack()
     {
-        Database = database;
-        ClassTable = std::move(vClass);
-        FriendTable = std::move(vFriend);
-        EnemyTable = std::move(vEnemy);
-        LandTable = std::move(vLand);
-        SkillListTable = std::move(vSkillList);
-        System = system;
-        WorldMap = worldMap;
+        for (const auto& fnRestore : m_vRestore)
+            fnRestore(true);
     }
+
+private:
+    SHEET_TABLE_MASK m_nKept = 0;
+    std::vector<std::function<void(bool bMove)>> m_vRestore;
 };
 
-// The bytes Apply writes of the tables as they stand, file by file: the
-// database holder's nine tables as one piece, then each of the sheet's own
-// files. fnPiece gets each piece's index and bytes and answers whether to go
-// on. Writing brings the records' references back into range in the tables,
-// as Apply does.
-void ForEachWrittenPiece(const std::function<bool(size_t nPiece, const std::string& szBytes)>& fnPiece)
+// The bytes Apply would write of the tables of nTables as they stand, file
+// by file: fnPiece gets each file's table and bytes and answers whether to
+// go on. With the skill lists, writing first brings their references back
+// into range, as Apply does.
+void ForEachWrittenPiece(SHEET_TABLE_MASK nTables, const std::function<bool(int nTable, const std::string& szBytes)>& fnPiece)
 {
-    FixAllSkillClassRefs();
-    for (size_t i = 0; i <= std::size(SheetFileBodies); ++i) {
+    if (nTables & TableBit(TABLE_SKILL_LIST))
+        FixAllSkillClassRefs();
+    for (int i = 0; i < SHEET_TABLE_COUNT; ++i) {
+        if ((nTables & TableBit(i)) == 0)
+            continue;
         cDataFile file;
         file.OpenMemoryWrite(nDataVersion, false);
-        if (i == 0)
-            Database.Save(&file);
-        else
-            SheetFileBodies[i - 1](&file);
+        WriteTableBody(i, &file);
         if (!fnPiece(i, file.MemoryBytes()))
             return;
     }
@@ -215,7 +306,38 @@ void PROP_DATABASE::CommitPages(int bTrace)
     }
 }
 
-int PROP_DATABASE::WriteFiles()
+SHEET_TABLE_MASK PROP_DATABASE::TablesThePagesMayChange() const
+{
+    SHEET_TABLE_MASK nTables = 0;
+    for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
+        if (m_lpPage[i] && m_lpPage[i]->MayChangeItsTable())
+            nTables |= TableBit(PageTables[i]);
+    }
+    return nTables;
+}
+
+SHEET_TABLE_MASK PROP_DATABASE::TablesAsTheirFiles() const
+{
+    SHEET_TABLE_MASK nTables = 0;
+    for (int i = 0; i < SHEET_TABLE_COUNT; ++i) {
+        if ((m_nTablesAsFiles & TableBit(i)) && m_FileStamps[i] == FileStamp(TablePath(i)))
+            nTables |= TableBit(i);
+    }
+    return nTables;
+}
+
+void PROP_DATABASE::NoteTablesAsFiles()
+{
+    m_nTablesAsFiles = 0;
+    for (int i = 0; i < SHEET_TABLE_COUNT; ++i) {
+        m_FileStamps[i] = FileStamp(TablePath(i));
+        // A file that cannot be read is weighed again.
+        if (m_FileStamps[i].nTime)
+            m_nTablesAsFiles |= TableBit(i);
+    }
+}
+
+int PROP_DATABASE::WriteFiles(SHEET_TABLE_MASK nTables)
 {
     std::string szFailed;
     // The game reads the files as one database: they replace the old ones
@@ -223,11 +345,22 @@ int PROP_DATABASE::WriteFiles()
     cDataFileSet files;
     // Only the files whose bytes change are written: the others keep their time.
     cUnchangedFilesKept unchanged;
-    // The nine tables of the database holder, then the sheet's own files.
-    Trace("write database tables");
-    SaveDatabaseTables(Database, szFailed);
-    for (size_t i = 0; i < std::size(DatabaseSheetFiles); ++i)
-        WriteSheetFile(szFailed, i);
+    if ((nTables & DATABASE_HOLDER_TABLES) == DATABASE_HOLDER_TABLES) {
+        // The nine tables of the database holder, by its own writer.
+        Trace("write database tables");
+        SaveDatabaseTables(Database, szFailed);
+    } else {
+        if (nTables & TableBit(TABLE_SKILL_LIST))
+            FixAllSkillClassRefs();
+        for (int i = 0; i < TABLE_CLASS; ++i) {
+            if (nTables & TableBit(i))
+                WriteSheetFile(szFailed, i);
+        }
+    }
+    for (int i = TABLE_CLASS; i < SHEET_TABLE_COUNT; ++i) {
+        if (nTables & TableBit(i))
+            WriteSheetFile(szFailed, i);
+    }
     // After a failed write this only drops the temporary files, before the report is shown.
     CommitSaveFiles(files, szFailed);
     m_bApplyLeftToFinish = files.IsLeftToFinish() ? 1 : 0;
@@ -239,7 +372,13 @@ int PROP_DATABASE::WriteFiles()
 
 int PROP_DATABASE::SaveAll()
 {
-    const SHEET_TABLES before;
+    // A table is written when a page may have changed it, or when this
+    // sheet has not seen its file written or kept with its bytes, or the
+    // file changed since (the pages' makers may have filled a short table,
+    // and the tables may differ from the files before the first Apply).
+    SHEET_TABLE_MASK nTables = TablesThePagesMayChange() | (EVERY_SHEET_TABLE & ~TablesAsTheirFiles());
+    SHEET_TABLES before(nTables);
+    const size_t nClasses = ClassTable.size();
     int32_t bReload[DATABASE_PAGE_COUNT] = {};
     for (int i = 0; i < DATABASE_PAGE_COUNT; ++i)
         bReload[i] = m_lpPage[i] ? m_lpPage[i]->m_bReload : 0;
@@ -248,9 +387,16 @@ int PROP_DATABASE::SaveAll()
         if (lpPage)
             lpPage->MarkReload();
     }
+    // Another number of classes may move skills' learning classes back into range.
+    if (ClassTable.size() != nClasses) {
+        nTables |= TableBit(TABLE_SKILL_LIST);
+        before.Keep(TableBit(TABLE_SKILL_LIST));
+    }
     // A set left to finish puts every file in place later: the tables stay
     // as Apply made them, which is what the files will hold.
-    const int bWritten = WriteFiles();
+    const int bWritten = WriteFiles(nTables);
+    if (bWritten)
+        NoteTablesAsFiles();
     if (!bWritten && !m_bApplyLeftToFinish) {
         // The pages keep their edits: no reload from the tables put back.
         before.PutBack();
@@ -289,24 +435,43 @@ int PROP_DATABASE::HasUnsavedEdits()
     // control cannot show stored as it shows them), against what it would
     // write after the pages' commits; the tables then get back what they
     // held. Only the author's changes count: a dialog closed with OK
-    // untouched, a page only looked at, a sound played change nothing.
-    SHEET_TABLES stored;
+    // untouched, a page only looked at, a sound played change nothing. Only
+    // the tables a page may change are weighed: the others are the same
+    // either way.
+    SHEET_TABLE_MASK nTables = TablesThePagesMayChange();
+    // A page that can weigh its edits itself spares its table's copy.
+    for (int i = 0; i < DATABASE_PAGE_COUNT; ++i) {
+        if (!m_lpPage[i] || (nTables & TableBit(PageTables[i])) == 0)
+            continue;
+        const int nChange = m_lpPage[i]->CommitWouldChangeBytes();
+        if (nChange > 0)
+            return 1;
+        if (nChange == 0)
+            nTables &= ~TableBit(PageTables[i]);
+    }
+    if (!nTables)
+        return 0;
+    SHEET_TABLES stored(nTables);
     for (DLG_DBPAGE* lpPage : m_lpPage) {
         if (lpPage)
             lpPage->CommitUnedited();
     }
+    const size_t nClasses = ClassTable.size();
     std::vector<std::string> vStored;
-    ForEachWrittenPiece([&](size_t, const std::string& szBytes) {
+    ForEachWrittenPiece(nTables, [&](int, const std::string& szBytes) {
         vStored.push_back(szBytes);
         return true;
     });
     CommitPages(0);
     // The first file that would differ settles it: the rest need not be written.
-    bool bDiffers = false;
-    ForEachWrittenPiece([&](size_t nPiece, const std::string& szBytes) {
-        bDiffers = szBytes != vStored[nPiece];
-        return !bDiffers;
-    });
+    bool bDiffers = ClassTable.size() != nClasses;
+    size_t nPiece = 0;
+    if (!bDiffers) {
+        ForEachWrittenPiece(nTables, [&](int, const std::string& szBytes) {
+            bDiffers = szBytes != vStored[nPiece++];
+            return !bDiffers;
+        });
+    }
     stored.MoveBack();
     return bDiffers ? 1 : 0;
 }

@@ -34,6 +34,17 @@ extern const int DatabaseCommitOrder[DATABASE_PAGE_COUNT];
 // The files Apply writes itself after the nine tables of the database holder, in order.
 extern const char* const DatabaseSheetFiles[7];
 
+// A set of the sixteen files of an Apply, one bit each in the order Apply writes them.
+typedef uint32_t SHEET_TABLE_MASK;
+constexpr int SHEET_FILE_COUNT = 16;
+// A file's size and last write time, as seen after an Apply.
+struct SHEET_FILE_STAMP
+{
+    uint64_t nSize = 0;
+    uint64_t nTime = 0;
+    bool operator==(const SHEET_FILE_STAMP&) const = default;
+};
+
 // Test seam: each step of SaveAll, as "commit N" and "write PATH", in the
 // order taken. Null (the default) records nothing. Returns the previous one.
 typedef void (*DATABASE_SAVE_TRACE)(const char* szStep);
@@ -90,11 +101,24 @@ private:
     // Every page's edits into the tables, in DatabaseCommitOrder; with
     // bTrace each commit goes to the save trace.
     void CommitPages(int bTrace);
-    int WriteFiles();
+    // The files whose tables a page may change: a page never shown, or
+    // shown and changed in nothing, leaves its table as it found it.
+    SHEET_TABLE_MASK TablesThePagesMayChange() const;
+    int WriteFiles(SHEET_TABLE_MASK nTables);
 
     // The last Apply failed, but its files are left to be finished by the
     // next start or save (cDataFileSet::IsLeftToFinish).
     int m_bApplyLeftToFinish = 0;
+    // The files this sheet has seen written, or kept, with its tables'
+    // bytes by an Apply that succeeded: until a page changes their tables,
+    // Apply need not weigh them again.
+    SHEET_TABLE_MASK m_nTablesAsFiles = 0;
+    // Their files as that Apply left them: a file changed since by another
+    // program is weighed again.
+    SHEET_FILE_STAMP m_FileStamps[SHEET_FILE_COUNT] = {};
+    // The files still as this sheet's last Apply left them, with the tables' bytes.
+    SHEET_TABLE_MASK TablesAsTheirFiles() const;
+    void NoteTablesAsFiles();
 };
 
 // The open sheet (none while the database is closed). The stage editor

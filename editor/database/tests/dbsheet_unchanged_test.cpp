@@ -104,7 +104,12 @@ protected:
 TEST_F(ApplyUnchangedTest, OneAllyChangedWritesFriendDatOnlyAndTheApplyAfterItWritesNothing)
 {
     const std::map<std::string, ULONGLONG> before = DatabaseTimes();
+    // Changed while the sheet is closed (a sheet weighs the tables its pages
+    // did not change only at its first Apply): a new sheet's Apply.
+    DeleteWnd(&m_lpSheet);
     FriendTable[1].m_szName = "勇者";
+    m_lpSheet = new PROP_DATABASE(1, nullptr, nullptr, &m_lpSheet);
+    ASSERT_EQ(m_lpSheet->MakePages(), 1);
     ASSERT_EQ(m_lpSheet->SaveAll(), 1);
     EXPECT_EQ(Touched(before), std::vector<std::string>{"Friend.dat"});
     VECTOR_CLASS<cFriend> stored;

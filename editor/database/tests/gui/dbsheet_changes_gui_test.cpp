@@ -162,6 +162,35 @@ TEST_P(PageEditTest, OneEditEnablesApplyAndMakesCancelAsk)
 INSTANTIATE_TEST_SUITE_P(Pages, PageEditTest, testing::ValuesIn(PAGE_EDITS),
                          [](const testing::TestParamInfo<PAGE_EDIT>& info) { return std::string(info.param.szName); });
 
+// The file each page's table is written to, by the page's index.
+const char* const PAGE_FILES[DATABASE_PAGE_COUNT] = {
+    "Class.dat",   "Friend.dat",   "Enemy.dat",     "Skill.dat",      "CompatiType.dat", "Land.dat",
+    "PartyVal.dat", "CharaAnim.dat", "EffectAnim.dat", "Picture.dat",   "Back.dat",        "Sound.dat",
+    "Bgm.dat",     "Help.dat",     "WorldMap.dat",  "System.dat",     "System.dat",      "System.dat",
+    "System.dat",  "System.dat",   "System.dat",    "System.dat",     "System.dat",      "System.dat",
+    "System.dat",
+};
+
+// An Apply, then one edit and a second Apply on the same sheet: the second
+// one writes the edited page's file, though the first has written every file
+// (an Apply weighs again only the tables a page may have changed).
+TEST_P(PageEditTest, TheApplyAfterAnEditWritesThePagesFile)
+{
+    const PAGE_EDIT& c = GetParam();
+    ShowPage(c.nPage);
+    Apply();
+    const std::string szPath = std::string("data\\database\\") + PAGE_FILES[c.nPage];
+    const std::string szBefore = Get(szPath);
+    ASSERT_FALSE(szBefore.empty());
+    if (c.szText)
+        Type(c.nId, c.szText);
+    else
+        Check(c.nId, SendMessageA(Item(c.nId), BM_GETCHECK, 0, 0) == BST_CHECKED ? 0 : 1);
+    Apply();
+    EXPECT_NE(Get(szPath), szBefore) << szPath;
+    EXPECT_EQ(lpDatabase->HasUnsavedEdits(), 0);
+}
+
 class PageLookTest : public DbSheetChangeTest, public testing::WithParamInterface<int>
 {
 };
